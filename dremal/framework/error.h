@@ -1,0 +1,57 @@
+// The raised error of the library: an exception with a number, a source and a description,
+// and the table of standard error numbers with their descriptions.
+//
+//   throw Error::Standard(kErrOverflow);            // 6, "Overflow"
+//   throw Error{3000, u"", u"Valid value is from 0 to 4."};
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace dremal {
+
+inline constexpr int32_t kErrInvalidCall = 5;
+inline constexpr int32_t kErrOverflow = 6;
+inline constexpr int32_t kErrOutOfMemory = 7;
+inline constexpr int32_t kErrSubscript = 9;
+inline constexpr int32_t kErrDivisionByZero = 11;
+inline constexpr int32_t kErrTypeMismatch = 13;
+inline constexpr int32_t kErrBadFileName = 52;
+inline constexpr int32_t kErrFileNotFound = 53;
+inline constexpr int32_t kErrFileAccess = 75;
+inline constexpr int32_t kErrObjectNotSet = 91;
+inline constexpr int32_t kErrInvalidNull = 94;
+inline constexpr int32_t kErrArrayElementMissing = 340;
+inline constexpr int32_t kErrInvalidPropertyValue = 380;
+inline constexpr int32_t kErrInvalidPropertyIndex = 381;
+inline constexpr int32_t kErrNotAtRunTime = 382;
+inline constexpr int32_t kErrReadOnly = 383;
+inline constexpr int32_t kErrObjectRequired = 424;
+inline constexpr int32_t kErrNoSuchMember = 438;
+inline constexpr int32_t kErrArgumentNotOptional = 449;
+inline constexpr int32_t kErrWrongArguments = 450;
+
+class Error : public std::exception {
+ public:
+  Error(int32_t number, std::u16string source, std::u16string description);
+  // An error with the standard description of its number (see StandardDescription).
+  static Error Standard(int32_t number, std::u16string source = {});
+
+  int32_t number() const { return number_; }
+  const std::u16string& source() const { return source_; }
+  const std::u16string& description() const { return description_; }
+  const char* what() const noexcept override { return what_.c_str(); }
+
+ private:
+  int32_t number_;
+  std::u16string source_;
+  std::u16string description_;
+  std::string what_;
+};
+
+// The standard description of an error number; "Application-defined or object-defined error"
+// for a number the table does not hold.
+std::u16string StandardDescription(int32_t number);
+
+}  // namespace dremal
