@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -20,92 +21,110 @@ constexpr int64_t kExponentCap = int64_t{1} << 50;
 // Room for every text the formatters write (the longest is about 26 characters).
 constexpr size_t kFormatChars = 48;
 
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// Checks `text` (already trimmed) against the grammar and writes its std::from_chars form to
-// `out`, which has room for text.size() characters: no '+' before the mantissa and 'e' as the
-// exponent letter. Then converts it.
-ParseResult ParseTrimmed(std::u16string_view text, char* out) {
-  constexpr ParseResult kSyntaxError{ParseStatus::kSyntax, 0};
-  const size_t n = text.size();
-  size_t i = 0;
-  char* o = out;
-
+// What a scan of a well-formed, trimmed text found.
+struct Scanned {
   bool negative = false;
-  if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-    negative = text[i] == u'-';
-    if (negative) *o++ = '-';
-    ++i;
-  }
-
-  // Where the first significant digit is: `integer_significant` digits from it to the point,
-  // or `fraction_zeros` zeros between the point and it. Decides overflow against underflow.
+  bool nonzero = false;  // some mantissa digit is not 0
+  // The mantissa digits as an integer, exact while significant_digits <= 19.
+  uint64_t mantissa = 0;
+  int64_t significant_digits = 0;  // from the first nonzero digit on
+  int64_t fraction_digits = 0;     // after the point
+  // Where the first nonzero digit is: `integer_significant` digits from it to the point, or
+  // `fraction_zeros` zeros between the point and it. Decides overflow against underflow.
   int64_t integer_significant = 0;
   int64_t fraction_zeros = 0;
-  bool nonzero = false;
+  int64_t exponent = 0;  // saturated at kExponentCap
+};
+
+// Checks `text` (already trimmed) against the grammar. False for a syntax error.
+bool Scan(std::u16string_view text, Scanned& s) {
+  const size_t n = text.size();
+  size_t i = 0;
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+    s.negative = text[i] == u'-';
+    ++i;
+  }
   size_t mantissa_digits = 0;
   for (; i < n && IsDigit(text[i]); ++i) {
-    const char c = static_cast<char>(text[i]);
-    if (nonzero || c != '0') {
-      nonzero = true;
-      ++integer_significant;
+    const unsigned digit = text[i] - u'0';
+    if (s.nonzero || digit != 0) {
+      s.nonzero = true;
+      ++s.significant_digits;
+      s.mantissa = s.mantissa * 10 + digit;
     }
-    *o++ = c;
     ++mantissa_digits;
   }
+  s.integer_significant = s.significant_digits;
   if (i < n && text[i] == u'.') {
-    *o++ = '.';
     for (++i; i < n && IsDigit(text[i]); ++i) {
-      const char c = static_cast<char>(text[i]);
-      if (!nonzero) {
-        if (c == '0') {
-          ++fraction_zeros;
-        } else {
-          nonzero = true;
-        }
+      const unsigned digit = text[i] - u'0';
+      if (s.nonzero || digit != 0) {
+        s.nonzero = true;
+        ++s.significant_digits;
+        s.mantissa = s.mantissa * 10 + digit;
+      } else {
+        ++s.fraction_zeros;
       }
-      *o++ = c;
+      ++s.fraction_digits;
       ++mantissa_digits;
     }
   }
-  if (mantissa_digits == 0) return kSyntaxError;
+  if (mantissa_digits == 0) return false;
 
-  int64_t exponent = 0;
   if (i < n && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
-    *o++ = 'e';
     ++i;
     bool exponent_negative = false;
     if (i < n && (text[i] == u'+' || text[i] == u'-')) {
       exponent_negative = text[i] == u'-';
-      *o++ = static_cast<char>(text[i]);
       ++i;
     }
     size_t exponent_digits = 0;
     for (; i < n && IsDigit(text[i]); ++i) {
-      exponent = std::min(exponent * 10 + (text[i] - u'0'), kExponentCap);
-      *o++ = static_cast<char>(text[i]);
+      s.exponent = std::min(s.exponent * 10 + (text[i] - u'0'), kExponentCap);
       ++exponent_digits;
     }
-    if (exponent_digits == 0) return kSyntaxError;
-    if (exponent_negative) exponent = -exponent;
+    if (exponent_digits == 0) return false;
+    if (exponent_negative) s.exponent = -s.exponent;
   }
-  if (i != n) return kSyntaxError;
+  return i == n;
+}
 
-  if (!nonzero) return {ParseStatus::kOk, negative ? -0.0 : 0.0};
+// Writes the std::from_chars form of a scanned text to `out`, which has room for text.size()
+// characters: no '+' before the mantissa and 'e' as the exponent letter. Returns the end.
+char* WriteFromCharsForm(std::u16string_view text, char* out) {
+  char* o = out;
+  size_t i = 0;
+  if (!text.empty() && text[0] == u'+') i = 1;
+  for (; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    *o++ = (c == u'E' || c == u'D' || c == u'd') ? 'e' : static_cast<char>(c);
+  }
+  return o;
+}
 
+// The correctly rounded value of a scanned text with a nonzero mantissa, by std::from_chars.
+ParseResult ConvertExactly(std::u16string_view text, const Scanned& s, char* out) {
+  char* const end = WriteFromCharsForm(text, out);
   double value = 0;
-  const auto [end, ec] = std::from_chars(out, o, value);
-  if (ec == std::errc{} && end == o) return {ParseStatus::kOk, value};
+  const auto [used, ec] = std::from_chars(out, end, value);
+  if (ec == std::errc{} && used == end) return {ParseStatus::kOk, value};
   if (ec == std::errc::result_out_of_range) {
-    // The power of ten of the first significant digit: far positive is an overflow, far
-    // negative an underflow, which reads as a zero.
+    // The power of ten of the first nonzero digit: far positive is an overflow, far negative
+    // an underflow, which reads as a zero.
     const int64_t magnitude =
-        (integer_significant > 0 ? integer_significant - 1 : -(fraction_zeros + 1)) + exponent;
+        (s.integer_significant > 0 ? s.integer_significant - 1 : -(s.fraction_zeros + 1)) +
+        s.exponent;
     if (magnitude > 0) return {ParseStatus::kOverflow, 0};
-    return {ParseStatus::kOk, negative ? -0.0 : 0.0};
+    return {ParseStatus::kOk, s.negative ? -0.0 : 0.0};
   }
-  return kSyntaxError;  // not reached: the text was checked above
+  return {ParseStatus::kSyntax, 0};  // not reached: the text was checked by Scan
 }
 
 // A decimal in scientific form: digits[0].digits[1]... times ten to the `exponent`, with no
@@ -220,6 +239,12 @@ size_t WriteNumber(double value, char* out) {
     return 2;
   }
   const double magnitude = std::fabs(value);
+  if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+    // Whole numbers below 1E15 have at most 15 digits and print as they are.
+    out[0] = negative ? '-' : ' ';
+    const auto r = std::to_chars(out + 1, out + kFormatChars, static_cast<uint64_t>(magnitude));
+    return static_cast<size_t>(r.ptr - out);
+  }
   char buffer[kFormatChars];
   Decimal d;
   // Shortest digits are cheaper than fixed precision, and for a normal double with at most
@@ -261,12 +286,28 @@ ParseResult ParseNumber(std::u16string_view text, int32_t /*locale_id*/) {
   while (first < last && IsBlank(text[first])) ++first;
   while (last > first && IsBlank(text[last - 1])) --last;
   const std::u16string_view trimmed = text.substr(first, last - first);
+
+  Scanned s;
+  if (!Scan(trimmed, s)) return {ParseStatus::kSyntax, 0};
+  if (!s.nonzero) return {ParseStatus::kOk, s.negative ? -0.0 : 0.0};
+
+  // Most typed numbers take the exact fast path: a mantissa of at most 2^53 and a power of ten
+  // of at most 22 are both exact doubles, so one multiplication or division rounds correctly.
+  const int64_t power = s.exponent - s.fraction_digits;
+  if (s.significant_digits <= 19 && s.mantissa <= (uint64_t{1} << 53) && power >= -22 &&
+      power <= 22) {
+    const auto mantissa = static_cast<double>(s.mantissa);
+    const double value =
+        power >= 0 ? mantissa * kPowersOfTen[power] : mantissa / kPowersOfTen[-power];
+    return {ParseStatus::kOk, s.negative ? -value : value};
+  }
+
   if (trimmed.size() <= kStackChars) {
     char buffer[kStackChars];
-    return ParseTrimmed(trimmed, buffer);
+    return ConvertExactly(trimmed, s, buffer);
   }
   std::string buffer(trimmed.size(), '\0');
-  return ParseTrimmed(trimmed, buffer.data());
+  return ConvertExactly(trimmed, s, buffer.data());
 }
 
 std::u16string FormatNumber(double value) {

@@ -178,6 +178,47 @@ TEST(NumberTextParse, VeryLongTexts) {
   }
 }
 
+// Typed texts of every shape, some on the exact fast path and some past it (more than 2^53,
+// more than 19 digits, powers of ten beyond 22), against std::from_chars on the same text.
+TEST(NumberTextParse, AgreesWithFromCharsOnRandomTexts) {
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int> length(0, 21);
+  std::uniform_int_distribution<int> exponent(-340, 340);
+  const char* const letters[] = {"e", "E", "d", "D"};
+  for (int i = 0; i < 20000; ++i) {
+    std::string integer;
+    std::string fraction;
+    for (int k = length(random); k > 0; --k) integer += static_cast<char>('0' + random() % 10);
+    for (int k = length(random) / 2; k > 0; --k) fraction += static_cast<char>('0' + random() % 10);
+    if (integer.empty() && fraction.empty()) integer = "0";
+    std::string standard = (random() % 3 == 0 ? "-" : "") + integer;
+    if (!fraction.empty() || random() % 4 == 0) standard += "." + fraction;
+    std::string typed = standard;
+    if (typed[0] != '-' && random() % 4 == 0) typed = "+" + typed;
+    if (random() % 2 == 0) {
+      const int e = random() % 3 == 0 ? exponent(random) : exponent(random) / 15;
+      standard += "e" + std::to_string(e);
+      typed += letters[random() % 4] + std::to_string(e);
+    }
+    SCOPED_TRACE(typed);
+    double expected = 0;
+    const auto r = std::from_chars(standard.data(), standard.data() + standard.size(), expected);
+    const ParseResult got = ParseNumber(FromUtf8(typed));
+    if (r.ec == std::errc::result_out_of_range) {
+      // from_chars does not say which end of the range was passed.
+      EXPECT_NE(got.status, ParseStatus::kSyntax);
+      if (got.status == ParseStatus::kOk) {
+        EXPECT_EQ(got.value, 0);
+      }
+      continue;
+    }
+    ASSERT_EQ(r.ec, std::errc{});
+    ASSERT_EQ(got.status, ParseStatus::kOk);
+    EXPECT_EQ(got.value, expected);
+    EXPECT_EQ(std::signbit(got.value), std::signbit(expected));
+  }
+}
+
 struct FormatRow {
   double value;
   std::u16string text;
