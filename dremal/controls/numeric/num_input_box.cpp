@@ -1,0 +1,511 @@
+#include "dremal/controls/numeric/num_input_box.h"
+
+#include <cmath>
+#include <limits>
+
+#include "dremal/platform/number_text.h"
+
+namespace dremal {
+
+namespace {
+
+constexpr char16_t kCR = u'\r';
+
+constexpr CatalogEntry kTexts[] = {
+    {2001, u"変換エラーが生じました", u"Conversion error."},
+    {2002, u"入力を修正してください", u"Correct input value."},
+    {2003, u"入力可能な数値：", u"Effective input value："},
+    {2004, u"負の値は", u"Negative value"},
+    {2005, u"正の値は", u"Positive value"},
+    {2006, u"入力制限値の設定が不正です", u"Irregal limitation for input."},
+    {2007, u"入力が制限範囲を越えています", u"Input value out of defined range."},
+    {2008, u"変換後の文字数が", u"The character number of converted value"},
+    {2009, u"入力を許可されている", u"overed the defined maximum limitation."},
+    {2010, u"最大値を越えました", u""},
+    {2011, u"このプロパティには0から4の整数を入力して下さい", u"Valid value is from 0 to 4."},
+    {2012, u"このプロパティにはUpperLimit以下の数値を入力して下さい", u"Enter below UpperLimit value."},
+    {2013, u"このプロパティにはLowerLimit以上の数値を入力して下さい", u"Enter not less than LowerLimit value."},
+    {2014, u"単精度への変換エラーが生じました。", u"Conversion to single type error."},
+    {2015, u"倍精度への変換エラーが生じました。", u"Conversion to double type error."},
+    {2016, u"整数への変換エラーが生じました。", u"Conversion to integer type error."},
+    {2017, u"長整数への変換エラーが生じました。", u"Conversion to long integer type error."},
+};
+
+constexpr MessageCatalog kCatalog(kTexts);
+
+constexpr Color kWindowBackground = 0x80000005;
+constexpr Color kWindowText = 0x80000008;
+constexpr int32_t kDesignIMEMode = 3;  // input method disabled
+
+bool IsExponentLetter(char16_t c) { return c == u'E' || c == u'e' || c == u'D' || c == u'd'; }
+
+bool ContainsExponentLetter(std::u16string_view s) {
+  for (char16_t c : s) {
+    if (IsExponentLetter(c)) return true;
+  }
+  return false;
+}
+
+// The invariant text of a number without its leading blank, with a zero before the point.
+std::u16string CanonicalText(double d) {
+  std::u16string t = platform::FormatNumber(d);
+  const size_t first = t.find_first_not_of(u' ');
+  t.erase(0, first == std::u16string::npos ? t.size() : first);
+  if (t.starts_with(u".")) {
+    t.insert(0, 1, u'0');
+  } else if (t.starts_with(u"-.")) {
+    t.replace(0, 2, u"-0.");
+  }
+  return t;
+}
+
+// Builds the member table shared by both classes; only the class name differs.
+template <class C>
+MemberTable BuildTable(std::u16string class_name) {
+  using T = NumInputBox;
+  MemberTableBuilder<C> b(std::move(class_name));
+  b.Property(u"BackColor", &T::BackColor, &T::SetBackColor)
+      .Property(u"ForeColor", &T::ForeColor, &T::SetForeColor)
+      .Property(u"Font", &T::Font, &T::SetFont)
+      .Property(u"Enabled", &T::Enabled, &T::SetEnabled)
+      .Property(u"IMEMode", &T::IMEMode, &T::SetIMEMode).As(ValueType::kEnum)
+      .Property(u"MaxLength", &T::MaxLength, &T::SetMaxLength)
+      .Property(u"Text", &T::Text, &T::SetText).Hidden()
+      .Property(u"Value", &T::Value, &T::SetValue).Hidden()
+      .Property(u"SelStart", &T::SelStart, &T::SetSelStart).Hidden()
+      .Property(u"SelLength", &T::SelLength, &T::SetSelLength).Hidden()
+      .Property(u"SelText", &T::SelText, &T::SetSelText).Hidden()
+      .Property(u"DefaultValue", &T::DefaultValue, &T::SetDefaultValue)
+      .Property(u"KeyName", &T::KeyName, &T::SetKeyName)
+      .Property(u"SectionName", &T::SectionName, &T::SetSectionName)
+      .Property(u"LimitCheck", &T::LimitCheck, &T::SetLimitCheck)
+      .Property(u"LowerLimit", &T::LowerLimit, &T::SetLowerLimit)
+      .Property(u"UpperLimit", &T::UpperLimit, &T::SetUpperLimit)
+      .Property(u"Mode", &T::Mode, &T::SetMode).As(ValueType::kEnum)
+      .Property(u"MustEnter", &T::MustEnter, &T::SetMustEnter)
+      .Property(u"MustEnterColor", &T::MustEnterColor, &T::SetMustEnterColor)
+      .Property(u"ValidateAtLostFocus", &T::ValidateAtLostFocus, &T::SetValidateAtLostFocus)
+      .Property(u"ErrBase", &T::ErrBase, &T::SetErrBase)
+      .Property(u"ErrFlag", &T::ErrFlag).Hidden()
+      .Property(u"ValSng", &T::ValSng).Hidden()
+      .Property(u"ValDbl", &T::ValDbl).Hidden()
+      .Property(u"ValLng", &T::ValLng).Hidden()
+      .Property(u"ValInt", &T::ValInt)
+      .Method(u"Cls", &T::Cls)
+      .Method(u"Refresh", &T::Refresh)
+      .Method(u"Store", &T::Store)
+      .Method(u"Restore", &T::Restore)
+      .Method(u"RestoreDefault", &T::RestoreDefault)
+      .Method(u"Cancel", &T::Cancel)
+      .Method(u"ValidateValue", &T::ValidateValue);
+  const auto key_args = [] {
+    return std::vector<ParamInfo>{RefArg(u"KeyCode", ValueType::kInt16), RefArg(u"Shift", ValueType::kInt16)};
+  };
+  const auto mouse_args = [] {
+    return std::vector<ParamInfo>{RefArg(u"Button", ValueType::kInt16), RefArg(u"Shift", ValueType::kInt16),
+                                  RefArg(u"X", ValueType::kSingle), RefArg(u"Y", ValueType::kSingle)};
+  };
+  b.Event(u"Change", 1)
+      .Event(u"Click", 2)
+      .Event(u"DblClick", 3)
+      .Event(u"KeyDown", 4, key_args())
+      .Event(u"KeyPress", 5, {RefArg(u"KeyAscii", ValueType::kInt16)})
+      .Event(u"KeyUp", 6, key_args())
+      .Event(u"MouseDown", 7, mouse_args())
+      .Event(u"MouseMove", 8, mouse_args())
+      .Event(u"MouseUp", 9, mouse_args())
+      .Event(u"InitProperties", 10)
+      .Event(u"ReadProperties", 11)
+      .Event(u"WriteProperties", 12);
+  return b.Build();
+}
+
+}  // namespace
+
+NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
+    : TextValueControl(host_site, u"txtInput", /*refresh_on_appearance=*/true), right_aligned_(right_aligned) {
+  TextBox& b = box();
+  b.Move(0, 0, 2775, 615);
+  b.SetIMEMode(kDesignIMEMode);
+  if (right_aligned_) b.SetAlignment(1);
+  // The control copies, cuts and pastes on the key-down of the clipboard keys itself.
+  b.SetBuiltInClipboardKeys(false);
+  normal_back_color_ = b.BackColor();
+
+  b.on_change = [this] {
+    UpdateMustEnterColor();
+    Change();
+  };
+  b.on_click = [this] { Click(); };
+  b.on_dbl_click = [this] { DblClick(); };
+  b.on_key_down = [this](int16_t& key_code, int16_t& shift) {
+    ClipboardKeys(key_code, shift);
+    KeyDown(key_code, shift);
+  };
+  b.on_key_press = [this](int16_t& key_ascii) { FilterKeyPress(key_ascii); };
+  b.on_key_up = [this](int16_t& key_code, int16_t& shift) { KeyUp(key_code, shift); };
+  const auto forward_mouse = [this](Event<int16_t, int16_t, float, float>& event) {
+    return [this, &event](int16_t& button, int16_t& shift, float& x, float& y) {
+      float cx = x, cy = y;
+      site().ScaleToContainer(cx, cy);
+      event(button, shift, cx, cy);
+    };
+  };
+  b.on_mouse_down = forward_mouse(MouseDown);
+  b.on_mouse_move = forward_mouse(MouseMove);
+  b.on_mouse_up = forward_mouse(MouseUp);
+  b.on_lost_focus = [this] {
+    if (validate_at_lost_focus_ && !ValidateInput()) box().SetFocus();
+  };
+}
+
+const ControlClass& NumInputBox::Class() {
+  static const ControlClass c{u"NumInputBox", 3165, 780, 30014, false,
+                              [](ControlSite& s) { return std::make_unique<NumInputBox>(s); }, &NumInputBox::Table};
+  return c;
+}
+
+const ControlClass& NumInputBoxR::Class() {
+  static const ControlClass c{u"NumInputBoxR", 3165, 780, 30013, false,
+                              [](ControlSite& s) { return std::make_unique<NumInputBoxR>(s); }, &NumInputBoxR::Table};
+  return c;
+}
+
+const MemberTable& NumInputBox::Table() {
+  static const MemberTable table = BuildTable<NumInputBox>(u"NumInputBox");
+  return table;
+}
+
+const MemberTable& NumInputBoxR::Table() {
+  static const MemberTable table = BuildTable<NumInputBoxR>(u"NumInputBoxR");
+  return table;
+}
+
+const MessageCatalog& NumInputBox::Catalog() { return kCatalog; }
+
+// --- properties -----------------------------------------------------------------------
+
+void NumInputBox::SetValue(std::u16string v) {
+  box().SetText(std::move(v));
+  Changed(u"Value");
+}
+
+void NumInputBox::SetDefaultValue(std::u16string v) {
+  RequireDesignTime();
+  default_value_ = std::move(v);
+  Changed(u"DefaultValue");
+  SetValue(default_value_);
+}
+
+void NumInputBox::SetLimitCheck(bool v) {
+  limit_check_ = v;
+  Changed(u"LimitCheck");
+}
+
+void NumInputBox::SetLowerLimit(double v) {
+  if (v <= upper_limit_) {
+    lower_limit_ = v;
+    Changed(u"LowerLimit");
+  } else {
+    RefuseProperty(site(), kCatalog, 3001, 2012);
+  }
+}
+
+void NumInputBox::SetUpperLimit(double v) {
+  if (v >= lower_limit_) {
+    upper_limit_ = v;
+    Changed(u"UpperLimit");
+  } else {
+    RefuseProperty(site(), kCatalog, 3001, 2013);
+  }
+}
+
+void NumInputBox::SetMode(int32_t v) {
+  if (v < kModePlusMinusDecimal || v > kModeFree) {
+    RefuseProperty(site(), kCatalog, 3000, 2011);
+    return;
+  }
+  mode_ = v;
+  Changed(u"Mode");
+}
+
+void NumInputBox::SetMustEnter(bool v) {
+  must_enter_ = v;
+  Changed(u"MustEnter");
+}
+
+void NumInputBox::SetMustEnterColor(Color c) {
+  must_enter_color_ = c;
+  Changed(u"MustEnterColor");
+}
+
+void NumInputBox::SetValidateAtLostFocus(bool v) {
+  validate_at_lost_focus_ = v;
+  Changed(u"ValidateAtLostFocus");
+}
+
+void NumInputBox::SetErrBase(int32_t v) {
+  err_base_ = v;
+  Changed(u"ErrBase");
+}
+
+// --- methods --------------------------------------------------------------------------
+
+void NumInputBox::Cls() { box().SetText(u""); }
+void NumInputBox::Refresh() { site().Refresh(); }
+void NumInputBox::Store() { stored_value_ = Variant::Text(box().Text()); }
+void NumInputBox::Restore() { box().SetText(stored_value_.ToText()); }
+void NumInputBox::RestoreDefault() { SetValue(default_value_); }
+bool NumInputBox::Cancel() { return !ValidateInput(); }
+bool NumInputBox::ValidateValue() { return ValidateInput(); }
+
+void NumInputBox::UpdateMustEnterColor() {
+  if (must_enter_) {
+    box().SetBackColor(box().Text().empty() ? must_enter_color_ : normal_back_color_);
+    Changed(u"BackColor");
+  }
+  site().Refresh();
+}
+
+// --- lifecycle ------------------------------------------------------------------------
+
+void NumInputBox::InitProperties() {
+  default_value_.clear();
+  key_name_.clear();
+  section_name_.clear();
+  limit_check_ = false;
+  lower_limit_ = 0;
+  upper_limit_ = 0;
+  mode_ = kModePlusMinusDecimal;
+  must_enter_ = false;
+  must_enter_color_ = 255;
+  validate_at_lost_focus_ = true;
+  err_base_ = kDefaultErrBase;
+  // A control just placed has not been loaded: required input restores the box's own
+  // background of its design.
+  normal_back_color_ = box().BackColor();
+}
+
+void NumInputBox::ReadProperties(const PropertyBag& bag) {
+  TextBox& b = box();
+  const FontPtr ambient_font = site().ambient().Font();
+  b.SetBackColor(ValueTraits<Color>::From(bag.ReadProperty(u"BackColor", Variant::Int32(static_cast<int32_t>(kWindowBackground)))));
+  b.SetEnabled(bag.ReadProperty(u"Enabled", Variant::Bool(true)).ToBool());
+  b.SetForeColor(ValueTraits<Color>::From(bag.ReadProperty(u"ForeColor", Variant::Int32(static_cast<int32_t>(kWindowText)))));
+  b.SetIMEMode(bag.ReadProperty(u"IMEMode", Variant::Int32(kDesignIMEMode)).ToInt16());
+  {
+    const Variant f = bag.ReadProperty(u"Font", Variant());
+    SetFont(f.IsEmpty() ? ambient_font->Clone() : f.ToFont());
+  }
+  b.SetMaxLength(bag.ReadProperty(u"MaxLength", Variant::Int16(0)).ToInt16());
+  default_value_ = bag.ReadProperty(u"DefaultValue", Variant::Text(u"")).ToText();
+  key_name_ = bag.ReadProperty(u"KeyName", Variant::Text(u"")).ToText();
+  limit_check_ = bag.ReadProperty(u"LimitCheck", Variant::Bool(false)).ToBool();
+  lower_limit_ = bag.ReadProperty(u"LowerLimit", Variant::Double(0)).ToDouble();
+  mode_ = bag.ReadProperty(u"Mode", Variant::Int32(kModePlusMinusDecimal)).ToInt32();
+  must_enter_ = bag.ReadProperty(u"MustEnter", Variant::Bool(false)).ToBool();
+  must_enter_color_ = ValueTraits<Color>::From(bag.ReadProperty(u"MustEnterColor", Variant::Int32(255)));
+  section_name_ = bag.ReadProperty(u"SectionName", Variant::Text(u"")).ToText();
+  upper_limit_ = bag.ReadProperty(u"UpperLimit", Variant::Double(0)).ToDouble();
+  validate_at_lost_focus_ = bag.ReadProperty(u"ValidateAtLostFocus", Variant::Bool(true)).ToBool();
+  normal_back_color_ = b.BackColor();
+  if (UserMode()) UpdateMustEnterColor();
+  b.SetText(default_value_);
+  site().Refresh();
+  err_base_ = bag.ReadProperty(u"ErrBase", Variant::Int32(kDefaultErrBase)).ToInt32();
+}
+
+void NumInputBox::WriteProperties(PropertyBag& bag) {
+  const TextBox& b = box();
+  const auto color = [](Color c) { return ValueTraits<Color>::To(c); };
+  bag.WriteProperty(u"BackColor", color(b.BackColor()), color(kWindowBackground));
+  bag.WriteProperty(u"Enabled", Variant::Bool(b.Enabled()), Variant::Bool(true));
+  bag.WriteProperty(u"Font", Variant::FromFont(Font()), Variant::FromFont(site().ambient().Font()));
+  bag.WriteProperty(u"ForeColor", color(b.ForeColor()), color(kWindowText));
+  bag.WriteProperty(u"IMEMode", Variant::Int32(b.IMEMode()), Variant::Int32(kDesignIMEMode));
+  bag.WriteProperty(u"MaxLength", Variant::Int16(MaxLength()), Variant::Int16(0));
+  bag.WriteProperty(u"DefaultValue", Variant::Text(default_value_), Variant::Text(u""));
+  bag.WriteProperty(u"KeyName", Variant::Text(key_name_), Variant::Text(u""));
+  bag.WriteProperty(u"LimitCheck", Variant::Bool(limit_check_), Variant::Bool(false));
+  bag.WriteProperty(u"LowerLimit", Variant::Double(lower_limit_), Variant::Double(0));
+  bag.WriteProperty(u"Mode", Variant::Int32(mode_), Variant::Int32(kModePlusMinusDecimal));
+  bag.WriteProperty(u"MustEnter", Variant::Bool(must_enter_), Variant::Bool(false));
+  bag.WriteProperty(u"MustEnterColor", color(must_enter_color_), color(255));
+  bag.WriteProperty(u"SectionName", Variant::Text(section_name_), Variant::Text(u""));
+  bag.WriteProperty(u"UpperLimit", Variant::Double(upper_limit_), Variant::Double(0));
+  bag.WriteProperty(u"ValidateAtLostFocus", Variant::Bool(validate_at_lost_focus_), Variant::Bool(true));
+  bag.WriteProperty(u"ErrBase", Variant::Int32(err_base_), Variant::Int32(kDefaultErrBase));
+}
+
+void NumInputBox::Resize() { box().Move(0, 0, site().Width(), site().Height()); }
+
+// --- key filter -----------------------------------------------------------------------
+
+void NumInputBox::FilterKeyPress(int16_t& key_ascii) {
+  if (mode_ == kModeFree) return;  // no filter and no KeyPress event at all
+  const std::u16string& t = box().Text();
+  const size_t p = static_cast<size_t>(std::max<int32_t>(0, box().SelStart()));
+  const char16_t left = p >= 1 && p <= t.size() ? t[p - 1] : 0;
+  const char16_t right = p < t.size() ? t[p] : 0;
+  const auto c = static_cast<char16_t>(key_ascii);
+  const bool decimal = mode_ == kModePlusMinusDecimal || mode_ == kModePlusDecimal;
+  const bool signed_mode = mode_ == kModePlusMinusDecimal || mode_ == kModePlusMinusInteger;
+
+  bool accept = false;
+  if (t.starts_with(u"-") && p == 0) {
+    accept = false;
+  } else if (c == 8 || (c >= u'0' && c <= u'9')) {
+    accept = true;
+  } else if (c == u'-') {
+    accept = p == 0 ? signed_mode : (IsExponentLetter(left) && right != u'-');
+  } else if (c == u'.') {
+    accept = decimal && t.find(u'.') == std::u16string::npos &&
+             !ContainsExponentLetter(std::u16string_view(t).substr(0, std::min(p, t.size())));
+  } else if (IsExponentLetter(c)) {
+    const std::u16string_view rest = p < t.size() ? std::u16string_view(t).substr(p) : std::u16string_view();
+    accept = decimal && !ContainsExponentLetter(t) && p >= 1 && left != u'.' && left != u'-' &&
+             rest.find(u'.') == std::u16string_view::npos;
+  }
+  if (!accept) key_ascii = 0;
+  KeyPress(key_ascii);
+}
+
+void NumInputBox::ClipboardKeys(int16_t key_code, int16_t shift) {
+  if ((shift & 2) == 0) return;
+  HostServices& services = site().services();
+  switch (key_code) {
+    case 67:  // C
+      services.SetClipboardText(box().SelText());
+      break;
+    case 88:  // X
+      services.SetClipboardText(box().SelText());
+      box().SetSelText(u"");
+      break;
+    case 86:  // V
+      box().SetSelText(services.ClipboardText());
+      break;
+    default:
+      break;
+  }
+}
+
+// --- validation -----------------------------------------------------------------------
+
+bool NumInputBox::ValidateInput() {
+  if (mode_ == kModeFree) return true;
+  std::u16string s = box().Text();
+  bool present = true;
+  if (s.empty()) {
+    s = u"0";
+    present = false;
+  }
+  const size_t n = s.size();
+  if (IsExponentLetter(s[n - 1]) || (n >= 2 && s[n - 1] == u'-' && IsExponentLetter(s[n - 2]))) {
+    s.push_back(u'0');
+  }
+  const auto parsed = platform::ParseNumber(s, site().ambient().LocaleID());
+  if (parsed.status != platform::ParseStatus::kOk) {
+    err_flag_ = true;
+    const auto text = [&](int32_t id) { return std::u16string(kCatalog.Get(id, site())); };
+    const std::u16string message = text(2001) + kCR + text(2002) + kCR + text(2003) + kCR + text(2004) +
+                                   u" -1.79769313486232E308 ～ -4.94065645841247E-324" + kCR + text(2005) +
+                                   u"  4.94065645841247E-324 ～  1.79769313486232E308";
+    ShowErrorBox(site(), kCatalog, message);
+    box().SetText(s);
+    return false;
+  }
+  const double d = parsed.value;
+  std::u16string t = CanonicalText(d);
+  bool result = true;
+  const auto text = [&](int32_t id) { return std::u16string(kCatalog.Get(id, site())); };
+  if (limit_check_) {
+    if (lower_limit_ > upper_limit_) {
+      ShowErrorBox(site(), kCatalog, text(2006));
+      result = false;
+    } else if (lower_limit_ != upper_limit_ && (d < lower_limit_ || d > upper_limit_)) {
+      ShowErrorBox(site(), kCatalog,
+                   text(2007) + kCR + platform::FormatNumber(lower_limit_) + u"≦ Input ≦" +
+                       platform::FormatNumber(upper_limit_));
+      result = false;
+    }
+  }
+  if (result && box().MaxLength() > 0 && static_cast<int32_t>(t.size()) > box().MaxLength()) {
+    ShowErrorBox(site(), kCatalog, text(2008) + kCR + text(2009) + kCR + text(2010));
+    result = false;
+  }
+  if (!result) t = s;
+  if (!present) t.clear();
+  box().SetText(std::move(t));
+  return result;
+}
+
+// --- typed conversions ----------------------------------------------------------------
+
+const std::u16string& NumInputBox::ErrorSource() const {
+  static const std::u16string source = u"Dremal.NumInputBox";
+  static const std::u16string source_r = u"Dremal.NumInputBoxR";
+  return right_aligned_ ? source_r : source;
+}
+
+void NumInputBox::RaiseConversionError(int32_t offset, int32_t message_id) {
+  err_flag_ = true;
+  const int64_t number = static_cast<int64_t>(err_base_) + offset;
+  if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()) {
+    throw Error::Standard(kErrOverflow, ErrorSource());
+  }
+  const std::u16string description =
+      message_id != 0 ? std::u16string(kCatalog.Get(message_id, site())) : StandardDescription(offset);
+  throw Error(static_cast<int32_t>(number), ErrorSource(), description);
+}
+
+void NumInputBox::RaisePlatformError(const Error& e) { RaiseConversionError(e.number(), 0); }
+
+float NumInputBox::ValSng() {
+  const std::u16string& t = box().Text();
+  if (t.empty()) return val_sng_ = 0;
+  try {
+    val_sng_ = Variant::Text(t).ToSingle();
+  } catch (const Error& e) {
+    if (e.number() == kErrOverflow) RaiseConversionError(3010, 2014);
+    RaisePlatformError(e);
+  }
+  return val_sng_;
+}
+
+double NumInputBox::ValDbl() {
+  const std::u16string& t = box().Text();
+  if (t.empty()) return val_dbl_ = 0;
+  try {
+    val_dbl_ = Variant::Text(t).ToDouble();
+  } catch (const Error& e) {
+    if (e.number() == kErrOverflow) RaiseConversionError(3011, 2015);
+    RaisePlatformError(e);
+  }
+  return val_dbl_;
+}
+
+int16_t NumInputBox::ValInt() {
+  const std::u16string& t = box().Text();
+  if (t.empty()) return val_int_ = 0;
+  try {
+    val_int_ = Variant::Single(Variant::Text(t).ToSingle()).ToInt16();
+  } catch (const Error& e) {
+    if (e.number() == kErrOverflow) RaiseConversionError(3012, 2016);
+    RaisePlatformError(e);
+  }
+  return val_int_;
+}
+
+int32_t NumInputBox::ValLng() {
+  const std::u16string& t = box().Text();
+  if (t.empty()) return val_lng_ = 0;
+  try {
+    val_lng_ = Variant::Text(t).ToInt32();
+  } catch (const Error& e) {
+    if (e.number() == kErrOverflow) RaiseConversionError(3013, 2017);
+    RaisePlatformError(e);
+  }
+  return val_lng_;
+}
+
+}  // namespace dremal

@@ -1,0 +1,140 @@
+// NumInputBox: a single-line numeric entry field. While the user types, every key passes the
+// filter of its Mode; when the user leaves the field the text is normalised to the canonical
+// text of its number and checked against the limits and the maximum length; ValSng, ValDbl,
+// ValInt and ValLng convert the current text. Its value is the text itself.
+//
+// NumInputBoxR is the same control with the text laid out against the right edge.
+//
+//   box.SetMode(kModePlusInteger);      // digits only
+//   box.Change.Connect([&] { ... });
+//   double d = box.ValDbl();            // raises ErrBase + 13 for a text that is not a number
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dremal/framework/class_registry.h"
+#include "dremal/framework/message_catalog.h"
+#include "dremal/framework/value_control.h"
+
+namespace dremal {
+
+// Values of Mode.
+inline constexpr int32_t kModePlusMinusDecimal = 0;  // PM_decimal
+inline constexpr int32_t kModePlusDecimal = 1;       // P_decimal
+inline constexpr int32_t kModePlusMinusInteger = 2;  // PM_Integer
+inline constexpr int32_t kModePlusInteger = 3;       // P_Integer
+inline constexpr int32_t kModeFree = 4;              // Free
+
+inline constexpr int32_t kDefaultErrBase = -2147221504;  // 0x80040000
+
+class NumInputBox : public TextValueControl {
+ public:
+  explicit NumInputBox(ControlSite& site) : NumInputBox(site, false) {}
+
+  static const ControlClass& Class();
+  static const MemberTable& Table();
+  const MemberTable& Members() const override { return Table(); }
+  static const MessageCatalog& Catalog();
+
+  // The value is the text; setting it calls PropertyChanged("Value") and checks nothing.
+  std::u16string Value() const { return Text(); }
+  void SetValue(std::u16string v);
+  std::u16string DefaultValue() const { return default_value_; }
+  // Design time only (Error 382 at run time); also shows the new value.
+  void SetDefaultValue(std::u16string v);
+  bool LimitCheck() const { return limit_check_; }
+  void SetLimitCheck(bool v);
+  double LowerLimit() const { return lower_limit_; }
+  // Refused when greater than UpperLimit (design time: error box; run time: Error 3001).
+  void SetLowerLimit(double v);
+  double UpperLimit() const { return upper_limit_; }
+  // Refused when less than LowerLimit (design time: error box; run time: Error 3001).
+  void SetUpperLimit(double v);
+  int32_t Mode() const { return mode_; }
+  // Refused outside 0 to 4 (design time: error box; run time: Error 3000).
+  void SetMode(int32_t v);
+  bool MustEnter() const { return must_enter_; }
+  void SetMustEnter(bool v);
+  Color MustEnterColor() const { return must_enter_color_; }
+  void SetMustEnterColor(Color c);
+  bool ValidateAtLostFocus() const { return validate_at_lost_focus_; }
+  void SetValidateAtLostFocus(bool v);
+  int32_t ErrBase() const { return err_base_; }
+  void SetErrBase(int32_t v);
+  bool ErrFlag() const { return err_flag_; }
+  Color NormalBackColor() const { return normal_back_color_; }
+
+  // Typed conversions of the current text (empty gives 0). Each keeps its result and returns
+  // it; a failure sets ErrFlag and raises ErrBase + 3010..3013 on overflow, ErrBase + the
+  // conversion's own number otherwise (13 for a text that is not a number), or Error 6 when
+  // that sum leaves the 32-bit range. No box is shown.
+  float ValSng();
+  double ValDbl();
+  int16_t ValInt();
+  int32_t ValLng();
+
+  void Cls();
+  void Refresh();
+  void Store();
+  void Restore();
+  void RestoreDefault();
+  // Runs the validation and returns its negation (for the host's validate event).
+  bool Cancel();
+  // Runs the validation and returns its result.
+  bool ValidateValue();
+
+  void InitProperties() override;
+  void ReadProperties(const PropertyBag& bag) override;
+  void WriteProperties(PropertyBag& bag) override;
+  void Resize() override;
+
+  Event<> Change{*this, 1};
+  Event<> Click{*this, 2};
+  Event<> DblClick{*this, 3};
+  Event<int16_t, int16_t> KeyDown{*this, 4};
+  Event<int16_t> KeyPress{*this, 5};
+  Event<int16_t, int16_t> KeyUp{*this, 6};
+  Event<int16_t, int16_t, float, float> MouseDown{*this, 7};
+  Event<int16_t, int16_t, float, float> MouseMove{*this, 8};
+  Event<int16_t, int16_t, float, float> MouseUp{*this, 9};
+
+ protected:
+  NumInputBox(ControlSite& site, bool right_aligned);
+
+ private:
+  void UpdateMustEnterColor();
+  bool ValidateInput();
+  void FilterKeyPress(int16_t& key_ascii);
+  void ClipboardKeys(int16_t key_code, int16_t shift);
+  [[noreturn]] void RaiseConversionError(int32_t offset, int32_t message_id);
+  [[noreturn]] void RaisePlatformError(const Error& e);
+  const std::u16string& ErrorSource() const;
+
+  std::u16string default_value_;
+  bool limit_check_ = false;
+  double lower_limit_ = 0;
+  double upper_limit_ = 0;
+  int32_t mode_ = kModePlusMinusDecimal;
+  bool must_enter_ = false;
+  Color must_enter_color_ = 255;
+  bool validate_at_lost_focus_ = true;
+  int32_t err_base_ = kDefaultErrBase;
+  bool err_flag_ = false;
+  Color normal_back_color_ = 0x80000005;
+  float val_sng_ = 0;
+  double val_dbl_ = 0;
+  int16_t val_int_ = 0;
+  int32_t val_lng_ = 0;
+  bool right_aligned_;
+};
+
+class NumInputBoxR : public NumInputBox {
+ public:
+  explicit NumInputBoxR(ControlSite& site) : NumInputBox(site, true) {}
+  static const ControlClass& Class();
+  static const MemberTable& Table();
+  const MemberTable& Members() const override { return Table(); }
+};
+
+}  // namespace dremal

@@ -1,0 +1,27 @@
+// ControlClass: what the library knows of a public control class before an instance exists
+// (its name, design size, toolbox picture, whether it is invisible at run time, its member
+// table) and how to create one on a site. The list of classes itself is the module's
+// (dremal/module/classes.h).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dremal/framework/control.h"
+
+namespace dremal {
+
+struct ControlClass {
+  std::u16string name;
+  float design_width = 0;   // twips
+  float design_height = 0;  // twips
+  int32_t toolbox_picture = 0;
+  bool invisible_at_run_time = false;
+  std::function<std::unique_ptr<Control>(ControlSite&)> create;
+  // The class's member table, without an instance.
+  const MemberTable& (*members)() = nullptr;
+};
+
+}  // namespace dremal

@@ -1,0 +1,87 @@
+// Control: the base of every library control, with the lifecycle the host drives
+// (InitProperties, ReadProperties, WriteProperties, Resize, Show, Terminate), and Event, the
+// typed event member that an application connects its handlers to.
+//
+//   box.Change.Connect([] { ... });
+//   box.KeyPress.Connect([](int16_t& key_ascii) { if (key_ascii == '0') key_ascii = 0; });
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "dremal/framework/host.h"
+#include "dremal/framework/member_table.h"
+#include "dremal/framework/property_bag.h"
+#include "dremal/framework/widgets.h"
+
+namespace dremal {
+
+// Where an Event goes before the application's typed handlers.
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  virtual void RaiseEvent(int32_t dispid, std::span<Variant> args) = 0;
+};
+
+// A numbered event with by-reference arguments. Raising it first hands the arguments to the
+// host (which may change them), then calls the connected handlers in the order connected.
+template <class... A>
+class Event {
+ public:
+  Event(EventSink& owner, int32_t dispid) : owner_(owner), dispid_(dispid) {}
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+
+  void Connect(std::function<void(A&...)> handler) { handlers_.push_back(std::move(handler)); }
+  int32_t dispid() const { return dispid_; }
+
+  void operator()(A&... args) {
+    std::array<Variant, sizeof...(A)> values{ValueTraits<A>::To(args)...};
+    owner_.RaiseEvent(dispid_, values);
+    size_t i = 0;
+    ((args = ValueTraits<A>::From(values[i++])), ...);
+    for (auto& h : handlers_) h(args...);
+  }
+
+ private:
+  EventSink& owner_;
+  int32_t dispid_;
+  std::vector<std::function<void(A&...)>> handlers_;
+};
+
+class Control : public Object, public EventSink {
+ public:
+  explicit Control(ControlSite& site) : site_(site) {}
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  virtual void InitProperties() {}
+  virtual void ReadProperties(const PropertyBag& bag) { (void)bag; }
+  virtual void WriteProperties(PropertyBag& bag) { (void)bag; }
+  virtual void Resize() {}
+  virtual void Show() {}
+  virtual void Terminate() {}
+
+  // A child widget by name, and by index for an element of a widget array; nullptr when the
+  // control has no such widget.
+  virtual Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index = std::nullopt) {
+    (void)name;
+    (void)index;
+    return nullptr;
+  }
+  // The widget the user reaches first (where the focus goes); nullptr for none.
+  virtual Widget* FirstWidget() { return nullptr; }
+
+  void RaiseEvent(int32_t dispid, std::span<Variant> args) override;
+
+  ControlSite& site() const { return site_; }
+
+ private:
+  ControlSite& site_;
+};
+
+}  // namespace dremal

@@ -1,0 +1,397 @@
+// Member tables: the one list per class of its properties, methods and events, with their
+// names, dispatch numbers and types. A table is built once per class from typed member
+// pointers and serves by-name access (Get, Let, Set, Call), the type-library listing, the
+// runner and SettingHandle's walk of a form.
+//
+//   static const MemberTable& Table() {
+//     static const MemberTable table = MemberTableBuilder<NumInputBox>(u"NumInputBox")
+//         .Property(u"Mode", &NumInputBox::Mode, &NumInputBox::SetMode)
+//         .Method(u"Store", &NumInputBox::Store)
+//         .Event(u"Change", 1)
+//         .Build();
+//     return table;
+//   }
+//   GetMember(box, u"mode");          // names match without regard to case
+//   GetMember(box, u"Nothing");       // throws Error 438
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "dremal/framework/error.h"
+#include "dremal/framework/text.h"
+#include "dremal/framework/variant.h"
+
+namespace dremal {
+
+// The declared type of a member, a parameter or an event argument. kColor is a 32-bit value
+// shown as a colour; kEnum a 32-bit enumeration.
+enum class ValueType { kVoid, kInt16, kInt32, kEnum, kSingle, kDouble, kBool, kText, kColor, kFont, kObject, kVariant };
+
+// A colour (high bit set: a system colour index).
+using Color = uint32_t;
+
+// A 16-bit boolean that keeps its raw value: -1 is true, 0 false, and any other value is kept
+// as it was assigned.
+struct Bool16 {
+  int16_t raw = 0;
+  explicit operator bool() const { return raw != 0; }
+  friend bool operator==(Bool16, Bool16) = default;
+};
+
+// A 32-bit enumeration value (listed as an enumeration in the type library).
+template <class Tag>
+struct EnumValue {
+  int32_t value = 0;
+};
+
+// Conversions between a C++ parameter type and Variant, with its declared type.
+template <class T, class = void>
+struct ValueTraits;
+
+template <>
+struct ValueTraits<Variant> {
+  static constexpr ValueType kType = ValueType::kVariant;
+  static Variant From(const Variant& v) { return v; }
+  static Variant To(const Variant& v) { return v; }
+};
+template <>
+struct ValueTraits<int16_t> {
+  static constexpr ValueType kType = ValueType::kInt16;
+  static int16_t From(const Variant& v) { return v.ToInt16(); }
+  static Variant To(int16_t v) { return Variant::Int16(v); }
+};
+template <>
+struct ValueTraits<int32_t> {
+  static constexpr ValueType kType = ValueType::kInt32;
+  static int32_t From(const Variant& v) { return v.ToInt32(); }
+  static Variant To(int32_t v) { return Variant::Int32(v); }
+};
+template <>
+struct ValueTraits<uint32_t> {
+  static constexpr ValueType kType = ValueType::kColor;
+  static uint32_t From(const Variant& v);
+  static Variant To(uint32_t v) { return Variant::Int32(static_cast<int32_t>(v)); }
+};
+template <>
+struct ValueTraits<float> {
+  static constexpr ValueType kType = ValueType::kSingle;
+  static float From(const Variant& v) { return v.ToSingle(); }
+  static Variant To(float v) { return Variant::Single(v); }
+};
+template <>
+struct ValueTraits<double> {
+  static constexpr ValueType kType = ValueType::kDouble;
+  static double From(const Variant& v) { return v.ToDouble(); }
+  static Variant To(double v) { return Variant::Double(v); }
+};
+template <>
+struct ValueTraits<bool> {
+  static constexpr ValueType kType = ValueType::kBool;
+  static bool From(const Variant& v) { return v.ToBool(); }
+  static Variant To(bool v) { return Variant::Bool(v); }
+};
+template <>
+struct ValueTraits<Bool16> {
+  static constexpr ValueType kType = ValueType::kBool;
+  static Bool16 From(const Variant& v) { return Bool16{v.ToBoolRaw()}; }
+  static Variant To(Bool16 v) { return Variant::BoolRaw(v.raw); }
+};
+template <>
+struct ValueTraits<std::u16string> {
+  static constexpr ValueType kType = ValueType::kText;
+  static std::u16string From(const Variant& v) { return v.ToText(); }
+  static Variant To(std::u16string v) { return Variant::Text(std::move(v)); }
+};
+template <>
+struct ValueTraits<FontPtr> {
+  static constexpr ValueType kType = ValueType::kFont;
+  static FontPtr From(const Variant& v) { return v.ToFont(); }
+  static Variant To(FontPtr v) { return Variant::FromFont(std::move(v)); }
+};
+template <>
+struct ValueTraits<ObjectPtr> {
+  static constexpr ValueType kType = ValueType::kObject;
+  static ObjectPtr From(const Variant& v) { return v.ToObject(); }
+  static Variant To(ObjectPtr v) { return Variant::FromObject(std::move(v)); }
+};
+template <class Tag>
+struct ValueTraits<EnumValue<Tag>> {
+  static constexpr ValueType kType = ValueType::kEnum;
+  static EnumValue<Tag> From(const Variant& v) { return {v.ToInt32()}; }
+  static Variant To(EnumValue<Tag> v) { return Variant::Int32(v.value); }
+};
+// An optional parameter: an omitted argument arrives as nullopt.
+template <class T>
+struct ValueTraits<std::optional<T>> {
+  static constexpr ValueType kType = ValueTraits<T>::kType;
+  static constexpr bool kOptional = true;
+  static std::optional<T> From(const Variant& v) {
+    if (v.IsMissing()) return std::nullopt;
+    return ValueTraits<T>::From(v);
+  }
+};
+
+template <class T>
+using Bare = std::remove_cvref_t<T>;
+
+template <class T>
+constexpr bool IsOptionalParam() {
+  if constexpr (std::is_same_v<Bare<T>, Variant>) {
+    return true;
+  } else if constexpr (requires { ValueTraits<Bare<T>>::kOptional; }) {
+    return true;
+  } else {
+    return false;
+  }
+}
+
+struct ParamInfo {
+  std::u16string name;
+  ValueType type = ValueType::kVariant;
+  bool optional = false;
+  bool by_ref = false;
+};
+
+class Object;
+
+enum class MemberKind { kProperty, kMethod };
+
+// Invoke: property get or method call; Put: property let (value last in args); PutRef: set.
+using MemberInvoke = std::function<Variant(Object&, std::span<Variant>)>;
+
+struct MemberInfo {
+  std::u16string name;
+  int32_t dispid = 0;
+  MemberKind kind = MemberKind::kProperty;
+  ValueType type = ValueType::kVoid;
+  bool hidden = false;
+  std::vector<ParamInfo> params;  // of a method, or the index of an indexed property
+  MemberInvoke get;               // property get, or the method
+  MemberInvoke let;               // property let: args then the value
+  MemberInvoke set;               // property set (object by reference)
+};
+
+struct EventInfo {
+  std::u16string name;
+  int32_t dispid = 0;
+  std::vector<ParamInfo> params;
+};
+
+class MemberTable {
+ public:
+  MemberTable() = default;
+  MemberTable(std::u16string class_name, std::vector<MemberInfo> members, std::vector<EventInfo> events);
+
+  const std::u16string& class_name() const { return class_name_; }
+  const std::vector<MemberInfo>& members() const { return members_; }
+  const std::vector<EventInfo>& events() const { return events_; }
+  // Case-insensitive lookup; nullptr when there is no such member.
+  const MemberInfo* Find(std::u16string_view name) const;
+  const EventInfo* FindEvent(int32_t dispid) const;
+  const EventInfo* FindEvent(std::u16string_view name) const;
+
+ private:
+  std::u16string class_name_;
+  std::vector<MemberInfo> members_;
+  std::vector<EventInfo> events_;
+  std::unordered_map<std::u16string, size_t, HashIgnoreCase, EqualIgnoreCase> index_;
+};
+
+// Anything with members reachable by name: controls, widgets, forms, fonts, host extenders.
+class Object {
+ public:
+  virtual ~Object() = default;
+  virtual const MemberTable& Members() const = 0;
+  // Where a name this object's table lacks is looked up next (a host's extender forwards to
+  // its control); nullptr when nowhere.
+  virtual Object* Delegate() { return nullptr; }
+};
+
+// By-name access. Each raises Error 438 when neither the object nor its delegate has the
+// member, and passes on the member's own errors.
+Variant GetMember(Object& obj, std::u16string_view name, std::span<Variant> args = {});
+void LetMember(Object& obj, std::u16string_view name, std::span<Variant> args, const Variant& value);
+void SetMember(Object& obj, std::u16string_view name, std::span<Variant> args, const Variant& value);
+Variant CallMember(Object& obj, std::u16string_view name, std::span<Variant> args = {});
+// The member that a by-name access to `name` would reach, and the object that holds it.
+std::pair<Object*, const MemberInfo*> ResolveMember(Object& obj, std::u16string_view name);
+
+namespace internal {
+
+template <class T>
+Bare<T> ArgFrom(std::span<Variant> args, size_t i) {
+  using B = Bare<T>;
+  if (i >= args.size() || args[i].IsMissing()) {
+    if constexpr (IsOptionalParam<T>()) {
+      return ValueTraits<B>::From(Variant::Missing());
+    } else {
+      throw Error::Standard(kErrArgumentNotOptional);
+    }
+  }
+  return ValueTraits<B>::From(args[i]);
+}
+
+template <class T>
+ParamInfo MakeParam(std::u16string name) {
+  ParamInfo p;
+  p.name = std::move(name);
+  p.type = ValueTraits<Bare<T>>::kType;
+  p.optional = IsOptionalParam<T>();
+  p.by_ref = std::is_lvalue_reference_v<T> && !std::is_const_v<std::remove_reference_t<T>>;
+  return p;
+}
+
+template <class... A, class Tuple, size_t... I>
+void WriteBack(Tuple& values, std::span<Variant> args, std::index_sequence<I...>) {
+  (void)values;
+  (void)args;
+  (
+      [&] {
+        using P = A;
+        if constexpr (std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> &&
+                      requires { ValueTraits<Bare<P>>::To(std::get<I>(values)); }) {
+          if (I < args.size()) args[I] = ValueTraits<Bare<P>>::To(std::get<I>(values));
+        }
+      }(),
+      ...);
+}
+
+template <class C, class R, class... A, class F, size_t... I>
+Variant CallWith(F f, Object& obj, std::span<Variant> args, std::index_sequence<I...>) {
+  (void)args;
+  if (args.size() > sizeof...(A)) throw Error::Standard(kErrWrongArguments);
+  auto& self = static_cast<C&>(obj);
+  // By-reference parameters write back into the argument list.
+  std::tuple<Bare<A>...> values{ArgFrom<A>(args, I)...};
+  if constexpr (std::is_void_v<R>) {
+    (self.*f)(std::get<I>(values)...);
+    WriteBack<A...>(values, args, std::index_sequence<I...>{});
+    return Variant();
+  } else {
+    Variant r = ValueTraits<Bare<R>>::To((self.*f)(std::get<I>(values)...));
+    WriteBack<A...>(values, args, std::index_sequence<I...>{});
+    return r;
+  }
+}
+
+template <class C, class R, class... A>
+MemberInvoke Bind(R (C::*f)(A...)) {
+  return [f](Object& obj, std::span<Variant> args) {
+    return CallWith<C, R, A...>(f, obj, args, std::index_sequence_for<A...>{});
+  };
+}
+template <class C, class R, class... A>
+MemberInvoke Bind(R (C::*f)(A...) const) {
+  return [f](Object& obj, std::span<Variant> args) {
+    return CallWith<C, R, A...>(f, obj, args, std::index_sequence_for<A...>{});
+  };
+}
+
+template <class R, class... A>
+struct Signature {
+  using Result = R;
+  static std::vector<ParamInfo> Params(std::initializer_list<std::u16string_view> names) {
+    std::vector<std::u16string> given(names.begin(), names.end());
+    std::vector<ParamInfo> out;
+    size_t i = 0;
+    ((out.push_back(MakeParam<A>(i < given.size() ? given[i] : u"Arg" + std::u16string(1, char16_t(u'1' + i)))), ++i), ...);
+    return out;
+  }
+};
+template <class C, class R, class... A>
+Signature<R, A...> SignatureOf(R (C::*)(A...));
+template <class C, class R, class... A>
+Signature<R, A...> SignatureOf(R (C::*)(A...) const);
+
+}  // namespace internal
+
+// Builds a class's member table once. Dispatch numbers of properties and methods are given in
+// declaration order starting at 1; events carry the numbers given.
+template <class C>
+class MemberTableBuilder {
+ public:
+  explicit MemberTableBuilder(std::u16string class_name) : class_name_(std::move(class_name)) {}
+
+  // A read-only property.
+  template <class G>
+  MemberTableBuilder& Property(std::u16string name, G getter, std::initializer_list<std::u16string_view> index_names = {}) {
+    using S = decltype(internal::SignatureOf(getter));
+    MemberInfo m;
+    m.name = std::move(name);
+    m.kind = MemberKind::kProperty;
+    m.type = ValueTraits<Bare<typename S::Result>>::kType;
+    m.params = S::Params(index_names);
+    m.get = internal::Bind(getter);
+    return Add(std::move(m));
+  }
+  // A read-write property; an object-typed one is assigned by reference (Set) and also by Let.
+  template <class G, class P>
+  MemberTableBuilder& Property(std::u16string name, G getter, P setter, std::initializer_list<std::u16string_view> index_names = {}) {
+    Property(std::move(name), getter, index_names);
+    MemberInfo& m = members_.back();
+    m.let = internal::Bind(setter);
+    if (m.type == ValueType::kFont || m.type == ValueType::kObject || m.type == ValueType::kVariant) {
+      m.set = m.let;
+    }
+    return *this;
+  }
+  template <class F>
+  MemberTableBuilder& Method(std::u16string name, F fn, std::initializer_list<std::u16string_view> param_names = {}) {
+    using S = decltype(internal::SignatureOf(fn));
+    MemberInfo m;
+    m.name = std::move(name);
+    m.kind = MemberKind::kMethod;
+    if constexpr (std::is_void_v<typename S::Result>) {
+      m.type = ValueType::kVoid;
+    } else {
+      m.type = ValueTraits<Bare<typename S::Result>>::kType;
+    }
+    m.params = S::Params(param_names);
+    m.get = internal::Bind(fn);
+    return Add(std::move(m));
+  }
+  // Declares the type shown for the last member (a colour or an enumeration held as int32).
+  MemberTableBuilder& As(ValueType type) {
+    members_.back().type = type;
+    return *this;
+  }
+  // The last member is hidden from the host's property list.
+  MemberTableBuilder& Hidden() {
+    members_.back().hidden = true;
+    return *this;
+  }
+  // An event and its arguments (all by reference unless stated).
+  MemberTableBuilder& Event(std::u16string name, int32_t dispid, std::vector<ParamInfo> params = {}) {
+    events_.push_back(EventInfo{std::move(name), dispid, std::move(params)});
+    return *this;
+  }
+  MemberTable Build() { return MemberTable(class_name_, std::move(members_), std::move(events_)); }
+
+ private:
+  MemberTableBuilder& Add(MemberInfo m) {
+    m.dispid = static_cast<int32_t>(members_.size()) + 1;
+    members_.push_back(std::move(m));
+    return *this;
+  }
+  std::u16string class_name_;
+  std::vector<MemberInfo> members_;
+  std::vector<EventInfo> events_;
+};
+
+// An event argument passed by reference.
+inline ParamInfo RefArg(std::u16string name, ValueType type) {
+  return ParamInfo{std::move(name), type, false, true};
+}
+
+}  // namespace dremal

@@ -1,0 +1,144 @@
+// A headless form and the site of each control on it. The site is also the host's extender
+// object of the control: it has the host's Name, Left, Top, Width, Height and Visible and
+// forwards every other member name to the control.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dremal/framework/class_registry.h"
+#include "dremal/framework/host.h"
+#include "dremal/framework/property_bag.h"
+#include "dremal/framework/widgets.h"
+
+namespace dremal::headless {
+
+class HeadlessHost;
+class HeadlessForm;
+class HeadlessWidgetBase;
+
+class HeadlessSite : public ControlSite, public WidgetFactory, public Object {
+ public:
+  HeadlessSite(HeadlessForm& form, const ControlClass& cls, std::u16string name);
+  ~HeadlessSite() override;
+
+  Control& control() { return *control_; }
+  const ControlClass& control_class() const { return cls_; }
+  HeadlessForm& form() const { return form_; }
+  HeadlessHost& host() const;
+  // Creates the control (its constructor creates its widgets).
+  void CreateControl();
+  void DestroyControl();
+
+  // --- extender (by name)
+  const MemberTable& Members() const override;
+  Object* Delegate() override { return control_.get(); }
+  std::u16string Name() const { return name_; }
+  float Left() const { return left_; }
+  void SetLeft(float v) { left_ = v; }
+  float Top() const { return top_; }
+  void SetTop(float v) { top_ = v; }
+  void SetWidth(float v) { SetSize(v, height_); }
+  void SetHeight(float v) { SetSize(width_, v); }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v) { visible_ = v; }
+  void MoveTo(float left, float top) { left_ = left, top_ = top; }
+
+  // --- ControlSite
+  const Ambient& ambient() const override;
+  const std::u16string& name() const override { return name_; }
+  float Width() const override { return width_; }
+  float Height() const override { return height_; }
+  void SetSize(float width, float height) override;
+  void SetBackStyle(int32_t style) override { back_style_ = style; }
+  void ScaleToContainer(float& x, float& y) const override;
+  void Refresh() override {}
+  void PropertyChanged(std::u16string_view property) override;
+  void RaiseEvent(const EventInfo& event, std::span<Variant> args) override;
+  ParentForm* Form() override;
+  HostServices& services() override;
+  WidgetFactory& widgets() override { return *this; }
+
+  // --- WidgetFactory
+  std::unique_ptr<TextBox> CreateTextBox(std::u16string name) override;
+  std::unique_ptr<Image> CreateImage(std::u16string name) override;
+
+ private:
+  HeadlessForm& form_;
+  const ControlClass& cls_;
+  std::u16string name_;
+  float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true;
+  int32_t back_style_ = 1;
+  std::unique_ptr<Control> control_;
+};
+
+struct Rect {
+  float left = 0, top = 0, width = 0, height = 0;
+};
+
+class HeadlessForm : public Object, public ParentForm {
+ public:
+  HeadlessForm(HeadlessHost& host, std::u16string name, int32_t hwnd, Rect rect);
+  ~HeadlessForm() override;
+
+  HeadlessHost& host() const { return host_; }
+  const std::u16string& name() const { return name_; }
+
+  // --- properties (by name as well)
+  const MemberTable& Members() const override;
+  std::u16string Caption() const { return caption_; }
+  void SetCaption(std::u16string v) { caption_ = std::move(v); }
+  int32_t hWnd() const override { return hwnd_; }
+  float Left() const override { return rect_.left; }
+  void SetLeft(float v) { rect_.left = v; }
+  float Top() const override { return rect_.top; }
+  void SetTop(float v) { rect_.top = v; }
+  float Width() const override { return rect_.width; }
+  void SetWidth(float v) { rect_.width = v; }
+  float Height() const override { return rect_.height; }
+  void SetHeight(float v) { rect_.height = v; }
+  bool TopMost() const { return topmost_; }
+  void SetTopMost(bool v);
+  void SetTopMostState(bool v) { topmost_ = v; }
+  // A control moves the form (traced as `window FORM move L T`).
+  void Move(float left, float top) override;
+  std::vector<Object*> Controls() override;
+
+  // --- controls
+  // Placed as a designer places it: create, InitProperties, Resize, Show. Without a rect the
+  // control takes its design size.
+  HeadlessSite& Place(const ControlClass& cls, std::u16string name, std::optional<Rect> rect = std::nullopt);
+  // Created from saved properties: create, ReadProperties, Resize, Show.
+  HeadlessSite& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag);
+  HeadlessSite* Find(std::u16string_view name);
+  const std::vector<std::unique_ptr<HeadlessSite>>& sites() const { return sites_; }
+  // Ends every control (Terminate) and removes them.
+  void Close();
+
+  // --- focus
+  HeadlessWidgetBase* focused() const { return focused_; }
+  // Moves the focus (traced), then the widget that had it receives LostFocus.
+  void MoveFocus(HeadlessWidgetBase* widget);
+  // The focus leaves for a window outside the form, then the widget that had it gets LostFocus.
+  void Leave();
+  // Forgets a widget that is going away.
+  void ForgetWidget(HeadlessWidgetBase* widget);
+
+ private:
+  HeadlessSite& Add(const ControlClass& cls, std::u16string name);
+  void CheckNewName(std::u16string_view name) const;
+
+  HeadlessHost& host_;
+  std::u16string name_;
+  std::u16string caption_;
+  int32_t hwnd_;
+  Rect rect_;
+  bool topmost_ = false;
+  std::vector<std::unique_ptr<HeadlessSite>> sites_;
+  HeadlessWidgetBase* focused_ = nullptr;
+};
+
+}  // namespace dremal::headless

@@ -1,0 +1,243 @@
+#include "dremal/host/headless/headless_widgets.h"
+
+#include <algorithm>
+
+#include "dremal/framework/error.h"
+#include "dremal/framework/text.h"
+#include "dremal/host/headless/headless_form.h"
+#include "dremal/host/headless/headless_host.h"
+
+namespace dremal::headless {
+
+namespace {
+
+constexpr int16_t kKeyDelete = 46;
+constexpr int16_t kKeyLeft = 37;
+constexpr int16_t kKeyRight = 39;
+constexpr int16_t kKeyHome = 36;
+constexpr int16_t kKeyEnd = 35;
+
+}  // namespace
+
+// --- HeadlessWidgetBase ----------------------------------------------------------------
+
+HeadlessWidgetBase::~HeadlessWidgetBase() { owner_.form().ForgetWidget(this); }
+
+std::string HeadlessWidgetBase::TraceName() const {
+  if (name_.empty()) return ToUtf8(owner_.name());
+  std::string out = ToUtf8(owner_.name()) + "." + ToUtf8(name_);
+  if (auto index = const_cast<HeadlessWidgetBase*>(this)->AsWidget().Index()) {
+    out += "(" + std::to_string(*index) + ")";
+  }
+  return out;
+}
+
+void HeadlessWidgetBase::MoveFocusHere() { owner_.form().MoveFocus(this); }
+
+void HeadlessWidgetBase::UserClick() {
+  if (auto& h = AsWidget().on_click) h();
+}
+
+void HeadlessWidgetBase::UserDblClick() {
+  if (auto& h = AsWidget().on_dbl_click) h();
+}
+
+void HeadlessWidgetBase::UserMouse(MouseAction action, int16_t button, int16_t shift, float x, float y) {
+  Widget& w = AsWidget();
+  MouseHandler* h = action == MouseAction::kDown ? &w.on_mouse_down
+                    : action == MouseAction::kMove ? &w.on_mouse_move
+                                                   : &w.on_mouse_up;
+  if (*h) (*h)(button, shift, x, y);
+}
+
+void HeadlessWidgetBase::UserKey(int16_t key_code, int16_t shift, std::optional<char16_t> ch) {
+  MoveFocusHere();
+  auto* tw = dynamic_cast<TextWidget*>(&AsWidget());
+  if (tw == nullptr) return;
+  if (tw->on_key_down) tw->on_key_down(key_code, shift);
+  if (ch) {
+    auto ascii = static_cast<int16_t>(*ch);
+    if (tw->on_key_press) tw->on_key_press(ascii);
+  }
+  if (tw->on_key_up) tw->on_key_up(key_code, shift);
+}
+
+void HeadlessWidgetBase::UserSelect(int32_t, std::optional<int32_t>) { MoveFocusHere(); }
+
+void HeadlessWidgetBase::UserDrop(const std::vector<std::u16string>&) {}
+
+void HeadlessWidgetBase::ReceiveLostFocus() {
+  if (auto& h = AsWidget().on_lost_focus) h();
+}
+
+template <class I>
+void HeadlessWidget<I>::SetFocus() {
+  if (!visible_ || !enabled_) throw Error::Standard(kErrInvalidCall);
+  MoveFocusHere();
+}
+
+template class HeadlessWidget<TextBox>;
+template class HeadlessWidget<Image>;
+template class HeadlessWidget<CommandButton>;
+
+// --- HeadlessTextBox --------------------------------------------------------------------
+
+HeadlessTextBox::HeadlessTextBox(HeadlessSite& owner, std::u16string name)
+    : HeadlessTextWidget<TextBox>(owner, std::move(name)) {}
+
+void HeadlessTextBox::SetText(std::u16string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  sel_start_ = 0;
+  sel_length_ = 0;
+  if (on_change) on_change();
+}
+
+void HeadlessTextBox::SetSelStart(int32_t v) {
+  if (v < 0) throw Error::Standard(kErrInvalidPropertyValue);
+  sel_start_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()));
+  sel_length_ = 0;
+}
+
+void HeadlessTextBox::SetSelLength(int32_t v) {
+  if (v < 0) throw Error::Standard(kErrInvalidPropertyValue);
+  sel_length_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()) - sel_start_);
+}
+
+std::u16string HeadlessTextBox::SelText() const { return text_.substr(sel_start_, sel_length_); }
+
+void HeadlessTextBox::Replace(int32_t start, int32_t length, std::u16string_view with) {
+  std::u16string next = text_;
+  next.replace(start, length, with);
+  const bool changed = next != text_;
+  text_ = std::move(next);
+  sel_start_ = start + static_cast<int32_t>(with.size());
+  sel_length_ = 0;
+  if (changed && on_change) on_change();
+}
+
+void HeadlessTextBox::SetSelText(std::u16string text) { Replace(sel_start_, sel_length_, text); }
+
+void HeadlessTextBox::SetMaxLength(int32_t v) {
+  if (v < 0) throw Error::Standard(kErrInvalidPropertyValue);
+  max_length_ = v;
+}
+
+void HeadlessTextBox::SetAlignment(int32_t v) {
+  if (v < 0 || v > 2) throw Error::Standard(kErrInvalidPropertyValue);
+  alignment_ = v;
+}
+
+void HeadlessTextBox::UserInsert(std::u16string_view text) {
+  std::u16string_view fit = text;
+  if (max_length_ > 0) {
+    const int32_t room = max_length_ - (static_cast<int32_t>(text_.size()) - sel_length_);
+    if (room <= 0) return;
+    if (static_cast<int32_t>(fit.size()) > room) fit = fit.substr(0, room);
+  }
+  if (fit.empty() && sel_length_ == 0) return;
+  Replace(sel_start_, sel_length_, fit);
+}
+
+void HeadlessTextBox::HandleCharacter(char16_t c) {
+  switch (c) {
+    case 8:  // backspace
+      if (sel_length_ > 0) {
+        Replace(sel_start_, sel_length_, u"");
+      } else if (sel_start_ > 0) {
+        Replace(sel_start_ - 1, 1, u"");
+      }
+      return;
+    case 3:  // Ctrl+C
+      if (builtin_clipboard_ && sel_length_ > 0) owner_.services().SetClipboardText(SelText());
+      return;
+    case 24:  // Ctrl+X
+      if (builtin_clipboard_ && sel_length_ > 0) {
+        owner_.services().SetClipboardText(SelText());
+        Replace(sel_start_, sel_length_, u"");
+      }
+      return;
+    case 22:  // Ctrl+V
+      if (builtin_clipboard_) UserInsert(owner_.services().ClipboardText());
+      return;
+    default:
+      break;
+  }
+  if (c < 0x20) return;  // Enter and the other control characters insert nothing
+  UserInsert(std::u16string_view(&c, 1));
+}
+
+void HeadlessTextBox::HandleKey(int16_t key_code, int16_t shift) {
+  const auto len = static_cast<int32_t>(text_.size());
+  const bool extend = (shift & 1) != 0;
+  const auto move_caret = [&](int32_t to) {
+    to = std::clamp(to, 0, len);
+    if (extend) {
+      const int32_t anchor = sel_start_;
+      sel_start_ = std::min(anchor, to);
+      sel_length_ = std::abs(to - anchor);
+    } else {
+      sel_start_ = to;
+      sel_length_ = 0;
+    }
+  };
+  switch (key_code) {
+    case kKeyDelete:
+      if (sel_length_ > 0) {
+        Replace(sel_start_, sel_length_, u"");
+      } else if (sel_start_ < len) {
+        Replace(sel_start_, 1, u"");
+      }
+      break;
+    case kKeyLeft:
+      move_caret(sel_length_ > 0 && !extend ? sel_start_ : sel_start_ - 1);
+      break;
+    case kKeyRight:
+      move_caret(sel_length_ > 0 && !extend ? sel_start_ + sel_length_ : sel_start_ + sel_length_ + 1);
+      break;
+    case kKeyHome:
+      move_caret(0);
+      break;
+    case kKeyEnd:
+      move_caret(len);
+      break;
+    default:
+      break;
+  }
+}
+
+void HeadlessTextBox::UserKey(int16_t key_code, int16_t shift, std::optional<char16_t> ch) {
+  MoveFocusHere();
+  if (on_key_down) on_key_down(key_code, shift);
+  if (ch) {
+    auto ascii = static_cast<int16_t>(*ch);
+    if (on_key_press) on_key_press(ascii);
+    if (ascii != 0) HandleCharacter(static_cast<char16_t>(ascii));
+  } else {
+    HandleKey(key_code, shift);
+  }
+  if (on_key_up) on_key_up(key_code, shift);
+}
+
+void HeadlessTextBox::UserSelect(int32_t start, std::optional<int32_t> length) {
+  MoveFocusHere();
+  const auto len = static_cast<int32_t>(text_.size());
+  sel_start_ = std::clamp(start, 0, len);
+  sel_length_ = std::clamp(length.value_or(0), 0, len - sel_start_);
+}
+
+void HeadlessTextBox::UserDrop(const std::vector<std::u16string>& files) {
+  if (on_files_dropped) on_files_dropped(files);
+}
+
+const MemberTable& HeadlessCommandButton::Members() const {
+  static const MemberTable table = MemberTableBuilder<HeadlessCommandButton>(u"CommandButton")
+                                       .Property(u"Caption", &CommandButton::Caption, &CommandButton::SetCaption)
+                                       .Property(u"Enabled", &Widget::Enabled, &Widget::SetEnabled)
+                                       .Property(u"Visible", &Widget::Visible, &Widget::SetVisible)
+                                       .Method(u"SetFocus", &Widget::SetFocus)
+                                       .Build();
+  return table;
+}
+
+}  // namespace dremal::headless

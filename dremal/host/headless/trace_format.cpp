@@ -1,0 +1,152 @@
+#include "dremal/host/headless/trace_format.h"
+
+#include <cstdio>
+
+#include "dremal/framework/font.h"
+#include "dremal/framework/text.h"
+#include "dremal/platform/number_text.h"
+
+namespace dremal::headless {
+
+namespace {
+
+void AppendEscaped(std::string& out, std::u16string_view text, bool quote) {
+  std::u16string run;
+  const auto flush = [&] {
+    out += ToUtf8(run);
+    run.clear();
+  };
+  for (char16_t c : text) {
+    const char* esc = nullptr;
+    switch (c) {
+      case u'\\': esc = "\\\\"; break;
+      case u'\r': esc = "\\r"; break;
+      case u'\n': esc = "\\n"; break;
+      case u'\t': esc = "\\t"; break;
+      case u'\b': esc = "\\b"; break;
+      case u'\0': esc = "\\0"; break;
+      case u'"': esc = quote ? "\\\"" : nullptr; break;
+      default: break;
+    }
+    if (esc != nullptr) {
+      flush();
+      out += esc;
+    } else if (c < 0x20 || c == 0x7F) {
+      flush();
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
+      out += buf;
+    } else {
+      run.push_back(c);
+    }
+  }
+  flush();
+}
+
+std::string Bool(const Variant& v) {
+  const int16_t raw = v.ToBoolRaw();
+  if (raw == -1) return "true";
+  if (raw == 0) return "false";
+  return std::to_string(raw);
+}
+
+std::string FontText(const Variant& v, const ObjectNamer& namer) {
+  const FontPtr f = v.ToFont();
+  if (!f) return "font nothing";
+  const std::string name = namer ? namer(f.get()) : std::string();
+  if (!name.empty()) return "font " + name;
+  return "font " + QuoteText(f->Name()) + " " + platform::FormatShortest(f->Size());
+}
+
+std::string ObjectText(const Variant& v, const ObjectNamer& namer) {
+  const ObjectPtr o = v.ToObject();
+  if (!o) return "object nothing";
+  const std::string name = namer ? namer(o.get()) : std::string();
+  return "object " + (name.empty() ? std::string("?") : name);
+}
+
+std::string TypedByRuntime(const Variant& v, const ObjectNamer& namer) {
+  using T = Variant::Type;
+  switch (v.type()) {
+    case T::kEmpty: return "empty";
+    case T::kMissing: return "missing";
+    case T::kInt16: return "int16 " + std::to_string(v.int16());
+    case T::kInt32: return "int32 " + std::to_string(v.int32());
+    case T::kSingle: return "single " + platform::FormatShortest(v.single());
+    case T::kDouble: return "double " + platform::FormatShortest(v.dbl());
+    case T::kBool: return "bool " + Bool(v);
+    case T::kText: return "text " + QuoteText(v.text());
+    case T::kFont: return FontText(v, namer);
+    case T::kObject: return ObjectText(v, namer);
+    case T::kArray: {
+      std::string out = "array [";
+      const auto& a = v.array();
+      if (a.lower_bound != 0) out += "@" + std::to_string(a.lower_bound);
+      bool first = a.lower_bound == 0;
+      for (const auto& item : a.items) {
+        if (!first) out += ' ';
+        first = false;
+        out += TypedByRuntime(item, namer);
+      }
+      return out + "]";
+    }
+  }
+  return "empty";
+}
+
+}  // namespace
+
+std::string QuoteText(std::u16string_view text) {
+  std::string out = "\"";
+  AppendEscaped(out, text, true);
+  out += '"';
+  return out;
+}
+
+std::string EscapeLine(std::u16string_view text) {
+  std::string out;
+  AppendEscaped(out, text, false);
+  return out;
+}
+
+std::string FormatPlain(const Variant& v, const ObjectNamer& namer) {
+  using T = Variant::Type;
+  switch (v.type()) {
+    case T::kInt16: return std::to_string(v.int16());
+    case T::kInt32: return std::to_string(v.int32());
+    case T::kSingle: return platform::FormatShortest(v.single());
+    case T::kDouble: return platform::FormatShortest(v.dbl());
+    case T::kBool: return Bool(v);
+    case T::kText: return QuoteText(v.text());
+    default: return TypedByRuntime(v, namer);
+  }
+}
+
+std::string FormatResult(const Variant& v, ValueType declared, const ObjectNamer& namer) {
+  if (v.IsEmpty() || v.IsMissing()) return TypedByRuntime(v, namer);
+  try {
+    switch (declared) {
+      case ValueType::kInt16: return "int16 " + std::to_string(v.ToInt16());
+      case ValueType::kInt32:
+      case ValueType::kEnum: return "int32 " + std::to_string(v.ToInt32());
+      case ValueType::kSingle: return "single " + platform::FormatShortest(v.ToSingle());
+      case ValueType::kDouble: return "double " + platform::FormatShortest(v.ToDouble());
+      case ValueType::kBool: return "bool " + Bool(v);
+      case ValueType::kText: return "text " + QuoteText(v.ToText());
+      case ValueType::kColor: {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(ValueTraits<Color>::From(v)));
+        return std::string("color ") + buf;
+      }
+      case ValueType::kFont: return FontText(v, namer);
+      case ValueType::kObject: return ObjectText(v, namer);
+      case ValueType::kVoid:
+      case ValueType::kVariant: break;
+    }
+  } catch (const Error&) {
+    // A value that does not fit its declared type prints as it is.
+  }
+  return TypedByRuntime(v, namer);
+}
+
+}  // namespace dremal::headless

@@ -1,0 +1,25 @@
+#include "dremal/module/classes.h"
+
+#include <vector>
+
+#include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/framework/text.h"
+
+namespace dremal {
+
+std::span<const ControlClass> ControlClasses() {
+  static const std::vector<ControlClass> classes = {
+      NumInputBox::Class(),
+      NumInputBoxR::Class(),
+  };
+  return classes;
+}
+
+const ControlClass* FindControlClass(std::u16string_view name) {
+  for (const auto& c : ControlClasses()) {
+    if (EqualsIgnoreCase(c.name, name)) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace dremal

@@ -1,0 +1,535 @@
+#include "dremal/platform/ini_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dremal/framework/error.h"
+#include "dremal/framework/text.h"
+
+namespace dremal::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using ::testing::HasSubstr;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string name = (fs::temp_directory_path() / "dremal-ini-XXXXXX").native();
+    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = name;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  fs::path File(const char* name = "test.ini") const { return temp_.path() / name; }
+  TempFolder temp_;
+};
+
+TEST_F(IniFileTest, ReadCases) {
+  WriteFile(File(),
+            "; leading comment\n"
+            "orphan=before any section\n"
+            "[Win]\n"
+            "Width=120\n"
+            "  height  =  80  \t\n"
+            "Title = \"  padded  \"\n"
+            "Quoted=\"x\"\n"
+            "Half=\"x\n"
+            "Empty=\n"
+            "Dup=first\n"
+            "Dup=second\n"
+            ";Commented=1\n"
+            "NoEquals\n"
+            "Eq=a=b ; not a comment\n"
+            "[ Spaced Name ] trailing text\n"
+            "k=v\n"
+            "[]\n"
+            "k=empty section name\n"
+            "[win]\n"
+            "Extra=from second Win\n"
+            "Dup=third\n"
+            "[Unicode]\n"
+            "Gr\xC3\xB6\xC3\x9F"
+            "e=gro\xC3\x9F\n"
+            "[Esc]\n"
+            "Memo=@\"a\\r\\nb\\\\\"\n"
+            "Bad=@\"a\\qb\"\n"
+            "Open=@\"unterminated\n"
+            "Inner=@\"a\"b\"\n");
+  struct Row {
+    const char* label;
+    std::u16string section;
+    std::u16string key;
+    std::optional<std::u16string> expected;
+  };
+  const Row rows[] = {
+      {"plain", u"Win", u"Width", u"120"},
+      {"names without case", u"WIN", u"WIDTH", u"120"},
+      {"blanks trimmed", u"win", u"height", u"80"},
+      {"names trimmed", u" Win ", u"\tHeight ", u"80"},
+      {"quotes keep blanks", u"Win", u"Title", u"  padded  "},
+      {"one pair of quotes removed", u"Win", u"Quoted", u"x"},
+      {"a lone quote stays", u"Win", u"Half", u"\"x"},
+      {"empty value", u"Win", u"Empty", u""},
+      {"first duplicate wins", u"Win", u"Dup", u"first"},
+      {"comment is no key", u"Win", u"Commented", std::nullopt},
+      {"comment by its text", u"Win", u";Commented", std::nullopt},
+      {"line without =", u"Win", u"NoEquals", std::nullopt},
+      {"value up to the line end", u"Win", u"Eq", u"a=b ; not a comment"},
+      {"section name trimmed", u"spaced name", u"K", u"v"},
+      {"empty section name", u"", u"k", u"empty section name"},
+      {"repeated section read as one", u"Win", u"Extra", u"from second Win"},
+      {"no section before the first", u"", u"orphan", std::nullopt},
+      {"Latin letters fold", u"UNICODE", u"GR\u00D6\u00DFE", u"gro\u00DF"},
+      {"escaped value", u"Esc", u"Memo", u"a\r\nb\\"},
+      {"unknown escape read as it stands", u"Esc", u"Bad", u"@\"a\\qb\""},
+      {"unterminated escape", u"Esc", u"Open", u"@\"unterminated"},
+      {"unescaped inner quote", u"Esc", u"Inner", u"@\"a\"b\""},
+      {"missing section", u"Nope", u"Width", std::nullopt},
+      {"missing key", u"Win", u"Nope", std::nullopt},
+  };
+  const IniDocument ini = LoadIni(File());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(ini.Get(row.section, row.key), row.expected);
+    EXPECT_EQ(ReadProfileString(File(), row.section, row.key, u"<default>"),
+              row.expected.value_or(u"<default>"));
+  }
+}
+
+TEST_F(IniFileTest, MissingOrUnreadableFilesGiveTheDefault) {
+  EXPECT_EQ(ReadProfileString(File("missing.ini"), u"A", u"k", u"dflt"), u"dflt");
+  fs::create_directory(File("folder.ini"));
+  EXPECT_EQ(ReadProfileString(File("folder.ini"), u"A", u"k", u"dflt"), u"dflt");
+  EXPECT_EQ(ReadProfileString(File("no/such/folder.ini"), u"A", u"k", u""), u"");
+  EXPECT_FALSE(fs::exists(File("missing.ini")));
+  EXPECT_FALSE(fs::exists(File("missing.ini.lock")));
+}
+
+TEST_F(IniFileTest, WriteCases) {
+  struct Row {
+    const char* label;
+    std::optional<std::string> before;  // nullopt: no file
+    std::u16string section, key, value;
+    std::string after;
+  };
+  const Row rows[] = {
+      {"new file", std::nullopt, u"Win", u"Width", u"120", "[Win]\nWidth=120\n"},
+      {"replace in place, layout kept", "[Win]\n  Width = 100 ; old\nH=1\n", u"win", u"WIDTH",
+       u"120", "[Win]\n  Width = 120\nH=1\n"},
+      {"new key after the section's last key", "[A]\nx=1\n\n; about B\n[B]\ny=2\n", u"A", u"z",
+       u"3", "[A]\nx=1\nz=3\n\n; about B\n[B]\ny=2\n"},
+      {"new key in a section without keys", "[A]\n; c\n[B]\n", u"A", u"k", u"v",
+       "[A]\nk=v\n; c\n[B]\n"},
+      {"new section at the end", "; top\n[A]\nx=1\n", u"B", u"y", u"2",
+       "; top\n[A]\nx=1\n[B]\ny=2\n"},
+      {"no trailing newline, new key", "[A]\nx=1", u"A", u"y", u"2", "[A]\nx=1\ny=2\n"},
+      {"no trailing newline, new section", "[A]\nx=1", u"B", u"y", u"2", "[A]\nx=1\n[B]\ny=2\n"},
+      {"no trailing newline, replace", "[A]\nx=1", u"A", u"x", u"2", "[A]\nx=2"},
+      {"CRLF kept", "[A]\r\nx=1\r\n\r\n[B]\r\n", u"B", u"n", u"1",
+       "[A]\r\nx=1\r\n\r\n[B]\r\nn=1\r\n"},
+      {"CRLF replace", "[A]\r\nx=1\r\n", u"A", u"x", u"2", "[A]\r\nx=2\r\n"},
+      {"CR-only file stays CR-only", "[A]\rx=1\r", u"A", u"y", u"2", "[A]\rx=1\ry=2\r"},
+      {"BOM kept", "\xEF\xBB\xBF[A]\nx=1\n", u"A", u"x", u"2", "\xEF\xBB\xBF[A]\nx=2\n"},
+      {"same value leaves the line", "[A]\nx = \"1\"\n", u"A", u"x", u"1", "[A]\nx = \"1\"\n"},
+      {"first duplicate replaced", "[A]\nk=1\nk=2\n", u"A", u"k", u"3", "[A]\nk=3\nk=2\n"},
+      {"key in a repeated section", "[A]\nx=1\n[B]\n[a]\ny=2\n", u"A", u"y", u"3",
+       "[A]\nx=1\n[B]\n[a]\ny=3\n"},
+      {"new key in the first occurrence", "[A]\nx=1\n[B]\n[a]\ny=2\n", u"A", u"z", u"4",
+       "[A]\nx=1\nz=4\n[B]\n[a]\ny=2\n"},
+      {"lines before the first section kept", "k=orphan\n", u"A", u"k", u"1",
+       "k=orphan\n[A]\nk=1\n"},
+      {"unclosed header opens its section", "[abc\nk=1\n", u"abc", u"k", u"2", "[abc\nk=2\n"},
+      {"names trimmed", std::nullopt, u" A ", u" k ", u"v", "[A]\nk=v\n"},
+      {"garbage lines kept", "\x01\xFF\xFE junk\n[A]\nx=1\n"s + "a\0b\n"s, u"A", u"x", u"2",
+       "\x01\xFF\xFE junk\n[A]\nx=2\n"s + "a\0b\n"s},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const fs::path file = File();
+    fs::remove(file);
+    if (row.before) WriteFile(file, *row.before);
+    WriteProfileString(file, row.section, row.key, row.value);
+    EXPECT_EQ(ReadFile(file), row.after);
+    EXPECT_EQ(ReadProfileString(file, row.section, row.key, u"<default>"), row.value);
+  }
+}
+
+TEST_F(IniFileTest, ValuesComeBackExactlyAndPlainOnesAreWrittenRaw) {
+  struct Row {
+    const char* label;
+    std::u16string value;
+    std::string line;
+  };
+  const Row rows[] = {
+      {"plain", u"plain", "k=plain"},
+      {"empty", u"", "k="},
+      {"backslash needs no escape", u"C:\\dir\\n", "k=C:\\dir\\n"},
+      {"inner quotes", u"say \"hi\"", "k=say \"hi\""},
+      {"equals and semicolon", u"a=b;c", "k=a=b;c"},
+      {"a lone quote", u"\"", "k=\""},
+      {"at sign alone", u"@x", "k=@x"},
+      {"UTF-8", u"\u00FCn\u00EF \u8B66", "k=\xC3\xBCn\xC3\xAF \xE8\xAD\xA6"},
+      {"leading blank", u" lead", "k=\" lead\""},
+      {"trailing tab", u"trail\t", "k=\"trail\t\""},
+      {"surrounding quotes", u"\"q\"", "k=\"\"q\"\""},
+      {"two quotes", u"\"\"", "k=\"\"\"\""},
+      {"escape marker", u"@\"x", "k=@\"@\\\"x\""},
+      {"escape marker alone", u"@\"", "k=@\"@\\\"\""},
+      {"LF", u"a\nb", "k=@\"a\\nb\""},
+      {"CRLF, backslash, quote", u"a\r\n\r\nb\\n\"", "k=@\"a\\r\\n\\r\\nb\\\\n\\\"\""},
+      {"NUL", std::u16string(u"nul\0mid", 7), "k=@\"nul\\0mid\""},
+      {"line break with blanks", u"  \n  ", "k=@\"  \\n  \""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const fs::path file = File();
+    fs::remove(file);
+    WriteProfileString(file, u"S", u"k", row.value);
+    EXPECT_EQ(ReadFile(file), "[S]\n" + row.line + "\n");
+    EXPECT_EQ(ReadProfileString(file, u"S", u"k", u"<default>"), row.value);
+  }
+}
+
+TEST_F(IniFileTest, MemoTextAndLongValuesRoundTrip) {
+  std::u16string memo;
+  for (int i = 0; i < 2000; ++i) memo += u"line " + FromUtf8(std::to_string(i)) + u" \"q\" \\\r\n";
+  const std::u16string long_value(100000, u'x');
+  const std::u16string just_over(1500, u'y');
+  UpdateIni(File(), [&](IniDocument& ini) {
+    ini.Set(u"Memo", u"Text", memo);
+    ini.Set(u"Memo", u"Long", long_value);
+    ini.Set(u"Memo", u"Over", just_over);
+  });
+  const IniDocument ini = LoadIni(File());
+  EXPECT_EQ(ini.Get(u"Memo", u"Text"), memo);
+  EXPECT_EQ(ini.Get(u"Memo", u"Long"), long_value);
+  EXPECT_EQ(ini.Get(u"Memo", u"Over"), just_over);
+  EXPECT_EQ(std::count(ReadFile(File()).begin(), ReadFile(File()).end(), '\n'), 4);
+}
+
+TEST_F(IniFileTest, NamesTheFormatCannotHoldAreRefused) {
+  const std::pair<std::u16string, std::u16string> rows[] = {
+      {u"a]b", u"k"},
+      {u"a\nb", u"k"},
+      {u"A", u"k=v"},
+      {u"A", u"[k"},
+      {u"A", u" ;k"},
+      {u"A", u"k\r"},
+      {std::u16string(u"a\0", 2), u"k"},
+  };
+  WriteFile(File(), "[A]\nx=1\n");
+  for (const auto& [section, key] : rows) {
+    SCOPED_TRACE(ToUtf8(section) + "/" + ToUtf8(key));
+    try {
+      WriteProfileString(File(), section, key, u"v");
+      ADD_FAILURE() << "no error raised";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), kErrInvalidCall);
+    }
+  }
+  EXPECT_EQ(ReadFile(File()), "[A]\nx=1\n");
+}
+
+TEST_F(IniFileTest, MalformedFiles) {
+  std::mt19937 random(12345);
+  std::string garbage;
+  for (int i = 0; i < 65536; ++i) garbage += static_cast<char>(random() % 256);
+  const std::string big(1 << 20, 'y');
+  struct Row {
+    const char* label;
+    std::string bytes;
+    std::u16string section, key;
+    std::optional<std::u16string> expected;
+  };
+  const Row rows[] = {
+      {"binary garbage", garbage, u"Zz-not-there", u"k", std::nullopt},
+      {"a 1 MB line", "[A]\nx=" + big + "\nz=1", u"A", u"x", FromUtf8(big)},
+      {"after a 1 MB line", "[A]\nx=" + big + "\nz=1", u"A", u"z", u"1"},
+      {"no trailing newline", "[A]\nk=v", u"A", u"k", u"v"},
+      {"unclosed header", "[abc\nk=1", u"abc", u"k", u"1"},
+      {"CR-only line ends", "[A]\rk=1\rj=2", u"A", u"j", u"2"},
+      {"mixed line ends", "[A]\r\nk=1\rj=2\n\ri=3", u"A", u"i", u"3"},
+      {"invalid UTF-8", "[A]\nk=\xFF\xFE\n", u"A", u"k", u"\uFFFD\uFFFD"},
+      {"NUL bytes", "[A]\nk=a\0b\n"s, u"A", u"k", std::u16string(u"a\0b", 3)},
+      {"only a BOM", "\xEF\xBB\xBF", u"A", u"k", std::nullopt},
+      {"empty", "", u"A", u"k", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const IniDocument ini = IniDocument::Parse(row.bytes);
+    EXPECT_EQ(ini.Serialize(), row.bytes);  // untouched lines stay byte for byte
+    EXPECT_EQ(ini.Get(row.section, row.key), row.expected);
+
+    // A write keeps every byte that was there and adds its section at the end.
+    WriteFile(File(), row.bytes);
+    WriteProfileString(File(), u"Zz-new", u"k", u"v");
+    const std::string after = ReadFile(File());
+    EXPECT_TRUE(after.starts_with(row.bytes));
+    EXPECT_TRUE(after.ends_with("[Zz-new]" + after.substr(after.size() - 6, 1) + "k=v" +
+                                after.substr(after.size() - 1)));
+    EXPECT_EQ(ReadProfileString(File(), u"zz-NEW", u"K", u""), u"v");
+    EXPECT_EQ(LoadIni(File()).Get(row.section, row.key), row.expected);
+  }
+}
+
+TEST_F(IniFileTest, ReplaceKeepsPermissionsAndFollowsSymbolicLinks) {
+  WriteFile(File("real.ini"), "[A]\nx=1\n");
+  fs::permissions(File("real.ini"),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("real.ini", File("link.ini"));
+  WriteProfileString(File("link.ini"), u"A", u"y", u"2");
+  EXPECT_TRUE(fs::is_symlink(File("link.ini")));
+  EXPECT_EQ(ReadFile(File("real.ini")), "[A]\nx=1\ny=2\n");
+  EXPECT_EQ(fs::status(File("real.ini")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_FALSE(fs::exists(File(".real.ini.tmp")));
+}
+
+TEST_F(IniFileTest, NothingIsWrittenWithoutAChange) {
+  WriteFile(File(), "[A]\nx = \"1\"\n");
+  const auto inode = [&] {
+    struct stat st {};
+    stat(File().c_str(), &st);
+    return st.st_ino;
+  };
+  const ino_t before = inode();
+  WriteProfileString(File(), u"a", u"X", u"1");
+  EXPECT_EQ(inode(), before);
+
+  UpdateIni(File("untouched.ini"), [](IniDocument&) {});
+  EXPECT_FALSE(fs::exists(File("untouched.ini")));
+
+  EXPECT_THROW(UpdateIni(File(),
+                         [](IniDocument& ini) {
+                           ini.Set(u"A", u"x", u"2");
+                           throw std::runtime_error("changed my mind");
+                         }),
+               std::runtime_error);
+  EXPECT_EQ(ReadFile(File()), "[A]\nx = \"1\"\n");
+}
+
+TEST_F(IniFileTest, ALeftoverTemporaryFileIsReplaced) {
+  WriteFile(File(".test.ini.tmp"), "half a file of a writer that died");
+  WriteProfileString(File(), u"A", u"k", u"v");
+  EXPECT_EQ(ReadFile(File()), "[A]\nk=v\n");
+  EXPECT_FALSE(fs::exists(File(".test.ini.tmp")));
+}
+
+TEST_F(IniFileTest, WriteErrorsNameTheFile) {
+  WriteFile(File("plain-file"), "x");
+  const fs::path under_file = File("plain-file") / "app.ini";
+  try {
+    WriteProfileString(under_file, u"A", u"k", u"v");
+    ADD_FAILURE() << "no error raised";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrFileAccess);
+    EXPECT_THAT(ToUtf8(e.description()), HasSubstr("Path/File access error: "));
+    EXPECT_THAT(ToUtf8(e.description()), HasSubstr(under_file.native() + ".lock: Not a directory"));
+  }
+  fs::create_directory(File("folder.ini"));
+  try {
+    WriteProfileString(File("folder.ini"), u"A", u"k", u"v");
+    ADD_FAILURE() << "no error raised";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrFileAccess);
+    EXPECT_THAT(ToUtf8(e.description()),
+                HasSubstr(File("folder.ini").native() + ": Is a directory"));
+  }
+}
+
+// Forked writers. A child reports through its exit status only and never returns into the
+// test framework.
+class ChildProcesses {
+ public:
+  template <typename Body>
+  void Start(Body body) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int status = 1;
+      try {
+        status = body() ? 0 : 2;
+      } catch (...) {
+        status = 3;
+      }
+      _exit(status);
+    }
+    pids_.push_back(pid);
+  }
+  // Waits for every child; true when all exited with 0.
+  bool WaitAll() {
+    bool ok = true;
+    for (pid_t pid : pids_) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    pids_.clear();
+    return ok;
+  }
+  ~ChildProcesses() { WaitAll(); }
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
+// Closing the write end lets every child that waits on the read end start at once.
+class StartGate {
+ public:
+  StartGate() {
+    if (pipe(fds_) != 0) throw std::runtime_error("pipe failed");
+  }
+  ~StartGate() {
+    Open();
+    close(fds_[0]);
+  }
+  void Wait() {
+    close(fds_[1]);
+    char c;
+    while (read(fds_[0], &c, 1) < 0 && errno == EINTR) {
+    }
+  }
+  void Open() {
+    if (fds_[1] >= 0) close(fds_[1]);
+    fds_[1] = -1;
+  }
+
+ private:
+  int fds_[2];
+};
+
+TEST_F(IniFileTest, ProcessesSavingDifferentKeysKeepAllOfThem) {
+  constexpr int kProcesses = 4;
+  constexpr int kSaves = 200;
+  const fs::path file = File();
+  WriteFile(file, "; shared by several writers\r\n[Shared]\r\n");
+  auto key = [](int process, int i) {
+    return FromUtf8("p" + std::to_string(process) + "k" + std::to_string(i));
+  };
+  StartGate gate;
+  ChildProcesses children;
+  for (int p = 0; p < kProcesses; ++p) {
+    children.Start([&, p] {
+      gate.Wait();
+      for (int i = 0; i < kSaves; ++i) {
+        UpdateIni(file, [&](IniDocument& ini) {
+          ini.Set(u"Shared", key(p, i), FromUtf8(std::to_string(i)));
+          ini.Set(u"Own" + FromUtf8(std::to_string(p)), u"last", FromUtf8(std::to_string(i)));
+        });
+      }
+      return true;
+    });
+  }
+  gate.Open();
+  EXPECT_TRUE(children.WaitAll());
+
+  const IniDocument ini = LoadIni(file);
+  int missing = 0;
+  for (int p = 0; p < kProcesses; ++p) {
+    for (int i = 0; i < kSaves; ++i) {
+      if (ini.Get(u"Shared", key(p, i)) != FromUtf8(std::to_string(i))) ++missing;
+    }
+    EXPECT_EQ(ini.Get(u"Own" + FromUtf8(std::to_string(p)), u"last"),
+              FromUtf8(std::to_string(kSaves - 1)));
+  }
+  EXPECT_EQ(missing, 0);
+  EXPECT_TRUE(ReadFile(file).starts_with("; shared by several writers\r\n[Shared]\r\np"));
+}
+
+TEST_F(IniFileTest, AWriterKilledWhileSavingLeavesTheOldOrTheNewFileWhole) {
+  constexpr int kKeys = 400;
+  const std::u16string padding(1000, u'.');  // about 400 KB a file
+  const fs::path file = File();
+  auto save = [&](int generation) {
+    UpdateIni(file, [&](IniDocument& ini) {
+      for (int k = 0; k < kKeys; ++k) {
+        ini.Set(u"Big", FromUtf8("k" + std::to_string(k)),
+                FromUtf8(std::to_string(generation)) + padding);
+      }
+    });
+  };
+  // The generation the whole file holds; -1 when it is not whole.
+  auto generation_of_file = [&]() {
+    const IniDocument ini = LoadIni(file);
+    std::optional<std::u16string> first = ini.Get(u"Big", u"k0");
+    if (!first || !first->ends_with(padding)) return -1;
+    for (int k = 1; k < kKeys; ++k) {
+      if (ini.Get(u"Big", FromUtf8("k" + std::to_string(k))) != first) return -1;
+    }
+    if (!ReadFile(file).ends_with(ToUtf8(*first) + "\n")) return -1;
+    return std::stoi(ToUtf8(first->substr(0, first->size() - padding.size())));
+  };
+  save(0);
+
+  const unsigned seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  int generation = 0;
+  int advanced = 0;
+  for (int round = 0; round < 25; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      try {
+        for (int g = generation + 1;; ++g) save(g);
+      } catch (...) {
+      }
+      _exit(1);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+
+    const int now = generation_of_file();
+    ASSERT_GE(now, generation) << "the file is not whole, or went back";
+    if (now > generation) ++advanced;
+    generation = now;
+  }
+  EXPECT_GT(advanced, 0) << "no writer ever finished a save";
+  save(generation + 1);  // the lock of a killed writer is gone
+  EXPECT_EQ(generation_of_file(), generation + 1);
+}
+
+}  // namespace
+}  // namespace dremal::platform

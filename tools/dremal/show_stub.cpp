@@ -1,0 +1,12 @@
+#include <iostream>
+
+#include "tools/dremal/show.h"
+
+namespace dremal::cli {
+
+int RunShow(int, char**) {
+  std::cerr << "dremal show: this build has no Qt host\n";
+  return 2;
+}
+
+}  // namespace dremal::cli
