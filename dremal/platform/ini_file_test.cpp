@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -242,7 +243,8 @@ TEST_F(IniFileTest, MemoTextAndLongValuesRoundTrip) {
   EXPECT_EQ(ini.Get(u"Memo", u"Text"), memo);
   EXPECT_EQ(ini.Get(u"Memo", u"Long"), long_value);
   EXPECT_EQ(ini.Get(u"Memo", u"Over"), just_over);
-  EXPECT_EQ(std::count(ReadFile(File()).begin(), ReadFile(File()).end(), '\n'), 4);
+  const std::string bytes = ReadFile(File());
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 4);  // one line a value
 }
 
 TEST_F(IniFileTest, NamesTheFormatCannotHoldAreRefused) {
@@ -272,25 +274,30 @@ TEST_F(IniFileTest, MalformedFiles) {
   std::mt19937 random(12345);
   std::string garbage;
   for (int i = 0; i < 65536; ++i) garbage += static_cast<char>(random() % 256);
+  const size_t garbage_end = garbage.find_first_of("\r\n");
+  const std::string garbage_line_end =
+      garbage.substr(garbage_end, garbage.compare(garbage_end, 2, "\r\n") == 0 ? 2 : 1);
   const std::string big(1 << 20, 'y');
   struct Row {
     const char* label;
     std::string bytes;
     std::u16string section, key;
     std::optional<std::u16string> expected;
+    std::string line_end;  // of lines a write adds: the file's first
   };
   const Row rows[] = {
-      {"binary garbage", garbage, u"Zz-not-there", u"k", std::nullopt},
-      {"a 1 MB line", "[A]\nx=" + big + "\nz=1", u"A", u"x", FromUtf8(big)},
-      {"after a 1 MB line", "[A]\nx=" + big + "\nz=1", u"A", u"z", u"1"},
-      {"no trailing newline", "[A]\nk=v", u"A", u"k", u"v"},
-      {"unclosed header", "[abc\nk=1", u"abc", u"k", u"1"},
-      {"CR-only line ends", "[A]\rk=1\rj=2", u"A", u"j", u"2"},
-      {"mixed line ends", "[A]\r\nk=1\rj=2\n\ri=3", u"A", u"i", u"3"},
-      {"invalid UTF-8", "[A]\nk=\xFF\xFE\n", u"A", u"k", u"\uFFFD\uFFFD"},
-      {"NUL bytes", "[A]\nk=a\0b\n"s, u"A", u"k", std::u16string(u"a\0b", 3)},
-      {"only a BOM", "\xEF\xBB\xBF", u"A", u"k", std::nullopt},
-      {"empty", "", u"A", u"k", std::nullopt},
+      {"binary garbage", garbage, u"Zz-not-there", u"k", std::nullopt, garbage_line_end},
+      {"a 1 MB line", "[A]\nx=" + big + "\nz=1", u"A", u"x", FromUtf8(big), "\n"},
+      {"after a 1 MB line", "[A]\nx=" + big + "\nz=1", u"A", u"z", u"1", "\n"},
+      {"no trailing newline", "[A]\nk=v", u"A", u"k", u"v", "\n"},
+      {"no line end at all", "[A] k=v", u"A", u"k", std::nullopt, "\n"},
+      {"unclosed header", "[abc\nk=1", u"abc", u"k", u"1", "\n"},
+      {"CR-only line ends", "[A]\rk=1\rj=2", u"A", u"j", u"2", "\r"},
+      {"mixed line ends", "[A]\r\nk=1\rj=2\n\ri=3", u"A", u"i", u"3", "\r\n"},
+      {"invalid UTF-8", "[A]\nk=\xFF\xFE\n", u"A", u"k", u"\uFFFD\uFFFD", "\n"},
+      {"NUL bytes", "[A]\nk=a\0b\n"s, u"A", u"k", std::u16string(u"a\0b", 3), "\n"},
+      {"only a BOM", "\xEF\xBB\xBF", u"A", u"k", std::nullopt, "\n"},
+      {"empty", "", u"A", u"k", std::nullopt, "\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
@@ -303,8 +310,8 @@ TEST_F(IniFileTest, MalformedFiles) {
     WriteProfileString(File(), u"Zz-new", u"k", u"v");
     const std::string after = ReadFile(File());
     EXPECT_TRUE(after.starts_with(row.bytes));
-    EXPECT_TRUE(after.ends_with("[Zz-new]" + after.substr(after.size() - 6, 1) + "k=v" +
-                                after.substr(after.size() - 1)));
+    EXPECT_TRUE(after.ends_with("[Zz-new]" + row.line_end + "k=v" + row.line_end));
+    EXPECT_LE(after.size(), row.bytes.size() + 2 + 2 * row.line_end.size() + 11);
     EXPECT_EQ(ReadProfileString(File(), u"zz-NEW", u"K", u""), u"v");
     EXPECT_EQ(LoadIni(File()).Get(row.section, row.key), row.expected);
   }

@@ -77,8 +77,10 @@ fs::path MatchInFolder(const fs::path& folder, std::u16string_view name) {
   if (fs::exists(fs::symlink_status(exact, ec))) return exact;
   std::optional<std::string> best;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string& listed = it->path().filename().native();
-    if ((!best || listed < *best) && EqualsIgnoreCase(FromUtf8(listed), name)) best = listed;
+    std::string listed = it->path().filename().native();
+    if ((!best || listed < *best) && EqualsIgnoreCase(FromUtf8(listed), name)) {
+      best = std::move(listed);
+    }
   }
   return best ? folder / *best : exact;
 }
