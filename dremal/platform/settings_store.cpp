@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -30,6 +31,19 @@ constexpr const char* kSelect =
 constexpr const char* kUpsert =
     "INSERT INTO settings(app, section, key, value) VALUES(?1, ?2, ?3, ?4) "
     "ON CONFLICT(app, section, key) DO UPDATE SET value = excluded.value";
+
+// Runs a setup statement. Switching a new database to WAL needs it to itself for a moment, and
+// SQLite answers BUSY at once there instead of waiting, so BUSY is retried until the busy
+// timeout has passed.
+int ExecRetryingBusy(sqlite3* db, const char* sql) {
+  int waited_ms = 0;
+  for (int pause_ms = 1;; pause_ms = std::min(pause_ms * 2, 50)) {
+    const int result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if ((result & 0xFF) != SQLITE_BUSY || waited_ms >= kBusyTimeoutMs) return result;
+    sqlite3_sleep(pause_ms);
+    waited_ms += pause_ms;
+  }
+}
 
 bool HasNul(std::u16string_view s) { return s.find(u'\0') != std::u16string_view::npos; }
 
@@ -111,8 +125,10 @@ bool SettingsStore::Open(bool create) {
   try {
     if (opened != SQLITE_OK) Fail();
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    Exec("PRAGMA journal_mode=WAL");
-    Exec(kCreateTable);
+    if (ExecRetryingBusy(db_, "PRAGMA journal_mode=WAL") != SQLITE_OK ||
+        ExecRetryingBusy(db_, kCreateTable) != SQLITE_OK) {
+      Fail();
+    }
     if (sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &get_, nullptr) !=
             SQLITE_OK ||
         sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &set_, nullptr) !=

@@ -1,0 +1,274 @@
+#include "dremal/platform/settings_store.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dremal/framework/error.h"
+#include "dremal/framework/text.h"
+
+namespace dremal::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string name = (fs::temp_directory_path() / "dremal-store-XXXXXX").native();
+    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = name;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  fs::path File() const { return temp_.path() / kSettingsFileName; }
+
+  // Counts the rows of the table through a connection of its own.
+  int CountRows() const {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_exec(
+          db, "SELECT count(*) FROM settings",
+          [](void* out, int, char** values, char**) {
+            *static_cast<int*>(out) = std::stoi(values[0]);
+            return 0;
+          },
+          &count, nullptr);
+    }
+    sqlite3_close(db);
+    return count;
+  }
+
+  std::string JournalMode() const {
+    sqlite3* db = nullptr;
+    std::string mode;
+    if (sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_exec(
+          db, "PRAGMA journal_mode",
+          [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0];
+            return 0;
+          },
+          &mode, nullptr);
+    }
+    sqlite3_close(db);
+    return mode;
+  }
+
+  TempFolder temp_;
+};
+
+TEST_F(SettingsStoreTest, ValuesRoundTrip) {
+  struct Row {
+    const char* label;
+    std::u16string value;
+  };
+  const Row rows[] = {
+      {"empty", u""},
+      {"plain", u"120"},
+      {"line breaks", u"line 1\r\nline 2\n\rline 3\r\n"},
+      {"NULs", std::u16string(u"a\0b\0", 4)},
+      {"not ASCII", u"\u8B66\u544A\u00FC \U0001F600"},
+      {"quotes and SQL", u"'; DROP TABLE settings; --\""},
+      {"long", std::u16string(100000, u'x')},
+  };
+  {
+    SettingsStore store(File());
+    for (const Row& row : rows) store.Set(u"App", u"Values", FromUtf8(row.label), row.value);
+  }
+  SettingsStore store(File());  // a new connection reads what the first one stored
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(store.Get(u"App", u"Values", FromUtf8(row.label)), row.value);
+  }
+}
+
+TEST_F(SettingsStoreTest, MissingKeysAndMissingFile) {
+  SettingsStore store(File());
+  EXPECT_EQ(store.Get(u"App", u"Win", u"Width"), std::nullopt);
+  EXPECT_FALSE(fs::exists(File())) << "a read created the database";
+  store.Set(u"App", u"Win", u"Width", u"120");
+  EXPECT_EQ(JournalMode(), "wal");
+  EXPECT_EQ(store.Get(u"App", u"Win", u"Height"), std::nullopt);
+  EXPECT_EQ(store.Get(u"App", u"Other", u"Width"), std::nullopt);
+  EXPECT_EQ(store.Get(u"Other", u"Win", u"Width"), std::nullopt);
+}
+
+TEST_F(SettingsStoreTest, NamesMatchWithoutCaseAndKeepTheirFirstSpelling) {
+  SettingsStore store(File());
+  store.Set(u"Invoice", u"Win", u"Width", u"100");
+  store.Set(u"INVOICE", u"win", u"WIDTH", u"120");
+  EXPECT_EQ(store.Get(u"invoice", u"WIN", u"width"), u"120");
+  EXPECT_EQ(CountRows(), 1);
+  // NOCASE folds ASCII letters only.
+  store.Set(u"App", u"S", u"\u00C4", u"upper");
+  EXPECT_EQ(store.Get(u"App", u"S", u"\u00E4"), std::nullopt);
+}
+
+TEST_F(SettingsStoreTest, NamesNeverReachTheSqlText) {
+  const std::u16string hostile[] = {
+      u"'); DROP TABLE settings;--",
+      u"x' OR '1'='1",
+      u"\"; DELETE FROM settings; --",
+      u"?1",
+  };
+  SettingsStore store(File());
+  store.Set(u"App", u"Sec", u"plain", u"kept");
+  for (const std::u16string& name : hostile) {
+    SCOPED_TRACE(ToUtf8(name));
+    store.Set(name, name, name, u"value of " + name);
+    EXPECT_EQ(store.Get(name, name, name), u"value of " + name);
+    EXPECT_EQ(store.Get(u"App", u"Sec", name), std::nullopt);
+  }
+  EXPECT_EQ(store.Get(u"App", u"Sec", u"plain"), u"kept");
+  EXPECT_EQ(CountRows(), 5);
+}
+
+TEST_F(SettingsStoreTest, NamesWithNul) {
+  SettingsStore store(File());
+  const std::u16string nul(u"a\0b", 3);
+  EXPECT_EQ(store.Get(u"App", u"S", nul), std::nullopt);
+  try {
+    store.Set(u"App", nul, u"k", u"v");
+    ADD_FAILURE() << "no error raised";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrInvalidCall);
+  }
+}
+
+TEST_F(SettingsStoreTest, TransactionStoresAllOrNothing) {
+  SettingsStore store(File());
+  store.Set(u"App", u"Win", u"Width", u"100");
+  EXPECT_THROW(store.Transaction([](SettingsStore& s) {
+    s.Set(u"App", u"Win", u"Width", u"120");
+    s.Set(u"App", u"Win", u"Height", u"80");
+    throw std::runtime_error("a control refused");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(store.Get(u"App", u"Win", u"Width"), u"100");
+  EXPECT_EQ(store.Get(u"App", u"Win", u"Height"), std::nullopt);
+
+  store.Transaction([](SettingsStore& s) {
+    s.Set(u"App", u"Win", u"Width", u"120");
+    s.Transaction([](SettingsStore& inner) { inner.Set(u"App", u"Win", u"Height", u"80"); });
+    EXPECT_EQ(s.Get(u"App", u"Win", u"Height"), u"80");
+  });
+  SettingsStore other(File());
+  EXPECT_EQ(other.Get(u"App", u"Win", u"Width"), u"120");
+  EXPECT_EQ(other.Get(u"App", u"Win", u"Height"), u"80");
+}
+
+TEST_F(SettingsStoreTest, FailuresAreAccessErrors) {
+  const fs::path nowhere = temp_.path() / "no-such-folder" / kSettingsFileName;
+  SettingsStore store(nowhere);
+  EXPECT_EQ(store.Get(u"App", u"S", u"k"), std::nullopt);
+  try {
+    store.Set(u"App", u"S", u"k", u"v");
+    ADD_FAILURE() << "no error raised";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrFileAccess);
+    EXPECT_THAT(ToUtf8(e.description()), HasSubstr(nowhere.native() + ": unable to open"));
+  }
+
+  std::ofstream(File()) << "this is not a database, it is a text file of some length......";
+  SettingsStore garbage(File());
+  try {
+    garbage.Get(u"App", u"S", u"k");
+    ADD_FAILURE() << "no error raised";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrFileAccess);
+    EXPECT_THAT(ToUtf8(e.description()), HasSubstr("not a database"));
+  }
+}
+
+TEST_F(SettingsStoreTest, SettingsFileLivesInTheConfigFolder) {
+  PathMapping mapping;
+  mapping.SetConfigFolder(temp_.path() / "cfg" / "dremal");
+  const fs::path file = SettingsFilePath(mapping);
+  EXPECT_EQ(file, temp_.path() / "cfg" / "dremal" / "settings.sqlite3");
+  EXPECT_TRUE(fs::is_directory(file.parent_path()));
+  SettingsStore store(file);
+  store.Set(u"App", u"S", u"k", u"v");
+  EXPECT_TRUE(fs::exists(file));
+}
+
+TEST_F(SettingsStoreTest, ProcessesWritingAtOnceLoseNothing) {
+  constexpr int kProcesses = 4;
+  constexpr int kKeys = 100;
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  std::vector<pid_t> pids;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(gate[1]);
+      char c;
+      while (read(gate[0], &c, 1) < 0 && errno == EINTR) {
+      }
+      int status = 0;
+      try {
+        // The database does not exist yet: every child races to create it.
+        SettingsStore store(File());
+        const std::u16string app = u"P" + FromUtf8(std::to_string(p));
+        for (int k = 0; k < kKeys; ++k) {
+          const std::u16string key = FromUtf8(std::to_string(k));
+          if (k % 2 == 0) {
+            store.Set(app, u"Single", key, key);
+          } else {
+            store.Transaction([&](SettingsStore& s) {
+              s.Set(app, u"Batch", key, key);
+              s.Set(u"Shared", u"Last", app, key);
+            });
+          }
+        }
+      } catch (...) {
+        status = 1;
+      }
+      _exit(status);
+    }
+    pids.push_back(pid);
+  }
+  close(gate[0]);
+  close(gate[1]);
+  for (pid_t pid : pids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  SettingsStore store(File());
+  int missing = 0;
+  for (int p = 0; p < kProcesses; ++p) {
+    const std::u16string app = u"P" + FromUtf8(std::to_string(p));
+    for (int k = 0; k < kKeys; ++k) {
+      const std::u16string key = FromUtf8(std::to_string(k));
+      if (store.Get(app, k % 2 == 0 ? u"Single" : u"Batch", key) != key) ++missing;
+    }
+    EXPECT_EQ(store.Get(u"Shared", u"Last", app), FromUtf8(std::to_string(kKeys - 1)));
+  }
+  EXPECT_EQ(missing, 0);
+}
+
+}  // namespace
+}  // namespace dremal::platform
