@@ -1,1 +1,94 @@
-int main() { return 0; }
+// dremal: runs a form headless from a script (run), checks transcripts (test), shows a form in
+// a real window (show). See docs/runner.md.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "dremal/platform/config_folder.h"
+#include "tools/dremal/runner.h"
+#include "tools/dremal/script.h"
+#include "tools/dremal/show.h"
+#include "tools/dremal/transcript.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: dremal run [FORM] [--script FILE] [--transcript]\n"
+    "       dremal test FILE...\n"
+    "       dremal show FORM [--screenshot FILE.png]\n";
+
+int Run(int argc, char** argv) {
+  std::string form, script_file;
+  bool transcript = false;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--script" && i + 1 < argc) {
+      script_file = argv[++i];
+    } else if (a == "--transcript") {
+      transcript = true;
+    } else if (!a.starts_with("--") && form.empty()) {
+      form = a;
+    } else {
+      std::cerr << kUsage;
+      return 2;
+    }
+  }
+  std::string text;
+  const std::string label = script_file.empty() ? "<stdin>" : script_file;
+  if (script_file.empty()) {
+    std::ostringstream buf;
+    buf << std::cin.rdbuf();
+    text = buf.str();
+  } else {
+    std::ifstream in(script_file, std::ios::binary);
+    if (!in) {
+      std::cerr << script_file << ": cannot be read\n";
+      return 2;
+    }
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    text = buf.str();
+  }
+  dremal::cli::Script script;
+  try {
+    script = dremal::cli::ParseScript(text, label);
+  } catch (const dremal::cli::ScriptError& e) {
+    std::cerr << e.what() << "\n";
+    return 2;
+  }
+  dremal::cli::Runner runner(std::filesystem::current_path(), dremal::platform::DefaultConfigFolder());
+  const auto print = [](const std::string& line) { std::cout << line << "\n"; };
+  const auto print_expected = [](const std::string& line) { std::cout << "> " << line << "\n"; };
+  if (!form.empty()) runner.OpenForm(form, transcript ? print_expected : print);
+  if (!transcript) {
+    for (const auto& c : script.commands) runner.Run(c, print);
+    return 0;
+  }
+  for (const auto& [index, line] : script.layout) {
+    std::cout << line << "\n";
+    if (index >= 0) runner.Run(script.commands[index], print_expected);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  if (argc < 2) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string verb = argv[1];
+  if (verb == "run") return Run(argc - 2, argv + 2);
+  if (verb == "test") {
+    if (argc < 3) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    return dremal::cli::RunTranscripts(std::vector<std::string>(argv + 2, argv + argc));
+  }
+  if (verb == "show") return dremal::cli::RunShow(argc - 2, argv + 2);
+  std::cerr << kUsage;
+  return 2;
+}

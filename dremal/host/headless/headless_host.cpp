@@ -91,6 +91,11 @@ HeadlessForm& HeadlessHost::NewForm(std::u16string name, float left, float top, 
   return *current_;
 }
 
+void HeadlessHost::DiscardForm(HeadlessForm* form, HeadlessForm* next) {
+  std::erase_if(forms_, [form](const auto& f) { return f.get() == form; });
+  current_ = next;
+}
+
 HeadlessForm* HeadlessHost::FindForm(std::u16string_view name) {
   for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
     if (EqualsIgnoreCase((*it)->name(), name)) return it->get();

@@ -59,6 +59,9 @@ class HeadlessHost : public HostServices, public Ambient {
   HeadlessForm& NewForm(std::u16string name, float left = 0, float top = 0, float width = 6000,
                         float height = 4500);
   HeadlessForm* current_form() { return current_; }
+  void SetCurrentForm(HeadlessForm* form) { current_ = form; }
+  // Ends and removes a form; the current form becomes `next`.
+  void DiscardForm(HeadlessForm* form, HeadlessForm* next);
   HeadlessForm* FindForm(std::u16string_view name);
 
   // --- HostServices
