@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Dremal and builds it.
+#   tools/setup.sh sample   install what is missing, build, run the sample order-entry form
+#   tools/setup.sh test     install what is missing, build with warnings as errors, run the whole
+#                           suite, then build and run it again under AddressSanitizer and
+#                           UndefinedBehaviorSanitizer
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+          nlohmann-json3-dev libsqlite3-dev qt6-base-dev xvfb xauth)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+case "${1:-}" in
+  sample)
+    install_missing
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DDREMAL_BUILD_TESTS=OFF
+    cmake --build build -j "$jobs" --target dremal_cli
+    exec ./build/tools/dremal/dremal run examples/order-entry.form.json --script examples/order-entry.script
+    ;;
+  test)
+    install_missing
+    export QT_QPA_PLATFORM=offscreen
+    cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDREMAL_WERROR=ON
+    cmake --build build-ci -j "$jobs"
+    ctest --test-dir build-ci -j "$jobs" --output-on-failure --timeout 300
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDREMAL_WERROR=ON -DDREMAL_SANITIZE=ON \
+      -DDREMAL_BUILD_BENCH=OFF
+    cmake --build build-asan -j "$jobs"
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/.ci/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600
+    ;;
+  *)
+    echo "usage: tools/setup.sh sample|test" >&2
+    exit 2
+    ;;
+esac
