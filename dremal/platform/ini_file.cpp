@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -20,6 +21,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kLf = "\n";
+constexpr std::string_view kCr = "\r";
 // Larger files are not INI files: they read as empty and are not rewritten.
 constexpr size_t kMaxFileSize = size_t{64} << 20;
 
@@ -287,10 +291,10 @@ void ReplaceFile(const fs::path& data, std::string_view bytes, std::optional<mod
 
 }  // namespace
 
-IniDocument::Line IniDocument::ParseLine(std::string text, std::string end) {
+IniDocument::Line IniDocument::ParseLine(std::string text, std::string_view end) {
   Line line;
   line.text = std::move(text);
-  line.end = std::move(end);
+  line.end = end;
   const std::string_view t = line.text;
   size_t begin = 0;
   while (begin < t.size() && IsBlank(t[begin])) ++begin;
@@ -318,6 +322,7 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
     doc.bom_ = true;
     bytes.remove_prefix(kBom.size());
   }
+  doc.lines_.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   bool first_end = true;
   size_t start = 0;
   while (start < bytes.size()) {
@@ -326,15 +331,14 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
       doc.lines_.push_back(ParseLine(std::string(bytes.substr(start)), {}));
       break;
     }
-    const size_t size =
-        (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ? 2 : 1;
-    std::string end(bytes.substr(at, size));
+    const bool crlf = bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n';
+    const std::string_view end = crlf ? kCrLf : bytes[at] == '\r' ? kCr : kLf;
     if (first_end) {
       doc.line_end_ = end;
       first_end = false;
     }
-    doc.lines_.push_back(ParseLine(std::string(bytes.substr(start, at - start)), std::move(end)));
-    start = at + size;
+    doc.lines_.push_back(ParseLine(std::string(bytes.substr(start, at - start)), end));
+    start = at + end.size();
   }
   return doc;
 }

@@ -54,18 +54,18 @@ class IniDocument {
  private:
   enum class Kind { kOther, kSection, kKey };
   struct Line {
-    std::string text;  // without the line end
-    std::string end;   // "\r\n", "\n", "\r", or "" on a last line without one
+    std::string text;      // without the line end
+    std::string_view end;  // "\r\n", "\n", "\r" (literals), or "" on a last line without one
     Kind kind = Kind::kOther;
     std::u16string name;   // section or key name, trimmed
     size_t value_pos = 0;  // key line: where the value begins, past the blanks after "="
   };
 
-  static Line ParseLine(std::string text, std::string end);
+  static Line ParseLine(std::string text, std::string_view end);
   void InsertLine(size_t index, std::string text);
 
   bool bom_ = false;
-  std::string line_end_ = "\n";  // for added lines: the file's first line end
+  std::string_view line_end_ = "\n";  // for added lines: the file's first line end
   std::vector<Line> lines_;
 };
 

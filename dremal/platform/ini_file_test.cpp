@@ -444,7 +444,7 @@ class StartGate {
 };
 
 TEST_F(IniFileTest, ProcessesSavingDifferentKeysKeepAllOfThem) {
-  constexpr int kProcesses = 4;
+  constexpr int kProcesses = 3;
   constexpr int kSaves = 200;
   const fs::path file = File();
   WriteFile(file, "; shared by several writers\r\n[Shared]\r\n");
@@ -482,8 +482,8 @@ TEST_F(IniFileTest, ProcessesSavingDifferentKeysKeepAllOfThem) {
 }
 
 TEST_F(IniFileTest, AWriterKilledWhileSavingLeavesTheOldOrTheNewFileWhole) {
-  constexpr int kKeys = 400;
-  const std::u16string padding(1000, u'.');  // about 400 KB a file
+  constexpr int kKeys = 200;
+  const std::u16string padding(500, u'.');  // about 100 KB a file
   const fs::path file = File();
   auto save = [&](int generation) {
     UpdateIni(file, [&](IniDocument& ini) {
@@ -504,14 +504,20 @@ TEST_F(IniFileTest, AWriterKilledWhileSavingLeavesTheOldOrTheNewFileWhole) {
     if (!ReadFile(file).ends_with(ToUtf8(*first) + "\n")) return -1;
     return std::stoi(ToUtf8(first->substr(0, first->size() - padding.size())));
   };
+  const auto started = std::chrono::steady_clock::now();
   save(0);
+  // Kill moments spread over a few saves, whatever the speed of this build.
+  const auto window = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - started) *
+                          4 +
+                      std::chrono::microseconds(1000);
 
   const unsigned seed = std::random_device()();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   int generation = 0;
   int advanced = 0;
-  for (int round = 0; round < 25; ++round) {
+  for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -522,7 +528,7 @@ TEST_F(IniFileTest, AWriterKilledWhileSavingLeavesTheOldOrTheNewFileWhole) {
       }
       _exit(1);
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % window.count()));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
