@@ -1,0 +1,314 @@
+#include "dremal/utilities/setting_handle.h"
+
+#include <vector>
+
+#include "dremal/platform/config_folder.h"
+#include "dremal/platform/ini_file.h"
+#include "dremal/platform/settings_store.h"
+
+namespace dremal {
+
+namespace {
+
+constexpr int32_t kToolboxPicture = 30001;
+constexpr float kIconWidth = 240;   // 16 pixels at 15 twips per pixel
+constexpr float kIconHeight = 225;  // 15 pixels
+
+// A form-wide operation's optional argument as a name; an omitted or empty one is none.
+std::optional<std::u16string> NameArgument(const Variant& v) {
+  if (v.IsMissing() || v.IsEmpty()) return std::nullopt;
+  try {
+    return v.ToText();
+  } catch (const Error&) {
+    return std::nullopt;
+  }
+}
+
+std::u16string TextOrEmpty(const Variant& v) { return v.IsMissing() ? std::u16string() : v.ToText(); }
+
+// What a form-wide walk reads of one control.
+struct Member {
+  Object* control;
+  std::u16string section;
+  std::u16string key;
+  Variant value;  // Value when saving, DefaultValue when loading
+};
+
+// The controls that have SectionName, KeyName and `value_member`, with what they hold.
+std::vector<Member> Participants(ParentForm* form, std::u16string_view value_member) {
+  std::vector<Member> out;
+  if (form == nullptr) return out;
+  for (Object* c : form->Controls()) {
+    try {
+      Member m{c, GetMember(*c, u"SectionName").ToText(), GetMember(*c, u"KeyName").ToText(),
+               GetMember(*c, value_member)};
+      out.push_back(std::move(m));
+    } catch (const Error&) {
+      // Controls without the members are passed over.
+    }
+  }
+  return out;
+}
+
+void AssignValue(Object& control, const Variant& value) {
+  try {
+    LetMember(control, u"Value", {}, value);
+  } catch (const Error&) {
+    // A value the control refuses leaves it as it was.
+  }
+}
+
+}  // namespace
+
+SettingHandle::SettingHandle(ControlSite& site) : Control(site), icon_(site.widgets().CreateImage(u"imgIcon")) {
+  icon_->SetPicture(kToolboxPicture);
+  icon_->Move(0, 0, kIconWidth, kIconHeight);
+}
+
+SettingHandle::~SettingHandle() = default;
+
+const ControlClass& SettingHandle::Class() {
+  static const ControlClass c{u"SettingHandle", kIconWidth, kIconHeight, kToolboxPicture, true,
+                              [](ControlSite& s) { return std::make_unique<SettingHandle>(s); }, &SettingHandle::Table};
+  return c;
+}
+
+const MemberTable& SettingHandle::Table() {
+  using T = SettingHandle;
+  static const MemberTable table =
+      MemberTableBuilder<T>(u"SettingHandle")
+          .Property(u"AppName", &T::AppName, &T::SetAppName)
+          .Property(u"IniFileName", &T::IniFileName, &T::SetIniFileName)
+          .Method(u"SaveIni", &T::SaveIni, {u"SectionName", u"KeyName", u"NewValue", u"strIniFileName"})
+          .Method(u"GetIni", &T::GetIni, {u"SectionName", u"KeyName", u"DefaultValue", u"strIniFileName"})
+          .Method(u"SaveRegistry", &T::SaveRegistry, {u"SectionName", u"KeyName", u"Setting", u"strAppName"})
+          .Method(u"GetRegistry", &T::GetRegistry, {u"SectionName", u"KeyName", u"DefaultValue", u"strAppName"})
+          .Method(u"SaveAControlToIni", &T::SaveAControlToIni, {u"objControl", u"strIniFileName"})
+          .Method(u"SaveAControlToRegistry", &T::SaveAControlToRegistry, {u"objControl", u"strAppName"})
+          .Method(u"GetAControlFromRegistry", &T::GetAControlFromRegistry,
+                  {u"objControl", u"DefaultValue", u"strAppName"})
+          .Method(u"SaveControlsToIni", &T::SaveControlsToIni, {u"strIniFileName"})
+          .Method(u"GetControlsFromIni", &T::GetControlsFromIni, {u"strIniFileName"})
+          .Method(u"SaveControlsToRegistry", &T::SaveControlsToRegistry, {u"strAppName"})
+          .Method(u"GetControlsFromRegistry", &T::GetControlsFromRegistry, {u"strAppName"})
+          .Build();
+  return table;
+}
+
+void SettingHandle::SetAppName(std::u16string v) {
+  app_name_ = std::move(v);
+  site().PropertyChanged(u"AppName");
+}
+
+void SettingHandle::SetIniFileName(std::u16string v) {
+  ini_file_name_ = std::move(v);
+  site().PropertyChanged(u"IniFileName");
+}
+
+std::u16string SettingHandle::IniName(const std::optional<std::u16string>& arg) const {
+  return arg && !arg->empty() ? *arg : ini_file_name_;
+}
+
+std::u16string SettingHandle::AppNameFor(const std::optional<std::u16string>& arg) const {
+  return arg && !arg->empty() ? *arg : app_name_;
+}
+
+// --- one key ----------------------------------------------------------------------------
+
+void SettingHandle::SaveIni(std::u16string SectionName, std::u16string KeyName, Variant NewValue,
+                            std::optional<std::u16string> strIniFileName) {
+  const std::u16string file = IniName(strIniFileName);
+  if (file.empty() || SectionName.empty() || KeyName.empty()) return;
+  const std::u16string text = TextOrEmpty(NewValue);
+  platform::WriteProfileString(platform::ResolveIniPath(site().services().paths(), file), SectionName, KeyName, text);
+}
+
+Variant SettingHandle::GetIni(std::u16string SectionName, std::u16string KeyName, Variant DefaultValue,
+                              std::optional<std::u16string> strIniFileName) {
+  const std::u16string file = IniName(strIniFileName);
+  if (file.empty() || SectionName.empty() || KeyName.empty()) return Variant();
+  const std::u16string fallback = TextOrEmpty(DefaultValue);
+  return Variant::Text(platform::ReadProfileString(platform::ResolveIniPath(site().services().paths(), file),
+                                                   SectionName, KeyName, fallback));
+}
+
+void SettingHandle::SaveRegistry(std::u16string SectionName, std::u16string KeyName, Variant Setting,
+                                 std::optional<std::u16string> strAppName) {
+  const std::u16string app = AppNameFor(strAppName);
+  if (app.empty() || SectionName.empty() || KeyName.empty()) return;
+  try {
+    site().services().settings().Set(app, SectionName, KeyName, TextOrEmpty(Setting));
+  } catch (const Error&) {
+    // The store's failures are not reported.
+  }
+}
+
+Variant SettingHandle::GetRegistry(std::u16string SectionName, std::u16string KeyName, Variant DefaultValue,
+                                   std::optional<std::u16string> strAppName) {
+  const std::u16string app = AppNameFor(strAppName);
+  if (app.empty() || SectionName.empty() || KeyName.empty()) return Variant();
+  try {
+    const std::u16string fallback = TextOrEmpty(DefaultValue);
+    auto v = site().services().settings().Get(app, SectionName, KeyName);
+    return Variant::Text(v ? *v : fallback);
+  } catch (const Error&) {
+    return Variant();
+  }
+}
+
+// --- one control --------------------------------------------------------------------------
+
+void SettingHandle::SaveAControlToIni(ObjectPtr objControl, std::optional<std::u16string> strIniFileName) {
+  if (!objControl) return;
+  try {
+    SaveIni(GetMember(*objControl, u"SectionName").ToText(), GetMember(*objControl, u"KeyName").ToText(),
+            Variant::Text(GetMember(*objControl, u"Value").ToText()), strIniFileName);
+  } catch (const Error&) {
+  }
+}
+
+void SettingHandle::SaveAControlToRegistry(ObjectPtr objControl, std::optional<std::u16string> strAppName) {
+  if (!objControl) return;
+  try {
+    SaveRegistry(GetMember(*objControl, u"SectionName").ToText(), GetMember(*objControl, u"KeyName").ToText(),
+                 Variant::Text(GetMember(*objControl, u"Value").ToText()), strAppName);
+  } catch (const Error&) {
+  }
+}
+
+void SettingHandle::GetAControlFromRegistry(ObjectPtr objControl, std::optional<std::u16string>,
+                                            std::optional<std::u16string> strAppName) {
+  if (!objControl) return;
+  try {
+    const Variant v = GetRegistry(GetMember(*objControl, u"SectionName").ToText(),
+                                  GetMember(*objControl, u"KeyName").ToText(),
+                                  Variant::Text(GetMember(*objControl, u"DefaultValue").ToText()), strAppName);
+    LetMember(*objControl, u"Value", {}, v);
+  } catch (const Error&) {
+  }
+}
+
+// --- the whole form -----------------------------------------------------------------------
+
+void SettingHandle::SaveControlsToIni(Variant strIniFileName) {
+  const std::u16string file = IniName(NameArgument(strIniFileName));
+  std::vector<Member> controls = Participants(site().Form(), u"Value");
+  if (file.empty()) return;
+  try {
+    std::vector<std::pair<const Member*, std::u16string>> writes;
+    for (const Member& m : controls) {
+      if (m.section.empty() || m.key.empty()) continue;
+      try {
+        writes.emplace_back(&m, m.value.ToText());
+      } catch (const Error&) {
+      }
+    }
+    if (writes.empty()) return;
+    platform::UpdateIni(platform::ResolveIniPath(site().services().paths(), file), [&](platform::IniDocument& ini) {
+      for (const auto& [m, text] : writes) ini.Set(m->section, m->key, text);
+    });
+  } catch (const Error&) {
+    // The operation itself always succeeds.
+  }
+}
+
+void SettingHandle::GetControlsFromIni(Variant strIniFileName) {
+  const std::u16string file = IniName(NameArgument(strIniFileName));
+  std::vector<Member> controls = Participants(site().Form(), u"DefaultValue");
+  std::optional<platform::IniDocument> ini;
+  if (!file.empty()) {
+    try {
+      ini = platform::LoadIni(platform::ResolveIniPath(site().services().paths(), file));
+    } catch (const Error&) {
+      ini = platform::IniDocument();
+    }
+  }
+  for (const Member& m : controls) {
+    Variant v;
+    if (ini && !m.section.empty() && !m.key.empty()) {
+      try {
+        const std::u16string fallback = m.value.ToText();
+        auto found = ini->Get(m.section, m.key);
+        v = Variant::Text(found ? *found : fallback);
+      } catch (const Error&) {
+        continue;
+      }
+    }
+    AssignValue(*m.control, v);
+  }
+}
+
+void SettingHandle::SaveControlsToRegistry(Variant strAppName) {
+  const std::u16string app = AppNameFor(NameArgument(strAppName));
+  std::vector<Member> controls = Participants(site().Form(), u"Value");
+  if (app.empty()) return;
+  try {
+    site().services().settings().Transaction([&](platform::SettingsStore& store) {
+      for (const Member& m : controls) {
+        if (m.section.empty() || m.key.empty()) continue;
+        try {
+          store.Set(app, m.section, m.key, m.value.ToText());
+        } catch (const Error& e) {
+          if (e.number() != kErrTypeMismatch) throw;
+        }
+      }
+    });
+  } catch (const Error&) {
+  }
+}
+
+void SettingHandle::GetControlsFromRegistry(Variant strAppName) {
+  const std::u16string app = AppNameFor(NameArgument(strAppName));
+  std::vector<Member> controls = Participants(site().Form(), u"DefaultValue");
+  std::vector<Variant> values(controls.size());
+  if (!app.empty()) {
+    try {
+      site().services().settings().Transaction([&](platform::SettingsStore& store) {
+        for (size_t i = 0; i < controls.size(); ++i) {
+          const Member& m = controls[i];
+          if (m.section.empty() || m.key.empty()) continue;
+          try {
+            const std::u16string fallback = m.value.ToText();
+            auto found = store.Get(app, m.section, m.key);
+            values[i] = Variant::Text(found ? *found : fallback);
+          } catch (const Error& e) {
+            if (e.number() != kErrTypeMismatch) throw;
+            values[i] = Variant::Missing();  // skipped
+          }
+        }
+      });
+    } catch (const Error&) {
+      // A store that cannot be read leaves the empty variant, as a get does.
+      for (auto& v : values) v = Variant();
+    }
+  }
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (!values[i].IsMissing()) AssignValue(*controls[i].control, values[i]);
+  }
+}
+
+// --- lifecycle ----------------------------------------------------------------------------
+
+void SettingHandle::InitProperties() {
+  app_name_.clear();
+  ini_file_name_.clear();
+}
+
+void SettingHandle::ReadProperties(const PropertyBag& bag) {
+  app_name_ = bag.ReadProperty(u"AppName", Variant::Text(u"")).ToText();
+  ini_file_name_ = bag.ReadProperty(u"IniFileName", Variant::Text(u"")).ToText();
+}
+
+void SettingHandle::WriteProperties(PropertyBag& bag) {
+  bag.WriteProperty(u"AppName", Variant::Text(app_name_), Variant::Text(u""));
+  bag.WriteProperty(u"IniFileName", Variant::Text(ini_file_name_), Variant::Text(u""));
+}
+
+void SettingHandle::Resize() { site().SetSize(icon_->Width(), icon_->Height()); }
+
+Widget* SettingHandle::FindWidget(std::u16string_view name, std::optional<int16_t> index) {
+  if (!index && EqualsIgnoreCase(name, icon_->Name())) return icon_.get();
+  return nullptr;
+}
+
+}  // namespace dremal

@@ -1,0 +1,81 @@
+// SettingHandle: saves the values of the other controls on its form, and loads them back, in
+// an INI file or in the per-user settings store. It finds the controls itself: every control
+// of its form with SectionName, KeyName and Value (and DefaultValue for loading) takes part,
+// under its SectionName and KeyName; the others are passed over. Invisible at run time; it
+// never reports an error to the user.
+//
+//   sh.SaveControlsToIni(Variant::Text(u"order.ini"));   // one atomic write of the file
+//   sh.GetControlsFromIni(Variant::Text(u"order.ini"));  // one read
+//   sh.SaveIni(u"Win", u"Width", Variant::Int32(120), u"app.ini");
+//
+// An INI name without a folder lives in the per-user configuration folder; a name with a
+// folder is used as given (Windows-form names through the host's path mapping).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "dremal/framework/class_registry.h"
+#include "dremal/framework/control.h"
+
+namespace dremal {
+
+class SettingHandle : public Control {
+ public:
+  explicit SettingHandle(ControlSite& site);
+  ~SettingHandle() override;
+
+  static const ControlClass& Class();
+  static const MemberTable& Table();
+  const MemberTable& Members() const override { return Table(); }
+
+  std::u16string AppName() const { return app_name_; }
+  void SetAppName(std::u16string v);
+  std::u16string IniFileName() const { return ini_file_name_; }
+  void SetIniFileName(std::u16string v);
+
+  // One key. The file (or application) is the argument when given and not empty, else the
+  // property; when both are empty, or SectionName or KeyName is empty, nothing happens and a
+  // get returns the empty variant. SaveIni and GetIni pass on their own failures (a value
+  // without a text form, a file that cannot be written); the store's failures are ignored.
+  void SaveIni(std::u16string SectionName, std::u16string KeyName, Variant NewValue,
+               std::optional<std::u16string> strIniFileName);
+  Variant GetIni(std::u16string SectionName, std::u16string KeyName, Variant DefaultValue,
+                 std::optional<std::u16string> strIniFileName);
+  void SaveRegistry(std::u16string SectionName, std::u16string KeyName, Variant Setting,
+                    std::optional<std::u16string> strAppName);
+  Variant GetRegistry(std::u16string SectionName, std::u16string KeyName, Variant DefaultValue,
+                      std::optional<std::u16string> strAppName);
+
+  // One control, read and written by name; any failure leaves everything as it was.
+  void SaveAControlToIni(ObjectPtr objControl, std::optional<std::u16string> strIniFileName);
+  void SaveAControlToRegistry(ObjectPtr objControl, std::optional<std::u16string> strAppName);
+  // The default is the control's own DefaultValue; the DefaultValue argument is accepted and
+  // not used.
+  void GetAControlFromRegistry(ObjectPtr objControl, std::optional<std::u16string> DefaultValue,
+                               std::optional<std::u16string> strAppName);
+
+  // Every control of the form, in the order of its Controls; a control that lacks a member
+  // or refuses the value is skipped. Each is done as one batch (one read or one atomic write
+  // of the file, one transaction of the store) and never raises.
+  void SaveControlsToIni(Variant strIniFileName);
+  void GetControlsFromIni(Variant strIniFileName);
+  void SaveControlsToRegistry(Variant strAppName);
+  void GetControlsFromRegistry(Variant strAppName);
+
+  void InitProperties() override;
+  void ReadProperties(const PropertyBag& bag) override;
+  void WriteProperties(PropertyBag& bag) override;
+  void Resize() override;
+  Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override;
+
+ private:
+  std::u16string IniName(const std::optional<std::u16string>& arg) const;
+  std::u16string AppNameFor(const std::optional<std::u16string>& arg) const;
+
+  std::unique_ptr<Image> icon_;
+  std::u16string app_name_;
+  std::u16string ini_file_name_;
+};
+
+}  // namespace dremal
