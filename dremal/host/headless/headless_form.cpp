@@ -50,10 +50,15 @@ void HeadlessSite::ScaleToContainer(float&, float&) const {
 }
 
 void HeadlessSite::PropertyChanged(std::u16string_view property) {
+  if (!host().tracing()) return;
   host().Trace("notify " + ToUtf8(name_) + " " + ToUtf8(property));
 }
 
 void HeadlessSite::RaiseEvent(const EventInfo& event, std::span<Variant> args) {
+  if (!host().tracing()) {
+    host().RunEventHandler(name_, event, args);
+    return;
+  }
   std::string line = "event " + ToUtf8(name_) + "." + ToUtf8(event.name);
   if (!args.empty()) {
     line += '(';

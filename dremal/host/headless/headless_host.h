@@ -33,6 +33,8 @@ class HeadlessHost : public HostServices, public Ambient {
   // --- trace
   void SetTraceSink(TraceSink sink) { sink_ = std::move(sink); }
   void Trace(const std::string& line);
+  // Whether anything receives the trace (lines need not be formatted otherwise).
+  bool tracing() const { return static_cast<bool>(sink_); }
   void SetObjectNamer(ObjectNamer namer) { namer_ = std::move(namer); }
   const ObjectNamer& namer() const { return namer_; }
 
