@@ -178,14 +178,14 @@ class FileLock {
     fd_ =
         open(lock_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (exclusive ? O_CREAT : 0), 0666);
     if (fd_ < 0) {
-      if (exclusive) throw FileAccessError(lock_path, errno);
+      if (exclusive) throw FileAccessError(data, errno);
       return;
     }
     while (flock(fd_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
       if (errno == EINTR) continue;
       const int error = errno;
       close(fd_);
-      if (exclusive) throw FileAccessError(lock_path, error);
+      if (exclusive) throw FileAccessError(data, error);
       fd_ = -1;
       return;
     }
@@ -422,6 +422,7 @@ IniDocument LoadIni(const fs::path& path) {
 
 void UpdateIni(const fs::path& path, const std::function<void(IniDocument&)>& change) {
   const fs::path data = DataPath(path);
+  if (!data.has_filename()) throw FileAccessError(data, EISDIR);
   const FileLock lock(data, FileLock::Mode::kExclusive);
   const FileContent old = ReadWhole(data);
   if (old.status == ReadStatus::kFailed) throw FileAccessError(data, old.reason);

@@ -77,7 +77,8 @@ IniDocument LoadIni(const std::filesystem::path& path);
 // exclusive advisory lock of "<path>.lock". The new content goes to a temporary file beside
 // it, is flushed to disk and renamed over the old file, which keeps its permissions; a
 // symbolic link is followed and the file it names replaced. Nothing is written when the content
-// does not change, nor when `change` throws (its exception passes on).
+// does not change, nor when `change` throws (its exception passes on). `change` must not write
+// the same file: it would wait for its own lock.
 // Throws Error 75 (Path/File access error, with the path and the system's reason) when the
 // file exists but cannot be read, or cannot be written.
 void UpdateIni(const std::filesystem::path& path, const std::function<void(IniDocument&)>& change);

@@ -125,8 +125,10 @@ bool SettingsStore::Open(bool create) {
   try {
     if (opened != SQLITE_OK) Fail();
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    if (ExecRetryingBusy(db_, "PRAGMA journal_mode=WAL") != SQLITE_OK ||
-        ExecRetryingBusy(db_, kCreateTable) != SQLITE_OK) {
+    // A file this user may only read opens read-only: it can still be read, and a Set fails.
+    if (sqlite3_db_readonly(db_, "main") == 0 &&
+        (ExecRetryingBusy(db_, "PRAGMA journal_mode=WAL") != SQLITE_OK ||
+         ExecRetryingBusy(db_, kCreateTable) != SQLITE_OK)) {
       Fail();
     }
     if (sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &get_, nullptr) !=
