@@ -356,19 +356,44 @@ std::string IniDocument::Serialize() const {
   return bytes;
 }
 
-std::optional<std::u16string> IniDocument::Get(std::u16string_view section,
-                                               std::u16string_view key) const {
-  section = Trim16(section);
-  key = Trim16(key);
-  bool in_section = false;
-  for (const Line& line : lines_) {
+std::u16string IniDocument::IndexKey(std::u16string_view section, std::u16string_view key) {
+  std::u16string k = ToLowerCase(section);
+  k.push_back(u'\0');
+  k += ToLowerCase(key);
+  return k;
+}
+
+void IniDocument::BuildIndex() const {
+  if (indexed_) return;
+  keys_.clear();
+  sections_.clear();
+  const std::u16string* section = nullptr;  // folded name of the section being read
+  std::u16string current;
+  bool in_first = false;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const Line& line = lines_[i];
     if (line.kind == Kind::kSection) {
-      in_section = EqualsIgnoreCase(line.name, section);
-    } else if (line.kind == Kind::kKey && in_section && EqualsIgnoreCase(line.name, key)) {
-      return DecodeValue(FromUtf8(std::string_view(line.text).substr(line.value_pos)));
+      current = ToLowerCase(line.name);
+      section = &current;
+      in_first = sections_.emplace(current, i).second;
+    } else if (line.kind == Kind::kKey && section != nullptr) {
+      std::u16string k = current;
+      k.push_back(u'\0');
+      k += ToLowerCase(line.name);
+      keys_.emplace(std::move(k), i);  // the first occurrence wins
+      if (in_first) sections_[current] = i;
     }
   }
-  return std::nullopt;
+  indexed_ = true;
+}
+
+std::optional<std::u16string> IniDocument::Get(std::u16string_view section,
+                                               std::u16string_view key) const {
+  BuildIndex();
+  const auto it = keys_.find(IndexKey(Trim16(section), Trim16(key)));
+  if (it == keys_.end()) return std::nullopt;
+  const Line& line = lines_[it->second];
+  return DecodeValue(FromUtf8(std::string_view(line.text).substr(line.value_pos)));
 }
 
 void IniDocument::Set(std::u16string_view section, std::u16string_view key,
@@ -376,33 +401,33 @@ void IniDocument::Set(std::u16string_view section, std::u16string_view key,
   section = Trim16(section);
   key = Trim16(key);
   CheckNames(section, key);
-  constexpr size_t kNone = static_cast<size_t>(-1);
-  size_t insert_after = kNone;  // the header or last key line of the section's first occurrence
-  bool in_section = false;
-  bool in_first = false;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    Line& line = lines_[i];
-    if (line.kind == Kind::kSection) {
-      in_section = EqualsIgnoreCase(line.name, section);
-      in_first = in_section && insert_after == kNone;
-      if (in_first) insert_after = i;
-    } else if (line.kind == Kind::kKey && in_section) {
-      if (EqualsIgnoreCase(line.name, key)) {
-        const std::string_view old_value = std::string_view(line.text).substr(line.value_pos);
-        if (DecodeValue(FromUtf8(old_value)) == value) return;
-        line.text.resize(line.value_pos);
-        line.text += ToUtf8(EncodeValue(value));
-        return;
-      }
-      if (in_first) insert_after = i;
-    }
+  BuildIndex();
+  std::u16string index_key = IndexKey(section, key);
+  if (const auto it = keys_.find(index_key); it != keys_.end()) {
+    Line& line = lines_[it->second];
+    const std::string_view old_value = std::string_view(line.text).substr(line.value_pos);
+    if (DecodeValue(FromUtf8(old_value)) == value) return;
+    // The line is written anew as the classic functions write it: name=value.
+    std::string text = ToUtf8(line.name) + "=";
+    const size_t value_pos = text.size();
+    text += ToUtf8(EncodeValue(value));
+    line.text = std::move(text);
+    line.value_pos = value_pos;
+    return;
   }
   const std::string key_line = ToUtf8(key) + "=" + ToUtf8(EncodeValue(value));
-  if (insert_after != kNone) {
-    InsertLine(insert_after + 1, key_line);
+  const std::u16string folded_section = ToLowerCase(section);
+  if (const auto s = sections_.find(folded_section); s != sections_.end()) {
+    const size_t at = s->second + 1;
+    InsertLine(at, key_line);
+    keys_.emplace(std::move(index_key), at);
+    s->second = at;
   } else {
     InsertLine(lines_.size(), "[" + ToUtf8(section) + "]");
+    sections_.emplace(folded_section, lines_.size() - 1);
     InsertLine(lines_.size(), key_line);
+    keys_.emplace(std::move(index_key), lines_.size() - 1);
+    sections_[folded_section] = lines_.size() - 1;
   }
 }
 
@@ -410,6 +435,15 @@ void IniDocument::InsertLine(size_t index, std::string text) {
   if (index > 0 && lines_[index - 1].end.empty()) lines_[index - 1].end = line_end_;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index),
                 ParseLine(std::move(text), line_end_));
+  if (index + 1 < lines_.size()) {
+    // Lines after the new one moved down.
+    for (auto& [k, v] : keys_) {
+      if (v >= index) ++v;
+    }
+    for (auto& [k, v] : sections_) {
+      if (v >= index) ++v;
+    }
+  }
 }
 
 IniDocument LoadIni(const fs::path& path) {

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace dremal::platform {
@@ -63,10 +64,17 @@ class IniDocument {
 
   static Line ParseLine(std::string text, std::string_view end);
   void InsertLine(size_t index, std::string text);
+  // The lookup index, built at the first Get or Set: the first key line of each
+  // (section, key) and, per section, the line after which a new key of it goes.
+  void BuildIndex() const;
+  static std::u16string IndexKey(std::u16string_view section, std::u16string_view key);
 
   bool bom_ = false;
   std::string_view line_end_ = "\n";  // for added lines: the file's first line end
   std::vector<Line> lines_;
+  mutable bool indexed_ = false;
+  mutable std::unordered_map<std::u16string, size_t> keys_;
+  mutable std::unordered_map<std::u16string, size_t> sections_;
 };
 
 // Reads `path` once under a shared advisory lock (when its lock file exists). A missing or
