@@ -1,0 +1,55 @@
+// Conversions between the library's values and Qt's: texts (both UTF-16, so nothing is lost),
+// colours (0x00BBGGRR, or a system colour index with the high bit set, read from a palette),
+// fonts, and the keys of a keyboard event as the controls receive them.
+//
+//   ToQColor(255, palette);                    // QColor(255, 0, 0)
+//   ToQColor(0x80000005, palette);             // palette.color(QPalette::Base): window background
+//   TranslateKey(Qt::Key_E, Qt::ShiftModifier, "E");   // {code 69, shift 1, chars u"E"}
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dremal/framework/font.h"
+#include "dremal/framework/member_table.h"
+
+namespace dremal::qt {
+
+inline QString ToQString(std::u16string_view s) {
+  return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
+}
+inline std::u16string FromQString(const QString& s) { return s.toStdU16String(); }
+
+// The palette role a system colour index (the low byte of 0x800000NN) maps to.
+QPalette::ColorRole SystemColorRole(uint32_t index);
+// A colour as the controls hold it: a system colour is read from `palette` (its active group,
+// or the disabled group for grey text), a plain value is 0x00BBGGRR.
+QColor ToQColor(Color c, const QPalette& palette);
+
+// The Qt font of a library font: face, point size and style.
+QFont ToQFont(const dremal::Font& f);
+
+// A key event as the controls see it: the US-layout key code (letters 65-90, digits 48-57,
+// Backspace 8, Enter 13, Escape 27, Delete 46, arrows 37-40, Home 36, End 35, '-' 189, '.'
+// 190, keypad digits 96-105, F1 112 ...), the Shift bits (shift 1, ctrl 2, alt 4), and the
+// characters it makes: Ctrl+letter makes the control character (letter - 64), Backspace 8,
+// Enter 13, Escape 27; an Alt key makes none. A character key outside the US layout has the
+// code 229. Shift, Ctrl, Alt and Meta alone make no events (modifier_only).
+struct KeyStroke {
+  bool modifier_only = false;
+  int16_t code = 0;
+  int16_t shift = 0;
+  std::u16string chars;
+};
+KeyStroke TranslateKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+
+// The Shift bits of Qt modifiers, and the Qt modifiers of Shift bits.
+int16_t ShiftBits(Qt::KeyboardModifiers modifiers);
+Qt::KeyboardModifiers ModifiersOf(int16_t shift);
+
+}  // namespace dremal::qt

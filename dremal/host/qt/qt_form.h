@@ -1,0 +1,172 @@
+// A form of the Qt host (a top-level window) and the site of each control on it. The site is
+// also the host's extender object of the control: it has the host's Name, Left, Top, Width,
+// Height and Visible and forwards every other member name to the control. Each control has a
+// QWidget of its own on the window, its surface, at the control's position and size; its
+// child widgets sit on that surface.
+//
+//   QtForm& form = host.NewForm(u"Form1");
+//   NumInputBox& n1 = form.Place<NumInputBox>(u"n1", Rect{120, 120, 2400, 390});
+//   form.on_close = [&] { /* the user closes the window: save what is to be kept */ };
+//   form.Show();
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dremal/framework/class_registry.h"
+#include "dremal/framework/host.h"
+#include "dremal/framework/property_bag.h"
+#include "dremal/framework/widgets.h"
+
+class QWidget;
+
+namespace dremal::qt {
+
+class QtHost;
+class QtForm;
+class FormWindow;
+
+// A position and size in twips.
+struct Rect {
+  float left = 0, top = 0, width = 0, height = 0;
+};
+
+class QtSite : public ControlSite, public WidgetFactory, public Object {
+ public:
+  QtSite(QtForm& form, const ControlClass& cls, std::u16string name);
+  ~QtSite() override;
+
+  Control& control() { return *control_; }
+  const ControlClass& control_class() const { return cls_; }
+  QtForm& form() const { return form_; }
+  QtHost& host() const;
+  // The control's own widget on the form window; its child widgets sit on it.
+  QWidget& surface() const { return *surface_; }
+  // Creates the control (its constructor creates its widgets).
+  void CreateControl();
+  void DestroyControl();
+
+  // --- extender (by name)
+  const MemberTable& Members() const override;
+  Object* Delegate() override { return control_.get(); }
+  std::u16string Name() const { return name_; }
+  float Left() const { return left_; }
+  void SetLeft(float v) { MoveTo(v, top_); }
+  float Top() const { return top_; }
+  void SetTop(float v) { MoveTo(left_, v); }
+  void SetWidth(float v) { SetSize(v, height_); }
+  void SetHeight(float v) { SetSize(width_, v); }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  void MoveTo(float left, float top);
+
+  // --- ControlSite
+  const Ambient& ambient() const override;
+  const std::u16string& name() const override { return name_; }
+  float Width() const override { return width_; }
+  float Height() const override { return height_; }
+  // Error 380 for a negative size; Resize runs again when the size changes.
+  void SetSize(float width, float height) override;
+  void SetBackStyle(int32_t style) override { back_style_ = style; }
+  int32_t back_style() const { return back_style_; }
+  void ScaleToContainer(float& x, float& y) const override;
+  void Refresh() override;
+  void PropertyChanged(std::u16string_view property) override;
+  void RaiseEvent(const EventInfo& event, std::span<Variant> args) override;
+  ParentForm* Form() override;
+  HostServices& services() override;
+  WidgetFactory& widgets() override { return *this; }
+
+  // --- WidgetFactory
+  std::unique_ptr<TextBox> CreateTextBox(std::u16string name) override;
+  std::unique_ptr<Image> CreateImage(std::u16string name) override;
+
+ private:
+  void PlaceSurface();
+
+  QtForm& form_;
+  const ControlClass& cls_;
+  std::u16string name_;
+  float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true;
+  int32_t back_style_ = 1;
+  std::unique_ptr<QWidget> surface_;
+  // Declared after the surface: the control and its widgets go first.
+  std::unique_ptr<Control> control_;
+};
+
+class QtForm : public Object, public ParentForm {
+ public:
+  QtForm(QtHost& host, std::u16string name, int32_t hwnd, Rect rect);
+  ~QtForm() override;
+
+  QtHost& host() const { return host_; }
+  const std::u16string& name() const { return name_; }
+  QWidget& window() const;
+
+  // --- properties (by name as well)
+  const MemberTable& Members() const override;
+  std::u16string Caption() const { return caption_; }
+  void SetCaption(std::u16string v);
+  int32_t hWnd() const override { return hwnd_; }
+  // The window's position (of its frame) and the size of its inside, in twips.
+  float Left() const override { return rect_.left; }
+  void SetLeft(float v) { SetRect({v, rect_.top, rect_.width, rect_.height}); }
+  float Top() const override { return rect_.top; }
+  void SetTop(float v) { SetRect({rect_.left, v, rect_.width, rect_.height}); }
+  float Width() const override { return rect_.width; }
+  void SetWidth(float v) { SetRect({rect_.left, rect_.top, v, rect_.height}); }
+  float Height() const override { return rect_.height; }
+  void SetHeight(float v) { SetRect({rect_.left, rect_.top, rect_.width, v}); }
+  bool TopMost() const { return topmost_; }
+  void SetTopMost(bool v);
+  // The window stays above the others or not (the host's window placement service).
+  void SetTopMostState(bool v);
+  // A control moves the form (traced as `window FORM move L T`).
+  void Move(float left, float top) override;
+  std::vector<Object*> Controls() override;
+
+  // --- controls
+  // Placed as a designer places it: create, InitProperties, Resize, Show. Without a rect the
+  // control takes its design size at 0, 0.
+  QtSite& Place(const ControlClass& cls, std::u16string name,
+                std::optional<Rect> rect = std::nullopt);
+  template <class C>
+  C& Place(std::u16string name, std::optional<Rect> rect = std::nullopt) {
+    return static_cast<C&>(Place(C::Class(), std::move(name), rect).control());
+  }
+  // Created from saved properties: create, ReadProperties, Resize, Show.
+  QtSite& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag);
+  QtSite* Find(std::u16string_view name);
+  const std::vector<std::unique_ptr<QtSite>>& sites() const { return sites_; }
+  // Shows the window and makes it the active one.
+  void Show();
+  // Ends every control (Terminate) and removes them.
+  void Close();
+
+  // Runs when the user closes the window, before it closes.
+  std::function<void()> on_close;
+
+ private:
+  friend class FormWindow;
+  QtSite& Add(const ControlClass& cls, std::u16string name);
+  void CheckNewName(std::u16string_view name) const;
+  void SetRect(Rect r);
+  // The window moved or changed size (by the user or the window manager).
+  void WindowGeometryChanged();
+
+  QtHost& host_;
+  std::u16string name_;
+  std::u16string caption_;
+  int32_t hwnd_;
+  Rect rect_;
+  bool topmost_ = false;
+  std::unique_ptr<FormWindow> window_;
+  // Declared after the window: the controls go first.
+  std::vector<std::unique_ptr<QtSite>> sites_;
+};
+
+}  // namespace dremal::qt

@@ -1,0 +1,135 @@
+#include "dremal/host/qt/qt_message_box.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <algorithm>
+
+#include "dremal/framework/host.h"
+#include "dremal/host/qt/qt_convert.h"
+
+namespace dremal::qt {
+
+namespace {
+
+constexpr int32_t kStyleTopMost = 0x40000;
+
+QMessageBox::StandardButton StandardButtonOf(int32_t answer) {
+  switch (answer) {
+    case kAnswerCancel:
+      return QMessageBox::Cancel;
+    case kAnswerAbort:
+      return QMessageBox::Abort;
+    case kAnswerRetry:
+      return QMessageBox::Retry;
+    case kAnswerIgnore:
+      return QMessageBox::Ignore;
+    case kAnswerYes:
+      return QMessageBox::Yes;
+    case kAnswerNo:
+      return QMessageBox::No;
+    default:
+      return QMessageBox::Ok;
+  }
+}
+
+int32_t AnswerOfButton(QMessageBox::StandardButton b) {
+  switch (b) {
+    case QMessageBox::Ok:
+      return kAnswerOK;
+    case QMessageBox::Cancel:
+      return kAnswerCancel;
+    case QMessageBox::Abort:
+      return kAnswerAbort;
+    case QMessageBox::Retry:
+      return kAnswerRetry;
+    case QMessageBox::Ignore:
+      return kAnswerIgnore;
+    case QMessageBox::Yes:
+      return kAnswerYes;
+    case QMessageBox::No:
+      return kAnswerNo;
+    default:
+      return 0;
+  }
+}
+
+QMessageBox::Icon IconOf(int32_t style) {
+  switch (style & 0x70) {
+    case 16:
+      return QMessageBox::Critical;
+    case 32:
+      return QMessageBox::Question;
+    case 48:
+      return QMessageBox::Warning;
+    case 64:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+// Line breaks as the box shows them: CR LF, CR and LF each break the line once.
+QString PromptText(std::u16string_view prompt) {
+  QString text = ToQString(prompt);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+}  // namespace
+
+std::vector<int32_t> MsgBoxButtons(int32_t style) {
+  switch (style & 7) {
+    case 1:
+      return {kAnswerOK, kAnswerCancel};
+    case 2:
+      return {kAnswerAbort, kAnswerRetry, kAnswerIgnore};
+    case 3:
+      return {kAnswerYes, kAnswerNo, kAnswerCancel};
+    case 4:
+      return {kAnswerYes, kAnswerNo};
+    case 5:
+      return {kAnswerRetry, kAnswerCancel};
+    default:
+      return {kAnswerOK};
+  }
+}
+
+int32_t MsgBoxDefaultAnswer(int32_t style) {
+  const auto buttons = MsgBoxButtons(style);
+  const auto index = static_cast<size_t>((style >> 8) & 0xF);
+  return index < buttons.size() ? buttons[index] : buttons.front();
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(std::u16string_view prompt, int32_t style,
+                                            std::u16string_view title, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(parent);
+  box->setIcon(IconOf(style));
+  box->setTextFormat(Qt::PlainText);
+  box->setText(PromptText(prompt));
+  box->setWindowTitle(title.empty() ? QGuiApplication::applicationDisplayName() : ToQString(title));
+  const auto buttons = MsgBoxButtons(style);
+  for (int32_t answer : buttons) box->addButton(StandardButtonOf(answer));
+  box->setDefaultButton(StandardButtonOf(MsgBoxDefaultAnswer(style)));
+  // Escape answers Cancel, or OK in a box with OK alone; the other boxes need a button.
+  if (std::find(buttons.begin(), buttons.end(), kAnswerCancel) != buttons.end()) {
+    box->setEscapeButton(QMessageBox::Cancel);
+  } else if (buttons.size() == 1) {
+    box->setEscapeButton(QMessageBox::Ok);
+  }
+  if (style & kStyleTopMost) box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  return box;
+}
+
+int32_t AnswerOf(const QMessageBox& box, int32_t style) {
+  if (QAbstractButton* clicked = box.clickedButton()) {
+    if (const int32_t answer = AnswerOfButton(box.standardButton(clicked)); answer != 0)
+      return answer;
+  }
+  const auto buttons = MsgBoxButtons(style);
+  if (std::find(buttons.begin(), buttons.end(), kAnswerCancel) != buttons.end())
+    return kAnswerCancel;
+  return MsgBoxDefaultAnswer(style);
+}
+
+}  // namespace dremal::qt

@@ -1,0 +1,622 @@
+#include "dremal/host/qt/qt_widgets.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QUrl>
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "dremal/framework/error.h"
+#include "dremal/framework/font.h"
+#include "dremal/framework/text.h"
+#include "dremal/host/qt/qt_convert.h"
+#include "dremal/host/qt/qt_form.h"
+#include "dremal/host/qt/qt_host.h"
+#include "dremal/platform/path_mapping.h"
+
+namespace dremal::qt {
+
+namespace {
+
+constexpr int16_t kKeyBackspace = 8;
+constexpr int16_t kKeyEnd = 35;
+constexpr int16_t kKeyHome = 36;
+constexpr int16_t kKeyLeft = 37;
+constexpr int16_t kKeyRight = 39;
+constexpr int16_t kKeyDelete = 46;
+constexpr int16_t kKeyIme = 229;
+constexpr Color kWindowBackground = 0x80000005;
+constexpr Color kWindowText = 0x80000008;
+constexpr Color kButtonFace = 0x8000000F;
+constexpr Color kButtonText = 0x80000012;
+
+// A focus that goes to another window, a popup or the menu bar comes back by itself: it is not
+// a move of the focus between the form's widgets.
+bool LeavesWindow(const QFocusEvent& e) {
+  const Qt::FocusReason r = e.reason();
+  return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason ||
+         r == Qt::MenuBarFocusReason;
+}
+
+int16_t MouseButtonBits(Qt::MouseButtons buttons) {
+  int16_t bits = 0;
+  if (buttons & Qt::LeftButton) bits |= 1;
+  if (buttons & Qt::RightButton) bits |= 2;
+  if (buttons & Qt::MiddleButton) bits |= 4;
+  return bits;
+}
+
+Qt::Key NavigationKey(int16_t code) {
+  switch (code) {
+    case kKeyLeft:
+      return Qt::Key_Left;
+    case kKeyRight:
+      return Qt::Key_Right;
+    case kKeyHome:
+      return Qt::Key_Home;
+    default:
+      return Qt::Key_End;
+  }
+}
+
+Qt::Alignment AlignmentFlags(int32_t alignment) {
+  switch (alignment) {
+    case 1:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case 2:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+}  // namespace
+
+// --- QtWidgetBase ------------------------------------------------------------------------
+
+std::string QtWidgetBase::TraceName() const {
+  if (name_.empty()) return ToUtf8(owner_.name());
+  return ToUtf8(owner_.name()) + "." + ToUtf8(name_);
+}
+
+void QtWidgetBase::PlaceWidget(QWidget& w) const {
+  const QtHost& host = owner_.host();
+  const int x = host.ToPixelsX(left_), y = host.ToPixelsY(top_);
+  const int r = host.ToPixelsX(left_ + width_), b = host.ToPixelsY(top_ + height_);
+  w.setGeometry(x, y, std::max(0, r - x), std::max(0, b - y));
+}
+
+void QtWidgetBase::NoteFocusIn(const QFocusEvent& e) {
+  if (!focus_traced_ && !LeavesWindow(e) && owner_.host().tracing())
+    owner_.host().Trace("focus " + TraceName());
+  focus_traced_ = false;
+}
+
+bool QtWidgetBase::NoteFocusOut(const QFocusEvent& e) {
+  focus_traced_ = false;
+  if (LeavesWindow(e)) return false;
+  if (auto* now = dynamic_cast<QtWidgetBase*>(QApplication::focusWidget());
+      now != nullptr && now != this) {
+    if (now->owner_.host().tracing()) now->owner_.host().Trace("focus " + now->TraceName());
+    now->focus_traced_ = true;
+  }
+  return true;
+}
+
+void QtWidgetBase::MouseArgs(const QMouseEvent& e, int16_t& shift, float& x, float& y) const {
+  shift = ShiftBits(e.modifiers());
+  const QPointF p = e.position();
+  x = static_cast<float>(p.x()) * owner_.host().TwipsPerPixelX();
+  y = static_cast<float>(p.y()) * owner_.host().TwipsPerPixelY();
+}
+
+// --- QtWidget ----------------------------------------------------------------------------
+
+template <class Q, class I>
+QtWidget<Q, I>::QtWidget(QtSite& owner, std::u16string name, QWidget* parent)
+    : Q(parent), QtWidgetBase(owner, std::move(name)) {
+  // A widget made after its window is shown must be shown itself.
+  if (parent != nullptr && parent->isVisible()) Q::show();
+}
+
+template <class Q, class I>
+void QtWidget<Q, I>::Move(float l, float t, float w, float h) {
+  left_ = l;
+  top_ = t;
+  width_ = w;
+  height_ = h;
+  PlaceWidget(*this);
+}
+
+template <class Q, class I>
+void QtWidget<Q, I>::SetVisible(bool v) {
+  visible_ = v;
+  Q::setVisible(v);
+}
+
+template <class Q, class I>
+void QtWidget<Q, I>::SetEnabled(bool v) {
+  enabled_ = v;
+  Q::setEnabled(v);
+}
+
+template <class Q, class I>
+void QtWidget<Q, I>::SetFocus() {
+  if (!visible_ || !enabled_) throw Error::Standard(kErrInvalidCall);
+  Q::setFocus(Qt::OtherFocusReason);
+}
+
+template class QtWidget<QLineEdit, TextBox>;
+template class QtWidget<QLabel, Image>;
+template class QtWidget<QPushButton, CommandButton>;
+
+// --- QtTextWidget ------------------------------------------------------------------------
+
+template <class Q, class I>
+QtTextWidget<Q, I>::QtTextWidget(QtSite& owner, std::u16string name, QWidget* parent,
+                                 QPalette::ColorRole back_role, QPalette::ColorRole fore_role,
+                                 Color default_back, Color default_fore)
+    : QtWidget<Q, I>(owner, std::move(name), parent),
+      back_role_(back_role),
+      fore_role_(fore_role),
+      default_back_(default_back),
+      default_fore_(default_fore),
+      back_color_(default_back),
+      fore_color_(default_fore) {}
+
+template <class Q, class I>
+QtTextWidget<Q, I>::~QtTextWidget() {
+  if (font_) font_->Unwatch(font_watch_);
+}
+
+template <class Q, class I>
+void QtTextWidget<Q, I>::SetBackColor(Color c) {
+  back_color_ = c;
+  ApplyColors();
+}
+
+template <class Q, class I>
+void QtTextWidget<Q, I>::SetForeColor(Color c) {
+  fore_color_ = c;
+  ApplyColors();
+}
+
+template <class Q, class I>
+void QtTextWidget<Q, I>::ApplyColors() {
+  if (back_color_ == default_back_ && fore_color_ == default_fore_) {
+    // The widget's own palette already paints these.
+    if (own_palette_) {
+      Q::setPalette(QPalette());
+      own_palette_ = false;
+    }
+    return;
+  }
+  const QPalette base = QGuiApplication::palette();
+  QPalette p = base;
+  p.setColor(back_role_, ToQColor(back_color_, base));
+  const QColor fore = ToQColor(fore_color_, base);
+  p.setColor(QPalette::Active, fore_role_, fore);
+  p.setColor(QPalette::Inactive, fore_role_, fore);
+  Q::setPalette(p);
+  own_palette_ = true;
+}
+
+template <class Q, class I>
+void QtTextWidget<Q, I>::SetFont(dremal::FontPtr f) {
+  if (f == font_) return;
+  if (font_) font_->Unwatch(font_watch_);
+  font_ = std::move(f);
+  font_watch_ = font_ ? font_->Watch([this] { ApplyFont(); }) : 0;
+  ApplyFont();
+}
+
+template <class Q, class I>
+void QtTextWidget<Q, I>::ApplyFont() {
+  if (!font_) return;
+  const QFont q = ToQFont(*font_);
+  // A font the widget inherits from its window already is left to inheritance.
+  if (q == Q::font()) return;
+  Q::setFont(q);
+}
+
+template class QtTextWidget<QLineEdit, TextBox>;
+template class QtTextWidget<QPushButton, CommandButton>;
+
+// --- QtTextBox ---------------------------------------------------------------------------
+
+QtTextBox::QtTextBox(QtSite& owner, std::u16string name, QWidget* parent)
+    : QtTextWidget(owner, std::move(name), parent, QPalette::Base, QPalette::Text,
+                   kWindowBackground, kWindowText) {
+  // MaxLength is the box's own: the QLineEdit must never cut a text set by code.
+  setMaxLength(std::numeric_limits<int>::max());
+  setMouseTracking(true);
+  QObject::connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!editing_) TakeWidgetText();
+  });
+}
+
+QtTextBox::~QtTextBox() {
+  // The control that installed the handlers is going away.
+  on_change = nullptr;
+  on_lost_focus = nullptr;
+  on_got_focus = nullptr;
+}
+
+void QtTextBox::SetText(std::u16string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  editing_ = true;
+  setText(ToQString(text_));
+  setCursorPosition(0);
+  editing_ = false;
+  if (on_change) on_change();
+}
+
+int32_t QtTextBox::SelStart() const {
+  return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+int32_t QtTextBox::SelLength() const { return selectionLength(); }
+
+void QtTextBox::SetSelStart(int32_t v) {
+  if (v < 0) throw Error::Standard(kErrInvalidPropertyValue);
+  setCursorPosition(std::min<int32_t>(v, static_cast<int32_t>(text_.size())));
+}
+
+void QtTextBox::SetSelLength(int32_t v) {
+  if (v < 0) throw Error::Standard(kErrInvalidPropertyValue);
+  const int32_t start = SelStart();
+  const int32_t length = std::min<int32_t>(v, static_cast<int32_t>(text_.size()) - start);
+  if (length > 0) {
+    setSelection(start, length);
+  } else {
+    setCursorPosition(start);
+  }
+}
+
+std::u16string QtTextBox::SelText() const { return text_.substr(SelStart(), SelLength()); }
+
+void QtTextBox::SetSelText(std::u16string text) { Replace(SelStart(), SelLength(), text); }
+
+void QtTextBox::SetMaxLength(int32_t v) {
+  if (v < 0) throw Error::Standard(kErrInvalidPropertyValue);
+  max_length_ = v;
+}
+
+void QtTextBox::SetAlignment(int32_t v) {
+  if (v < 0 || v > 2) throw Error::Standard(kErrInvalidPropertyValue);
+  alignment_ = v;
+  setAlignment(AlignmentFlags(v));
+}
+
+void QtTextBox::SetIMEMode(int32_t v) {
+  ime_mode_ = v;
+  // 3: the input method is disabled for the box.
+  setAttribute(Qt::WA_InputMethodEnabled, v != 3);
+}
+
+void QtTextBox::Replace(int32_t start, int32_t length, std::u16string_view with) {
+  std::u16string next = text_;
+  next.replace(start, length, with);
+  const bool changed = next != text_;
+  text_ = std::move(next);
+  editing_ = true;
+  if (changed) {
+    // Through the QLineEdit's own editing, so that its undo keeps working.
+    if (length > 0) {
+      setSelection(start, length);
+    } else {
+      setCursorPosition(start);
+    }
+    insert(ToQString(with));
+    if (FromQString(text()) != text_) setText(ToQString(text_));
+  }
+  setCursorPosition(start + static_cast<int32_t>(with.size()));
+  editing_ = false;
+  if (changed && on_change) on_change();
+}
+
+void QtTextBox::UserInsert(std::u16string_view text) {
+  std::u16string_view fit = text;
+  const int32_t sel_length = SelLength();
+  if (max_length_ > 0) {
+    const int32_t room = max_length_ - (static_cast<int32_t>(text_.size()) - sel_length);
+    if (room <= 0) return;
+    if (static_cast<int32_t>(fit.size()) > room) fit = fit.substr(0, room);
+  }
+  if (fit.empty() && sel_length == 0) return;
+  Replace(SelStart(), sel_length, fit);
+}
+
+void QtTextBox::TakeWidgetText() {
+  std::u16string now = FromQString(text());
+  if (now == text_) return;
+  text_ = std::move(now);
+  if (on_change) on_change();
+}
+
+void QtTextBox::Paste() { UserInsert(owner_.services().ClipboardText()); }
+
+void QtTextBox::HandleCharacter(char16_t c) {
+  const int32_t start = SelStart(), length = SelLength();
+  switch (c) {
+    case kKeyBackspace:
+      if (length > 0) {
+        Replace(start, length, u"");
+      } else if (start > 0) {
+        Replace(start - 1, 1, u"");
+      }
+      return;
+    case 3:  // Ctrl+C
+      if (builtin_clipboard_ && length > 0) owner_.services().SetClipboardText(SelText());
+      return;
+    case 24:  // Ctrl+X
+      if (builtin_clipboard_ && length > 0) {
+        owner_.services().SetClipboardText(SelText());
+        Replace(start, length, u"");
+      }
+      return;
+    case 22:  // Ctrl+V
+      if (builtin_clipboard_) Paste();
+      return;
+    default:
+      break;
+  }
+  if (c < 0x20) return;  // Enter and the other control characters insert nothing
+  UserInsert(std::u16string_view(&c, 1));
+}
+
+bool QtTextBox::TypeCharacter(char16_t c) {
+  QPointer<QLineEdit> alive(this);
+  auto ascii = static_cast<int16_t>(c);
+  if (on_key_press) on_key_press(ascii);
+  if (!alive) return false;
+  if (ascii != 0) HandleCharacter(static_cast<char16_t>(ascii));
+  return alive;
+}
+
+void QtTextBox::HandleKey(int16_t key_code, int16_t shift, QKeyEvent* original) {
+  switch (key_code) {
+    case kKeyDelete: {
+      const int32_t start = SelStart(), length = SelLength();
+      if (length > 0) {
+        Replace(start, length, u"");
+      } else if (start < static_cast<int32_t>(text_.size())) {
+        Replace(start, 1, u"");
+      }
+      return;
+    }
+    case kKeyLeft:
+    case kKeyRight:
+    case kKeyHome:
+    case kKeyEnd:
+      if (original != nullptr) {
+        QLineEdit::keyPressEvent(original);
+      } else {
+        QKeyEvent changed(QEvent::KeyPress, NavigationKey(key_code), ModifiersOf(shift));
+        QLineEdit::keyPressEvent(&changed);
+      }
+      return;
+    default:
+      if (original != nullptr) original->ignore();
+      return;
+  }
+}
+
+void QtTextBox::keyPressEvent(QKeyEvent* e) {
+  const KeyStroke k = TranslateKey(e->key(), e->modifiers(), e->text());
+  if (k.modifier_only) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+  QPointer<QLineEdit> alive(this);
+  int16_t code = k.code, shift = k.shift;
+  if (on_key_down) on_key_down(code, shift);
+  if (!alive) return;
+  pressed_[e->key()] = {code, shift};
+  if (!k.chars.empty()) {
+    for (char16_t c : k.chars) {
+      if (!TypeCharacter(c)) return;
+    }
+  } else {
+    HandleKey(code, shift, code == k.code && shift == k.shift ? e : nullptr);
+  }
+}
+
+void QtTextBox::keyReleaseEvent(QKeyEvent* e) {
+  // An auto-repeated key is released once, at the end.
+  if (e->isAutoRepeat()) return;
+  const KeyStroke k = TranslateKey(e->key(), e->modifiers(), e->text());
+  if (k.modifier_only) {
+    e->ignore();
+    return;
+  }
+  int16_t code = k.code, shift = k.shift;
+  if (auto it = pressed_.find(e->key()); it != pressed_.end()) {
+    std::tie(code, shift) = it->second;
+    pressed_.erase(it);
+  }
+  if (on_key_up) on_key_up(code, shift);
+}
+
+void QtTextBox::inputMethodEvent(QInputMethodEvent* e) {
+  if (e->commitString().isEmpty()) {
+    QLineEdit::inputMethodEvent(e);
+    return;
+  }
+  // The composition is the QLineEdit's to show; what is committed is typed, one character at
+  // a time, as the keyboard's characters are.
+  QInputMethodEvent preedit(e->preeditString(), e->attributes());
+  QLineEdit::inputMethodEvent(&preedit);
+  const QString committed = e->commitString();
+  QPointer<QLineEdit> alive(this);
+  for (const QChar ch : committed) {
+    int16_t code = kKeyIme, shift = 0;
+    if (on_key_down) on_key_down(code, shift);
+    if (!alive || !TypeCharacter(ch.unicode())) return;
+    if (on_key_up) on_key_up(code, shift);
+    if (!alive) return;
+  }
+}
+
+std::pair<int, int> QtTextBox::SaveSelection() const { return {SelStart(), SelLength()}; }
+
+void QtTextBox::RestoreSelection(std::pair<int, int> sel) {
+  if (sel.second > 0) {
+    setSelection(sel.first, sel.second);
+  } else {
+    setCursorPosition(sel.first);
+  }
+}
+
+void QtTextBox::focusInEvent(QFocusEvent* e) {
+  // A focus move leaves the caret and the selection as they were (the QLineEdit would select
+  // everything on a Tab).
+  const auto sel = SaveSelection();
+  QLineEdit::focusInEvent(e);
+  RestoreSelection(sel);
+  NoteFocusIn(*e);
+  if (!LeavesWindow(*e) && on_got_focus) on_got_focus();
+}
+
+void QtTextBox::focusOutEvent(QFocusEvent* e) {
+  const auto sel = SaveSelection();
+  QLineEdit::focusOutEvent(e);
+  RestoreSelection(sel);
+  if (NoteFocusOut(*e) && on_lost_focus) on_lost_focus();
+}
+
+void QtTextBox::mousePressEvent(QMouseEvent* e) {
+  QPointer<QLineEdit> alive(this);
+  int16_t button = MouseButtonBits(e->button()), shift = 0;
+  float x = 0, y = 0;
+  MouseArgs(*e, shift, x, y);
+  if (on_mouse_down) on_mouse_down(button, shift, x, y);
+  if (alive) QLineEdit::mousePressEvent(e);
+}
+
+void QtTextBox::mouseMoveEvent(QMouseEvent* e) {
+  QPointer<QLineEdit> alive(this);
+  int16_t button = MouseButtonBits(e->buttons()), shift = 0;
+  float x = 0, y = 0;
+  MouseArgs(*e, shift, x, y);
+  if (on_mouse_move) on_mouse_move(button, shift, x, y);
+  if (alive) QLineEdit::mouseMoveEvent(e);
+}
+
+void QtTextBox::mouseReleaseEvent(QMouseEvent* e) {
+  QPointer<QLineEdit> alive(this);
+  QLineEdit::mouseReleaseEvent(e);
+  int16_t button = MouseButtonBits(e->button()), shift = 0;
+  float x = 0, y = 0;
+  MouseArgs(*e, shift, x, y);
+  if (on_mouse_up) on_mouse_up(button, shift, x, y);
+  if (!alive) return;
+  const bool click = e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) &&
+                     !after_dbl_click_;
+  after_dbl_click_ = false;
+  if (click && on_click) on_click();
+}
+
+void QtTextBox::mouseDoubleClickEvent(QMouseEvent* e) {
+  QPointer<QLineEdit> alive(this);
+  QLineEdit::mouseDoubleClickEvent(e);
+  if (!alive) return;
+  after_dbl_click_ = true;
+  if (on_dbl_click) on_dbl_click();
+}
+
+void QtTextBox::contextMenuEvent(QContextMenuEvent* e) {
+  // The menu is a child of the box: it goes with the box if a handler removes the box.
+  QPointer<QMenu> menu(createStandardContextMenu());
+  // The menu's Paste pastes as Ctrl+V does, within MaxLength.
+  for (QAction* action : menu->actions()) {
+    if (QObject::disconnect(action, &QAction::triggered, this, &QLineEdit::paste)) {
+      QObject::connect(action, &QAction::triggered, this, [this] { Paste(); });
+    }
+  }
+  menu->exec(e->globalPos());
+  delete menu.data();
+}
+
+void QtTextBox::dragEnterEvent(QDragEnterEvent* e) {
+  if (on_files_dropped && e->mimeData()->hasUrls()) {
+    e->acceptProposedAction();
+  } else if (max_length_ == 0) {
+    QLineEdit::dragEnterEvent(e);
+  } else {
+    e->ignore();
+  }
+}
+
+void QtTextBox::dragMoveEvent(QDragMoveEvent* e) {
+  if (on_files_dropped && e->mimeData()->hasUrls()) {
+    e->acceptProposedAction();
+  } else {
+    QLineEdit::dragMoveEvent(e);
+  }
+}
+
+void QtTextBox::dropEvent(QDropEvent* e) {
+  if (!(on_files_dropped && e->mimeData()->hasUrls())) {
+    QLineEdit::dropEvent(e);
+    return;
+  }
+  std::vector<std::u16string> files;
+  const platform::PathMapping& paths = owner_.services().paths();
+  for (const QUrl& url : e->mimeData()->urls()) {
+    if (url.isLocalFile()) files.push_back(paths.ToWindowsName(url.toLocalFile().toStdString()));
+  }
+  e->acceptProposedAction();
+  if (!files.empty()) on_files_dropped(files);
+}
+
+// --- QtCommandButton ---------------------------------------------------------------------
+
+QtCommandButton::QtCommandButton(QtSite& owner, std::u16string name, QWidget* parent)
+    : QtTextWidget(owner, std::move(name), parent, QPalette::Button, QPalette::ButtonText,
+                   kButtonFace, kButtonText) {
+  QObject::connect(this, &QPushButton::clicked, this, [this] {
+    if (on_click) on_click();
+  });
+}
+
+void QtCommandButton::SetCaption(std::u16string v) {
+  caption_ = std::move(v);
+  setText(ToQString(caption_));
+}
+
+void QtCommandButton::focusInEvent(QFocusEvent* e) {
+  QPushButton::focusInEvent(e);
+  NoteFocusIn(*e);
+}
+
+void QtCommandButton::focusOutEvent(QFocusEvent* e) {
+  QPushButton::focusOutEvent(e);
+  if (NoteFocusOut(*e) && on_lost_focus) on_lost_focus();
+}
+
+const MemberTable& QtCommandButton::Members() const {
+  static const MemberTable table =
+      MemberTableBuilder<QtCommandButton>(u"CommandButton")
+          .Property(u"Caption", &CommandButton::Caption, &CommandButton::SetCaption)
+          .Property(u"Enabled", &Widget::Enabled, &Widget::SetEnabled)
+          .Property(u"Visible", &Widget::Visible, &Widget::SetVisible)
+          .Method(u"SetFocus", &Widget::SetFocus)
+          .Build();
+  return table;
+}
+
+}  // namespace dremal::qt

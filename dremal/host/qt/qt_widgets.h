@@ -1,0 +1,201 @@
+// The Qt host's widgets: a text box on a QLineEdit, an image on a QLabel, a command button on
+// a QPushButton. Each keeps its position in twips as it was set and places its QWidget at the
+// pixels of the host's screen.
+//
+// The text box raises the events the controls rely on, as the headless host does: for each
+// key, KeyDown, then for a key that makes a character KeyPress with KeyAscii by reference (0
+// keeps the character out, a changed value puts the changed character in), the box's own
+// handling (insert at the caret replacing the selection, honouring MaxLength; Backspace
+// deletes; Enter inserts nothing; Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste unless the
+// control turned them off), Change when the text changed, then KeyUp. Modifier keys alone make
+// no events. The arrows, Home and End move the caret as the QLineEdit does; Delete deletes.
+// A text set by code puts the caret at the start, raises Change only when it differs, and is
+// never cut by MaxLength. When the focus moves to another widget of the application, the box
+// raises LostFocus after the move, and its handler may take the focus back.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "dremal/framework/widgets.h"
+
+namespace dremal::qt {
+
+class QtSite;
+
+// What every widget of the Qt host shares besides its Qt class.
+class QtWidgetBase {
+ public:
+  QtWidgetBase(QtSite& owner, std::u16string name) : owner_(owner), name_(std::move(name)) {}
+  virtual ~QtWidgetBase() = default;
+
+  QtSite& owner() const { return owner_; }
+  // "n1.txtInput"; a plain host control's own widget is named as the control ("b1").
+  std::string TraceName() const;
+
+ protected:
+  // Places `w` at the twips rectangle held in left_, top_, width_, height_.
+  void PlaceWidget(QWidget& w) const;
+  // Focus bookkeeping shared by the focusable widgets. FocusIn traces the move unless the
+  // widget that lost the focus traced it already; FocusOut traces the move to the widget that
+  // has it now and says whether LostFocus is due (not for a focus that leaves the window or
+  // goes to a popup: the widget gets it back when the window is active again).
+  void NoteFocusIn(const QFocusEvent& e);
+  bool NoteFocusOut(const QFocusEvent& e);
+  // The Shift bits and position in twips of a mouse event.
+  void MouseArgs(const QMouseEvent& e, int16_t& shift, float& x, float& y) const;
+
+  QtSite& owner_;
+  std::u16string name_;
+  float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true;
+  bool enabled_ = true;
+  bool focus_traced_ = false;
+};
+
+// A Qt widget class Q carrying the widget interface I.
+template <class Q, class I>
+class QtWidget : public Q, public I, public QtWidgetBase {
+ public:
+  QtWidget(QtSite& owner, std::u16string name, QWidget* parent);
+
+  const std::u16string& Name() const override { return name_; }
+  float Left() const override { return left_; }
+  float Top() const override { return top_; }
+  float Width() const override { return width_; }
+  float Height() const override { return height_; }
+  void Move(float l, float t, float w, float h) override;
+  bool Visible() const override { return visible_; }
+  void SetVisible(bool v) override;
+  bool Enabled() const override { return enabled_; }
+  void SetEnabled(bool v) override;
+  // Error 5 for a hidden or disabled widget.
+  void SetFocus() override;
+};
+
+// The appearance of the widgets that show text: colours and a shared font that the widget
+// follows when it changes later.
+template <class Q, class I>
+class QtTextWidget : public QtWidget<Q, I> {
+ public:
+  // `back_role` and `fore_role` are the palette roles the colours paint; the widget starts with
+  // the default colours, which its own palette paints already.
+  QtTextWidget(QtSite& owner, std::u16string name, QWidget* parent, QPalette::ColorRole back_role,
+               QPalette::ColorRole fore_role, Color default_back, Color default_fore);
+  ~QtTextWidget() override;
+
+  Color BackColor() const override { return back_color_; }
+  void SetBackColor(Color c) override;
+  Color ForeColor() const override { return fore_color_; }
+  void SetForeColor(Color c) override;
+  dremal::FontPtr Font() const override { return font_; }
+  void SetFont(dremal::FontPtr f) override;
+
+ private:
+  void ApplyColors();
+  void ApplyFont();
+
+  QPalette::ColorRole back_role_, fore_role_;
+  Color default_back_, default_fore_;
+  Color back_color_, fore_color_;
+  bool own_palette_ = false;
+  dremal::FontPtr font_;
+  int font_watch_ = 0;
+};
+
+class QtTextBox final : public QtTextWidget<QLineEdit, TextBox> {
+ public:
+  QtTextBox(QtSite& owner, std::u16string name, QWidget* parent);
+  ~QtTextBox() override;
+
+  const std::u16string& Text() const override { return text_; }
+  void SetText(std::u16string text) override;
+  int32_t SelStart() const override;
+  void SetSelStart(int32_t v) override;
+  int32_t SelLength() const override;
+  void SetSelLength(int32_t v) override;
+  std::u16string SelText() const override;
+  void SetSelText(std::u16string text) override;
+  int32_t MaxLength() const override { return max_length_; }
+  void SetMaxLength(int32_t v) override;
+  int32_t Alignment() const override { return alignment_; }
+  void SetAlignment(int32_t v) override;
+  int32_t IMEMode() const override { return ime_mode_; }
+  void SetIMEMode(int32_t v) override;
+  void SetBuiltInClipboardKeys(bool on) override { builtin_clipboard_ = on; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+
+ private:
+  // KeyPress and the box's own handling of one character; false when the box went away.
+  bool TypeCharacter(char16_t c);
+  void HandleCharacter(char16_t c);
+  // The box's own handling of a key that makes no character, after KeyDown (which may have
+  // changed the code); `original` is the event when the code is still its own.
+  void HandleKey(int16_t key_code, int16_t shift, QKeyEvent* original);
+  // Replaces the selection as the user does, honouring MaxLength.
+  void UserInsert(std::u16string_view text);
+  void Replace(int32_t start, int32_t length, std::u16string_view with);
+  // The QLineEdit changed its text by itself (undo, a menu's cut or delete, a drop, an input
+  // method): take it over and raise Change.
+  void TakeWidgetText();
+  void Paste();
+  std::pair<int, int> SaveSelection() const;
+  void RestoreSelection(std::pair<int, int> sel);
+
+  std::u16string text_;
+  int32_t max_length_ = 0;
+  int32_t alignment_ = 0;
+  int32_t ime_mode_ = 0;
+  bool builtin_clipboard_ = true;
+  bool editing_ = false;          // the box changes the QLineEdit's text itself
+  bool after_dbl_click_ = false;  // the release after a double click makes no Click
+  // KeyCode and Shift as KeyDown left them, for the KeyUp of the same key.
+  std::map<int, std::pair<int16_t, int16_t>> pressed_;
+};
+
+class QtImage final : public QtWidget<QLabel, Image> {
+ public:
+  QtImage(QtSite& owner, std::u16string name, QWidget* parent)
+      : QtWidget(owner, std::move(name), parent) {}
+  int32_t Picture() const override { return picture_; }
+  void SetPicture(int32_t id) override { picture_ = id; }
+
+ private:
+  int32_t picture_ = 0;
+};
+
+class QtCommandButton final : public QtTextWidget<QPushButton, CommandButton> {
+ public:
+  QtCommandButton(QtSite& owner, std::u16string name, QWidget* parent);
+  std::u16string Caption() const override { return caption_; }
+  void SetCaption(std::u16string v) override;
+  const MemberTable& Members() const override;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  std::u16string caption_;
+};
+
+}  // namespace dremal::qt

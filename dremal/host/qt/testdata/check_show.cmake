@@ -1,0 +1,17 @@
+# Runs `dremal show FORM [--screenshot PNG]` and checks its exit code (EXPECT), that the picture
+# was written (PNG), and that the error names the file (MESSAGE).
+set(args show ${FORM})
+if(PNG)
+  file(REMOVE ${PNG})
+  list(APPEND args --screenshot ${PNG})
+endif()
+execute_process(COMMAND ${DREMAL} ${args} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc STREQUAL EXPECT)
+  message(FATAL_ERROR "dremal show exited with ${rc}, expected ${EXPECT}: ${err}")
+endif()
+if(PNG AND NOT EXISTS ${PNG})
+  message(FATAL_ERROR "no picture at ${PNG}")
+endif()
+if(MESSAGE AND NOT err MATCHES "${MESSAGE}")
+  message(FATAL_ERROR "the error does not name ${MESSAGE}: ${err}")
+endif()

@@ -1,0 +1,100 @@
+// `dremal show FORM [--screenshot FILE.png] [--trace]` over the Qt host: the form file in a real
+// window, in run mode.
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "dremal/framework/error.h"
+#include "dremal/framework/text.h"
+#include "dremal/host/form_file.h"
+#include "dremal/host/qt/qt_form.h"
+#include "dremal/host/qt/qt_host.h"
+#include "tools/dremal/show.h"
+
+namespace dremal::cli {
+
+namespace {
+
+constexpr const char* kShowUsage = "usage: dremal show FORM [--screenshot FILE.png] [--trace]\n";
+constexpr int32_t kDefaultLocale = 1033;
+
+// DREMAL_LOCALE names the locale the controls speak (1041 Japanese); 1033 when unset or not a
+// number.
+int32_t LocaleFromEnvironment() {
+  const char* v = std::getenv("DREMAL_LOCALE");
+  if (v == nullptr || *v == '\0') return kDefaultLocale;
+  char* end = nullptr;
+  const long id = std::strtol(v, &end, 10);
+  if (*end != '\0' || id <= 0 || id > 0x7FFFFFFF) return kDefaultLocale;
+  return static_cast<int32_t>(id);
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "dremal show: " << message << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int RunShow(int argc, char** argv) {
+  std::string form_file, screenshot;
+  bool trace = false;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--screenshot" && i + 1 < argc) {
+      screenshot = argv[++i];
+    } else if (a == "--trace") {
+      trace = true;
+    } else if (!a.starts_with("--") && form_file.empty()) {
+      form_file = a;
+    } else {
+      std::cerr << kShowUsage;
+      return 2;
+    }
+  }
+  if (form_file.empty()) {
+    std::cerr << kShowUsage;
+    return 2;
+  }
+
+  FormRecord record;
+  try {
+    record = ReadFormFile(form_file, &qt::FindQtClass);
+  } catch (const Error& e) {
+    return Fail(ToUtf8(e.description()));
+  }
+
+  int qt_argc = 1;
+  char program[] = "dremal";
+  char* qt_argv[] = {program, nullptr};
+  QApplication app(qt_argc, qt_argv);
+  QApplication::setApplicationDisplayName(QString::fromStdU16String(record.caption));
+
+  qt::QtHost host;
+  host.SetUserMode(true);
+  host.SetLocaleID(LocaleFromEnvironment());
+  if (trace)
+    host.SetTraceSink([](const std::string& line) { std::cout << line << '\n' << std::flush; });
+
+  qt::QtForm* form = nullptr;
+  try {
+    form = &host.OpenForm(record);
+  } catch (const Error& e) {
+    return Fail(form_file + ": " + ToUtf8(e.description()));
+  }
+  form->Show();
+  if (screenshot.empty()) return app.exec();
+
+  // Let the window be laid out and painted before it is grabbed.
+  QApplication::processEvents();
+  QApplication::processEvents();
+  const QPixmap picture = form->window().grab();
+  if (!picture.save(QString::fromStdString(screenshot), "PNG"))
+    return Fail(screenshot + ": cannot be written");
+  return 0;
+}
+
+}  // namespace dremal::cli
