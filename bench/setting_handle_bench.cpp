@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/text.h"
@@ -73,17 +76,27 @@ void BM_GetControlsFromIni(benchmark::State& state) {
 }
 BENCHMARK(BM_GetControlsFromIni)->Unit(benchmark::kMicrosecond);
 
-// Baseline: the same text written once (temporary file + rename, as any careful writer
-// does) and read once with plain file calls.
+// Baselines: the same key=value text written once and read once with plain file calls, as a
+// careful program would do it by hand: the lines formatted from the values and written to a
+// temporary file that is flushed to disk and renamed over the old one; the file read and its
+// lines split into section, key and value.
 void BM_Baseline_PlainWrite(benchmark::State& state) {
   Fixture f(BenchFolder());
   const auto path = f.folder / "plain.ini";
+  const auto tmp = f.folder / "plain.ini.tmp";
   for (auto _ : state) {
-    const auto tmp = f.folder / "plain.ini.tmp";
-    {
-      std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-      out << f.plain_text;
+    std::string text;
+    for (int s = 0; s < kControls / 100; ++s) {
+      text += "[Section" + std::to_string(s) + "]\n";
+      for (int i = s * 100; i < (s + 1) * 100; ++i) {
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i * 37) + "\n";
+      }
     }
+    std::FILE* out = std::fopen(tmp.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fflush(out);
+    ::fsync(::fileno(out));
+    std::fclose(out);
     std::filesystem::rename(tmp, path);
   }
   std::filesystem::remove_all(f.folder);
@@ -99,10 +112,16 @@ void BM_Baseline_PlainRead(benchmark::State& state) {
   }
   for (auto _ : state) {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    std::string text = buf.str();
-    benchmark::DoNotOptimize(text);
+    std::map<std::string, std::map<std::string, std::string>> values;
+    std::string line, section;
+    while (std::getline(in, line)) {
+      if (line.starts_with("[")) {
+        section = line.substr(1, line.find(']') - 1);
+      } else if (const size_t eq = line.find('='); eq != std::string::npos) {
+        values[section][line.substr(0, eq)] = line.substr(eq + 1);
+      }
+    }
+    benchmark::DoNotOptimize(values);
   }
   std::filesystem::remove_all(f.folder);
 }

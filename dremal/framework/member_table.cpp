@@ -95,4 +95,41 @@ Variant CallMember(Object& obj, std::u16string_view name, std::span<Variant> arg
   return m->get(*o, args);
 }
 
+std::pair<Object*, const MemberInfo*> MemberByName::Resolve(Object& obj) {
+  for (Object* o = &obj; o != nullptr; o = o->Delegate()) {
+    const MemberTable* table = &o->Members();
+    const MemberInfo* info = nullptr;
+    bool known = false;
+    for (const auto& [t, i] : seen_) {
+      if (t == table) {
+        info = i;
+        known = true;
+        break;
+      }
+    }
+    if (!known) {
+      info = table->Find(name_);
+      seen_.emplace_back(table, info);
+    }
+    if (info != nullptr) return {o, info};
+  }
+  return {nullptr, nullptr};
+}
+
+Variant MemberByName::Get(Object& obj) {
+  auto [o, m] = Resolve(obj);
+  if (m == nullptr || !m->get || (m->kind == MemberKind::kMethod && m->type == ValueType::kVoid)) {
+    throw Error::Standard(kErrNoSuchMember);
+  }
+  return m->get(*o, {});
+}
+
+void MemberByName::Let(Object& obj, const Variant& value) {
+  auto [o, m] = Resolve(obj);
+  if (m == nullptr || m->kind != MemberKind::kProperty) throw Error::Standard(kErrNoSuchMember);
+  if (!m->let) throw Error::Standard(kErrReadOnly);
+  Variant arg = value;
+  m->let(*o, std::span<Variant>(&arg, 1));
+}
+
 }  // namespace dremal

@@ -227,6 +227,23 @@ Variant CallMember(Object& obj, std::u16string_view name, std::span<Variant> arg
 // The member that a by-name access to `name` would reach, and the object that holds it.
 std::pair<Object*, const MemberInfo*> ResolveMember(Object& obj, std::u16string_view name);
 
+// By-name access to one member of many objects, looking the name up once per class: for
+// walks over a form's controls.
+//
+//   MemberByName value(u"Value");
+//   for (Object* c : form.Controls()) value.Let(*c, v);   // Error 438 where a control lacks it
+class MemberByName {
+ public:
+  explicit MemberByName(std::u16string name) : name_(std::move(name)) {}
+  std::pair<Object*, const MemberInfo*> Resolve(Object& obj);
+  Variant Get(Object& obj);
+  void Let(Object& obj, const Variant& value);
+
+ private:
+  std::u16string name_;
+  std::vector<std::pair<const MemberTable*, const MemberInfo*>> seen_;  // nullptr: not there
+};
+
 namespace internal {
 
 template <class T>

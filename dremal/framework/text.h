@@ -17,7 +17,12 @@ std::u16string FromUtf8(std::string_view utf8);
 std::string ToUtf8(std::u16string_view utf16);
 
 // ASCII and Latin letters fold without regard to case; other characters compare as they are.
-char16_t FoldCase(char16_t c);
+inline char16_t FoldCase(char16_t c) {
+  if (c < 0x80) return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+  // Latin-1 capitals (except the multiplication sign) and full-width Latin capitals.
+  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0xFF21 && c <= 0xFF3A)) return static_cast<char16_t>(c + 32);
+  return c;
+}
 bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);
 std::u16string ToLowerCase(std::u16string_view s);
 // Strict weak order for maps keyed without regard to case.

@@ -121,7 +121,12 @@ bool Variant::IsNumeric() const {
   }
 }
 
-std::u16string Variant::ToText() const {
+std::u16string Variant::ToText() && {
+  if (type_ == Type::kText) return std::move(std::get<std::u16string>(value_));
+  return static_cast<const Variant&>(*this).ToText();
+}
+
+std::u16string Variant::ToText() const& {
   switch (type_) {
     case Type::kEmpty:
       return {};

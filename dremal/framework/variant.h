@@ -69,7 +69,9 @@ class Variant {
   const VariantArray& array() const { return *std::get<std::shared_ptr<VariantArray>>(value_); }
 
   // Coercions (see the header comment for the errors).
-  std::u16string ToText() const;
+  std::u16string ToText() const&;
+  // Moves a text out instead of copying it.
+  std::u16string ToText() &&;
   double ToDouble() const;
   float ToSingle() const;
   int16_t ToInt16() const;

@@ -356,32 +356,21 @@ std::string IniDocument::Serialize() const {
   return bytes;
 }
 
-std::u16string IniDocument::IndexKey(std::u16string_view section, std::u16string_view key) {
-  std::u16string k = ToLowerCase(section);
-  k.push_back(u'\0');
-  k += ToLowerCase(key);
-  return k;
-}
-
 void IniDocument::BuildIndex() const {
   if (indexed_) return;
-  keys_.clear();
   sections_.clear();
-  const std::u16string* section = nullptr;  // folded name of the section being read
-  std::u16string current;
+  SectionIndex* current = nullptr;
   bool in_first = false;
   for (size_t i = 0; i < lines_.size(); ++i) {
     const Line& line = lines_[i];
     if (line.kind == Kind::kSection) {
-      current = ToLowerCase(line.name);
-      section = &current;
-      in_first = sections_.emplace(current, i).second;
-    } else if (line.kind == Kind::kKey && section != nullptr) {
-      std::u16string k = current;
-      k.push_back(u'\0');
-      k += ToLowerCase(line.name);
-      keys_.emplace(std::move(k), i);  // the first occurrence wins
-      if (in_first) sections_[current] = i;
+      auto [it, added] = sections_.try_emplace(line.name);
+      current = &it->second;
+      in_first = added;
+      if (added) current->insert_after = i;
+    } else if (line.kind == Kind::kKey && current != nullptr) {
+      current->keys.try_emplace(line.name, i);  // the first occurrence wins
+      if (in_first) current->insert_after = i;
     }
   }
   indexed_ = true;
@@ -390,9 +379,11 @@ void IniDocument::BuildIndex() const {
 std::optional<std::u16string> IniDocument::Get(std::u16string_view section,
                                                std::u16string_view key) const {
   BuildIndex();
-  const auto it = keys_.find(IndexKey(Trim16(section), Trim16(key)));
-  if (it == keys_.end()) return std::nullopt;
-  const Line& line = lines_[it->second];
+  const auto s = sections_.find(Trim16(section));
+  if (s == sections_.end()) return std::nullopt;
+  const auto k = s->second.keys.find(Trim16(key));
+  if (k == s->second.keys.end()) return std::nullopt;
+  const Line& line = lines_[k->second];
   return DecodeValue(FromUtf8(std::string_view(line.text).substr(line.value_pos)));
 }
 
@@ -402,46 +393,44 @@ void IniDocument::Set(std::u16string_view section, std::u16string_view key,
   key = Trim16(key);
   CheckNames(section, key);
   BuildIndex();
-  std::u16string index_key = IndexKey(section, key);
-  if (const auto it = keys_.find(index_key); it != keys_.end()) {
-    Line& line = lines_[it->second];
-    const std::string_view old_value = std::string_view(line.text).substr(line.value_pos);
-    if (DecodeValue(FromUtf8(old_value)) == value) return;
-    // The line is written anew as the classic functions write it: name=value.
-    std::string text = ToUtf8(line.name) + "=";
-    const size_t value_pos = text.size();
-    text += ToUtf8(EncodeValue(value));
-    line.text = std::move(text);
-    line.value_pos = value_pos;
-    return;
+  auto s = sections_.find(section);
+  if (s != sections_.end()) {
+    if (const auto k = s->second.keys.find(key); k != s->second.keys.end()) {
+      Line& line = lines_[k->second];
+      const std::string_view old_value = std::string_view(line.text).substr(line.value_pos);
+      if (DecodeValue(FromUtf8(old_value)) == value) return;
+      // The line is written anew as the classic functions write it: name=value.
+      std::string text = ToUtf8(line.name) + "=";
+      const size_t value_pos = text.size();
+      text += ToUtf8(EncodeValue(value));
+      line.text = std::move(text);
+      line.value_pos = value_pos;
+      return;
+    }
   }
   const std::string key_line = ToUtf8(key) + "=" + ToUtf8(EncodeValue(value));
-  const std::u16string folded_section = ToLowerCase(section);
-  if (const auto s = sections_.find(folded_section); s != sections_.end()) {
-    const size_t at = s->second + 1;
-    InsertLine(at, key_line);
-    keys_.emplace(std::move(index_key), at);
-    s->second = at;
-  } else {
+  if (s == sections_.end()) {
     InsertLine(lines_.size(), "[" + ToUtf8(section) + "]");
-    sections_.emplace(folded_section, lines_.size() - 1);
-    InsertLine(lines_.size(), key_line);
-    keys_.emplace(std::move(index_key), lines_.size() - 1);
-    sections_[folded_section] = lines_.size() - 1;
+    s = sections_.try_emplace(std::u16string(section)).first;
+    s->second.insert_after = lines_.size() - 1;
   }
+  const size_t at = s->second.insert_after + 1;
+  InsertLine(at, key_line);
+  s->second.keys.try_emplace(std::u16string(key), at);
+  s->second.insert_after = at;
 }
 
 void IniDocument::InsertLine(size_t index, std::string text) {
   if (index > 0 && lines_[index - 1].end.empty()) lines_[index - 1].end = line_end_;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index),
                 ParseLine(std::move(text), line_end_));
-  if (index + 1 < lines_.size()) {
+  if (indexed_ && index + 1 < lines_.size()) {
     // Lines after the new one moved down.
-    for (auto& [k, v] : keys_) {
-      if (v >= index) ++v;
-    }
-    for (auto& [k, v] : sections_) {
-      if (v >= index) ++v;
+    for (auto& [name, section] : sections_) {
+      if (section.insert_after >= index) ++section.insert_after;
+      for (auto& [k, line] : section.keys) {
+        if (line >= index) ++line;
+      }
     }
   }
 }

@@ -30,6 +30,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dremal/framework/text.h"
+
 namespace dremal::platform {
 
 // The lines of one INI file. Parsing never fails: every byte sequence is a document, and
@@ -67,14 +69,18 @@ class IniDocument {
   // The lookup index, built at the first Get or Set: the first key line of each
   // (section, key) and, per section, the line after which a new key of it goes.
   void BuildIndex() const;
-  static std::u16string IndexKey(std::u16string_view section, std::u16string_view key);
 
   bool bom_ = false;
   std::string_view line_end_ = "\n";  // for added lines: the file's first line end
   std::vector<Line> lines_;
   mutable bool indexed_ = false;
-  mutable std::unordered_map<std::u16string, size_t> keys_;
-  mutable std::unordered_map<std::u16string, size_t> sections_;
+  template <class V>
+  using NameMap = std::unordered_map<std::u16string, V, HashIgnoreCase, EqualIgnoreCase>;
+  struct SectionIndex {
+    size_t insert_after = 0;  // the header or last key line of the first occurrence
+    NameMap<size_t> keys;     // the first line of each key in any occurrence
+  };
+  mutable NameMap<SectionIndex> sections_;
 };
 
 // Reads `path` once under a shared advisory lock (when its lock file exists). A missing or

@@ -35,13 +35,15 @@ struct Member {
 };
 
 // The controls that have SectionName, KeyName and `value_member`, with what they hold.
-std::vector<Member> Participants(ParentForm* form, std::u16string_view value_member) {
+std::vector<Member> Participants(ParentForm* form, std::u16string value_member) {
   std::vector<Member> out;
   if (form == nullptr) return out;
-  for (Object* c : form->Controls()) {
+  MemberByName section(u"SectionName"), key(u"KeyName"), value(std::move(value_member));
+  const std::vector<Object*> controls = form->Controls();
+  out.reserve(controls.size());
+  for (Object* c : controls) {
     try {
-      Member m{c, GetMember(*c, u"SectionName").ToText(), GetMember(*c, u"KeyName").ToText(),
-               GetMember(*c, value_member)};
+      Member m{c, section.Get(*c).ToText(), key.Get(*c).ToText(), value.Get(*c)};
       out.push_back(std::move(m));
     } catch (const Error&) {
       // Controls without the members are passed over.
@@ -50,13 +52,19 @@ std::vector<Member> Participants(ParentForm* form, std::u16string_view value_mem
   return out;
 }
 
-void AssignValue(Object& control, const Variant& value) {
-  try {
-    LetMember(control, u"Value", {}, value);
-  } catch (const Error&) {
-    // A value the control refuses leaves it as it was.
+// Assigns Value to each control; a value a control refuses leaves it as it was.
+class ValueWriter {
+ public:
+  void Assign(Object& control, const Variant& value) {
+    try {
+      value_.Let(control, value);
+    } catch (const Error&) {
+    }
   }
-}
+
+ private:
+  MemberByName value_{u"Value"};
+};
 
 }  // namespace
 
@@ -223,6 +231,7 @@ void SettingHandle::GetControlsFromIni(Variant strIniFileName) {
       ini = platform::IniDocument();
     }
   }
+  ValueWriter writer;
   for (const Member& m : controls) {
     Variant v;
     if (ini && !m.section.empty() && !m.key.empty()) {
@@ -234,7 +243,7 @@ void SettingHandle::GetControlsFromIni(Variant strIniFileName) {
         continue;
       }
     }
-    AssignValue(*m.control, v);
+    writer.Assign(*m.control, v);
   }
 }
 
@@ -282,8 +291,9 @@ void SettingHandle::GetControlsFromRegistry(Variant strAppName) {
       for (auto& v : values) v = Variant();
     }
   }
+  ValueWriter writer;
   for (size_t i = 0; i < controls.size(); ++i) {
-    if (!values[i].IsMissing()) AssignValue(*controls[i].control, values[i]);
+    if (!values[i].IsMissing()) writer.Assign(*controls[i].control, values[i]);
   }
 }
 

@@ -75,6 +75,7 @@ void HeadlessHost::ClearEventHandler(const std::u16string& control, const std::u
 }
 
 void HeadlessHost::RunEventHandler(const std::u16string& control, const EventInfo& event, std::span<Variant> args) {
+  if (handlers_.empty()) return;
   auto it = handlers_.find(HandlerKey{control, event.name});
   if (it == handlers_.end()) return;
   for (const auto& [arg, value] : it->second) {
