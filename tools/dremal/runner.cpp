@@ -654,6 +654,7 @@ class Runner::Impl {
     if (a.size() != 2 && a.size() != 6) Refuse("place takes CLASS NAME or CLASS NAME LEFT TOP WIDTH HEIGHT");
     const ControlClass* cls = LookupClass(FromUtf8(a[0].text));
     if (cls == nullptr) Refuse("unknown class \"" + a[0].text + "\"");
+    if (form().Find(FromUtf8(a[1].text)) != nullptr) Refuse("a control named " + a[1].text + " is already on the form");
     std::optional<headless::Rect> rect;
     if (a.size() == 6) rect = headless::Rect{Number(a[2]), Number(a[3]), Number(a[4]), Number(a[5])};
     form().Place(*cls, FromUtf8(a[1].text), rect);
@@ -769,7 +770,16 @@ class Runner::Impl {
   }
 
   void OpenForm(const std::string& file) {
-    const FormRecord r = ReadFormFile(ResolvePath(file), &Impl::LookupClass);
+    std::ifstream in(ResolvePath(file), std::ios::binary);
+    if (!in) Refuse(file + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    FormRecord r;
+    try {
+      r = ParseFormFile(text.str(), file, &Impl::LookupClass);
+    } catch (const Error& e) {
+      Refuse(ToUtf8(e.description()));
+    }
     HeadlessForm* previous = host_.current_form();
     HeadlessForm& f = host_.NewForm(r.name, r.left, r.top, r.width, r.height);
     f.SetCaption(r.caption);
