@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "dremal/framework/error.h"
+#include "dremal/platform/temp_folder_test_util.h"
 #include "dremal/framework/text.h"
 
 namespace dremal::platform {
@@ -28,22 +29,6 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using ::testing::HasSubstr;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string name = (fs::temp_directory_path() / "dremal-ini-XXXXXX").native();
-    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = name;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dremal/framework/text.h"
+#include "dremal/platform/temp_folder_test_util.h"
 
 namespace dremal::platform {
 namespace {
@@ -15,22 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // A fresh folder, removed with everything in it at the end of the test.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string name = (fs::temp_directory_path() / "dremal-path-XXXXXX").native();
-    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = name;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 void Touch(const fs::path& file) { std::ofstream(file) << "x"; }
 
@@ -141,28 +126,6 @@ TEST_F(PathMappingTest, RelativeDriveFolderFollowsTheWorkingFolder) {
 }
 
 // Sets an environment variable for the scope of a test, restoring the old value after.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(PathMappingEnvironmentTest, DrivesFromTheEnvironment) {
   ScopedEnv drives("DREMAL_DRIVES", "d=/mnt/data; E =rel;bad;XY=/x;1=/one;F=/f;F=;C=/srv/c");

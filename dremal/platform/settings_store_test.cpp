@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dremal/framework/error.h"
+#include "dremal/platform/temp_folder_test_util.h"
 #include "dremal/framework/text.h"
 
 namespace dremal::platform {
@@ -22,22 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string name = (fs::temp_directory_path() / "dremal-store-XXXXXX").native();
-    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = name;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 class SettingsStoreTest : public ::testing::Test {
  protected:
