@@ -155,7 +155,17 @@ NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
   b.on_mouse_move = forward_mouse(MouseMove);
   b.on_mouse_up = forward_mouse(MouseUp);
   b.on_lost_focus = [this] {
-    if (validate_at_lost_focus_ && !ValidateInput()) box().SetFocus();
+    // Giving the focus back makes the widget that had just taken it lose it at once. When
+    // that widget is another box that gives the focus back too, the two would hand it to
+    // each other without end; a lost focus that arrives while this box is still handling
+    // its own is therefore left alone.
+    if (!validate_at_lost_focus_ || in_lost_focus_) return;
+    in_lost_focus_ = true;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{in_lost_focus_};
+    if (!ValidateInput()) box().SetFocus();
   };
 }
 

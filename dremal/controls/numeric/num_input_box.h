@@ -126,6 +126,7 @@ class NumInputBox : public TextValueControl {
   double val_dbl_ = 0;
   int16_t val_int_ = 0;
   int32_t val_lng_ = 0;
+  bool in_lost_focus_ = false;  // the LostFocus of txtInput is being handled
   bool right_aligned_;
 };
 

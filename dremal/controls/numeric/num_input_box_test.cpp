@@ -559,6 +559,30 @@ TEST_F(NumInputBoxTest, LostFocusValidatesOnlyWhenAsked) {
   EXPECT_EQ(ToUtf8(box.Text()), "1.5");
 }
 
+TEST_F(NumInputBoxTest, TwoFailingBoxesDoNotHandTheFocusBackAndForthForever) {
+  Place();
+  headless::HeadlessSite& second = form_.Place(*FindControlClass(u"NumInputBox"), u"n2");
+  auto& second_input = *dynamic_cast<HeadlessTextBox*>(second.control().FirstWidget());
+  dynamic_cast<NumInputBox&>(second.control()).SetText(u"-");
+  Type(u'-');
+  trace_.clear();
+
+  form_.MoveFocus(&second_input);
+
+  // n1 fails and takes the focus back; n2, losing it, fails and takes it again; the lost
+  // focus that reaches n1 while it still handles its own is left alone.
+  EXPECT_EQ(Lines("focus "), (std::vector<std::string>{"focus n2.txtInput", "focus n1.txtInput",
+                                                       "focus n2.txtInput"}));
+  EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(form_.focused(), static_cast<headless::HeadlessWidgetBase*>(&second_input));
+  EXPECT_EQ(ToUtf8(Box().Text()), "-");
+
+  // Both boxes still validate when they lose the focus later.
+  trace_.clear();
+  form_.MoveFocus(&Input());
+  EXPECT_EQ(Boxes().size(), 2u);
+}
+
 // --- typed conversions -----------------------------------------------------------------
 
 enum class Conv { kSng, kDbl, kInt, kLng };
@@ -600,6 +624,10 @@ const ConvRow kConvRows[] = {
      u"Conversion to integer type error."},
     {"ValInt 40000 with the default ErrBase", Conv::kInt, u"40000", kDefaultErrBase, std::nullopt,
      -2147218492, u"Conversion to integer type error."},
+    {"ValInt rounds the single, not the text", Conv::kInt, u"2.50000001", 0, 2},
+    {"ValInt 32767.4999 is 32767.5 as a single", Conv::kInt, u"32767.4999", 0, std::nullopt, 3012,
+     u"Conversion to integer type error."},
+    {"ValLng rounds the text", Conv::kLng, u"2.50000001", 0, 3},
     {"ValInt beyond the single range", Conv::kInt, u"1e39", 0, std::nullopt, 3012,
      u"Conversion to integer type error."},
     {"ValInt of letters", Conv::kInt, u"abc", 1000, std::nullopt, 1013,
