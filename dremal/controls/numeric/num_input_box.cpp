@@ -165,7 +165,9 @@ NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
       bool& flag;
       ~Reset() { flag = false; }
     } reset{in_lost_focus_};
-    if (!ValidateInput()) box().SetFocus();
+    // A box that was disabled or hidden while it had the focus cannot take it back (its
+    // SetFocus would raise out of the host's focus change); the user has seen the box.
+    if (!ValidateInput() && box().Enabled() && box().Visible()) box().SetFocus();
   };
 }
 

@@ -559,6 +559,22 @@ TEST_F(NumInputBoxTest, LostFocusValidatesOnlyWhenAsked) {
   EXPECT_EQ(ToUtf8(box.Text()), "1.5");
 }
 
+TEST_F(NumInputBoxTest, ABoxDisabledWhileFocusedFailsWithoutRaisingFromTheFocusChange) {
+  NumInputBox& box = Place();
+  Type(u'-');
+  box.SetEnabled(false);
+  trace_.clear();
+  EXPECT_NO_THROW(form_.Leave());
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(form_.focused(), nullptr);
+  EXPECT_EQ(ToUtf8(box.Text()), "-");
+  // Enabled again, it keeps the user as before.
+  box.SetEnabled(true);
+  Input().SetFocus();
+  form_.Leave();
+  EXPECT_EQ(form_.focused(), static_cast<headless::HeadlessWidgetBase*>(&Input()));
+}
+
 TEST_F(NumInputBoxTest, TwoFailingBoxesDoNotHandTheFocusBackAndForthForever) {
   Place();
   headless::HeadlessSite& second = form_.Place(*FindControlClass(u"NumInputBox"), u"n2");
