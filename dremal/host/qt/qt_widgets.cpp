@@ -443,11 +443,15 @@ void QtTextBox::keyReleaseEvent(QKeyEvent* e) {
     e->ignore();
     return;
   }
-  int16_t code = k.code, shift = k.shift;
-  if (auto it = pressed_.find(e->key()); it != pressed_.end()) {
-    std::tie(code, shift) = it->second;
-    pressed_.erase(it);
+  // KeyUp follows the KeyDown of the same key, with its codes as KeyDown left them; a release
+  // whose press went elsewhere (the Tab that brought the focus here) makes none.
+  auto it = pressed_.find(e->key());
+  if (it == pressed_.end()) {
+    e->ignore();
+    return;
   }
+  auto [code, shift] = it->second;
+  pressed_.erase(it);
   if (on_key_up) on_key_up(code, shift);
 }
 

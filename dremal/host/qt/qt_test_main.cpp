@@ -1,0 +1,16 @@
+// Runs the Qt host's QTest suites in one QApplication (offscreen under CTest).
+#include <QApplication>
+
+#include "dremal/host/qt/qt_test_support.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  int failed = 0;
+  const auto run = [&](std::unique_ptr<QObject> suite) {
+    failed += QTest::qExec(suite.get(), argc, argv);
+  };
+  run(dremal::qt::testing::NewTextBoxTest());
+  run(dremal::qt::testing::NewNumInputBoxTest());
+  run(dremal::qt::testing::NewSettingHandleTest());
+  return failed == 0 ? 0 : 1;
+}
