@@ -197,25 +197,30 @@ const KeyRow kKeyRows[] = {
     {"point in front of a leading minus", u"-12", 0, 0, u'.', kNone, u""},
 };
 
+// Both classes share the filter and the validation; the tables run on each.
+constexpr std::u16string_view kClasses[] = {u"NumInputBox", u"NumInputBoxR"};
+
 TEST_F(NumInputBoxTest, KeyFilterTableInModes0To3) {
-  for (const KeyRow& row : kKeyRows) {
-    for (int32_t mode = 0; mode <= 3; ++mode) {
-      SCOPED_TRACE(std::string(row.name) + ", mode " + std::to_string(mode));
-      NumInputBox& box = Place();
-      box.SetMode(mode);
-      Input().SetText(row.text);
-      Input().UserSelect(row.start, row.length);
-      trace_.clear();
+  for (const std::u16string_view cls : kClasses) {
+    for (const KeyRow& row : kKeyRows) {
+      for (int32_t mode = 0; mode <= 3; ++mode) {
+        SCOPED_TRACE(ToUtf8(cls) + ": " + row.name + ", mode " + std::to_string(mode));
+        NumInputBox& box = Place(true, cls);
+        box.SetMode(mode);
+        Input().SetText(row.text);
+        Input().UserSelect(row.start, row.length);
+        trace_.clear();
 
-      Type(row.ch);
+        Type(row.ch);
 
-      const bool accepted = row.accept[static_cast<size_t>(mode)];
-      EXPECT_EQ(ToUtf8(Input().Text()), ToUtf8(accepted ? row.accepted : row.text));
-      const int16_t seen = accepted ? static_cast<int16_t>(row.ch) : 0;
-      EXPECT_EQ(
-          Lines("event n1.KeyPress"),
-          std::vector<std::string>{"event n1.KeyPress(KeyAscii=" + std::to_string(seen) + ")"});
-      form_.Close();
+        const bool accepted = row.accept[static_cast<size_t>(mode)];
+        EXPECT_EQ(ToUtf8(Input().Text()), ToUtf8(accepted ? row.accepted : row.text));
+        const int16_t seen = accepted ? static_cast<int16_t>(row.ch) : 0;
+        EXPECT_EQ(
+            Lines("event n1.KeyPress"),
+            std::vector<std::string>{"event n1.KeyPress(KeyAscii=" + std::to_string(seen) + ")"});
+        form_.Close();
+      }
     }
   }
 }
@@ -471,32 +476,34 @@ const ValidateRow kValidateRows[] = {
 };
 
 TEST_F(NumInputBoxTest, ValidateValueTable) {
-  for (const ValidateRow& row : kValidateRows) {
-    for (const bool run : {false, true}) {
-      SCOPED_TRACE(std::string(row.name) + (run ? ", run time" : ", design time"));
-      NumInputBox& box = Place(run);
-      box.SetMode(row.mode);
-      box.SetLimitCheck(row.limit_check);
-      box.SetUpperLimit(row.upper);
-      box.SetLowerLimit(row.lower);
-      box.SetMaxLength(row.max_length);
-      box.SetText(row.text);
-      trace_.clear();
+  for (const std::u16string_view cls : kClasses) {
+    for (const ValidateRow& row : kValidateRows) {
+      for (const bool run : {false, true}) {
+        SCOPED_TRACE(ToUtf8(cls) + ": " + row.name + (run ? ", run time" : ", design time"));
+        NumInputBox& box = Place(run, cls);
+        box.SetMode(row.mode);
+        box.SetLimitCheck(row.limit_check);
+        box.SetUpperLimit(row.upper);
+        box.SetLowerLimit(row.lower);
+        box.SetMaxLength(row.max_length);
+        box.SetText(row.text);
+        trace_.clear();
 
-      EXPECT_EQ(box.ValidateValue(), row.result);
-      EXPECT_EQ(ToUtf8(box.Text()), ToUtf8(row.after));
-      const std::vector<std::string> expected_boxes =
-          row.message.empty()
-              ? std::vector<std::string>{}
-              : std::vector<std::string>{"msgbox 16 \"Warning!!\" " +
-                                         headless::QuoteText(FromUtf8(row.message)) + " -> 1"};
-      EXPECT_EQ(Boxes(), expected_boxes);
-      EXPECT_EQ(box.ErrFlag(), row.err_flag);
-      // Cancel is the negation, and a second run finds the same (already canonical) answer.
-      trace_.clear();
-      EXPECT_EQ(box.Cancel(), !row.result);
-      EXPECT_EQ(Boxes(), expected_boxes);
-      form_.Close();
+        EXPECT_EQ(box.ValidateValue(), row.result);
+        EXPECT_EQ(ToUtf8(box.Text()), ToUtf8(row.after));
+        const std::vector<std::string> expected_boxes =
+            row.message.empty()
+                ? std::vector<std::string>{}
+                : std::vector<std::string>{"msgbox 16 \"Warning!!\" " +
+                                           headless::QuoteText(FromUtf8(row.message)) + " -> 1"};
+        EXPECT_EQ(Boxes(), expected_boxes);
+        EXPECT_EQ(box.ErrFlag(), row.err_flag);
+        // Cancel is the negation, and a second run finds the same (already canonical) answer.
+        trace_.clear();
+        EXPECT_EQ(box.Cancel(), !row.result);
+        EXPECT_EQ(Boxes(), expected_boxes);
+        form_.Close();
+      }
     }
   }
 }
