@@ -23,8 +23,10 @@ constexpr CatalogEntry kTexts[] = {
     {2009, u"入力を許可されている", u"overed the defined maximum limitation."},
     {2010, u"最大値を越えました", u""},
     {2011, u"このプロパティには0から4の整数を入力して下さい", u"Valid value is from 0 to 4."},
-    {2012, u"このプロパティにはUpperLimit以下の数値を入力して下さい", u"Enter below UpperLimit value."},
-    {2013, u"このプロパティにはLowerLimit以上の数値を入力して下さい", u"Enter not less than LowerLimit value."},
+    {2012, u"このプロパティにはUpperLimit以下の数値を入力して下さい",
+     u"Enter below UpperLimit value."},
+    {2013, u"このプロパティにはLowerLimit以上の数値を入力して下さい",
+     u"Enter not less than LowerLimit value."},
     {2014, u"単精度への変換エラーが生じました。", u"Conversion to single type error."},
     {2015, u"倍精度への変換エラーが生じました。", u"Conversion to double type error."},
     {2016, u"整数への変換エラーが生じました。", u"Conversion to integer type error."},
@@ -68,28 +70,39 @@ MemberTable BuildTable(std::u16string class_name) {
       .Property(u"ForeColor", &T::ForeColor, &T::SetForeColor)
       .Property(u"Font", &T::Font, &T::SetFont)
       .Property(u"Enabled", &T::Enabled, &T::SetEnabled)
-      .Property(u"IMEMode", &T::IMEMode, &T::SetIMEMode).As(ValueType::kEnum)
+      .Property(u"IMEMode", &T::IMEMode, &T::SetIMEMode)
+      .As(ValueType::kEnum)
       .Property(u"MaxLength", &T::MaxLength, &T::SetMaxLength)
-      .Property(u"Text", &T::Text, &T::SetText).Hidden()
-      .Property(u"Value", &T::Value, &T::SetValue).Hidden()
-      .Property(u"SelStart", &T::SelStart, &T::SetSelStart).Hidden()
-      .Property(u"SelLength", &T::SelLength, &T::SetSelLength).Hidden()
-      .Property(u"SelText", &T::SelText, &T::SetSelText).Hidden()
+      .Property(u"Text", &T::Text, &T::SetText)
+      .Hidden()
+      .Property(u"Value", &T::Value, &T::SetValue)
+      .Hidden()
+      .Property(u"SelStart", &T::SelStart, &T::SetSelStart)
+      .Hidden()
+      .Property(u"SelLength", &T::SelLength, &T::SetSelLength)
+      .Hidden()
+      .Property(u"SelText", &T::SelText, &T::SetSelText)
+      .Hidden()
       .Property(u"DefaultValue", &T::DefaultValue, &T::SetDefaultValue)
       .Property(u"KeyName", &T::KeyName, &T::SetKeyName)
       .Property(u"SectionName", &T::SectionName, &T::SetSectionName)
       .Property(u"LimitCheck", &T::LimitCheck, &T::SetLimitCheck)
       .Property(u"LowerLimit", &T::LowerLimit, &T::SetLowerLimit)
       .Property(u"UpperLimit", &T::UpperLimit, &T::SetUpperLimit)
-      .Property(u"Mode", &T::Mode, &T::SetMode).As(ValueType::kEnum)
+      .Property(u"Mode", &T::Mode, &T::SetMode)
+      .As(ValueType::kEnum)
       .Property(u"MustEnter", &T::MustEnter, &T::SetMustEnter)
       .Property(u"MustEnterColor", &T::MustEnterColor, &T::SetMustEnterColor)
       .Property(u"ValidateAtLostFocus", &T::ValidateAtLostFocus, &T::SetValidateAtLostFocus)
       .Property(u"ErrBase", &T::ErrBase, &T::SetErrBase)
-      .Property(u"ErrFlag", &T::ErrFlag).Hidden()
-      .Property(u"ValSng", &T::ValSng).Hidden()
-      .Property(u"ValDbl", &T::ValDbl).Hidden()
-      .Property(u"ValLng", &T::ValLng).Hidden()
+      .Property(u"ErrFlag", &T::ErrFlag)
+      .Hidden()
+      .Property(u"ValSng", &T::ValSng)
+      .Hidden()
+      .Property(u"ValDbl", &T::ValDbl)
+      .Hidden()
+      .Property(u"ValLng", &T::ValLng)
+      .Hidden()
       .Property(u"ValInt", &T::ValInt)
       .Method(u"Cls", &T::Cls)
       .Method(u"Refresh", &T::Refresh)
@@ -99,11 +112,13 @@ MemberTable BuildTable(std::u16string class_name) {
       .Method(u"Cancel", &T::Cancel)
       .Method(u"ValidateValue", &T::ValidateValue);
   const auto key_args = [] {
-    return std::vector<ParamInfo>{RefArg(u"KeyCode", ValueType::kInt16), RefArg(u"Shift", ValueType::kInt16)};
+    return std::vector<ParamInfo>{RefArg(u"KeyCode", ValueType::kInt16),
+                                  RefArg(u"Shift", ValueType::kInt16)};
   };
   const auto mouse_args = [] {
-    return std::vector<ParamInfo>{RefArg(u"Button", ValueType::kInt16), RefArg(u"Shift", ValueType::kInt16),
-                                  RefArg(u"X", ValueType::kSingle), RefArg(u"Y", ValueType::kSingle)};
+    return std::vector<ParamInfo>{
+        RefArg(u"Button", ValueType::kInt16), RefArg(u"Shift", ValueType::kInt16),
+        RefArg(u"X", ValueType::kSingle), RefArg(u"Y", ValueType::kSingle)};
   };
   b.Event(u"Change", 1)
       .Event(u"Click", 2)
@@ -123,7 +138,8 @@ MemberTable BuildTable(std::u16string class_name) {
 }  // namespace
 
 NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
-    : TextValueControl(host_site, u"txtInput", /*refresh_on_appearance=*/true), right_aligned_(right_aligned) {
+    : TextValueControl(host_site, u"txtInput", /*refresh_on_appearance=*/true),
+      right_aligned_(right_aligned) {
   TextBox& b = box();
   b.Move(0, 0, 2775, 615);
   b.SetIMEMode(kDesignIMEMode);
@@ -172,14 +188,24 @@ NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
 }
 
 const ControlClass& NumInputBox::Class() {
-  static const ControlClass c{u"NumInputBox", 3165, 780, 30014, false,
-                              [](ControlSite& s) { return std::make_unique<NumInputBox>(s); }, &NumInputBox::Table};
+  static const ControlClass c{u"NumInputBox",
+                              3165,
+                              780,
+                              30014,
+                              false,
+                              [](ControlSite& s) { return std::make_unique<NumInputBox>(s); },
+                              &NumInputBox::Table};
   return c;
 }
 
 const ControlClass& NumInputBoxR::Class() {
-  static const ControlClass c{u"NumInputBoxR", 3165, 780, 30013, false,
-                              [](ControlSite& s) { return std::make_unique<NumInputBoxR>(s); }, &NumInputBoxR::Table};
+  static const ControlClass c{u"NumInputBoxR",
+                              3165,
+                              780,
+                              30013,
+                              false,
+                              [](ControlSite& s) { return std::make_unique<NumInputBoxR>(s); },
+                              &NumInputBoxR::Table};
   return c;
 }
 
@@ -301,9 +327,11 @@ void NumInputBox::InitProperties() {
 void NumInputBox::ReadProperties(const PropertyBag& bag) {
   TextBox& b = box();
   const FontPtr ambient_font = site().ambient().Font();
-  b.SetBackColor(ValueTraits<Color>::From(bag.ReadProperty(u"BackColor", Variant::Int32(static_cast<int32_t>(kWindowBackground)))));
+  b.SetBackColor(ValueTraits<Color>::From(
+      bag.ReadProperty(u"BackColor", Variant::Int32(static_cast<int32_t>(kWindowBackground)))));
   b.SetEnabled(bag.ReadProperty(u"Enabled", Variant::Bool(true)).ToBool());
-  b.SetForeColor(ValueTraits<Color>::From(bag.ReadProperty(u"ForeColor", Variant::Int32(static_cast<int32_t>(kWindowText)))));
+  b.SetForeColor(ValueTraits<Color>::From(
+      bag.ReadProperty(u"ForeColor", Variant::Int32(static_cast<int32_t>(kWindowText)))));
   b.SetIMEMode(bag.ReadProperty(u"IMEMode", Variant::Int32(kDesignIMEMode)).ToInt16());
   {
     const Variant f = bag.ReadProperty(u"Font", Variant());
@@ -316,7 +344,8 @@ void NumInputBox::ReadProperties(const PropertyBag& bag) {
   lower_limit_ = bag.ReadProperty(u"LowerLimit", Variant::Double(0)).ToDouble();
   mode_ = bag.ReadProperty(u"Mode", Variant::Int32(kModePlusMinusDecimal)).ToInt32();
   must_enter_ = bag.ReadProperty(u"MustEnter", Variant::Bool(false)).ToBool();
-  must_enter_color_ = ValueTraits<Color>::From(bag.ReadProperty(u"MustEnterColor", Variant::Int32(255)));
+  must_enter_color_ =
+      ValueTraits<Color>::From(bag.ReadProperty(u"MustEnterColor", Variant::Int32(255)));
   section_name_ = bag.ReadProperty(u"SectionName", Variant::Text(u"")).ToText();
   upper_limit_ = bag.ReadProperty(u"UpperLimit", Variant::Double(0)).ToDouble();
   validate_at_lost_focus_ = bag.ReadProperty(u"ValidateAtLostFocus", Variant::Bool(true)).ToBool();
@@ -345,7 +374,8 @@ void NumInputBox::WriteProperties(PropertyBag& bag) {
   bag.WriteProperty(u"MustEnterColor", color(must_enter_color_), color(255));
   bag.WriteProperty(u"SectionName", Variant::Text(section_name_), Variant::Text(u""));
   bag.WriteProperty(u"UpperLimit", Variant::Double(upper_limit_), Variant::Double(0));
-  bag.WriteProperty(u"ValidateAtLostFocus", Variant::Bool(validate_at_lost_focus_), Variant::Bool(true));
+  bag.WriteProperty(u"ValidateAtLostFocus", Variant::Bool(validate_at_lost_focus_),
+                    Variant::Bool(true));
   bag.WriteProperty(u"ErrBase", Variant::Int32(err_base_), Variant::Int32(kDefaultErrBase));
 }
 
@@ -374,7 +404,8 @@ void NumInputBox::FilterKeyPress(int16_t& key_ascii) {
     accept = decimal && t.find(u'.') == std::u16string::npos &&
              !ContainsExponentLetter(std::u16string_view(t).substr(0, std::min(p, t.size())));
   } else if (IsExponentLetter(c)) {
-    const std::u16string_view rest = p < t.size() ? std::u16string_view(t).substr(p) : std::u16string_view();
+    const std::u16string_view rest =
+        p < t.size() ? std::u16string_view(t).substr(p) : std::u16string_view();
     accept = decimal && !ContainsExponentLetter(t) && p >= 1 && left != u'.' && left != u'-' &&
              rest.find(u'.') == std::u16string_view::npos;
   }
@@ -419,9 +450,10 @@ bool NumInputBox::ValidateInput() {
   if (parsed.status != platform::ParseStatus::kOk) {
     err_flag_ = true;
     const auto text = [&](int32_t id) { return std::u16string(kCatalog.Get(id, site())); };
-    const std::u16string message = text(2001) + kCR + text(2002) + kCR + text(2003) + kCR + text(2004) +
-                                   u" -1.79769313486232E308 ～ -4.94065645841247E-324" + kCR + text(2005) +
-                                   u"  4.94065645841247E-324 ～  1.79769313486232E308";
+    const std::u16string message = text(2001) + kCR + text(2002) + kCR + text(2003) + kCR +
+                                   text(2004) +
+                                   u" -1.79769313486232E308 ～ -4.94065645841247E-324" + kCR +
+                                   text(2005) + u"  4.94065645841247E-324 ～  1.79769313486232E308";
     ShowErrorBox(site(), kCatalog, message);
     box().SetText(s);
     return false;
@@ -462,11 +494,13 @@ const std::u16string& NumInputBox::ErrorSource() const {
 void NumInputBox::RaiseConversionError(int32_t offset, int32_t message_id) {
   err_flag_ = true;
   const int64_t number = static_cast<int64_t>(err_base_) + offset;
-  if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()) {
+  if (number < std::numeric_limits<int32_t>::min() ||
+      number > std::numeric_limits<int32_t>::max()) {
     throw Error::Standard(kErrOverflow, ErrorSource());
   }
-  const std::u16string description =
-      message_id != 0 ? std::u16string(kCatalog.Get(message_id, site())) : StandardDescription(offset);
+  const std::u16string description = message_id != 0
+                                         ? std::u16string(kCatalog.Get(message_id, site()))
+                                         : StandardDescription(offset);
   throw Error(static_cast<int32_t>(number), ErrorSource(), description);
 }
 
