@@ -491,6 +491,15 @@ class Runner::Impl {
     return hw;
   }
 
+  // The widget a user action reaches, or nullptr when the user cannot reach it: input to a
+  // disabled or hidden widget goes nowhere, as on a real screen.
+  HeadlessWidgetBase* UserWidget(const std::string& path) {
+    HeadlessWidgetBase* w = ResolveWidget(path);
+    Widget& widget = w->AsWidget();
+    if (!widget.Enabled() || !widget.Visible() || !w->owner().Visible()) return nullptr;
+    return w;
+  }
+
   void PrintResult(const Variant& v, ValueType declared) {
     Print("= " + headless::FormatResult(v, declared, host_.namer()));
   }
@@ -563,9 +572,7 @@ class Runner::Impl {
     } else if (v == "reload") {
       Reload();
     } else if (v == "resize") {
-      HeadlessSite& s = Site(a[0].text);
-      s.SetSize(Number(a[1]), Number(a[2]));
-      s.control().Resize();
+      Site(a[0].text).SetSize(Number(a[1]), Number(a[2]));
     } else if (v == "show") {
       Site(a[0].text).control().Show();
     } else if (v == "close") {
@@ -598,29 +605,32 @@ class Runner::Impl {
       Variant r = CallMember(*t.object, name, args);
       if (info->type != ValueType::kVoid) PrintResult(r, info->type);
     } else if (v == "focus") {
-      HeadlessWidgetBase* w = ResolveWidget(a[0].text);
-      w->owner().form().MoveFocus(w);
+      if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->owner().form().MoveFocus(w);
     } else if (v == "leave") {
       form().Leave();
     } else if (v == "type") {
-      HeadlessWidgetBase* w = ResolveWidget(a[0].text);
+      HeadlessWidgetBase* w = UserWidget(a[0].text);
+      if (w == nullptr) return;
       for (char16_t ch : FromUtf8(a[1].text)) {
         const auto [code, shift] = KeyOf(ch);
         w->UserKey(code, shift, ch);
       }
     } else if (v == "key") {
-      HeadlessWidgetBase* w = ResolveWidget(a[0].text);
       const KeySpec k = ParseKeySpec(a[1].text);
+      HeadlessWidgetBase* w = UserWidget(a[0].text);
+      if (w == nullptr) return;
       w->UserKey(k.code, k.shift, k.ch);
     } else if (v == "select") {
-      HeadlessWidgetBase* w = ResolveWidget(a[0].text);
+      HeadlessWidgetBase* w = UserWidget(a[0].text);
+      if (w == nullptr) return;
       w->UserSelect(Integer(a[1]), a.size() > 2 ? std::optional<int32_t>(Integer(a[2])) : std::nullopt);
     } else if (v == "click") {
-      ResolveWidget(a[0].text)->UserClick();
+      if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->UserClick();
     } else if (v == "dblclick") {
-      ResolveWidget(a[0].text)->UserDblClick();
+      if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->UserDblClick();
     } else if (v == "drop") {
-      HeadlessWidgetBase* w = ResolveWidget(a[0].text);
+      HeadlessWidgetBase* w = UserWidget(a[0].text);
+      if (w == nullptr) return;
       std::vector<std::u16string> files;
       for (size_t i = 1; i < a.size(); ++i) {
         files.push_back(host_.paths().ToWindowsName(std::filesystem::absolute(ResolvePath(a[i].text))));
@@ -718,7 +728,7 @@ class Runner::Impl {
       (void)Site(segs[0].name);
       return;
     }
-    ResolveWidget(a[0].text)->UserMouse(action, button, shift, Number(a[4]), Number(a[5]));
+    if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->UserMouse(action, button, shift, Number(a[4]), Number(a[5]));
   }
 
   void Handler(const std::vector<Token>& a) {

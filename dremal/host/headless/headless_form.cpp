@@ -192,13 +192,28 @@ void HeadlessForm::MoveFocus(HeadlessWidgetBase* widget) {
   HeadlessWidgetBase* previous = focused_;
   focused_ = widget;
   if (widget != nullptr) host_.Trace("focus " + widget->TraceName());
-  if (previous != nullptr) previous->ReceiveLostFocus();
+  DeliverLostFocus(previous);
+}
+
+void HeadlessForm::DeliverLostFocus(HeadlessWidgetBase* widget) {
+  // Widgets that keep taking the focus back from each other would never end; past a few
+  // nested moves the focus simply stays where it went.
+  constexpr int kMaxNestedLostFocus = 8;
+  if (widget == nullptr || lost_focus_depth_ >= kMaxNestedLostFocus) return;
+  ++lost_focus_depth_;
+  try {
+    widget->ReceiveLostFocus();
+  } catch (...) {
+    --lost_focus_depth_;
+    throw;
+  }
+  --lost_focus_depth_;
 }
 
 void HeadlessForm::Leave() {
   HeadlessWidgetBase* previous = focused_;
   focused_ = nullptr;
-  if (previous != nullptr) previous->ReceiveLostFocus();
+  DeliverLostFocus(previous);
 }
 
 void HeadlessForm::ForgetWidget(HeadlessWidgetBase* widget) {

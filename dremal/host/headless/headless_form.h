@@ -129,6 +129,7 @@ class HeadlessForm : public Object, public ParentForm {
 
  private:
   HeadlessSite& Add(const ControlClass& cls, std::u16string name);
+  void DeliverLostFocus(HeadlessWidgetBase* widget);
   void CheckNewName(std::u16string_view name) const;
 
   HeadlessHost& host_;
@@ -139,6 +140,7 @@ class HeadlessForm : public Object, public ParentForm {
   bool topmost_ = false;
   std::vector<std::unique_ptr<HeadlessSite>> sites_;
   HeadlessWidgetBase* focused_ = nullptr;
+  int lost_focus_depth_ = 0;
 };
 
 }  // namespace dremal::headless

@@ -54,11 +54,14 @@ void HeadlessWidgetBase::UserKey(int16_t key_code, int16_t shift, std::optional<
   MoveFocusHere();
   auto* tw = dynamic_cast<TextWidget*>(&AsWidget());
   if (tw == nullptr) return;
-  if (tw->on_key_down) tw->on_key_down(key_code, shift);
+  int16_t down_code = key_code, down_shift = shift;
+  if (tw->on_key_down) tw->on_key_down(down_code, down_shift);
   if (ch) {
     auto ascii = static_cast<int16_t>(*ch);
     if (tw->on_key_press) tw->on_key_press(ascii);
   }
+  // The release is an event of its own: it carries the key as it was, whatever the key-down
+  // handler did to its arguments.
   if (tw->on_key_up) tw->on_key_up(key_code, shift);
 }
 
@@ -208,13 +211,15 @@ void HeadlessTextBox::HandleKey(int16_t key_code, int16_t shift) {
 
 void HeadlessTextBox::UserKey(int16_t key_code, int16_t shift, std::optional<char16_t> ch) {
   MoveFocusHere();
-  if (on_key_down) on_key_down(key_code, shift);
+  // A key-down handler that sets KeyCode to 0 keeps a navigation or Delete key from the box.
+  int16_t down_code = key_code, down_shift = shift;
+  if (on_key_down) on_key_down(down_code, down_shift);
   if (ch) {
     auto ascii = static_cast<int16_t>(*ch);
     if (on_key_press) on_key_press(ascii);
     if (ascii != 0) HandleCharacter(static_cast<char16_t>(ascii));
   } else {
-    HandleKey(key_code, shift);
+    HandleKey(down_code, down_shift);
   }
   if (on_key_up) on_key_up(key_code, shift);
 }
