@@ -236,6 +236,7 @@ class MemberByName {
  public:
   explicit MemberByName(std::u16string name) : name_(std::move(name)) {}
   std::pair<Object*, const MemberInfo*> Resolve(Object& obj);
+  bool Has(Object& obj) { return Resolve(obj).second != nullptr; }
   Variant Get(Object& obj);
   void Let(Object& obj, const Variant& value);
 

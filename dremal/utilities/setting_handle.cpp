@@ -222,7 +222,8 @@ void SettingHandle::SaveControlsToIni(Variant strIniFileName) {
 
 void SettingHandle::GetControlsFromIni(Variant strIniFileName) {
   const std::u16string file = IniName(NameArgument(strIniFileName));
-  std::vector<Member> controls = Participants(site().Form(), u"DefaultValue");
+  ParentForm* form = site().Form();
+  if (form == nullptr) return;
   std::optional<platform::IniDocument> ini;
   if (!file.empty()) {
     try {
@@ -231,19 +232,22 @@ void SettingHandle::GetControlsFromIni(Variant strIniFileName) {
       ini = platform::IniDocument();
     }
   }
-  ValueWriter writer;
-  for (const Member& m : controls) {
-    Variant v;
-    if (ini && !m.section.empty() && !m.key.empty()) {
-      try {
-        const std::u16string fallback = m.value.ToText();
-        auto found = ini->Get(m.section, m.key);
-        v = Variant::Text(found ? *found : fallback);
-      } catch (const Error&) {
-        continue;
+  MemberByName section(u"SectionName"), key(u"KeyName"), default_value(u"DefaultValue"), value(u"Value");
+  for (Object* c : form->Controls()) {
+    try {
+      if (!default_value.Has(*c) || !value.Has(*c)) continue;
+      const std::u16string s = section.Get(*c).ToText();
+      const std::u16string k = key.Get(*c).ToText();
+      Variant v;
+      if (ini && !s.empty() && !k.empty()) {
+        // The control's DefaultValue is read only when the file lacks the key.
+        std::optional<std::u16string> found = ini->Get(s, k);
+        v = Variant::Text(found ? std::move(*found) : default_value.Get(*c).ToText());
       }
+      value.Let(*c, v);
+    } catch (const Error&) {
+      // A control that lacks a member or refuses the value is skipped.
     }
-    writer.Assign(*m.control, v);
   }
 }
 
