@@ -258,6 +258,10 @@ QFont ToQFont(const dremal::Font& f) {
   return q;
 }
 
+FontFace FaceOf(const dremal::Font& f) {
+  return FontFace{f.Name(), f.Size(), f.Bold(), f.Italic(), f.Underline(), f.Strikethrough()};
+}
+
 int16_t ShiftBits(Qt::KeyboardModifiers modifiers) {
   int16_t bits = 0;
   if (modifiers & Qt::ShiftModifier) bits |= 1;

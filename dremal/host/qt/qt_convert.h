@@ -34,6 +34,15 @@ QColor ToQColor(Color c, const QPalette& palette);
 // The Qt font of a library font: face, point size and style.
 QFont ToQFont(const dremal::Font& f);
 
+// What a font looks like; two fonts with the same face show the same.
+struct FontFace {
+  std::u16string name;
+  float size = 0;
+  bool bold = false, italic = false, underline = false, strikethrough = false;
+  friend bool operator==(const FontFace&, const FontFace&) = default;
+};
+FontFace FaceOf(const dremal::Font& f);
+
 // A key event as the controls see it: the US-layout key code (letters 65-90, digits 48-57,
 // Backspace 8, Enter 13, Escape 27, Delete 46, arrows 37-40, Home 36, End 35, '-' 189, '.'
 // 190, keypad digits 96-105, F1 112 ...), the Shift bits (shift 1, ctrl 2, alt 4), and the

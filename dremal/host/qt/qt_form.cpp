@@ -152,6 +152,7 @@ QtForm::QtForm(QtHost& host, std::u16string name, int32_t hwnd, Rect rect)
 }
 
 QtForm::~QtForm() {
+  by_name_.clear();
   sites_.clear();
   window_.reset();
 }
@@ -222,11 +223,9 @@ std::vector<Object*> QtForm::Controls() {
 
 void QtForm::CheckNewName(std::u16string_view name) const {
   if (name.empty()) throw Error(kErrInvalidPropertyValue, u"", u"A control needs a name");
-  for (const auto& s : sites_) {
-    if (EqualsIgnoreCase(s->name(), name)) {
-      throw Error(kErrInvalidPropertyValue, u"",
-                  u"A control named " + std::u16string(name) + u" is already on the form");
-    }
+  if (by_name_.find(name) != by_name_.end()) {
+    throw Error(kErrInvalidPropertyValue, u"",
+                u"A control named " + std::u16string(name) + u" is already on the form");
   }
 }
 
@@ -240,6 +239,7 @@ QtSite& QtForm::Add(const ControlClass& cls, std::u16string name) {
     sites_.pop_back();
     throw;
   }
+  by_name_.emplace(site.name(), &site);
   return site;
 }
 
@@ -271,10 +271,8 @@ QtSite& QtForm::Load(const ControlClass& cls, std::u16string name, Rect rect,
 }
 
 QtSite* QtForm::Find(std::u16string_view name) {
-  for (auto& s : sites_) {
-    if (EqualsIgnoreCase(s->name(), name)) return s.get();
-  }
-  return nullptr;
+  const auto it = by_name_.find(name);
+  return it == by_name_.end() ? nullptr : it->second;
 }
 
 void QtForm::Show() {
@@ -284,6 +282,7 @@ void QtForm::Show() {
 
 void QtForm::Close() {
   for (auto& s : sites_) s->control().Terminate();
+  by_name_.clear();
   sites_.clear();
 }
 

@@ -14,11 +14,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dremal/framework/class_registry.h"
 #include "dremal/framework/host.h"
 #include "dremal/framework/property_bag.h"
+#include "dremal/framework/text.h"
 #include "dremal/framework/widgets.h"
 
 class QWidget;
@@ -167,6 +169,7 @@ class QtForm : public Object, public ParentForm {
   std::unique_ptr<FormWindow> window_;
   // Declared after the window: the controls go first.
   std::vector<std::unique_ptr<QtSite>> sites_;
+  std::unordered_map<std::u16string, QtSite*, HashIgnoreCase, EqualIgnoreCase> by_name_;
 };
 
 }  // namespace dremal::qt

@@ -173,7 +173,8 @@ QtTextWidget<Q, I>::QtTextWidget(QtSite& owner, std::u16string name, QWidget* pa
       default_back_(default_back),
       default_fore_(default_fore),
       back_color_(default_back),
-      fore_color_(default_fore) {}
+      fore_color_(default_fore),
+      shown_face_(FaceOf(*owner.host().Font())) {}
 
 template <class Q, class I>
 QtTextWidget<Q, I>::~QtTextWidget() {
@@ -224,10 +225,11 @@ void QtTextWidget<Q, I>::SetFont(dremal::FontPtr f) {
 template <class Q, class I>
 void QtTextWidget<Q, I>::ApplyFont() {
   if (!font_) return;
-  const QFont q = ToQFont(*font_);
-  // A font the widget inherits from its window already is left to inheritance.
-  if (q == Q::font()) return;
-  Q::setFont(q);
+  // The widget inherits its window's font until it needs another.
+  FontFace face = FaceOf(*font_);
+  if (face == shown_face_) return;
+  Q::setFont(ToQFont(*font_));
+  shown_face_ = std::move(face);
 }
 
 template class QtTextWidget<QLineEdit, TextBox>;
@@ -238,8 +240,6 @@ template class QtTextWidget<QPushButton, CommandButton>;
 QtTextBox::QtTextBox(QtSite& owner, std::u16string name, QWidget* parent)
     : QtTextWidget(owner, std::move(name), parent, QPalette::Base, QPalette::Text,
                    kWindowBackground, kWindowText) {
-  // MaxLength is the box's own: the QLineEdit must never cut a text set by code.
-  setMaxLength(std::numeric_limits<int>::max());
   setMouseTracking(true);
   QObject::connect(this, &QLineEdit::textChanged, this, [this] {
     if (!editing_) TakeWidgetText();
@@ -253,10 +253,17 @@ QtTextBox::~QtTextBox() {
   on_got_focus = nullptr;
 }
 
+void QtTextBox::MakeRoom() {
+  // MaxLength is the box's own: the QLineEdit's limit (32767 at first) must never cut a text.
+  if (static_cast<qsizetype>(text_.size()) > maxLength())
+    setMaxLength(std::numeric_limits<int>::max());
+}
+
 void QtTextBox::SetText(std::u16string text) {
   if (text == text_) return;
   text_ = std::move(text);
   editing_ = true;
+  MakeRoom();
   setText(ToQString(text_));
   setCursorPosition(0);
   editing_ = false;
@@ -312,6 +319,7 @@ void QtTextBox::Replace(int32_t start, int32_t length, std::u16string_view with)
   const bool changed = next != text_;
   text_ = std::move(next);
   editing_ = true;
+  MakeRoom();
   if (changed) {
     // Through the QLineEdit's own editing, so that its undo keeps working.
     if (length > 0) {

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "dremal/framework/widgets.h"
+#include "dremal/host/qt/qt_convert.h"
 
 namespace dremal::qt {
 
@@ -106,6 +107,7 @@ class QtTextWidget : public QtWidget<Q, I> {
   bool own_palette_ = false;
   dremal::FontPtr font_;
   int font_watch_ = 0;
+  FontFace shown_face_;  // what the widget shows now (at first its window's ambient font)
 };
 
 class QtTextBox final : public QtTextWidget<QLineEdit, TextBox> {
@@ -154,6 +156,8 @@ class QtTextBox final : public QtTextWidget<QLineEdit, TextBox> {
   // Replaces the selection as the user does, honouring MaxLength.
   void UserInsert(std::u16string_view text);
   void Replace(int32_t start, int32_t length, std::u16string_view with);
+  // Lifts the QLineEdit's own limit before a text longer than it goes in.
+  void MakeRoom();
   // The QLineEdit changed its text by itself (undo, a menu's cut or delete, a drop, an input
   // method): take it over and raise Change.
   void TakeWidgetText();
