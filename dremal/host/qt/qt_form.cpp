@@ -15,20 +15,12 @@
 
 namespace dremal::qt {
 
-// The form's top-level window; it tells the form when the user moves, resizes or closes it.
+// The form's top-level window; it tells the form when the user closes it.
 class FormWindow : public QWidget {
  public:
   explicit FormWindow(QtForm& form) : form_(form) {}
 
  protected:
-  void moveEvent(QMoveEvent* e) override {
-    QWidget::moveEvent(e);
-    form_.WindowGeometryChanged();
-  }
-  void resizeEvent(QResizeEvent* e) override {
-    QWidget::resizeEvent(e);
-    form_.WindowGeometryChanged();
-  }
   void closeEvent(QCloseEvent* e) override {
     if (form_.on_close) form_.on_close();
     e->accept();
@@ -184,16 +176,15 @@ void QtForm::SetRect(Rect r) {
   window_->resize(std::max(1, host_.ToPixelsX(r.width)), std::max(1, host_.ToPixelsY(r.height)));
 }
 
-void QtForm::WindowGeometryChanged() {
-  // Twips that still give the window's pixels are kept as they were set.
+Rect QtForm::CurrentRect() const {
   const QPoint p = window_->pos();
   const QSize s = window_->size();
-  if (host_.ToPixelsX(rect_.left) != p.x()) rect_.left = host_.ToTwipsX(p.x());
-  if (host_.ToPixelsY(rect_.top) != p.y()) rect_.top = host_.ToTwipsY(p.y());
-  if (std::max(1, host_.ToPixelsX(rect_.width)) != s.width())
-    rect_.width = host_.ToTwipsX(s.width());
-  if (std::max(1, host_.ToPixelsY(rect_.height)) != s.height())
-    rect_.height = host_.ToTwipsY(s.height());
+  Rect r = rect_;
+  if (host_.ToPixelsX(r.left) != p.x()) r.left = host_.ToTwipsX(p.x());
+  if (host_.ToPixelsY(r.top) != p.y()) r.top = host_.ToTwipsY(p.y());
+  if (std::max(1, host_.ToPixelsX(r.width)) != s.width()) r.width = host_.ToTwipsX(s.width());
+  if (std::max(1, host_.ToPixelsY(r.height)) != s.height()) r.height = host_.ToTwipsY(s.height());
+  return r;
 }
 
 void QtForm::SetTopMost(bool v) { host_.SetTopMost(*this, v); }
@@ -207,7 +198,7 @@ void QtForm::SetTopMostState(bool v) {
 }
 
 void QtForm::Move(float left, float top) {
-  SetRect({left, top, rect_.width, rect_.height});
+  SetRect({left, top, Width(), Height()});
   if (host_.tracing()) {
     host_.Trace("window " + ToUtf8(name_) + " move " + platform::FormatShortest(left) + " " +
                 platform::FormatShortest(top));

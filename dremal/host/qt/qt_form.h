@@ -114,15 +114,17 @@ class QtForm : public Object, public ParentForm {
   std::u16string Caption() const { return caption_; }
   void SetCaption(std::u16string v);
   int32_t hWnd() const override { return hwnd_; }
-  // The window's position (of its frame) and the size of its inside, in twips.
-  float Left() const override { return rect_.left; }
-  void SetLeft(float v) { SetRect({v, rect_.top, rect_.width, rect_.height}); }
-  float Top() const override { return rect_.top; }
-  void SetTop(float v) { SetRect({rect_.left, v, rect_.width, rect_.height}); }
-  float Width() const override { return rect_.width; }
-  void SetWidth(float v) { SetRect({rect_.left, rect_.top, v, rect_.height}); }
-  float Height() const override { return rect_.height; }
-  void SetHeight(float v) { SetRect({rect_.left, rect_.top, rect_.width, v}); }
+  // The window's position (of its frame) and the size of its inside, in twips. What was set
+  // reads back as it was while the window keeps the pixels it gave; after the user moves or
+  // resizes the window, the twips of its new pixels.
+  float Left() const override { return CurrentRect().left; }
+  void SetLeft(float v) { SetRect({v, Top(), Width(), Height()}); }
+  float Top() const override { return CurrentRect().top; }
+  void SetTop(float v) { SetRect({Left(), v, Width(), Height()}); }
+  float Width() const override { return CurrentRect().width; }
+  void SetWidth(float v) { SetRect({Left(), Top(), v, Height()}); }
+  float Height() const override { return CurrentRect().height; }
+  void SetHeight(float v) { SetRect({Left(), Top(), Width(), v}); }
   bool TopMost() const { return topmost_; }
   void SetTopMost(bool v);
   // The window stays above the others or not (the host's window placement service).
@@ -157,8 +159,7 @@ class QtForm : public Object, public ParentForm {
   QtSite& Add(const ControlClass& cls, std::u16string name);
   void CheckNewName(std::u16string_view name) const;
   void SetRect(Rect r);
-  // The window moved or changed size (by the user or the window manager).
-  void WindowGeometryChanged();
+  Rect CurrentRect() const;
 
   QtHost& host_;
   std::u16string name_;

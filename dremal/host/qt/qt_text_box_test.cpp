@@ -3,6 +3,8 @@
 // fonts, key codes, and the buttons and answers of the message box.
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -93,6 +95,38 @@ class TextBoxTest : public QObject {
     TypeSteps(edit, keys);
     QCOMPARE(edit->text(), expected);
     QCOMPARE(ToQString(b.box().Text()), expected);
+  }
+
+  // The context menu's Paste pastes as Ctrl+V does: within MaxLength, with one Change.
+  void contextMenuPasteHonoursMaxLength() {
+    QtFixture f;
+    BareBox& b = f.Place<BareBox>(u"b1");
+    QVERIFY(f.Show());
+    QLineEdit* edit = f.EditOf(b);
+    b.box().SetMaxLength(4);
+    b.box().SetText(u"ab");
+    b.box().SetSelStart(2);
+    int changes = 0;
+    b.Change.Connect([&] { ++changes; });
+    QGuiApplication::clipboard()->setText(QStringLiteral("12345"));
+    bool pasted = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (QAction* a : menu->actions()) {
+        if (a->text().contains(QStringLiteral("Paste"))) {
+          a->trigger();
+          pasted = true;
+        }
+      }
+      menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &event);
+    QVERIFY(pasted);
+    QCOMPARE(edit->text(), QStringLiteral("ab12"));
+    QCOMPARE(changes, 1);
   }
 
   void clipboardKeys_data() {
@@ -298,6 +332,12 @@ class TextBoxTest : public QObject {
     QCOMPARE(site.Left(), 0.0f);
     // The box fills its control: BareBox's Resize.
     QCOMPARE(f.EditOf(site.control())->geometry(), QRect(0, 0, inch / 2, inch / 4));
+    // The form follows its window; twips that still give the window's pixels stay as set.
+    f.form->SetWidth(7201);
+    QCOMPARE(f.form->Width(), 7201.0f);
+    f.form->window().resize(2 * inch, inch);
+    QCOMPARE(f.form->Width(), 2880.0f);
+    QCOMPARE(f.form->Height(), 1440.0f);
   }
 
   void keyTranslation_data() {

@@ -555,7 +555,9 @@ void QtTextBox::contextMenuEvent(QContextMenuEvent* e) {
   QPointer<QMenu> menu(createStandardContextMenu());
   // The menu's Paste pastes as Ctrl+V does, within MaxLength.
   for (QAction* action : menu->actions()) {
-    if (QObject::disconnect(action, &QAction::triggered, this, &QLineEdit::paste)) {
+    // (Qt connects it by name or by member, depending on its version.)
+    if (QObject::disconnect(action, &QAction::triggered, this, &QLineEdit::paste) ||
+        QObject::disconnect(action, SIGNAL(triggered()), this, SLOT(paste()))) {
       QObject::connect(action, &QAction::triggered, this, [this] { Paste(); });
     }
   }

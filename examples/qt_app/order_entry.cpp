@@ -1,0 +1,137 @@
+// Order entry: a small application on the Qt host, written with the controls' typed C++ API.
+// Quantity takes whole numbers, unit price and discount positive decimals within limits; the
+// total, right-aligned, is computed as they change. A SettingHandle keeps the entries in
+// qt_app.ini in the per-user configuration folder: loaded on start, saved when the window
+// closes.
+//
+//   qt_app                        the window; close it (or press OK) to save
+//   qt_app --screenshot FILE.png  shows the window, saves it as a picture, saves the entries
+//                                 and exits
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+#include <cmath>
+#include <iostream>
+#include <string>
+
+#include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/framework/error.h"
+#include "dremal/host/qt/qt_form.h"
+#include "dremal/host/qt/qt_host.h"
+#include "dremal/host/qt/qt_plain_controls.h"
+#include "dremal/utilities/setting_handle.h"
+
+namespace {
+
+using dremal::NumInputBox;
+using dremal::NumInputBoxR;
+using dremal::qt::QtPlainCommandButton;
+using dremal::qt::QtPlainLabel;
+using dremal::qt::Rect;
+
+constexpr float kLabelLeft = 240, kBoxLeft = 2160, kRowHeight = 600, kFirstRow = 240;
+constexpr float kBoxWidth = 2400, kBoxHeight = 390;
+
+Rect LabelRow(int row) { return {kLabelLeft, kFirstRow + 60 + row * kRowHeight, 1800, 300}; }
+Rect BoxRow(int row) { return {kBoxLeft, kFirstRow + row * kRowHeight, kBoxWidth, kBoxHeight}; }
+
+// The order: its entry fields, the computed total and the settings that outlive a run.
+class OrderForm {
+ public:
+  explicit OrderForm(dremal::qt::QtHost& host)
+      : form_(host.NewForm(u"frmOrder", 1200, 900, 6600, 2940)),
+        quantity_(Entry(0, u"Quantity", u"txtQuantity")),
+        price_(Entry(1, u"Unit price", u"txtUnitPrice")),
+        discount_(Entry(2, u"Discount %", u"txtDiscount")),
+        total_(form_.Place<NumInputBoxR>(u"txtTotal", BoxRow(3))),
+        settings_(form_.Place<dremal::SettingHandle>(u"shOrder", Rect{4920, 1440, 240, 225})) {
+    form_.SetCaption(u"Order entry");
+    quantity_.SetMode(dremal::kModePlusInteger);
+    quantity_.SetMaxLength(5);
+    quantity_.SetKeyName(u"Quantity");
+    price_.SetMode(dremal::kModePlusDecimal);
+    price_.SetLimitCheck(true);
+    price_.SetUpperLimit(100000);
+    price_.SetKeyName(u"UnitPrice");
+    discount_.SetMode(dremal::kModePlusDecimal);
+    discount_.SetLimitCheck(true);
+    discount_.SetUpperLimit(100);
+    discount_.SetKeyName(u"Discount");
+    for (NumInputBox* box : {&quantity_, &price_, &discount_}) {
+      box->SetSectionName(u"Order");
+      box->Change.Connect([this] { UpdateTotal(); });
+    }
+    form_.Place<QtPlainLabel>(u"lblTotal", LabelRow(3)).SetCaption(u"Total");
+    total_.SetMode(dremal::kModeFree);
+    total_.SetEnabled(false);
+    auto& ok = form_.Place<QtPlainCommandButton>(u"cmdOK", Rect{4920, kFirstRow, 1215, 495});
+    ok.SetCaption(u"OK");
+    ok.Click.Connect([this] { form_.window().close(); });
+
+    settings_.SetIniFileName(u"qt_app.ini");
+    settings_.GetControlsFromIni(dremal::Variant::Missing());
+    UpdateTotal();
+    form_.on_close = [this] { Save(); };
+  }
+
+  dremal::qt::QtForm& form() { return form_; }
+  void Save() { settings_.SaveControlsToIni(dremal::Variant::Missing()); }
+
+ private:
+  NumInputBox& Entry(int row, std::u16string caption, std::u16string name) {
+    form_.Place<QtPlainLabel>(u"lbl" + name.substr(3), LabelRow(row))
+        .SetCaption(std::move(caption));
+    return form_.Place<NumInputBox>(std::move(name), BoxRow(row));
+  }
+
+  // quantity x unit price less the discount, in cents; empty while an entry is not a number.
+  void UpdateTotal() {
+    try {
+      const double amount = quantity_.ValDbl() * price_.ValDbl() * (1 - discount_.ValDbl() / 100);
+      total_.SetValue(dremal::NumberToText(std::round(amount * 100) / 100));
+    } catch (const dremal::Error&) {
+      total_.SetValue(u"");
+    }
+  }
+
+  dremal::qt::QtForm& form_;
+  NumInputBox& quantity_;
+  NumInputBox& price_;
+  NumInputBox& discount_;
+  NumInputBoxR& total_;
+  dremal::SettingHandle& settings_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationDisplayName(QStringLiteral("Order entry"));
+  std::string screenshot;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--screenshot" && i + 1 < argc) {
+      screenshot = argv[++i];
+    } else {
+      std::cerr << "usage: qt_app [--screenshot FILE.png]\n";
+      return 2;
+    }
+  }
+  try {
+    dremal::qt::QtHost host;
+    host.SetUserMode(true);
+    OrderForm order(host);
+    order.form().Show();
+    if (screenshot.empty()) return app.exec();
+    QApplication::processEvents();
+    if (!order.form().window().grab().save(QString::fromStdString(screenshot), "PNG")) {
+      std::cerr << "qt_app: " << screenshot << ": cannot be written\n";
+      return 2;
+    }
+    order.Save();
+    return 0;
+  } catch (const dremal::Error& e) {
+    std::cerr << "qt_app: " << e.what() << "\n";
+    return 1;
+  }
+}
