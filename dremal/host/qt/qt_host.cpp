@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -99,9 +100,13 @@ int32_t QtHost::MsgBox(std::u16string_view prompt, int32_t style, std::u16string
   if (msgbox_handler_) {
     answer = msgbox_handler_(MsgBoxRequest{std::u16string(prompt), style, std::u16string(title)});
   } else {
-    auto box = MakeMessageBox(prompt, style, title, QApplication::activeWindow());
+    // The window the box comes from is active again once it is answered.
+    const QPointer<QWidget> from = QApplication::activeWindow();
+    auto box = MakeMessageBox(prompt, style, title, from);
     box->exec();
     answer = AnswerOf(*box, style);
+    box.reset();
+    if (from && from->isVisible()) from->activateWindow();
   }
   if (tracing()) {
     std::string line = "msgbox " + std::to_string(style) + " " + headless::QuoteText(title) + " " +

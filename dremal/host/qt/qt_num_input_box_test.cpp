@@ -2,6 +2,8 @@
 // events and messages as the headless host for the same input, the error box and the focus
 // that stays on an invalid field, and a form file that loads as it does headless.
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include "dremal/controls/numeric/num_input_box.h"
@@ -165,6 +167,33 @@ class NumInputBoxTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), q.EditOf(q2));
     QCOMPARE(q.boxes.size(), size_t{1});
     DREMAL_COMPARE_LINES(q.trace, h.trace);
+  }
+
+  // The same with a real message box, shown while the focus is on its way out: the user's
+  // Enter closes it and the focus is back in the field.
+  void invalidFieldWithShownBox() {
+    QtFixture q;
+    q.host->SetMsgBoxHandler(nullptr);
+    NumInputBox& n1 = q.Place<NumInputBox>(u"n1");
+    NumInputBox& n2 = q.Place<NumInputBox>(u"n2", {120, 720, 2400, 390});
+    n1.SetLimitCheck(true);
+    n1.SetUpperLimit(100);
+    QVERIFY(q.Show());
+    n1.FirstWidget()->SetFocus();
+    TypeSteps(q.EditOf(n1), StepsOf(u"500"));
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      shown = box->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(q.EditOf(n1), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), q.EditOf(n1));
+    QVERIFY(shown.startsWith(QStringLiteral("Input value out of defined range.")));
+    QVERIFY(QTest::qWaitForWindowActive(&q.form->window()));
+    QCOMPARE(QApplication::focusWidget(), q.EditOf(n1));
+    QCOMPARE(ToQString(n2.Text()), QString());
   }
 
   // A form file opens in the Qt host with the controls where the file puts them, the same
