@@ -46,7 +46,7 @@ std::string RunOne(const std::string& file) {
         } else if (i >= actual.size()) {
           what = "missing line: " + c.expected[i];
         } else {
-          what = "expected: " + c.expected[i] + "\n    actual: " + actual[i];
+          what = "expected: " + c.expected[i] + " | actual: " + actual[i];
         }
         failure = file + ":" + std::to_string(line) + ": " + what;
         break;
