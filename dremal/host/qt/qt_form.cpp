@@ -22,7 +22,7 @@ class FormWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override {
-    if (form_.on_close) form_.on_close();
+    if (form_.on_close) form_.host().Guard(form_.on_close);
     e->accept();
   }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <algorithm>
@@ -88,6 +89,39 @@ void QtHost::DiscardForm(QtForm& form) {
   form.window().hide();
   form.Close();
   std::erase_if(forms_, [&form](const auto& f) { return f.get() == &form; });
+}
+
+void QtHost::Guard(const std::function<void()>& handler) {
+  try {
+    if (handler) handler();
+  } catch (const Error& e) {
+    ReportError(e);
+  }
+}
+
+void QtHost::ReportError(const Error& e) {
+  if (tracing()) {
+    std::string line =
+        "error " + std::to_string(e.number()) + " " + headless::QuoteText(e.description());
+    if (!e.source().empty()) line += " source " + headless::QuoteText(e.source());
+    Trace(line);
+  }
+  if (error_handler_) {
+    error_handler_(e);
+    return;
+  }
+  const QString text =
+      QStringLiteral("Error %1: %2").arg(e.number()).arg(ToQString(e.description()));
+  QMessageBox::critical(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
+                        text);
+}
+
+void QtHost::DeliverLostFocus(const std::function<void()>& handler) {
+  constexpr int kMaxNestedLostFocus = 8;
+  if (!handler || lost_focus_depth_ >= kMaxNestedLostFocus) return;
+  ++lost_focus_depth_;
+  Guard(handler);
+  --lost_focus_depth_;
 }
 
 int QtHost::ToPixelsX(float twips) const { return static_cast<int>(std::lround(twips / tppx_)); }

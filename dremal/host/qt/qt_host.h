@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "dremal/framework/error.h"
 #include "dremal/framework/host.h"
 #include "dremal/host/form_file.h"
 #include "dremal/platform/path_mapping.h"
@@ -74,6 +75,19 @@ class QtHost : public HostServices, public Ambient {
   void DiscardForm(QtForm& form);
   const std::vector<std::unique_ptr<QtForm>>& forms() const { return forms_; }
 
+  // Runs a handler on behalf of Qt's event loop: an Error it raises ends here and is reported
+  // (traced as `error N "DESCRIPTION"`, then given to the error handler, or shown in a box).
+  void Guard(const std::function<void()>& handler);
+  void ReportError(const Error& e);
+  // Errors go to `handler` instead of a box (nullptr: shown again).
+  void SetErrorHandler(std::function<void(const Error&)> handler) {
+    error_handler_ = std::move(handler);
+  }
+
+  // Raises a widget's LostFocus. Widgets that keep taking the focus back from each other would
+  // never end: past 8 nested deliveries the focus stays where it went, as in the headless host.
+  void DeliverLostFocus(const std::function<void()>& handler);
+
   // --- twips and pixels of the screen
   int ToPixelsX(float twips) const;
   int ToPixelsY(float twips) const;
@@ -97,6 +111,7 @@ class QtHost : public HostServices, public Ambient {
  private:
   TraceSink sink_;
   MsgBoxHandler msgbox_handler_;
+  std::function<void(const Error&)> error_handler_;
   bool user_mode_ = false;
   int32_t locale_id_ = 1033;
   FontPtr ambient_font_;
@@ -105,6 +120,7 @@ class QtHost : public HostServices, public Ambient {
   std::unique_ptr<platform::SettingsStore> settings_;
   std::vector<std::unique_ptr<QtForm>> forms_;
   int32_t next_hwnd_ = 0x1000;
+  int lost_focus_depth_ = 0;
 };
 
 // The class of a name in the Qt host: a library class (FindControlClass), or the host's plain

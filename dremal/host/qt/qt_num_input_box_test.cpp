@@ -169,6 +169,33 @@ class NumInputBoxTest : public QObject {
     DREMAL_COMPARE_LINES(q.trace, h.trace);
   }
 
+  // Two fields that both refuse their numbers take the focus back from each other; the
+  // ping-pong ends after a few rounds, at the same place and with the same trace as headless.
+  void focusPingPongEnds() {
+    QtFixture q;
+    NumInputBox& q1 = q.Place<NumInputBox>(u"n1");
+    NumInputBox& q2 = q.Place<NumInputBox>(u"n2", {120, 720, 2400, 390});
+    HeadlessFixture h;
+    NumInputBox& h1 = h.Place<NumInputBox>(u"n1");
+    NumInputBox& h2 = h.Place<NumInputBox>(u"n2", {120, 720, 2400, 390});
+    for (NumInputBox* n : {&q1, &q2, &h1, &h2}) {
+      n->SetLimitCheck(true);
+      n->SetUpperLimit(100);
+      n->SetValue(u"500");
+    }
+    QVERIFY(q.Show());
+    q1.FirstWidget()->SetFocus();
+    h1.FirstWidget()->SetFocus();
+    q.trace.clear();
+    h.trace.clear();
+    QTest::keyClick(q.EditOf(q1), Qt::Key_Tab);
+    h.form->MoveFocus(&h.WidgetOf(h2));
+    DREMAL_COMPARE_LINES(q.trace, h.trace);
+    const bool headless_on_first = h.form->focused() == &h.WidgetOf(h1);
+    QCOMPARE(QApplication::focusWidget(), headless_on_first ? q.EditOf(q1) : q.EditOf(q2));
+    QVERIFY(q.boxes.size() >= 2);
+  }
+
   // The same with a real message box, shown while the focus is on its way out: the user's
   // Enter closes it and the focus is back in the field.
   void invalidFieldWithShownBox() {

@@ -196,6 +196,26 @@ class TextBoxTest : public QObject {
     DREMAL_COMPARE_LINES(f.trace, expected);
   }
 
+  // An error raised by an event handler ends at the host: reported and traced, the rest of
+  // the key's handling skipped, and the box goes on working.
+  void errorInHandlerIsReported() {
+    QtFixture f;
+    BareBox& b = f.Place<BareBox>(u"b1");
+    QVERIFY(f.Show());
+    QLineEdit* edit = f.EditOf(b);
+    edit->setFocus();
+    std::vector<int32_t> errors;
+    f.host->SetErrorHandler([&](const Error& e) { errors.push_back(e.number()); });
+    b.KeyPress.Connect([](int16_t& ascii) {
+      if (ascii == u'!') throw Error(9999, u"Probe", u"refused here");
+    });
+    TypeSteps(edit, StepsOf(u"a!b"));
+    QCOMPARE(errors, std::vector<int32_t>{9999});
+    QCOMPARE(edit->text(), QStringLiteral("ab"));
+    QVERIFY(std::find(f.trace.begin(), f.trace.end(),
+                      "error 9999 \"refused here\" source \"Probe\"") != f.trace.end());
+  }
+
   void sameEventsAsHeadless_data() {
     QTest::addColumn<Steps>("keys");
     QTest::newRow("typing and backspace") << StepsOf(u"ab\bc\b\b\bX");

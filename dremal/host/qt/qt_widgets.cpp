@@ -97,13 +97,18 @@ void QtWidgetBase::PlaceWidget(QWidget& w) const {
   w.setGeometry(x, y, std::max(0, r - x), std::max(0, b - y));
 }
 
-void QtWidgetBase::NoteFocusIn(const QFocusEvent& e) {
-  if (!focus_traced_ && !LeavesWindow(e) && owner_.host().tracing())
+bool QtWidgetBase::NoteFocusIn(const QFocusEvent& e) {
+  // Qt repeats the FocusIn of a widget that took the focus back while the focus was moving.
+  const bool moved_here = !has_focus_ && !LeavesWindow(e);
+  has_focus_ = true;
+  if (moved_here && !focus_traced_ && owner_.host().tracing())
     owner_.host().Trace("focus " + TraceName());
   focus_traced_ = false;
+  return moved_here;
 }
 
 bool QtWidgetBase::NoteFocusOut(const QFocusEvent& e) {
+  has_focus_ = false;
   focus_traced_ = false;
   if (LeavesWindow(e)) return false;
   if (auto* now = dynamic_cast<QtWidgetBase*>(QApplication::focusWidget());
@@ -242,7 +247,7 @@ QtTextBox::QtTextBox(QtSite& owner, std::u16string name, QWidget* parent)
                    kWindowBackground, kWindowText) {
   setMouseTracking(true);
   QObject::connect(this, &QLineEdit::textChanged, this, [this] {
-    if (!editing_) TakeWidgetText();
+    if (!editing_) owner_.host().Guard([this] { TakeWidgetText(); });
   });
 }
 
@@ -423,64 +428,72 @@ void QtTextBox::HandleKey(int16_t key_code, int16_t shift, QKeyEvent* original) 
 }
 
 void QtTextBox::keyPressEvent(QKeyEvent* e) {
-  const KeyStroke k = TranslateKey(e->key(), e->modifiers(), e->text());
-  if (k.modifier_only) {
-    e->ignore();
-    return;
-  }
-  e->accept();
-  QPointer<QLineEdit> alive(this);
-  int16_t code = k.code, shift = k.shift;
-  if (on_key_down) on_key_down(code, shift);
-  if (!alive) return;
-  pressed_[e->key()] = {code, shift};
-  if (!k.chars.empty()) {
-    for (char16_t c : k.chars) {
-      if (!TypeCharacter(c)) return;
+  // An error raised by a handler ends at the host, not in Qt's event loop.
+  owner_.host().Guard([&] {
+    const KeyStroke k = TranslateKey(e->key(), e->modifiers(), e->text());
+    if (k.modifier_only) {
+      e->ignore();
+      return;
     }
-  } else {
-    HandleKey(code, shift, code == k.code && shift == k.shift ? e : nullptr);
-  }
+    e->accept();
+    QPointer<QLineEdit> alive(this);
+    int16_t code = k.code, shift = k.shift;
+    if (on_key_down) on_key_down(code, shift);
+    if (!alive) return;
+    pressed_.insert(e->key());
+    if (!k.chars.empty()) {
+      for (char16_t c : k.chars) {
+        if (!TypeCharacter(c)) return;
+      }
+    } else {
+      HandleKey(code, shift, code == k.code && shift == k.shift ? e : nullptr);
+    }
+  });
 }
 
 void QtTextBox::keyReleaseEvent(QKeyEvent* e) {
-  // An auto-repeated key is released once, at the end.
-  if (e->isAutoRepeat()) return;
-  const KeyStroke k = TranslateKey(e->key(), e->modifiers(), e->text());
-  if (k.modifier_only) {
-    e->ignore();
-    return;
-  }
-  // KeyUp follows the KeyDown of the same key, with its codes as KeyDown left them; a release
-  // whose press went elsewhere (the Tab that brought the focus here) makes none.
-  auto it = pressed_.find(e->key());
-  if (it == pressed_.end()) {
-    e->ignore();
-    return;
-  }
-  auto [code, shift] = it->second;
-  pressed_.erase(it);
-  if (on_key_up) on_key_up(code, shift);
+  // An error raised by a handler ends at the host, not in Qt's event loop.
+  owner_.host().Guard([&] {
+    // An auto-repeated key is released once, at the end.
+    if (e->isAutoRepeat()) return;
+    const KeyStroke k = TranslateKey(e->key(), e->modifiers(), e->text());
+    if (k.modifier_only) {
+      e->ignore();
+      return;
+    }
+    // KeyUp follows the KeyDown of the same key and carries the key as it is released, whatever
+    // the KeyDown handler did to its arguments; a release whose press went elsewhere (the Tab
+    // that brought the focus here) makes none.
+    if (pressed_.erase(e->key()) == 0) {
+      e->ignore();
+      return;
+    }
+    int16_t code = k.code, shift = k.shift;
+    if (on_key_up) on_key_up(code, shift);
+  });
 }
 
 void QtTextBox::inputMethodEvent(QInputMethodEvent* e) {
-  if (e->commitString().isEmpty()) {
-    QLineEdit::inputMethodEvent(e);
-    return;
-  }
-  // The composition is the QLineEdit's to show; what is committed is typed, one character at
-  // a time, as the keyboard's characters are.
-  QInputMethodEvent preedit(e->preeditString(), e->attributes());
-  QLineEdit::inputMethodEvent(&preedit);
-  const QString committed = e->commitString();
-  QPointer<QLineEdit> alive(this);
-  for (const QChar ch : committed) {
-    int16_t code = kKeyIme, shift = 0;
-    if (on_key_down) on_key_down(code, shift);
-    if (!alive || !TypeCharacter(ch.unicode())) return;
-    if (on_key_up) on_key_up(code, shift);
-    if (!alive) return;
-  }
+  // An error raised by a handler ends at the host, not in Qt's event loop.
+  owner_.host().Guard([&] {
+    if (e->commitString().isEmpty()) {
+      QLineEdit::inputMethodEvent(e);
+      return;
+    }
+    // The composition is the QLineEdit's to show; what is committed is typed, one character at
+    // a time, as the keyboard's characters are.
+    QInputMethodEvent preedit(e->preeditString(), e->attributes());
+    QLineEdit::inputMethodEvent(&preedit);
+    const QString committed = e->commitString();
+    QPointer<QLineEdit> alive(this);
+    for (const QChar ch : committed) {
+      int16_t code = kKeyIme, shift = 0;
+      if (on_key_down) on_key_down(code, shift);
+      if (!alive || !TypeCharacter(ch.unicode())) return;
+      if (on_key_up) on_key_up(code, shift);
+      if (!alive) return;
+    }
+  });
 }
 
 std::pair<int, int> QtTextBox::SaveSelection() const { return {SelStart(), SelLength()}; }
@@ -494,60 +507,77 @@ void QtTextBox::RestoreSelection(std::pair<int, int> sel) {
 }
 
 void QtTextBox::focusInEvent(QFocusEvent* e) {
-  // A focus move leaves the caret and the selection as they were (the QLineEdit would select
-  // everything on a Tab).
-  const auto sel = SaveSelection();
-  QLineEdit::focusInEvent(e);
-  RestoreSelection(sel);
-  NoteFocusIn(*e);
-  if (!LeavesWindow(*e) && on_got_focus) on_got_focus();
+  // An error raised by a handler ends at the host, not in Qt's event loop.
+  owner_.host().Guard([&] {
+    // A focus move leaves the caret and the selection as they were (the QLineEdit would select
+    // everything on a Tab).
+    const auto sel = SaveSelection();
+    QLineEdit::focusInEvent(e);
+    RestoreSelection(sel);
+    if (NoteFocusIn(*e) && on_got_focus) on_got_focus();
+  });
 }
 
 void QtTextBox::focusOutEvent(QFocusEvent* e) {
-  const auto sel = SaveSelection();
-  QLineEdit::focusOutEvent(e);
-  RestoreSelection(sel);
-  if (NoteFocusOut(*e) && on_lost_focus) on_lost_focus();
+  // An error raised by a handler ends at the host, not in Qt's event loop.
+  owner_.host().Guard([&] {
+    const auto sel = SaveSelection();
+    QLineEdit::focusOutEvent(e);
+    RestoreSelection(sel);
+    if (NoteFocusOut(*e)) owner_.host().DeliverLostFocus(on_lost_focus);
+  });
 }
 
 void QtTextBox::mousePressEvent(QMouseEvent* e) {
-  QPointer<QLineEdit> alive(this);
-  int16_t button = MouseButtonBits(e->button()), shift = 0;
-  float x = 0, y = 0;
-  MouseArgs(*e, shift, x, y);
-  if (on_mouse_down) on_mouse_down(button, shift, x, y);
-  if (alive) QLineEdit::mousePressEvent(e);
+  // An error raised by a handler ends at the host, not in Qt's event loop.
+  owner_.host().Guard([&] {
+    QPointer<QLineEdit> alive(this);
+    int16_t button = MouseButtonBits(e->button()), shift = 0;
+    float x = 0, y = 0;
+    MouseArgs(*e, shift, x, y);
+    if (on_mouse_down) on_mouse_down(button, shift, x, y);
+    if (alive) QLineEdit::mousePressEvent(e);
+  });
 }
 
 void QtTextBox::mouseMoveEvent(QMouseEvent* e) {
-  QPointer<QLineEdit> alive(this);
-  int16_t button = MouseButtonBits(e->buttons()), shift = 0;
-  float x = 0, y = 0;
-  MouseArgs(*e, shift, x, y);
-  if (on_mouse_move) on_mouse_move(button, shift, x, y);
-  if (alive) QLineEdit::mouseMoveEvent(e);
+  // An error raised by a handler ends at the host, not in Qt's event loop.
+  owner_.host().Guard([&] {
+    QPointer<QLineEdit> alive(this);
+    int16_t button = MouseButtonBits(e->buttons()), shift = 0;
+    float x = 0, y = 0;
+    MouseArgs(*e, shift, x, y);
+    if (on_mouse_move) on_mouse_move(button, shift, x, y);
+    if (alive) QLineEdit::mouseMoveEvent(e);
+  });
 }
 
 void QtTextBox::mouseReleaseEvent(QMouseEvent* e) {
-  QPointer<QLineEdit> alive(this);
-  QLineEdit::mouseReleaseEvent(e);
-  int16_t button = MouseButtonBits(e->button()), shift = 0;
-  float x = 0, y = 0;
-  MouseArgs(*e, shift, x, y);
-  if (on_mouse_up) on_mouse_up(button, shift, x, y);
-  if (!alive) return;
-  const bool click = e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) &&
-                     !after_dbl_click_;
-  after_dbl_click_ = false;
-  if (click && on_click) on_click();
+  // An error raised by a handler ends at the host, not in Qt's event loop.
+  owner_.host().Guard([&] {
+    QPointer<QLineEdit> alive(this);
+    QLineEdit::mouseReleaseEvent(e);
+    int16_t button = MouseButtonBits(e->button()), shift = 0;
+    float x = 0, y = 0;
+    MouseArgs(*e, shift, x, y);
+    if (on_mouse_up) on_mouse_up(button, shift, x, y);
+    if (!alive) return;
+    const bool click = e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) &&
+                       !after_dbl_click_;
+    after_dbl_click_ = false;
+    if (click && on_click) on_click();
+  });
 }
 
 void QtTextBox::mouseDoubleClickEvent(QMouseEvent* e) {
-  QPointer<QLineEdit> alive(this);
-  QLineEdit::mouseDoubleClickEvent(e);
-  if (!alive) return;
-  after_dbl_click_ = true;
-  if (on_dbl_click) on_dbl_click();
+  // An error raised by a handler ends at the host, not in Qt's event loop.
+  owner_.host().Guard([&] {
+    QPointer<QLineEdit> alive(this);
+    QLineEdit::mouseDoubleClickEvent(e);
+    if (!alive) return;
+    after_dbl_click_ = true;
+    if (on_dbl_click) on_dbl_click();
+  });
 }
 
 void QtTextBox::contextMenuEvent(QContextMenuEvent* e) {
@@ -558,7 +588,8 @@ void QtTextBox::contextMenuEvent(QContextMenuEvent* e) {
     // (Qt connects it by name or by member, depending on its version.)
     if (QObject::disconnect(action, &QAction::triggered, this, &QLineEdit::paste) ||
         QObject::disconnect(action, SIGNAL(triggered()), this, SLOT(paste()))) {
-      QObject::connect(action, &QAction::triggered, this, [this] { Paste(); });
+      QObject::connect(action, &QAction::triggered, this,
+                       [this] { owner_.host().Guard([this] { Paste(); }); });
     }
   }
   menu->exec(e->globalPos());
@@ -584,17 +615,20 @@ void QtTextBox::dragMoveEvent(QDragMoveEvent* e) {
 }
 
 void QtTextBox::dropEvent(QDropEvent* e) {
-  if (!(on_files_dropped && e->mimeData()->hasUrls())) {
-    QLineEdit::dropEvent(e);
-    return;
-  }
-  std::vector<std::u16string> files;
-  const platform::PathMapping& paths = owner_.services().paths();
-  for (const QUrl& url : e->mimeData()->urls()) {
-    if (url.isLocalFile()) files.push_back(paths.ToWindowsName(url.toLocalFile().toStdString()));
-  }
-  e->acceptProposedAction();
-  if (!files.empty()) on_files_dropped(files);
+  // An error raised by a handler ends at the host, not in Qt's event loop.
+  owner_.host().Guard([&] {
+    if (!(on_files_dropped && e->mimeData()->hasUrls())) {
+      QLineEdit::dropEvent(e);
+      return;
+    }
+    std::vector<std::u16string> files;
+    const platform::PathMapping& paths = owner_.services().paths();
+    for (const QUrl& url : e->mimeData()->urls()) {
+      if (url.isLocalFile()) files.push_back(paths.ToWindowsName(url.toLocalFile().toStdString()));
+    }
+    e->acceptProposedAction();
+    if (!files.empty()) on_files_dropped(files);
+  });
 }
 
 // --- QtCommandButton ---------------------------------------------------------------------
@@ -603,7 +637,7 @@ QtCommandButton::QtCommandButton(QtSite& owner, std::u16string name, QWidget* pa
     : QtTextWidget(owner, std::move(name), parent, QPalette::Button, QPalette::ButtonText,
                    kButtonFace, kButtonText) {
   QObject::connect(this, &QPushButton::clicked, this, [this] {
-    if (on_click) on_click();
+    if (on_click) owner_.host().Guard(on_click);
   });
 }
 
@@ -613,13 +647,19 @@ void QtCommandButton::SetCaption(std::u16string v) {
 }
 
 void QtCommandButton::focusInEvent(QFocusEvent* e) {
-  QPushButton::focusInEvent(e);
-  NoteFocusIn(*e);
+  // An error raised by a handler ends at the host, not in Qt's event loop.
+  owner_.host().Guard([&] {
+    QPushButton::focusInEvent(e);
+    NoteFocusIn(*e);
+  });
 }
 
 void QtCommandButton::focusOutEvent(QFocusEvent* e) {
-  QPushButton::focusOutEvent(e);
-  if (NoteFocusOut(*e) && on_lost_focus) on_lost_focus();
+  // An error raised by a handler ends at the host, not in Qt's event loop.
+  owner_.host().Guard([&] {
+    QPushButton::focusOutEvent(e);
+    if (NoteFocusOut(*e)) owner_.host().DeliverLostFocus(on_lost_focus);
+  });
 }
 
 const MemberTable& QtCommandButton::Members() const {

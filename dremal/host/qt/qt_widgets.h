@@ -8,7 +8,9 @@
 // handling (insert at the caret replacing the selection, honouring MaxLength; Backspace
 // deletes; Enter inserts nothing; Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste unless the
 // control turned them off), Change when the text changed, then KeyUp. Modifier keys alone make
-// no events. The arrows, Home and End move the caret as the QLineEdit does; Delete deletes.
+// no events, and KeyUp comes only after the box's own KeyDown of the key. The arrows, Home and
+// End move the caret as the QLineEdit does; Delete deletes; a KeyDown handler that changes
+// KeyCode changes what the box does (0: nothing).
 // A text set by code puts the caret at the start, raises Change only when it differs, and is
 // never cut by MaxLength. When the focus moves to another widget of the application, the box
 // raises LostFocus after the move, and its handler may take the focus back.
@@ -17,8 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -42,11 +44,12 @@ class QtWidgetBase {
  protected:
   // Places `w` at the twips rectangle held in left_, top_, width_, height_.
   void PlaceWidget(QWidget& w) const;
-  // Focus bookkeeping shared by the focusable widgets. FocusIn traces the move unless the
-  // widget that lost the focus traced it already; FocusOut traces the move to the widget that
-  // has it now and says whether LostFocus is due (not for a focus that leaves the window or
-  // goes to a popup: the widget gets it back when the window is active again).
-  void NoteFocusIn(const QFocusEvent& e);
+  // Focus bookkeeping shared by the focusable widgets. FocusIn says whether the focus moved
+  // here (GotFocus is due) and traces the move unless the widget that lost the focus traced it
+  // already; FocusOut traces the move to the widget that has it now and says whether LostFocus
+  // is due (not for a focus that leaves the window or goes to a popup: the widget gets it back
+  // when the window is active again).
+  bool NoteFocusIn(const QFocusEvent& e);
   bool NoteFocusOut(const QFocusEvent& e);
   // The Shift bits and position in twips of a mouse event.
   void MouseArgs(const QMouseEvent& e, int16_t& shift, float& x, float& y) const;
@@ -57,6 +60,7 @@ class QtWidgetBase {
   bool visible_ = true;
   bool enabled_ = true;
   bool focus_traced_ = false;
+  bool has_focus_ = false;
 };
 
 // A Qt widget class Q carrying the widget interface I.
@@ -172,8 +176,8 @@ class QtTextBox final : public QtTextWidget<QLineEdit, TextBox> {
   bool builtin_clipboard_ = true;
   bool editing_ = false;          // the box changes the QLineEdit's text itself
   bool after_dbl_click_ = false;  // the release after a double click makes no Click
-  // KeyCode and Shift as KeyDown left them, for the KeyUp of the same key.
-  std::map<int, std::pair<int16_t, int16_t>> pressed_;
+  // The keys whose KeyDown the box raised and that are not released yet.
+  std::set<int> pressed_;
 };
 
 class QtImage final : public QtWidget<QLabel, Image> {
