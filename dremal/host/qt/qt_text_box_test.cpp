@@ -196,6 +196,32 @@ class TextBoxTest : public QObject {
     DREMAL_COMPARE_LINES(f.trace, expected);
   }
 
+  // A KeyCode changed by KeyDown is what the box acts on (0: nothing); KeyUp carries the key
+  // as released. Both hosts agree.
+  void keyCodeByReference() {
+    QtFixture q;
+    BareBox& qb = q.Place<BareBox>(u"b1");
+    QVERIFY(q.Show());
+    q.EditOf(qb)->setFocus();
+    HeadlessFixture h;
+    BareBox& hb = h.Place<BareBox>(u"b1");
+    h.WidgetOf(hb).UserSelect(0, 0);
+    for (BareBox* b : {&qb, &hb}) {
+      b->box().SetText(u"abc");
+      b->KeyDown.Connect([](int16_t& code, int16_t&) {
+        if (code == 46) code = 0;   // Delete does nothing
+        if (code == 36) code = 35;  // Home goes to the end
+      });
+    }
+    q.trace.clear();
+    h.trace.clear();
+    const Steps keys = Concat({{Key(Qt::Key_Delete), Key(Qt::Key_Home)}, StepsOf(u"!")});
+    TypeSteps(q.EditOf(qb), keys);
+    TypeSteps(h.WidgetOf(hb), keys);
+    QCOMPARE(ToQString(qb.box().Text()), QStringLiteral("abc!"));
+    DREMAL_COMPARE_LINES(q.trace, h.trace);
+  }
+
   // An error raised by an event handler ends at the host: reported and traced, the rest of
   // the key's handling skipped, and the box goes on working.
   void errorInHandlerIsReported() {
