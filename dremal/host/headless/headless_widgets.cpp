@@ -6,6 +6,7 @@
 #include "dremal/framework/text.h"
 #include "dremal/host/headless/headless_form.h"
 #include "dremal/host/headless/headless_host.h"
+#include "dremal/host/text_editing.h"
 
 namespace dremal::headless {
 
@@ -131,44 +132,11 @@ void HeadlessTextBox::SetAlignment(int32_t v) {
   alignment_ = v;
 }
 
-void HeadlessTextBox::UserInsert(std::u16string_view text) {
-  std::u16string_view fit = text;
-  if (max_length_ > 0) {
-    const int32_t room = max_length_ - (static_cast<int32_t>(text_.size()) - sel_length_);
-    if (room <= 0) return;
-    if (static_cast<int32_t>(fit.size()) > room) fit = fit.substr(0, room);
-  }
-  if (fit.empty() && sel_length_ == 0) return;
-  Replace(sel_start_, sel_length_, fit);
+void HeadlessTextBox::Apply(const std::optional<TextEdit>& edit) {
+  if (edit) Replace(edit->start, edit->length, edit->text);
 }
 
-void HeadlessTextBox::HandleCharacter(char16_t c) {
-  switch (c) {
-    case 8:  // backspace
-      if (sel_length_ > 0) {
-        Replace(sel_start_, sel_length_, u"");
-      } else if (sel_start_ > 0) {
-        Replace(sel_start_ - 1, 1, u"");
-      }
-      return;
-    case 3:  // Ctrl+C
-      if (builtin_clipboard_ && sel_length_ > 0) owner_.services().SetClipboardText(SelText());
-      return;
-    case 24:  // Ctrl+X
-      if (builtin_clipboard_ && sel_length_ > 0) {
-        owner_.services().SetClipboardText(SelText());
-        Replace(sel_start_, sel_length_, u"");
-      }
-      return;
-    case 22:  // Ctrl+V
-      if (builtin_clipboard_) UserInsert(owner_.services().ClipboardText());
-      return;
-    default:
-      break;
-  }
-  if (c < 0x20) return;  // Enter and the other control characters insert nothing
-  UserInsert(std::u16string_view(&c, 1));
-}
+void HeadlessTextBox::HandleCharacter(char16_t c) { Apply(CharacterEdit(*this, c, builtin_clipboard_, owner_.services())); }
 
 void HeadlessTextBox::HandleKey(int16_t key_code, int16_t shift) {
   const auto len = static_cast<int32_t>(text_.size());
@@ -186,11 +154,7 @@ void HeadlessTextBox::HandleKey(int16_t key_code, int16_t shift) {
   };
   switch (key_code) {
     case kKeyDelete:
-      if (sel_length_ > 0) {
-        Replace(sel_start_, sel_length_, u"");
-      } else if (sel_start_ < len) {
-        Replace(sel_start_, 1, u"");
-      }
+      Apply(DeleteEdit(*this));
       break;
     case kKeyLeft:
       move_caret(sel_length_ > 0 && !extend ? sel_start_ : sel_start_ - 1);

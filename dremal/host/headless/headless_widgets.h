@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dremal/framework/widgets.h"
+#include "dremal/host/text_editing.h"
 
 namespace dremal::headless {
 
@@ -112,8 +113,7 @@ class HeadlessTextBox : public HeadlessTextWidget<TextBox> {
   // The box's own handling of a character that reached it.
   void HandleCharacter(char16_t c);
   void HandleKey(int16_t key_code, int16_t shift);
-  // Replaces the selection as the user does, honouring MaxLength (what does not fit is cut).
-  void UserInsert(std::u16string_view text);
+  void Apply(const std::optional<TextEdit>& edit);
   void Replace(int32_t start, int32_t length, std::u16string_view with);
 
   std::u16string text_;

@@ -340,17 +340,11 @@ void QtTextBox::Replace(int32_t start, int32_t length, std::u16string_view with)
   if (changed && on_change) on_change();
 }
 
-void QtTextBox::UserInsert(std::u16string_view text) {
-  std::u16string_view fit = text;
-  const int32_t sel_length = SelLength();
-  if (max_length_ > 0) {
-    const int32_t room = max_length_ - (static_cast<int32_t>(text_.size()) - sel_length);
-    if (room <= 0) return;
-    if (static_cast<int32_t>(fit.size()) > room) fit = fit.substr(0, room);
-  }
-  if (fit.empty() && sel_length == 0) return;
-  Replace(SelStart(), sel_length, fit);
+void QtTextBox::Apply(const std::optional<TextEdit>& edit) {
+  if (edit) Replace(edit->start, edit->length, edit->text);
 }
+
+void QtTextBox::UserInsert(std::u16string_view text) { Apply(UserInsertEdit(*this, text)); }
 
 void QtTextBox::TakeWidgetText() {
   std::u16string now = FromQString(text());
@@ -361,34 +355,7 @@ void QtTextBox::TakeWidgetText() {
 
 void QtTextBox::Paste() { UserInsert(owner_.services().ClipboardText()); }
 
-void QtTextBox::HandleCharacter(char16_t c) {
-  const int32_t start = SelStart(), length = SelLength();
-  switch (c) {
-    case kKeyBackspace:
-      if (length > 0) {
-        Replace(start, length, u"");
-      } else if (start > 0) {
-        Replace(start - 1, 1, u"");
-      }
-      return;
-    case 3:  // Ctrl+C
-      if (builtin_clipboard_ && length > 0) owner_.services().SetClipboardText(SelText());
-      return;
-    case 24:  // Ctrl+X
-      if (builtin_clipboard_ && length > 0) {
-        owner_.services().SetClipboardText(SelText());
-        Replace(start, length, u"");
-      }
-      return;
-    case 22:  // Ctrl+V
-      if (builtin_clipboard_) Paste();
-      return;
-    default:
-      break;
-  }
-  if (c < 0x20) return;  // Enter and the other control characters insert nothing
-  UserInsert(std::u16string_view(&c, 1));
-}
+void QtTextBox::HandleCharacter(char16_t c) { Apply(CharacterEdit(*this, c, builtin_clipboard_, owner_.services())); }
 
 bool QtTextBox::TypeCharacter(char16_t c) {
   QPointer<QLineEdit> alive(this);
@@ -401,15 +368,9 @@ bool QtTextBox::TypeCharacter(char16_t c) {
 
 void QtTextBox::HandleKey(int16_t key_code, int16_t shift, QKeyEvent* original) {
   switch (key_code) {
-    case kKeyDelete: {
-      const int32_t start = SelStart(), length = SelLength();
-      if (length > 0) {
-        Replace(start, length, u"");
-      } else if (start < static_cast<int32_t>(text_.size())) {
-        Replace(start, 1, u"");
-      }
+    case kKeyDelete:
+      Apply(DeleteEdit(*this));
       return;
-    }
     case kKeyLeft:
     case kKeyRight:
     case kKeyHome:

@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "dremal/framework/widgets.h"
+#include "dremal/host/text_editing.h"
 #include "dremal/host/qt/qt_convert.h"
 
 namespace dremal::qt {
@@ -159,6 +160,7 @@ class QtTextBox final : public QtTextWidget<QLineEdit, TextBox> {
   void HandleKey(int16_t key_code, int16_t shift, QKeyEvent* original);
   // Replaces the selection as the user does, honouring MaxLength.
   void UserInsert(std::u16string_view text);
+  void Apply(const std::optional<TextEdit>& edit);
   void Replace(int32_t start, int32_t length, std::u16string_view with);
   // Lifts the QLineEdit's own limit before a text longer than it goes in.
   void MakeRoom();
