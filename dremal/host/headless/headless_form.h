@@ -1,6 +1,6 @@
 // A headless form and the site of each control on it. The site is also the host's extender
-// object of the control: it has the host's Name, Left, Top, Width, Height and Visible and
-// forwards every other member name to the control.
+// object of the control (SiteBase): it has the host's Name, Left, Top, Width, Height and
+// Visible and forwards every other member name to the control.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "dremal/framework/host.h"
 #include "dremal/framework/property_bag.h"
 #include "dremal/framework/widgets.h"
+#include "dremal/host/site_base.h"
 
 namespace dremal::headless {
 
@@ -19,41 +20,18 @@ class HeadlessHost;
 class HeadlessForm;
 class HeadlessWidgetBase;
 
-class HeadlessSite : public ControlSite, public WidgetFactory, public Object {
+using Rect = dremal::Rect;
+
+class HeadlessSite : public SiteBase {
  public:
   HeadlessSite(HeadlessForm& form, const ControlClass& cls, std::u16string name);
   ~HeadlessSite() override;
 
-  Control& control() { return *control_; }
-  const ControlClass& control_class() const { return cls_; }
   HeadlessForm& form() const { return form_; }
   HeadlessHost& host() const;
-  // Creates the control (its constructor creates its widgets).
-  void CreateControl();
-  void DestroyControl();
-
-  // --- extender (by name)
-  const MemberTable& Members() const override;
-  Object* Delegate() override { return control_.get(); }
-  std::u16string Name() const { return name_; }
-  float Left() const { return left_; }
-  void SetLeft(float v) { left_ = v; }
-  float Top() const { return top_; }
-  void SetTop(float v) { top_ = v; }
-  void SetWidth(float v) { SetSize(v, height_); }
-  void SetHeight(float v) { SetSize(width_, v); }
-  bool Visible() const { return visible_; }
-  void SetVisible(bool v) { visible_ = v; }
-  void MoveTo(float left, float top) { left_ = left, top_ = top; }
 
   // --- ControlSite
   const Ambient& ambient() const override;
-  const std::u16string& name() const override { return name_; }
-  float Width() const override { return width_; }
-  float Height() const override { return height_; }
-  void SetSize(float width, float height) override;
-  void SetBackStyle(int32_t style) override { back_style_ = style; }
-  void ScaleToContainer(float& x, float& y) const override;
   void Refresh() override {}
   void PropertyChanged(std::u16string_view property) override;
   void RaiseEvent(const EventInfo& event, std::span<Variant> args) override;
@@ -67,16 +45,6 @@ class HeadlessSite : public ControlSite, public WidgetFactory, public Object {
 
  private:
   HeadlessForm& form_;
-  const ControlClass& cls_;
-  std::u16string name_;
-  float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  bool visible_ = true;
-  int32_t back_style_ = 1;
-  std::unique_ptr<Control> control_;
-};
-
-struct Rect {
-  float left = 0, top = 0, width = 0, height = 0;
 };
 
 class HeadlessForm : public Object, public ParentForm {
@@ -105,7 +73,7 @@ class HeadlessForm : public Object, public ParentForm {
   void SetTopMostState(bool v) { topmost_ = v; }
   // A control moves the form (traced as `window FORM move L T`).
   void Move(float left, float top) override;
-  std::vector<Object*> Controls() override;
+  std::vector<Object*> Controls() override { return sites_.Objects(); }
 
   // --- controls
   // Placed as a designer places it: create, InitProperties, Resize, Show. Without a rect the
@@ -113,8 +81,8 @@ class HeadlessForm : public Object, public ParentForm {
   HeadlessSite& Place(const ControlClass& cls, std::u16string name, std::optional<Rect> rect = std::nullopt);
   // Created from saved properties: create, ReadProperties, Resize, Show.
   HeadlessSite& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag);
-  HeadlessSite* Find(std::u16string_view name);
-  const std::vector<std::unique_ptr<HeadlessSite>>& sites() const { return sites_; }
+  HeadlessSite* Find(std::u16string_view name) const { return sites_.Find(name); }
+  const std::vector<std::unique_ptr<HeadlessSite>>& sites() const { return sites_.sites(); }
   // Ends every control (Terminate) and removes them.
   void Close();
 
@@ -128,9 +96,7 @@ class HeadlessForm : public Object, public ParentForm {
   void ForgetWidget(HeadlessWidgetBase* widget);
 
  private:
-  HeadlessSite& Add(const ControlClass& cls, std::u16string name);
   void DeliverLostFocus(HeadlessWidgetBase* widget);
-  void CheckNewName(std::u16string_view name) const;
 
   HeadlessHost& host_;
   std::u16string name_;
@@ -138,7 +104,7 @@ class HeadlessForm : public Object, public ParentForm {
   int32_t hwnd_;
   Rect rect_;
   bool topmost_ = false;
-  std::vector<std::unique_ptr<HeadlessSite>> sites_;
+  SiteList<HeadlessSite> sites_;
   HeadlessWidgetBase* focused_ = nullptr;
   int lost_focus_depth_ = 0;
 };

@@ -149,4 +149,21 @@ std::string FormatResult(const Variant& v, ValueType declared, const ObjectNamer
   return TypedByRuntime(v, namer);
 }
 
+std::string EventLine(std::u16string_view control, const EventInfo& event, std::span<const Variant> args,
+                      const ObjectNamer& namer) {
+  std::string line = "event " + ToUtf8(control) + "." + ToUtf8(event.name);
+  if (args.empty()) return line;
+  line += '(';
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) line += ", ";
+    line += (i < event.params.size() ? ToUtf8(event.params[i].name) : "Arg" + std::to_string(i + 1)) + "=" +
+            FormatPlain(args[i], namer);
+  }
+  return line + ')';
+}
+
+std::string NotifyLine(std::u16string_view control, std::u16string_view property) {
+  return "notify " + ToUtf8(control) + " " + ToUtf8(property);
+}
+
 }  // namespace dremal::headless

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,11 @@ std::string EscapeLine(std::u16string_view text);
 std::string FormatPlain(const Variant& v, const ObjectNamer& namer);
 // "int32 5", "text \"a\"", "bool true", "color 0x8000000F", "font f1", "object n1", "empty".
 std::string FormatResult(const Variant& v, ValueType declared, const ObjectNamer& namer);
+
+// "event n1.KeyPress(KeyAscii=49)": an event as the handler received it.
+std::string EventLine(std::u16string_view control, const EventInfo& event, std::span<const Variant> args,
+                      const ObjectNamer& namer);
+// "notify n1 Mode".
+std::string NotifyLine(std::u16string_view control, std::u16string_view property);
 
 }  // namespace dremal::headless

@@ -33,46 +33,17 @@ class FormWindow : public QWidget {
 // --- QtSite ------------------------------------------------------------------------------
 
 QtSite::QtSite(QtForm& form, const ControlClass& cls, std::u16string name)
-    : form_(form),
-      cls_(cls),
-      name_(std::move(name)),
-      width_(cls.design_width),
-      height_(cls.design_height),
-      surface_(std::make_unique<QWidget>(&form.window())) {
+    : SiteBase(cls, std::move(name)), form_(form), surface_(std::make_unique<QWidget>(&form.window())) {
   PlaceSurface();
   if (form.window().isVisible()) surface_->show();
 }
 
+// The control and its widgets go before the surface they sit on.
 QtSite::~QtSite() { DestroyControl(); }
 
 QtHost& QtSite::host() const { return form_.host(); }
 
-void QtSite::CreateControl() { control_ = cls_.create(*this); }
-
-void QtSite::DestroyControl() { control_.reset(); }
-
-const MemberTable& QtSite::Members() const {
-  static const MemberTable table = MemberTableBuilder<QtSite>(u"Extender")
-                                       .Property(u"Name", &QtSite::Name)
-                                       .Property(u"Left", &QtSite::Left, &QtSite::SetLeft)
-                                       .Property(u"Top", &QtSite::Top, &QtSite::SetTop)
-                                       .Property(u"Width", &QtSite::Width, &QtSite::SetWidth)
-                                       .Property(u"Height", &QtSite::Height, &QtSite::SetHeight)
-                                       .Property(u"Visible", &QtSite::Visible, &QtSite::SetVisible)
-                                       .Build();
-  return table;
-}
-
-void QtSite::SetVisible(bool v) {
-  visible_ = v;
-  surface_->setVisible(v);
-}
-
-void QtSite::MoveTo(float left, float top) {
-  left_ = left;
-  top_ = top;
-  PlaceSurface();
-}
+void QtSite::VisibilityChanged() { surface_->setVisible(visible_); }
 
 void QtSite::PlaceSurface() {
   const QtHost& h = host();
@@ -83,39 +54,14 @@ void QtSite::PlaceSurface() {
 
 const Ambient& QtSite::ambient() const { return host(); }
 
-void QtSite::SetSize(float width, float height) {
-  if (width < 0 || height < 0) throw Error::Standard(kErrInvalidPropertyValue);
-  if (width == width_ && height == height_) return;
-  width_ = width;
-  height_ = height;
-  PlaceSurface();
-  if (control_) control_->Resize();
-}
-
-void QtSite::ScaleToContainer(float&, float&) const {
-  // The control and its form both measure in twips.
-}
-
 void QtSite::Refresh() { surface_->update(); }
 
 void QtSite::PropertyChanged(std::u16string_view property) {
-  if (host().tracing()) host().Trace("notify " + ToUtf8(name_) + " " + ToUtf8(property));
+  if (host().tracing()) host().Trace(headless::NotifyLine(name_, property));
 }
 
 void QtSite::RaiseEvent(const EventInfo& event, std::span<Variant> args) {
-  if (!host().tracing()) return;
-  std::string line = "event " + ToUtf8(name_) + "." + ToUtf8(event.name);
-  if (!args.empty()) {
-    line += '(';
-    for (size_t i = 0; i < args.size(); ++i) {
-      if (i > 0) line += ", ";
-      line +=
-          (i < event.params.size() ? ToUtf8(event.params[i].name) : "Arg" + std::to_string(i + 1)) +
-          "=" + headless::FormatPlain(args[i], {});
-    }
-    line += ')';
-  }
-  host().Trace(line);
+  if (host().tracing()) host().Trace(headless::EventLine(name_, event, args, {}));
 }
 
 ParentForm* QtSite::Form() { return &form_; }
@@ -144,8 +90,7 @@ QtForm::QtForm(QtHost& host, std::u16string name, int32_t hwnd, Rect rect)
 }
 
 QtForm::~QtForm() {
-  by_name_.clear();
-  sites_.clear();
+  sites_.Clear();
   window_.reset();
 }
 
@@ -205,65 +150,16 @@ void QtForm::Move(float left, float top) {
   }
 }
 
-std::vector<Object*> QtForm::Controls() {
-  std::vector<Object*> out;
-  out.reserve(sites_.size());
-  for (auto& s : sites_) out.push_back(s.get());
-  return out;
-}
-
-void QtForm::CheckNewName(std::u16string_view name) const {
-  if (name.empty()) throw Error(kErrInvalidPropertyValue, u"", u"A control needs a name");
-  if (by_name_.find(name) != by_name_.end()) {
-    throw Error(kErrInvalidPropertyValue, u"",
-                u"A control named " + std::u16string(name) + u" is already on the form");
-  }
-}
-
-QtSite& QtForm::Add(const ControlClass& cls, std::u16string name) {
-  CheckNewName(name);
-  sites_.push_back(std::make_unique<QtSite>(*this, cls, std::move(name)));
-  QtSite& site = *sites_.back();
-  try {
-    site.CreateControl();
-  } catch (...) {
-    sites_.pop_back();
-    throw;
-  }
-  by_name_.emplace(site.name(), &site);
-  return site;
-}
-
 QtSite& QtForm::Place(const ControlClass& cls, std::u16string name, std::optional<Rect> rect) {
-  QtSite& site = Add(cls, std::move(name));
-  if (rect) {
-    site.MoveTo(rect->left, rect->top);
-    site.SetSize(rect->width, rect->height);
-  }
-  Control& c = site.control();
-  c.InitProperties();
-  c.Resize();
-  c.Show();
-  if (host_.UserMode() && cls.invisible_at_run_time) site.SetVisible(false);
+  QtSite& site = sites_.Add(std::move(name), *this, cls);
+  site.RunPlacement(rect);
   return site;
 }
 
-QtSite& QtForm::Load(const ControlClass& cls, std::u16string name, Rect rect,
-                     const PropertyBag& bag) {
-  QtSite& site = Add(cls, std::move(name));
-  site.MoveTo(rect.left, rect.top);
-  site.SetSize(rect.width, rect.height);
-  Control& c = site.control();
-  c.ReadProperties(bag);
-  c.Resize();
-  c.Show();
-  if (host_.UserMode() && cls.invisible_at_run_time) site.SetVisible(false);
+QtSite& QtForm::Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag) {
+  QtSite& site = sites_.Add(std::move(name), *this, cls);
+  site.RunLoad(rect, bag);
   return site;
-}
-
-QtSite* QtForm::Find(std::u16string_view name) {
-  const auto it = by_name_.find(name);
-  return it == by_name_.end() ? nullptr : it->second;
 }
 
 void QtForm::Show() {
@@ -272,9 +168,7 @@ void QtForm::Show() {
 }
 
 void QtForm::Close() {
-  for (auto& s : sites_) s->control().Terminate();
-  by_name_.clear();
-  sites_.clear();
+  sites_.Close();
 }
 
 }  // namespace dremal::qt

@@ -22,6 +22,7 @@
 #include "dremal/framework/property_bag.h"
 #include "dremal/framework/text.h"
 #include "dremal/framework/widgets.h"
+#include "dremal/host/site_base.h"
 
 class QWidget;
 
@@ -31,50 +32,20 @@ class QtHost;
 class QtForm;
 class FormWindow;
 
-// A position and size in twips.
-struct Rect {
-  float left = 0, top = 0, width = 0, height = 0;
-};
+using Rect = dremal::Rect;
 
-class QtSite : public ControlSite, public WidgetFactory, public Object {
+class QtSite : public SiteBase {
  public:
   QtSite(QtForm& form, const ControlClass& cls, std::u16string name);
   ~QtSite() override;
 
-  Control& control() { return *control_; }
-  const ControlClass& control_class() const { return cls_; }
   QtForm& form() const { return form_; }
   QtHost& host() const;
   // The control's own widget on the form window; its child widgets sit on it.
   QWidget& surface() const { return *surface_; }
-  // Creates the control (its constructor creates its widgets).
-  void CreateControl();
-  void DestroyControl();
-
-  // --- extender (by name)
-  const MemberTable& Members() const override;
-  Object* Delegate() override { return control_.get(); }
-  std::u16string Name() const { return name_; }
-  float Left() const { return left_; }
-  void SetLeft(float v) { MoveTo(v, top_); }
-  float Top() const { return top_; }
-  void SetTop(float v) { MoveTo(left_, v); }
-  void SetWidth(float v) { SetSize(v, height_); }
-  void SetHeight(float v) { SetSize(width_, v); }
-  bool Visible() const { return visible_; }
-  void SetVisible(bool v);
-  void MoveTo(float left, float top);
 
   // --- ControlSite
   const Ambient& ambient() const override;
-  const std::u16string& name() const override { return name_; }
-  float Width() const override { return width_; }
-  float Height() const override { return height_; }
-  // Error 380 for a negative size; Resize runs again when the size changes.
-  void SetSize(float width, float height) override;
-  void SetBackStyle(int32_t style) override { back_style_ = style; }
-  int32_t back_style() const { return back_style_; }
-  void ScaleToContainer(float& x, float& y) const override;
   void Refresh() override;
   void PropertyChanged(std::u16string_view property) override;
   void RaiseEvent(const EventInfo& event, std::span<Variant> args) override;
@@ -86,18 +57,15 @@ class QtSite : public ControlSite, public WidgetFactory, public Object {
   std::unique_ptr<TextBox> CreateTextBox(std::u16string name) override;
   std::unique_ptr<Image> CreateImage(std::u16string name) override;
 
+ protected:
+  void GeometryChanged() override { PlaceSurface(); }
+  void VisibilityChanged() override;
+
  private:
   void PlaceSurface();
 
   QtForm& form_;
-  const ControlClass& cls_;
-  std::u16string name_;
-  float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  bool visible_ = true;
-  int32_t back_style_ = 1;
   std::unique_ptr<QWidget> surface_;
-  // Declared after the surface: the control and its widgets go first.
-  std::unique_ptr<Control> control_;
 };
 
 class QtForm : public Object, public ParentForm {
@@ -131,7 +99,7 @@ class QtForm : public Object, public ParentForm {
   void SetTopMostState(bool v);
   // A control moves the form (traced as `window FORM move L T`).
   void Move(float left, float top) override;
-  std::vector<Object*> Controls() override;
+  std::vector<Object*> Controls() override { return sites_.Objects(); }
 
   // --- controls
   // Placed as a designer places it: create, InitProperties, Resize, Show. Without a rect the
@@ -144,8 +112,8 @@ class QtForm : public Object, public ParentForm {
   }
   // Created from saved properties: create, ReadProperties, Resize, Show.
   QtSite& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag);
-  QtSite* Find(std::u16string_view name);
-  const std::vector<std::unique_ptr<QtSite>>& sites() const { return sites_; }
+  QtSite* Find(std::u16string_view name) const { return sites_.Find(name); }
+  const std::vector<std::unique_ptr<QtSite>>& sites() const { return sites_.sites(); }
   // Shows the window and makes it the active one.
   void Show();
   // Ends every control (Terminate) and removes them.
@@ -156,8 +124,6 @@ class QtForm : public Object, public ParentForm {
 
  private:
   friend class FormWindow;
-  QtSite& Add(const ControlClass& cls, std::u16string name);
-  void CheckNewName(std::u16string_view name) const;
   void SetRect(Rect r);
   Rect CurrentRect() const;
 
@@ -169,8 +135,7 @@ class QtForm : public Object, public ParentForm {
   bool topmost_ = false;
   std::unique_ptr<FormWindow> window_;
   // Declared after the window: the controls go first.
-  std::vector<std::unique_ptr<QtSite>> sites_;
-  std::unordered_map<std::u16string, QtSite*, HashIgnoreCase, EqualIgnoreCase> by_name_;
+  SiteList<QtSite> sites_;
 };
 
 }  // namespace dremal::qt
