@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: dremal run [FORM] [--script FILE] [--transcript]\n"
     "       dremal test FILE...\n"
-    "       dremal show FORM [--screenshot FILE.png]\n";
+    "       dremal show FORM [--screenshot FILE.png] [--trace]\n";
 
 int Run(int argc, char** argv) {
   std::string form, script_file;
