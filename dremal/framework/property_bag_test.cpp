@@ -37,11 +37,11 @@ TEST(PropertyBagTest, ValueEqualToItsDefaultIsNotStored) {
 }
 
 TEST(PropertyBagTest, FontIsStoredUnlessItLooksLikeTheDefault) {
-  const FontPtr ambient = Font::Make(u"MS Sans Serif", 8.25f);
+  const FontPtr ambient = Font::Make(u"Sans Serif", 9);
   PropertyBag bag;
   bag.WriteProperty(u"Font", Variant::FromFont(ambient->Clone()), Variant::FromFont(ambient));
   EXPECT_FALSE(bag.Contains(u"Font"));
-  const FontPtr bold = Font::Make(u"MS Sans Serif", 8.25f, true);
+  const FontPtr bold = Font::Make(u"Sans Serif", 9, true);
   bag.WriteProperty(u"Font", Variant::FromFont(bold), Variant::FromFont(ambient));
   EXPECT_EQ(bag.ReadProperty(u"font", Variant()).ToFont(), bold);
 }

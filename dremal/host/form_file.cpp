@@ -56,8 +56,8 @@ std::u16string TextField(const Json& obj, const char* key, std::u16string fallba
 
 Variant FontFromJson(const Json& f, std::string_view label, const std::string& where) {
   if (!f.is_object()) Refuse(label, where, "a font must be an object");
-  const std::u16string name = TextField(f, "name", u"MS Sans Serif", label, where);
-  const float size = NumberField(f, "size", 8.25f, label, where);
+  const std::u16string name = TextField(f, "name", u"Sans Serif", label, where);
+  const float size = NumberField(f, "size", 9, label, where);
   if (!(size > 0 && size <= 2160)) Refuse(label, where, "the font size is out of range");
   const auto flag = [&](const char* key) {
     if (!f.contains(key)) return false;

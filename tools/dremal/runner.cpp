@@ -186,9 +186,9 @@ struct KeySpec {
   std::optional<char16_t> ch;
 };
 
-KeySpec ParseKeySpec(const std::string& spec) {
+KeySpec ParseKeySpec(const std::string& key_text) {
   KeySpec k;
-  std::string rest = spec;
+  std::string rest = key_text;
   while (true) {
     const size_t plus = rest.find('+');
     if (plus == std::string::npos || plus + 1 >= rest.size()) break;
@@ -200,7 +200,7 @@ KeySpec ParseKeySpec(const std::string& spec) {
     } else if (EqualsIgnoreCase(mod, u"alt")) {
       k.shift |= 4;
     } else {
-      Refuse("unknown modifier \"" + rest.substr(0, plus) + "\" in key " + spec);
+      Refuse("unknown modifier \"" + rest.substr(0, plus) + "\" in key " + key_text);
     }
     rest = rest.substr(plus + 1);
   }

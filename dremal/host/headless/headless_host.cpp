@@ -37,7 +37,7 @@ bool HeadlessHost::HandlerKey::operator<(const HandlerKey& o) const {
 }
 
 HeadlessHost::HeadlessHost(platform::PathMapping paths)
-    : ambient_font_(Font::Make(u"MS Sans Serif", 8.25f)), paths_(std::move(paths)) {}
+    : ambient_font_(Font::Make(u"Sans Serif", 9)), paths_(std::move(paths)) {}
 
 HeadlessHost::~HeadlessHost() {
   for (auto& f : forms_) f.reset();

@@ -41,7 +41,7 @@ const ControlClass* FindQtClass(std::u16string_view name) {
 }
 
 QtHost::QtHost(platform::PathMapping paths)
-    : ambient_font_(dremal::Font::Make(u"MS Sans Serif", 8.25f)), paths_(std::move(paths)) {
+    : ambient_font_(dremal::Font::Make(u"Sans Serif", 9)), paths_(std::move(paths)) {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     tppx_ = TwipsPerPixel(screen->logicalDotsPerInchX());
     tppy_ = TwipsPerPixel(screen->logicalDotsPerInchY());
