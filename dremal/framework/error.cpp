@@ -26,6 +26,7 @@ constexpr StandardError kStandardErrors[] = {
     {kErrObjectNotSet, u"Object variable or With block variable not set"},
     {kErrInvalidNull, u"Invalid use of Null"},
     {kErrArrayElementMissing, u"Control array element doesn't exist"},
+    {kErrObjectAlreadyLoaded, u"Object already loaded"},
     {kErrInvalidPropertyValue, u"Invalid property value"},
     {kErrInvalidPropertyIndex, u"Invalid property array index"},
     {kErrNotAtRunTime, u"Property cannot be set at run time"},

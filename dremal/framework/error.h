@@ -23,6 +23,7 @@ inline constexpr int32_t kErrFileAccess = 75;
 inline constexpr int32_t kErrObjectNotSet = 91;
 inline constexpr int32_t kErrInvalidNull = 94;
 inline constexpr int32_t kErrArrayElementMissing = 340;
+inline constexpr int32_t kErrObjectAlreadyLoaded = 360;
 inline constexpr int32_t kErrInvalidPropertyValue = 380;
 inline constexpr int32_t kErrInvalidPropertyIndex = 381;
 inline constexpr int32_t kErrNotAtRunTime = 382;

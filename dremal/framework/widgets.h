@@ -185,6 +185,23 @@ class CommandButton : public TextWidget {
   virtual void SetCaption(std::u16string v) = 0;
 };
 
+// A control array of widgets of one kind, indexed from its lowest element.
+template <class W>
+class WidgetArray {
+ public:
+  virtual ~WidgetArray() = default;
+  virtual int16_t Count() const = 0;
+  virtual int16_t LBound() const = 0;
+  virtual int16_t UBound() const = 0;
+  // Error 340 for an index the array does not hold.
+  virtual W& Item(int16_t index) = 0;
+  // Creates element `index` as a hidden copy of the lowest element, in the same container;
+  // Error 360 when the element exists already.
+  virtual W& Load(int16_t index) = 0;
+  // Removes element `index`; Error 340 when it does not exist.
+  virtual void Unload(int16_t index) = 0;
+};
+
 // Creates a control's child widgets; the control owns what it creates.
 class WidgetFactory {
  public:
