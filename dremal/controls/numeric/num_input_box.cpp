@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "dremal/framework/keys_and_colors.h"
 #include "dremal/platform/number_text.h"
 
 namespace dremal {
@@ -35,8 +36,6 @@ constexpr CatalogEntry kTexts[] = {
 
 constexpr MessageCatalog kCatalog(kTexts);
 
-constexpr Color kWindowBackground = 0x80000005;
-constexpr Color kWindowText = 0x80000008;
 constexpr int32_t kDesignIMEMode = 3;  // input method disabled
 
 bool IsExponentLetter(char16_t c) { return c == u'E' || c == u'e' || c == u'D' || c == u'd'; }
@@ -328,10 +327,10 @@ void NumInputBox::ReadProperties(const PropertyBag& bag) {
   TextBox& b = box();
   const FontPtr ambient_font = site().ambient().Font();
   b.SetBackColor(ValueTraits<Color>::From(
-      bag.ReadProperty(u"BackColor", Variant::Int32(static_cast<int32_t>(kWindowBackground)))));
+      bag.ReadProperty(u"BackColor", Variant::Int32(static_cast<int32_t>(kColorWindowBackground)))));
   b.SetEnabled(bag.ReadProperty(u"Enabled", Variant::Bool(true)).ToBool());
   b.SetForeColor(ValueTraits<Color>::From(
-      bag.ReadProperty(u"ForeColor", Variant::Int32(static_cast<int32_t>(kWindowText)))));
+      bag.ReadProperty(u"ForeColor", Variant::Int32(static_cast<int32_t>(kColorWindowText)))));
   b.SetIMEMode(bag.ReadProperty(u"IMEMode", Variant::Int32(kDesignIMEMode)).ToInt16());
   {
     const Variant f = bag.ReadProperty(u"Font", Variant());
@@ -359,10 +358,10 @@ void NumInputBox::ReadProperties(const PropertyBag& bag) {
 void NumInputBox::WriteProperties(PropertyBag& bag) {
   const TextBox& b = box();
   const auto color = [](Color c) { return ValueTraits<Color>::To(c); };
-  bag.WriteProperty(u"BackColor", color(b.BackColor()), color(kWindowBackground));
+  bag.WriteProperty(u"BackColor", color(b.BackColor()), color(kColorWindowBackground));
   bag.WriteProperty(u"Enabled", Variant::Bool(b.Enabled()), Variant::Bool(true));
   bag.WriteProperty(u"Font", Variant::FromFont(Font()), Variant::FromFont(site().ambient().Font()));
-  bag.WriteProperty(u"ForeColor", color(b.ForeColor()), color(kWindowText));
+  bag.WriteProperty(u"ForeColor", color(b.ForeColor()), color(kColorWindowText));
   bag.WriteProperty(u"IMEMode", Variant::Int32(b.IMEMode()), Variant::Int32(kDesignIMEMode));
   bag.WriteProperty(u"MaxLength", Variant::Int16(MaxLength()), Variant::Int16(0));
   bag.WriteProperty(u"DefaultValue", Variant::Text(default_value_), Variant::Text(u""));
@@ -414,7 +413,7 @@ void NumInputBox::FilterKeyPress(int16_t& key_ascii) {
 }
 
 void NumInputBox::ClipboardKeys(int16_t key_code, int16_t shift) {
-  if ((shift & 2) == 0) return;
+  if ((shift & kShiftCtrl) == 0) return;
   HostServices& services = site().services();
   switch (key_code) {
     case 67:  // C

@@ -3,22 +3,13 @@
 #include <algorithm>
 
 #include "dremal/framework/error.h"
+#include "dremal/framework/keys_and_colors.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/headless/headless_form.h"
 #include "dremal/host/headless/headless_host.h"
 #include "dremal/host/text_editing.h"
 
 namespace dremal::headless {
-
-namespace {
-
-constexpr int16_t kKeyDelete = 46;
-constexpr int16_t kKeyLeft = 37;
-constexpr int16_t kKeyRight = 39;
-constexpr int16_t kKeyHome = 36;
-constexpr int16_t kKeyEnd = 35;
-
-}  // namespace
 
 // --- HeadlessWidgetBase ----------------------------------------------------------------
 

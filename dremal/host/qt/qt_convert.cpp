@@ -3,11 +3,12 @@
 #include <array>
 #include <utility>
 
+#include "dremal/framework/keys_and_colors.h"
+
 namespace dremal::qt {
 
 namespace {
 
-constexpr Color kSystemColorBit = 0x80000000u;
 constexpr uint32_t kGrayText = 17;
 constexpr uint32_t kInactiveCaptionText = 19;
 

@@ -17,6 +17,7 @@
 #include <limits>
 #include <vector>
 
+#include "dremal/framework/keys_and_colors.h"
 #include "dremal/framework/error.h"
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
@@ -29,17 +30,6 @@ namespace dremal::qt {
 
 namespace {
 
-constexpr int16_t kKeyBackspace = 8;
-constexpr int16_t kKeyEnd = 35;
-constexpr int16_t kKeyHome = 36;
-constexpr int16_t kKeyLeft = 37;
-constexpr int16_t kKeyRight = 39;
-constexpr int16_t kKeyDelete = 46;
-constexpr int16_t kKeyIme = 229;
-constexpr Color kWindowBackground = 0x80000005;
-constexpr Color kWindowText = 0x80000008;
-constexpr Color kButtonFace = 0x8000000F;
-constexpr Color kButtonText = 0x80000012;
 
 // A focus that goes to another window, a popup or the menu bar comes back by itself: it is not
 // a move of the focus between the form's widgets.
@@ -244,7 +234,7 @@ template class QtTextWidget<QPushButton, CommandButton>;
 
 QtTextBox::QtTextBox(QtSite& owner, std::u16string name, QWidget* parent)
     : QtTextWidget(owner, std::move(name), parent, QPalette::Base, QPalette::Text,
-                   kWindowBackground, kWindowText) {
+                   kColorWindowBackground, kColorWindowText) {
   setMouseTracking(true);
   QObject::connect(this, &QLineEdit::textChanged, this, [this] {
     if (!editing_) owner_.host().Guard([this] { TakeWidgetText(); });
@@ -596,7 +586,7 @@ void QtTextBox::dropEvent(QDropEvent* e) {
 
 QtCommandButton::QtCommandButton(QtSite& owner, std::u16string name, QWidget* parent)
     : QtTextWidget(owner, std::move(name), parent, QPalette::Button, QPalette::ButtonText,
-                   kButtonFace, kButtonText) {
+                   kColorButtonFace, kColorButtonText) {
   QObject::connect(this, &QPushButton::clicked, this, [this] {
     if (on_click) owner_.host().Guard(on_click);
   });

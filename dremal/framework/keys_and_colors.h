@@ -1,0 +1,41 @@
+// The key codes, Shift bits and system colours that controls and hosts share.
+//
+//   if ((shift & kShiftCtrl) != 0 && key_code == 'V') ...
+//   box.SetBackColor(kColorWindowBackground);
+#pragma once
+
+#include <cstdint>
+
+namespace dremal {
+
+// Shift bits of key and mouse events.
+inline constexpr int16_t kShiftShift = 1;
+inline constexpr int16_t kShiftCtrl = 2;
+inline constexpr int16_t kShiftAlt = 4;
+
+// Key codes of keys that make no printable character (letters and digits are their capitals'
+// and digits' character codes).
+inline constexpr int16_t kKeyBackspace = 8;
+inline constexpr int16_t kKeyTab = 9;
+inline constexpr int16_t kKeyEnter = 13;
+inline constexpr int16_t kKeyEscape = 27;
+inline constexpr int16_t kKeyEnd = 35;
+inline constexpr int16_t kKeyHome = 36;
+inline constexpr int16_t kKeyLeft = 37;
+inline constexpr int16_t kKeyUp = 38;
+inline constexpr int16_t kKeyRight = 39;
+inline constexpr int16_t kKeyDown = 40;
+inline constexpr int16_t kKeyDelete = 46;
+// A character from an input method (Japanese, full-width).
+inline constexpr int16_t kKeyIme = 229;
+
+// System colours: the high bit set and the colour's index.
+inline constexpr uint32_t kSystemColorBit = 0x80000000u;
+inline constexpr uint32_t kColorWindowBackground = 0x80000005u;
+inline constexpr uint32_t kColorWindowText = 0x80000008u;
+inline constexpr uint32_t kColorButtonFace = 0x8000000Fu;
+inline constexpr uint32_t kColorButtonShadow = 0x80000010u;
+inline constexpr uint32_t kColorButtonText = 0x80000012u;
+inline constexpr uint32_t kColorButtonHighlight = 0x80000014u;
+
+}  // namespace dremal
