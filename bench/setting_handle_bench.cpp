@@ -44,7 +44,8 @@ struct Fixture {
       box.SetKeyName(u"Key" + dremal::FromUtf8(std::to_string(i)));
       box.SetValue(dremal::FromUtf8(std::to_string(i * 37)));
     }
-    handle = &static_cast<dremal::SettingHandle&>(form.Place(*dremal::FindControlClass(u"SettingHandle"), u"sh").control());
+    handle = &static_cast<dremal::SettingHandle&>(
+        form.Place(*dremal::FindControlClass(u"SettingHandle"), u"sh").control());
     host.SetUserMode(true);
     std::ostringstream text;
     for (int s = 0; s < kControls / 100; ++s) {

@@ -68,7 +68,8 @@ class Control : public Object, public EventSink {
 
   // A child widget by name, and by index for an element of a widget array; nullptr when the
   // control has no such widget.
-  virtual Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index = std::nullopt) {
+  virtual Widget* FindWidget(std::u16string_view name,
+                             std::optional<int16_t> index = std::nullopt) {
     (void)name;
     (void)index;
     return nullptr;

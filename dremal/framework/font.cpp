@@ -66,14 +66,15 @@ void Font::Changed() {
 }
 
 const MemberTable& Font::Members() const {
-  static const MemberTable table = MemberTableBuilder<Font>(u"Font")
-                                       .Property(u"Name", &Font::Name, &Font::SetName)
-                                       .Property(u"Size", &Font::Size, &Font::SetSize)
-                                       .Property(u"Bold", &Font::Bold, &Font::SetBold)
-                                       .Property(u"Italic", &Font::Italic, &Font::SetItalic)
-                                       .Property(u"Underline", &Font::Underline, &Font::SetUnderline)
-                                       .Property(u"Strikethrough", &Font::Strikethrough, &Font::SetStrikethrough)
-                                       .Build();
+  static const MemberTable table =
+      MemberTableBuilder<Font>(u"Font")
+          .Property(u"Name", &Font::Name, &Font::SetName)
+          .Property(u"Size", &Font::Size, &Font::SetSize)
+          .Property(u"Bold", &Font::Bold, &Font::SetBold)
+          .Property(u"Italic", &Font::Italic, &Font::SetItalic)
+          .Property(u"Underline", &Font::Underline, &Font::SetUnderline)
+          .Property(u"Strikethrough", &Font::Strikethrough, &Font::SetStrikethrough)
+          .Build();
   return table;
 }
 

@@ -65,7 +65,8 @@ Variant GetMember(Object& obj, std::u16string_view name, std::span<Variant> args
   return m->get(*o, args);
 }
 
-void LetMember(Object& obj, std::u16string_view name, std::span<Variant> args, const Variant& value) {
+void LetMember(Object& obj, std::u16string_view name, std::span<Variant> args,
+               const Variant& value) {
   auto [o, m] = Require(obj, name);
   if (m->kind != MemberKind::kProperty) throw Error::Standard(kErrNoSuchMember);
   if (!m->let) throw Error::Standard(kErrReadOnly);
@@ -74,7 +75,8 @@ void LetMember(Object& obj, std::u16string_view name, std::span<Variant> args, c
   m->let(*o, all);
 }
 
-void SetMember(Object& obj, std::u16string_view name, std::span<Variant> args, const Variant& value) {
+void SetMember(Object& obj, std::u16string_view name, std::span<Variant> args,
+               const Variant& value) {
   auto [o, m] = Require(obj, name);
   if (m->kind != MemberKind::kProperty) throw Error::Standard(kErrNoSuchMember);
   if (!m->set) {

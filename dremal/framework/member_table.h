@@ -36,7 +36,20 @@ namespace dremal {
 
 // The declared type of a member, a parameter or an event argument. kColor is a 32-bit value
 // shown as a colour; kEnum a 32-bit enumeration.
-enum class ValueType { kVoid, kInt16, kInt32, kEnum, kSingle, kDouble, kBool, kText, kColor, kFont, kObject, kVariant };
+enum class ValueType {
+  kVoid,
+  kInt16,
+  kInt32,
+  kEnum,
+  kSingle,
+  kDouble,
+  kBool,
+  kText,
+  kColor,
+  kFont,
+  kObject,
+  kVariant
+};
 
 // A colour (high bit set: a system colour index).
 using Color = uint32_t;
@@ -191,7 +204,8 @@ struct EventInfo {
 class MemberTable {
  public:
   MemberTable() = default;
-  MemberTable(std::u16string class_name, std::vector<MemberInfo> members, std::vector<EventInfo> events);
+  MemberTable(std::u16string class_name, std::vector<MemberInfo> members,
+              std::vector<EventInfo> events);
 
   const std::u16string& class_name() const { return class_name_; }
   const std::vector<MemberInfo>& members() const { return members_; }
@@ -221,8 +235,10 @@ class Object {
 // By-name access. Each raises Error 438 when neither the object nor its delegate has the
 // member, and passes on the member's own errors.
 Variant GetMember(Object& obj, std::u16string_view name, std::span<Variant> args = {});
-void LetMember(Object& obj, std::u16string_view name, std::span<Variant> args, const Variant& value);
-void SetMember(Object& obj, std::u16string_view name, std::span<Variant> args, const Variant& value);
+void LetMember(Object& obj, std::u16string_view name, std::span<Variant> args,
+               const Variant& value);
+void SetMember(Object& obj, std::u16string_view name, std::span<Variant> args,
+               const Variant& value);
 Variant CallMember(Object& obj, std::u16string_view name, std::span<Variant> args = {});
 // The member that a by-name access to `name` would reach, and the object that holds it.
 std::pair<Object*, const MemberInfo*> ResolveMember(Object& obj, std::u16string_view name);
@@ -277,7 +293,8 @@ void WriteBack(Tuple& values, std::span<Variant> args, std::index_sequence<I...>
   (
       [&] {
         using P = A;
-        if constexpr (std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> &&
+        if constexpr (std::is_lvalue_reference_v<P> &&
+                      !std::is_const_v<std::remove_reference_t<P>> &&
                       requires { ValueTraits<Bare<P>>::To(std::get<I>(values)); }) {
           if (I < args.size()) args[I] = ValueTraits<Bare<P>>::To(std::get<I>(values));
         }
@@ -323,7 +340,10 @@ struct Signature {
     std::vector<std::u16string> given(names.begin(), names.end());
     std::vector<ParamInfo> out;
     size_t i = 0;
-    ((out.push_back(MakeParam<A>(i < given.size() ? given[i] : u"Arg" + std::u16string(1, char16_t(u'1' + i)))), ++i), ...);
+    ((out.push_back(MakeParam<A>(
+          i < given.size() ? given[i] : u"Arg" + std::u16string(1, char16_t(u'1' + i)))),
+      ++i),
+     ...);
     return out;
   }
 };
@@ -343,7 +363,8 @@ class MemberTableBuilder {
 
   // A read-only property.
   template <class G>
-  MemberTableBuilder& Property(std::u16string name, G getter, std::initializer_list<std::u16string_view> index_names = {}) {
+  MemberTableBuilder& Property(std::u16string name, G getter,
+                               std::initializer_list<std::u16string_view> index_names = {}) {
     using S = decltype(internal::SignatureOf(getter));
     MemberInfo m;
     m.name = std::move(name);
@@ -355,17 +376,20 @@ class MemberTableBuilder {
   }
   // A read-write property; an object-typed one is assigned by reference (Set) and also by Let.
   template <class G, class P>
-  MemberTableBuilder& Property(std::u16string name, G getter, P setter, std::initializer_list<std::u16string_view> index_names = {}) {
+  MemberTableBuilder& Property(std::u16string name, G getter, P setter,
+                               std::initializer_list<std::u16string_view> index_names = {}) {
     Property(std::move(name), getter, index_names);
     MemberInfo& m = members_.back();
     m.let = internal::Bind(setter);
-    if (m.type == ValueType::kFont || m.type == ValueType::kObject || m.type == ValueType::kVariant) {
+    if (m.type == ValueType::kFont || m.type == ValueType::kObject ||
+        m.type == ValueType::kVariant) {
       m.set = m.let;
     }
     return *this;
   }
   template <class F>
-  MemberTableBuilder& Method(std::u16string name, F fn, std::initializer_list<std::u16string_view> param_names = {}) {
+  MemberTableBuilder& Method(std::u16string name, F fn,
+                             std::initializer_list<std::u16string_view> param_names = {}) {
     using S = decltype(internal::SignatureOf(fn));
     MemberInfo m;
     m.name = std::move(name);
@@ -390,7 +414,8 @@ class MemberTableBuilder {
     return *this;
   }
   // An event and its arguments (all by reference unless stated).
-  MemberTableBuilder& Event(std::u16string name, int32_t dispid, std::vector<ParamInfo> params = {}) {
+  MemberTableBuilder& Event(std::u16string name, int32_t dispid,
+                            std::vector<ParamInfo> params = {}) {
     events_.push_back(EventInfo{std::move(name), dispid, std::move(params)});
     return *this;
   }

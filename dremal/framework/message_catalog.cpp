@@ -40,7 +40,8 @@ void ShowCautionBox(ControlSite& site, const MessageCatalog& catalog, std::u16st
   site.services().MsgBox(message, kStyleExclamation, catalog.Get(kMsgCautionTitle, site));
 }
 
-void RefuseProperty(ControlSite& site, const MessageCatalog& catalog, int32_t number, int32_t message_id) {
+void RefuseProperty(ControlSite& site, const MessageCatalog& catalog, int32_t number,
+                    int32_t message_id) {
   const std::u16string message(catalog.Get(message_id, site));
   if (site.ambient().UserMode()) throw Error(number, u"", message);
   ShowErrorBox(site, catalog, message);

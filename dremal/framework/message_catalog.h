@@ -3,10 +3,9 @@
 // boxes that show a message. The language is chosen afresh for every message from
 // Ambient.LocaleID: 1041 is Japanese, every other locale English.
 //
-//   constexpr CatalogEntry kTexts[] = {{2011, u"このプロパティには...", u"Valid value is from 0 to 4."}};
-//   constexpr MessageCatalog kCatalog(kTexts);
-//   kCatalog.Get(2011, 1033);   // u"Valid value is from 0 to 4."
-//   kCatalog.Get(9999, 1041);   // u"未定義"
+//   constexpr CatalogEntry kTexts[] = {{2011, u"このプロパティには...", u"Valid value is from 0
+//   to 4."}}; constexpr MessageCatalog kCatalog(kTexts); kCatalog.Get(2011, 1033);   // u"Valid
+//   value is from 0 to 4." kCatalog.Get(9999, 1041);   // u"未定義"
 #pragma once
 
 #include <cstdint>
@@ -38,7 +37,8 @@ class MessageCatalog {
  public:
   // `own` is the class's table; the shared ids need not be in it. A catalog whose unknown-id
   // text lacks the final period passes undefined_with_period = false.
-  constexpr explicit MessageCatalog(std::span<const CatalogEntry> own, bool undefined_with_period = true)
+  constexpr explicit MessageCatalog(std::span<const CatalogEntry> own,
+                                    bool undefined_with_period = true)
       : own_(own), undefined_with_period_(undefined_with_period) {}
 
   std::u16string_view Get(int32_t id, int32_t locale_id) const;
@@ -58,6 +58,7 @@ void ShowCautionBox(ControlSite& site, const MessageCatalog& catalog, std::u16st
 // A refused property value: at design time an error box with the message; at run time Error
 // `number` with the message as description and no source. Either way the caller keeps the old
 // value. Returns normally only at design time.
-void RefuseProperty(ControlSite& site, const MessageCatalog& catalog, int32_t number, int32_t message_id);
+void RefuseProperty(ControlSite& site, const MessageCatalog& catalog, int32_t number,
+                    int32_t message_id);
 
 }  // namespace dremal

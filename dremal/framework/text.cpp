@@ -93,8 +93,9 @@ std::u16string ToLowerCase(std::u16string_view s) {
 }
 
 bool LessIgnoreCase::operator()(std::u16string_view a, std::u16string_view b) const {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char16_t x, char16_t y) { return FoldCase(x) < FoldCase(y); });
+  return std::lexicographical_compare(
+      a.begin(), a.end(), b.begin(), b.end(),
+      [](char16_t x, char16_t y) { return FoldCase(x) < FoldCase(y); });
 }
 
 size_t HashIgnoreCase::operator()(std::u16string_view s) const {

@@ -20,7 +20,8 @@ std::string ToUtf8(std::u16string_view utf16);
 inline char16_t FoldCase(char16_t c) {
   if (c < 0x80) return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
   // Latin-1 capitals (except the multiplication sign) and full-width Latin capitals.
-  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0xFF21 && c <= 0xFF3A)) return static_cast<char16_t>(c + 32);
+  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0xFF21 && c <= 0xFF3A))
+    return static_cast<char16_t>(c + 32);
   return c;
 }
 bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);

@@ -34,7 +34,19 @@ struct VariantArray {
 
 class Variant {
  public:
-  enum class Type { kEmpty, kMissing, kInt16, kInt32, kSingle, kDouble, kBool, kText, kFont, kObject, kArray };
+  enum class Type {
+    kEmpty,
+    kMissing,
+    kInt16,
+    kInt32,
+    kSingle,
+    kDouble,
+    kBool,
+    kText,
+    kFont,
+    kObject,
+    kArray
+  };
 
   Variant() = default;
   static Variant Missing();

@@ -44,12 +44,17 @@ TEST(VariantTest, NumbersToText) {
     std::u16string text;
   };
   const Row rows[] = {
-      {Variant::Int32(5), u"5"},          {Variant::Double(0.5), u"0.5"},
-      {Variant::Double(-0.5), u"-0.5"},   {Variant::Double(1e20), u"1E+20"},
-      {Variant::Double(100), u"100"},     {Variant::Single(0.1f), u"0.1"},
+      {Variant::Int32(5), u"5"},
+      {Variant::Double(0.5), u"0.5"},
+      {Variant::Double(-0.5), u"-0.5"},
+      {Variant::Double(1e20), u"1E+20"},
+      {Variant::Double(100), u"100"},
+      {Variant::Single(0.1f), u"0.1"},
       {Variant::Double(1.0 / 3), u"0.333333333333333"},
-      {Variant::Int16(-32768), u"-32768"}, {Variant::Bool(true), u"True"},
-      {Variant::Bool(false), u"False"},   {Variant::BoolRaw(5), u"True"},
+      {Variant::Int16(-32768), u"-32768"},
+      {Variant::Bool(true), u"True"},
+      {Variant::Bool(false), u"False"},
+      {Variant::BoolRaw(5), u"True"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(ToUtf8(r.text));
@@ -63,10 +68,16 @@ TEST(VariantTest, IntegerConversionsRoundHalvesToEvenAndOverflow) {
     std::optional<int16_t> int16;  // nullopt: overflow
   };
   const Row rows[] = {
-      {Variant::Double(2.5), 2},       {Variant::Double(3.5), 4},       {Variant::Double(-2.5), -2},
-      {Variant::Double(2.4999), 2},    {Variant::Text(u"2.5"), 2},      {Variant::Text(u" 7 "), 7},
-      {Variant::Double(32767.4), 32767}, {Variant::Double(32767.5), std::nullopt},
-      {Variant::Double(-32768.5), -32768}, {Variant::Int32(40000), std::nullopt},
+      {Variant::Double(2.5), 2},
+      {Variant::Double(3.5), 4},
+      {Variant::Double(-2.5), -2},
+      {Variant::Double(2.4999), 2},
+      {Variant::Text(u"2.5"), 2},
+      {Variant::Text(u" 7 "), 7},
+      {Variant::Double(32767.4), 32767},
+      {Variant::Double(32767.5), std::nullopt},
+      {Variant::Double(-32768.5), -32768},
+      {Variant::Int32(40000), std::nullopt},
       {Variant::Text(u"1e10"), std::nullopt},
   };
   for (const auto& r : rows) {
@@ -88,7 +99,8 @@ TEST(VariantTest, TextThatIsNotANumberIsATypeMismatch) {
     EXPECT_EQ(ErrorOf([&] { (void)Variant::Text(t).ToDouble(); }), kErrTypeMismatch);
   }
   EXPECT_EQ(ErrorOf([] { (void)Variant::Text(u"1e999").ToDouble(); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { (void)Variant::FromFont(Font::Make(u"A", 9)).ToText(); }), kErrTypeMismatch);
+  EXPECT_EQ(ErrorOf([] { (void)Variant::FromFont(Font::Make(u"A", 9)).ToText(); }),
+            kErrTypeMismatch);
 }
 
 TEST(VariantTest, BooleansKeepTheirRawValue) {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "dremal/framework/error.h"
 #include "dremal/framework/font.h"
@@ -19,7 +19,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kFormat = 1;
 
-[[noreturn]] void Refuse(std::string_view label, const std::string& where, const std::string& what) {
+[[noreturn]] void Refuse(std::string_view label, const std::string& where,
+                         const std::string& what) {
   std::string message = std::string(label) + ": ";
   if (!where.empty()) message += where + ": ";
   message += what;
@@ -28,29 +29,39 @@ constexpr int kFormat = 1;
 
 std::string Describe(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "a text";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "a number";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
+    case Json::value_t::string:
+      return "a text";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "a number";
   }
 }
 
-float NumberField(const Json& obj, const char* key, float fallback, std::string_view label, const std::string& where) {
+float NumberField(const Json& obj, const char* key, float fallback, std::string_view label,
+                  const std::string& where) {
   if (!obj.contains(key)) return fallback;
   const Json& v = obj.at(key);
-  if (!v.is_number()) Refuse(label, where, std::string("\"") + key + "\" must be a number, not " + Describe(v));
+  if (!v.is_number())
+    Refuse(label, where, std::string("\"") + key + "\" must be a number, not " + Describe(v));
   const double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > 3.0e38) Refuse(label, where, std::string("\"") + key + "\" is out of range");
+  if (!std::isfinite(d) || std::fabs(d) > 3.0e38)
+    Refuse(label, where, std::string("\"") + key + "\" is out of range");
   return static_cast<float>(d);
 }
 
-std::u16string TextField(const Json& obj, const char* key, std::u16string fallback, std::string_view label,
-                         const std::string& where) {
+std::u16string TextField(const Json& obj, const char* key, std::u16string fallback,
+                         std::string_view label, const std::string& where) {
   if (!obj.contains(key)) return fallback;
   const Json& v = obj.at(key);
-  if (!v.is_string()) Refuse(label, where, std::string("\"") + key + "\" must be a text, not " + Describe(v));
+  if (!v.is_string())
+    Refuse(label, where, std::string("\"") + key + "\" must be a text, not " + Describe(v));
   return FromUtf8(v.get<std::string>());
 }
 
@@ -61,35 +72,42 @@ Variant FontFromJson(const Json& f, std::string_view label, const std::string& w
   if (!(size > 0 && size <= 2160)) Refuse(label, where, "the font size is out of range");
   const auto flag = [&](const char* key) {
     if (!f.contains(key)) return false;
-    if (!f.at(key).is_boolean()) Refuse(label, where, std::string("the font's \"") + key + "\" must be a boolean");
+    if (!f.at(key).is_boolean())
+      Refuse(label, where, std::string("the font's \"") + key + "\" must be a boolean");
     return f.at(key).get<bool>();
   };
-  return Variant::FromFont(Font::Make(name, size, flag("bold"), flag("italic"), flag("underline"), flag("strikethrough")));
+  return Variant::FromFont(Font::Make(name, size, flag("bold"), flag("italic"), flag("underline"),
+                                      flag("strikethrough")));
 }
 
 Variant ValueFromJson(const Json& j, std::string_view label, const std::string& where) {
   switch (j.type()) {
-    case Json::value_t::boolean: return Variant::Bool(j.get<bool>());
-    case Json::value_t::string: return Variant::Text(FromUtf8(j.get<std::string>()));
+    case Json::value_t::boolean:
+      return Variant::Bool(j.get<bool>());
+    case Json::value_t::string:
+      return Variant::Text(FromUtf8(j.get<std::string>()));
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned: {
-      if (j.is_number_unsigned() && j.get<uint64_t>() > 2147483647u) return Variant::Double(static_cast<double>(j.get<uint64_t>()));
+      if (j.is_number_unsigned() && j.get<uint64_t>() > 2147483647u)
+        return Variant::Double(static_cast<double>(j.get<uint64_t>()));
       const int64_t v = j.get<int64_t>();
       if (v >= INT32_MIN && v <= INT32_MAX) return Variant::Int32(static_cast<int32_t>(v));
       return Variant::Double(static_cast<double>(v));
     }
-    case Json::value_t::number_float: return Variant::Double(j.get<double>());
+    case Json::value_t::number_float:
+      return Variant::Double(j.get<double>());
     case Json::value_t::object:
       if (j.size() == 1 && j.contains("font")) return FontFromJson(j.at("font"), label, where);
       Refuse(label, where, "an object value must be {\"font\": {...}}");
     default:
-      Refuse(label, where, "a value must be a number, a boolean, a text or a font, not " + Describe(j));
+      Refuse(label, where,
+             "a value must be a number, a boolean, a text or a font, not " + Describe(j));
   }
 }
 
 // A saved value must suit the property of the same name, when the class has one.
-void CheckType(const ControlClass& cls, const std::u16string& key, const Variant& v, std::string_view label,
-               const std::string& where) {
+void CheckType(const ControlClass& cls, const std::u16string& key, const Variant& v,
+               std::string_view label, const std::string& where) {
   if (cls.members == nullptr) return;
   const MemberInfo* m = cls.members().Find(key);
   if (m == nullptr || m->kind != MemberKind::kProperty) return;
@@ -119,12 +137,21 @@ void CheckType(const ControlClass& cls, const std::u16string& key, const Variant
   if (!expected.empty()) Refuse(label, where, "expected " + expected);
   try {
     switch (m->type) {
-      case ValueType::kInt16: (void)v.ToInt16(); break;
+      case ValueType::kInt16:
+        (void)v.ToInt16();
+        break;
       case ValueType::kInt32:
-      case ValueType::kEnum: (void)v.ToInt32(); break;
-      case ValueType::kSingle: (void)v.ToSingle(); break;
-      case ValueType::kColor: (void)ValueTraits<Color>::From(v); break;
-      default: break;
+      case ValueType::kEnum:
+        (void)v.ToInt32();
+        break;
+      case ValueType::kSingle:
+        (void)v.ToSingle();
+        break;
+      case ValueType::kColor:
+        (void)ValueTraits<Color>::From(v);
+        break;
+      default:
+        break;
     }
   } catch (const Error&) {
     Refuse(label, where, "the value is out of range");
@@ -134,12 +161,18 @@ void CheckType(const ControlClass& cls, const std::u16string& key, const Variant
 Json ValueToJson(const Variant& v) {
   using T = Variant::Type;
   switch (v.type()) {
-    case T::kBool: return Json(v.bool_raw() != 0);
-    case T::kInt16: return Json(v.int16());
-    case T::kInt32: return Json(v.int32());
-    case T::kSingle: return Json(static_cast<double>(v.single()));
-    case T::kDouble: return Json(v.dbl());
-    case T::kText: return Json(ToUtf8(v.text()));
+    case T::kBool:
+      return Json(v.bool_raw() != 0);
+    case T::kInt16:
+      return Json(v.int16());
+    case T::kInt32:
+      return Json(v.int32());
+    case T::kSingle:
+      return Json(static_cast<double>(v.single()));
+    case T::kDouble:
+      return Json(v.dbl());
+    case T::kText:
+      return Json(ToUtf8(v.text()));
     case T::kFont: {
       const FontPtr& f = v.font();
       Json font = Json::object();
@@ -170,7 +203,8 @@ FormRecord ParseFormFile(std::string_view json, std::string_view label, const Cl
   if (!root.is_object()) Refuse(label, "", "not a form file: the top level must be an object");
   if (root.contains("format")) {
     const Json& f = root.at("format");
-    if (!f.is_number_integer() || f.get<int64_t>() != kFormat) Refuse(label, "", "unsupported format version");
+    if (!f.is_number_integer() || f.get<int64_t>() != kFormat)
+      Refuse(label, "", "unsupported format version");
   }
   FormRecord form;
   form.name = TextField(root, "name", form.name, label, "form");
@@ -191,7 +225,8 @@ FormRecord ParseFormFile(std::string_view json, std::string_view label, const Cl
     rec.name = TextField(c, "name", u"", label, where);
     if (rec.name.empty()) Refuse(label, where, "has no name");
     for (const auto& other : form.controls) {
-      if (EqualsIgnoreCase(other.name, rec.name)) Refuse(label, where, "the name \"" + ToUtf8(rec.name) + "\" is used twice");
+      if (EqualsIgnoreCase(other.name, rec.name))
+        Refuse(label, where, "the name \"" + ToUtf8(rec.name) + "\" is used twice");
     }
     where = "control \"" + ToUtf8(rec.name) + "\"";
     rec.class_name = TextField(c, "class", u"", label, where);

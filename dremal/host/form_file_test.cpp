@@ -1,7 +1,7 @@
 #include "dremal/host/form_file.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "dremal/framework/error.h"
 #include "dremal/framework/font.h"
@@ -69,21 +69,37 @@ TEST(FormFileTest, RefusalsNameTheFileTheControlAndTheKey) {
       {"caption type", "{\"caption\": 5}", "\"caption\" must be a text"},
       {"controls type", "{\"controls\": {}}", "\"controls\" must be an array"},
       {"no name", "{\"controls\": [{\"class\": \"NumInputBox\"}]}", "control 1: has no name"},
-      {"twice", "{\"controls\": [{\"class\": \"Label\", \"name\": \"a\"}, {\"class\": \"Label\", \"name\": \"A\"}]}",
+      {"twice",
+       "{\"controls\": [{\"class\": \"Label\", \"name\": \"a\"}, {\"class\": \"Label\", \"name\": "
+       "\"A\"}]}",
        "control 2: the name \"A\" is used twice"},
-      {"class", "{\"controls\": [{\"class\": \"Gizmo\", \"name\": \"g\"}]}", "control \"g\": unknown class \"Gizmo\""},
-      {"size", "{\"controls\": [{\"class\": \"Label\", \"name\": \"l\", \"width\": -1}]}", "a size must not be negative"},
-      {"text for a number", "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": {\"Mode\": \"3\"}}]}",
+      {"class", "{\"controls\": [{\"class\": \"Gizmo\", \"name\": \"g\"}]}",
+       "control \"g\": unknown class \"Gizmo\""},
+      {"size", "{\"controls\": [{\"class\": \"Label\", \"name\": \"l\", \"width\": -1}]}",
+       "a size must not be negative"},
+      {"text for a number",
+       "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": {\"Mode\": "
+       "\"3\"}}]}",
        "control \"n1\": key \"Mode\": expected a number"},
-      {"16-bit range", "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": {\"MaxLength\": 70000}}]}",
+      {"16-bit range",
+       "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": "
+       "{\"MaxLength\": 70000}}]}",
        "key \"MaxLength\": the value is out of range"},
-      {"number for a font", "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": {\"Font\": 1}}]}",
+      {"number for a font",
+       "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": {\"Font\": "
+       "1}}]}",
        "key \"Font\": expected a font"},
-      {"bad font", "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": {\"Font\": {\"font\": {\"size\": 0}}}}]}",
+      {"bad font",
+       "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": {\"Font\": "
+       "{\"font\": {\"size\": 0}}}}]}",
        "the font size is out of range"},
-      {"array value", "{\"controls\": [{\"class\": \"Label\", \"name\": \"l\", \"properties\": {\"Caption\": [1]}}]}",
+      {"array value",
+       "{\"controls\": [{\"class\": \"Label\", \"name\": \"l\", \"properties\": {\"Caption\": "
+       "[1]}}]}",
        "key \"Caption\": a value must be"},
-      {"key twice", "{\"controls\": [{\"class\": \"Label\", \"name\": \"l\", \"properties\": {\"Caption\": \"a\", \"caption\": \"b\"}}]}",
+      {"key twice",
+       "{\"controls\": [{\"class\": \"Label\", \"name\": \"l\", \"properties\": {\"Caption\": "
+       "\"a\", \"caption\": \"b\"}}]}",
        "key \"caption\": the key is given twice"},
       {"huge position", "{\"left\": 1e300}", "\"left\" is out of range"},
   };
@@ -94,18 +110,20 @@ TEST(FormFileTest, RefusalsNameTheFileTheControlAndTheKey) {
 }
 
 TEST(FormFileTest, DeepNestingIsRefusedWithoutACrash) {
-  const std::string json = "{\"controls\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+  const std::string json =
+      "{\"controls\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
   EXPECT_THAT(RefusalOf(json), ::testing::HasSubstr("control 1: must be an object"));
 }
 
 TEST(FormFileTest, DefaultsAndUnknownKeys) {
   const FormRecord f = ParseFormFile(
-      "{\"controls\": [{\"class\": \"numinputbox\", \"name\": \"n1\", \"properties\": {\"Later\": \"kept\"}}]}", "f.json",
-      &Lookup);
+      "{\"controls\": [{\"class\": \"numinputbox\", \"name\": \"n1\", \"properties\": {\"Later\": "
+      "\"kept\"}}]}",
+      "f.json", &Lookup);
   EXPECT_EQ(f.name, u"Form1");
   ASSERT_EQ(f.controls.size(), 1u);
   EXPECT_EQ(f.controls[0].class_name, u"NumInputBox");  // the class's own spelling
-  EXPECT_EQ(f.controls[0].width, 3165);                  // the design size
+  EXPECT_EQ(f.controls[0].width, 3165);                 // the design size
   EXPECT_EQ(f.controls[0].properties.ReadProperty(u"later", Variant()), Variant::Text(u"kept"));
 }
 

@@ -33,14 +33,15 @@ void SiteBase::RunLoad(const Rect& rect, const PropertyBag& bag) {
 }
 
 const MemberTable& SiteBase::Members() const {
-  static const MemberTable table = MemberTableBuilder<SiteBase>(u"Extender")
-                                       .Property(u"Name", &SiteBase::Name)
-                                       .Property(u"Left", &SiteBase::Left, &SiteBase::SetLeft)
-                                       .Property(u"Top", &SiteBase::Top, &SiteBase::SetTop)
-                                       .Property(u"Width", &SiteBase::Width, &SiteBase::SetWidth)
-                                       .Property(u"Height", &SiteBase::Height, &SiteBase::SetHeight)
-                                       .Property(u"Visible", &SiteBase::Visible, &SiteBase::SetVisible)
-                                       .Build();
+  static const MemberTable table =
+      MemberTableBuilder<SiteBase>(u"Extender")
+          .Property(u"Name", &SiteBase::Name)
+          .Property(u"Left", &SiteBase::Left, &SiteBase::SetLeft)
+          .Property(u"Top", &SiteBase::Top, &SiteBase::SetTop)
+          .Property(u"Width", &SiteBase::Width, &SiteBase::SetWidth)
+          .Property(u"Height", &SiteBase::Height, &SiteBase::SetHeight)
+          .Property(u"Visible", &SiteBase::Visible, &SiteBase::SetVisible)
+          .Build();
   return table;
 }
 

@@ -85,7 +85,8 @@ class SiteList {
   Site& Add(std::u16string name, A&&... site_args) {
     if (name.empty()) throw Error(kErrInvalidPropertyValue, u"", u"A control needs a name");
     if (Find(name) != nullptr) {
-      throw Error(kErrInvalidPropertyValue, u"", u"A control named " + name + u" is already on the form");
+      throw Error(kErrInvalidPropertyValue, u"",
+                  u"A control named " + name + u" is already on the form");
     }
     auto site = std::make_unique<Site>(std::forward<A>(site_args)..., std::move(name));
     site->CreateControl();

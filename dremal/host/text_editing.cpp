@@ -31,11 +31,13 @@ std::optional<TextEdit> BackspaceEdit(const TextBox& box) {
 
 std::optional<TextEdit> DeleteEdit(const TextBox& box) {
   if (auto e = RemoveSelection(box)) return e;
-  if (box.SelStart() < static_cast<int32_t>(box.Text().size())) return TextEdit{box.SelStart(), 1, {}};
+  if (box.SelStart() < static_cast<int32_t>(box.Text().size()))
+    return TextEdit{box.SelStart(), 1, {}};
   return std::nullopt;
 }
 
-std::optional<TextEdit> CharacterEdit(const TextBox& box, char16_t c, bool builtin_clipboard, HostServices& services) {
+std::optional<TextEdit> CharacterEdit(const TextBox& box, char16_t c, bool builtin_clipboard,
+                                      HostServices& services) {
   switch (c) {
     case 8:
       return BackspaceEdit(box);

@@ -3,7 +3,8 @@
 // selection and MaxLength; the backend applies it (replace, caret after the inserted text,
 // Change when the text changed).
 //
-//   if (auto edit = CharacterEdit(box, u'7', true, services)) Replace(edit->start, edit->length, edit->text);
+//   if (auto edit = CharacterEdit(box, u'7', true, services)) Replace(edit->start, edit->length,
+//   edit->text);
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,7 @@ std::optional<TextEdit> DeleteEdit(const TextBox& box);
 // A character that reached the box: Backspace (8), the clipboard characters Ctrl+C (3),
 // Ctrl+X (24) and Ctrl+V (22) when the box's own clipboard keys are on (the copy happens here),
 // a printable character; Enter and the other control characters insert nothing.
-std::optional<TextEdit> CharacterEdit(const TextBox& box, char16_t c, bool builtin_clipboard, HostServices& services);
+std::optional<TextEdit> CharacterEdit(const TextBox& box, char16_t c, bool builtin_clipboard,
+                                      HostServices& services);
 
 }  // namespace dremal

@@ -10,16 +10,14 @@
 #include <string>
 
 #include "dremal/framework/error.h"
-#include "dremal/platform/temp_folder_test_util.h"
 #include "dremal/framework/text.h"
+#include "dremal/platform/temp_folder_test_util.h"
 
 namespace dremal::platform {
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-
 
 // Runs `action`, expecting an Error with `number` whose description holds `text`.
 template <typename Action>

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "dremal/framework/error.h"
-#include "dremal/platform/temp_folder_test_util.h"
 #include "dremal/framework/text.h"
+#include "dremal/platform/temp_folder_test_util.h"
 
 namespace dremal::platform {
 namespace {
@@ -28,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using ::testing::HasSubstr;
-
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -138,8 +137,8 @@ TEST_F(IniFileTest, WriteCases) {
   };
   const Row rows[] = {
       {"new file", std::nullopt, u"Win", u"Width", u"120", "[Win]\nWidth=120\n"},
-      {"replace in place as name=value, the file's spelling kept", "[Win]\n  Width = 100 ; old\nH=1\n",
-       u"win", u"WIDTH", u"120", "[Win]\nWidth=120\nH=1\n"},
+      {"replace in place as name=value, the file's spelling kept",
+       "[Win]\n  Width = 100 ; old\nH=1\n", u"win", u"WIDTH", u"120", "[Win]\nWidth=120\nH=1\n"},
       {"new key after the section's last key", "[A]\nx=1\n\n; about B\n[B]\ny=2\n", u"A", u"z",
        u"3", "[A]\nx=1\nz=3\n\n; about B\n[B]\ny=2\n"},
       {"new key in a section without keys", "[A]\n; c\n[B]\n", u"A", u"k", u"v",

@@ -14,15 +14,14 @@
 #include <vector>
 
 #include "dremal/framework/error.h"
-#include "dremal/platform/temp_folder_test_util.h"
 #include "dremal/framework/text.h"
+#include "dremal/platform/temp_folder_test_util.h"
 
 namespace dremal::platform {
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
 
 class SettingsStoreTest : public ::testing::Test {
  protected:

@@ -24,7 +24,9 @@ std::optional<std::u16string> NameArgument(const Variant& v) {
   }
 }
 
-std::u16string TextOrEmpty(const Variant& v) { return v.IsMissing() ? std::u16string() : v.ToText(); }
+std::u16string TextOrEmpty(const Variant& v) {
+  return v.IsMissing() ? std::u16string() : v.ToText();
+}
 
 // What a form-wide walk reads of one control.
 struct Member {
@@ -68,7 +70,8 @@ class ValueWriter {
 
 }  // namespace
 
-SettingHandle::SettingHandle(ControlSite& site) : Control(site), icon_(site.widgets().CreateImage(u"imgIcon")) {
+SettingHandle::SettingHandle(ControlSite& site)
+    : Control(site), icon_(site.widgets().CreateImage(u"imgIcon")) {
   icon_->SetPicture(kToolboxPicture);
   icon_->Move(0, 0, kIconWidth, kIconHeight);
 }
@@ -76,8 +79,13 @@ SettingHandle::SettingHandle(ControlSite& site) : Control(site), icon_(site.widg
 SettingHandle::~SettingHandle() = default;
 
 const ControlClass& SettingHandle::Class() {
-  static const ControlClass c{u"SettingHandle", kIconWidth, kIconHeight, kToolboxPicture, true,
-                              [](ControlSite& s) { return std::make_unique<SettingHandle>(s); }, &SettingHandle::Table};
+  static const ControlClass c{u"SettingHandle",
+                              kIconWidth,
+                              kIconHeight,
+                              kToolboxPicture,
+                              true,
+                              [](ControlSite& s) { return std::make_unique<SettingHandle>(s); },
+                              &SettingHandle::Table};
   return c;
 }
 
@@ -87,12 +95,17 @@ const MemberTable& SettingHandle::Table() {
       MemberTableBuilder<T>(u"SettingHandle")
           .Property(u"AppName", &T::AppName, &T::SetAppName)
           .Property(u"IniFileName", &T::IniFileName, &T::SetIniFileName)
-          .Method(u"SaveIni", &T::SaveIni, {u"SectionName", u"KeyName", u"NewValue", u"strIniFileName"})
-          .Method(u"GetIni", &T::GetIni, {u"SectionName", u"KeyName", u"DefaultValue", u"strIniFileName"})
-          .Method(u"SaveRegistry", &T::SaveRegistry, {u"SectionName", u"KeyName", u"Setting", u"strAppName"})
-          .Method(u"GetRegistry", &T::GetRegistry, {u"SectionName", u"KeyName", u"DefaultValue", u"strAppName"})
+          .Method(u"SaveIni", &T::SaveIni,
+                  {u"SectionName", u"KeyName", u"NewValue", u"strIniFileName"})
+          .Method(u"GetIni", &T::GetIni,
+                  {u"SectionName", u"KeyName", u"DefaultValue", u"strIniFileName"})
+          .Method(u"SaveRegistry", &T::SaveRegistry,
+                  {u"SectionName", u"KeyName", u"Setting", u"strAppName"})
+          .Method(u"GetRegistry", &T::GetRegistry,
+                  {u"SectionName", u"KeyName", u"DefaultValue", u"strAppName"})
           .Method(u"SaveAControlToIni", &T::SaveAControlToIni, {u"objControl", u"strIniFileName"})
-          .Method(u"SaveAControlToRegistry", &T::SaveAControlToRegistry, {u"objControl", u"strAppName"})
+          .Method(u"SaveAControlToRegistry", &T::SaveAControlToRegistry,
+                  {u"objControl", u"strAppName"})
           .Method(u"GetAControlFromRegistry", &T::GetAControlFromRegistry,
                   {u"objControl", u"DefaultValue", u"strAppName"})
           .Method(u"SaveControlsToIni", &T::SaveControlsToIni, {u"strIniFileName"})
@@ -128,20 +141,21 @@ void SettingHandle::SaveIni(std::u16string SectionName, std::u16string KeyName, 
   const std::u16string file = IniName(strIniFileName);
   if (file.empty() || SectionName.empty() || KeyName.empty()) return;
   const std::u16string text = TextOrEmpty(NewValue);
-  platform::WriteProfileString(platform::ResolveIniPath(site().services().paths(), file), SectionName, KeyName, text);
+  platform::WriteProfileString(platform::ResolveIniPath(site().services().paths(), file),
+                               SectionName, KeyName, text);
 }
 
-Variant SettingHandle::GetIni(std::u16string SectionName, std::u16string KeyName, Variant DefaultValue,
-                              std::optional<std::u16string> strIniFileName) {
+Variant SettingHandle::GetIni(std::u16string SectionName, std::u16string KeyName,
+                              Variant DefaultValue, std::optional<std::u16string> strIniFileName) {
   const std::u16string file = IniName(strIniFileName);
   if (file.empty() || SectionName.empty() || KeyName.empty()) return Variant();
   const std::u16string fallback = TextOrEmpty(DefaultValue);
-  return Variant::Text(platform::ReadProfileString(platform::ResolveIniPath(site().services().paths(), file),
-                                                   SectionName, KeyName, fallback));
+  return Variant::Text(platform::ReadProfileString(
+      platform::ResolveIniPath(site().services().paths(), file), SectionName, KeyName, fallback));
 }
 
-void SettingHandle::SaveRegistry(std::u16string SectionName, std::u16string KeyName, Variant Setting,
-                                 std::optional<std::u16string> strAppName) {
+void SettingHandle::SaveRegistry(std::u16string SectionName, std::u16string KeyName,
+                                 Variant Setting, std::optional<std::u16string> strAppName) {
   const std::u16string app = AppNameFor(strAppName);
   if (app.empty() || SectionName.empty() || KeyName.empty()) return;
   try {
@@ -151,8 +165,8 @@ void SettingHandle::SaveRegistry(std::u16string SectionName, std::u16string KeyN
   }
 }
 
-Variant SettingHandle::GetRegistry(std::u16string SectionName, std::u16string KeyName, Variant DefaultValue,
-                                   std::optional<std::u16string> strAppName) {
+Variant SettingHandle::GetRegistry(std::u16string SectionName, std::u16string KeyName,
+                                   Variant DefaultValue, std::optional<std::u16string> strAppName) {
   const std::u16string app = AppNameFor(strAppName);
   if (app.empty() || SectionName.empty() || KeyName.empty()) return Variant();
   try {
@@ -166,19 +180,23 @@ Variant SettingHandle::GetRegistry(std::u16string SectionName, std::u16string Ke
 
 // --- one control --------------------------------------------------------------------------
 
-void SettingHandle::SaveAControlToIni(ObjectPtr objControl, std::optional<std::u16string> strIniFileName) {
+void SettingHandle::SaveAControlToIni(ObjectPtr objControl,
+                                      std::optional<std::u16string> strIniFileName) {
   if (!objControl) return;
   try {
-    SaveIni(GetMember(*objControl, u"SectionName").ToText(), GetMember(*objControl, u"KeyName").ToText(),
+    SaveIni(GetMember(*objControl, u"SectionName").ToText(),
+            GetMember(*objControl, u"KeyName").ToText(),
             Variant::Text(GetMember(*objControl, u"Value").ToText()), strIniFileName);
   } catch (const Error&) {
   }
 }
 
-void SettingHandle::SaveAControlToRegistry(ObjectPtr objControl, std::optional<std::u16string> strAppName) {
+void SettingHandle::SaveAControlToRegistry(ObjectPtr objControl,
+                                           std::optional<std::u16string> strAppName) {
   if (!objControl) return;
   try {
-    SaveRegistry(GetMember(*objControl, u"SectionName").ToText(), GetMember(*objControl, u"KeyName").ToText(),
+    SaveRegistry(GetMember(*objControl, u"SectionName").ToText(),
+                 GetMember(*objControl, u"KeyName").ToText(),
                  Variant::Text(GetMember(*objControl, u"Value").ToText()), strAppName);
   } catch (const Error&) {
   }
@@ -188,9 +206,10 @@ void SettingHandle::GetAControlFromRegistry(ObjectPtr objControl, std::optional<
                                             std::optional<std::u16string> strAppName) {
   if (!objControl) return;
   try {
-    const Variant v = GetRegistry(GetMember(*objControl, u"SectionName").ToText(),
-                                  GetMember(*objControl, u"KeyName").ToText(),
-                                  Variant::Text(GetMember(*objControl, u"DefaultValue").ToText()), strAppName);
+    const Variant v =
+        GetRegistry(GetMember(*objControl, u"SectionName").ToText(),
+                    GetMember(*objControl, u"KeyName").ToText(),
+                    Variant::Text(GetMember(*objControl, u"DefaultValue").ToText()), strAppName);
     LetMember(*objControl, u"Value", {}, v);
   } catch (const Error&) {
   }
@@ -212,9 +231,10 @@ void SettingHandle::SaveControlsToIni(Variant strIniFileName) {
       }
     }
     if (writes.empty()) return;
-    platform::UpdateIni(platform::ResolveIniPath(site().services().paths(), file), [&](platform::IniDocument& ini) {
-      for (const auto& [m, text] : writes) ini.Set(m->section, m->key, text);
-    });
+    platform::UpdateIni(platform::ResolveIniPath(site().services().paths(), file),
+                        [&](platform::IniDocument& ini) {
+                          for (const auto& [m, text] : writes) ini.Set(m->section, m->key, text);
+                        });
   } catch (const Error&) {
     // The operation itself always succeeds.
   }
@@ -232,7 +252,8 @@ void SettingHandle::GetControlsFromIni(Variant strIniFileName) {
       ini = platform::IniDocument();
     }
   }
-  MemberByName section(u"SectionName"), key(u"KeyName"), default_value(u"DefaultValue"), value(u"Value");
+  MemberByName section(u"SectionName"), key(u"KeyName"), default_value(u"DefaultValue"),
+      value(u"Value");
   for (Object* c : form->Controls()) {
     try {
       if (!default_value.Has(*c) || !value.Has(*c)) continue;

@@ -56,7 +56,8 @@ int Run(int argc, char** argv) {
     std::cerr << e.what() << "\n";
     return 2;
   }
-  dremal::cli::Runner runner(std::filesystem::current_path(), dremal::platform::DefaultConfigFolder());
+  dremal::cli::Runner runner(std::filesystem::current_path(),
+                             dremal::platform::DefaultConfigFolder());
   const auto print = [](const std::string& line) { std::cout << line << "\n"; };
   const auto print_expected = [](const std::string& line) { std::cout << "> " << line << "\n"; };
   if (!form.empty()) runner.OpenForm(form, transcript ? print_expected : print);

@@ -32,7 +32,8 @@ struct Fail {
 
 [[noreturn]] void Refuse(std::string message) { throw Fail{std::move(message)}; }
 
-platform::PathMapping MakePaths(const std::filesystem::path& working, const std::filesystem::path& config) {
+platform::PathMapping MakePaths(const std::filesystem::path& working,
+                                const std::filesystem::path& config) {
   platform::PathMapping paths = platform::PathMapping::FromEnvironment();
   paths.SetWorkingFolder(working);
   paths.SetConfigFolder(config);
@@ -133,43 +134,80 @@ std::pair<int16_t, int16_t> KeyOf(char16_t c) {
   if (c >= u'A' && c <= u'Z') return {static_cast<int16_t>(c), 1};
   if (c >= u'0' && c <= u'9') return {static_cast<int16_t>(c), 0};
   switch (c) {
-    case u' ': return {32, 0};
-    case u'\b': return {8, 0};
-    case u'\r': return {13, 0};
-    case u'\t': return {9, 0};
-    case u'-': return {189, 0};
-    case u'=': return {187, 0};
-    case u'[': return {219, 0};
-    case u']': return {221, 0};
-    case u'\\': return {220, 0};
-    case u';': return {186, 0};
-    case u'\'': return {222, 0};
-    case u',': return {188, 0};
-    case u'.': return {190, 0};
-    case u'/': return {191, 0};
-    case u'`': return {192, 0};
-    case u')': return {48, 1};
-    case u'!': return {49, 1};
-    case u'@': return {50, 1};
-    case u'#': return {51, 1};
-    case u'$': return {52, 1};
-    case u'%': return {53, 1};
-    case u'^': return {54, 1};
-    case u'&': return {55, 1};
-    case u'*': return {56, 1};
-    case u'(': return {57, 1};
-    case u'_': return {189, 1};
-    case u'+': return {187, 1};
-    case u'{': return {219, 1};
-    case u'}': return {221, 1};
-    case u'|': return {220, 1};
-    case u':': return {186, 1};
-    case u'"': return {222, 1};
-    case u'<': return {188, 1};
-    case u'>': return {190, 1};
-    case u'?': return {191, 1};
-    case u'~': return {192, 1};
-    default: return {229, 0};
+    case u' ':
+      return {32, 0};
+    case u'\b':
+      return {8, 0};
+    case u'\r':
+      return {13, 0};
+    case u'\t':
+      return {9, 0};
+    case u'-':
+      return {189, 0};
+    case u'=':
+      return {187, 0};
+    case u'[':
+      return {219, 0};
+    case u']':
+      return {221, 0};
+    case u'\\':
+      return {220, 0};
+    case u';':
+      return {186, 0};
+    case u'\'':
+      return {222, 0};
+    case u',':
+      return {188, 0};
+    case u'.':
+      return {190, 0};
+    case u'/':
+      return {191, 0};
+    case u'`':
+      return {192, 0};
+    case u')':
+      return {48, 1};
+    case u'!':
+      return {49, 1};
+    case u'@':
+      return {50, 1};
+    case u'#':
+      return {51, 1};
+    case u'$':
+      return {52, 1};
+    case u'%':
+      return {53, 1};
+    case u'^':
+      return {54, 1};
+    case u'&':
+      return {55, 1};
+    case u'*':
+      return {56, 1};
+    case u'(':
+      return {57, 1};
+    case u'_':
+      return {189, 1};
+    case u'+':
+      return {187, 1};
+    case u'{':
+      return {219, 1};
+    case u'}':
+      return {221, 1};
+    case u'|':
+      return {220, 1};
+    case u':':
+      return {186, 1};
+    case u'"':
+      return {222, 1};
+    case u'<':
+      return {188, 1};
+    case u'>':
+      return {190, 1};
+    case u'?':
+      return {191, 1};
+    case u'~':
+      return {192, 1};
+    default:
+      return {229, 0};
   }
 }
 
@@ -247,7 +285,9 @@ KeySpec ParseKeySpec(const std::string& key_text) {
 class Runner::Impl {
  public:
   Impl(std::filesystem::path working, std::filesystem::path config)
-      : working_(std::move(working)), config_(std::move(config)), host_(MakePaths(working_, config_)) {
+      : working_(std::move(working)),
+        config_(std::move(config)),
+        host_(MakePaths(working_, config_)) {
     host_.SetTraceSink([this](const std::string& line) { Print(line); });
     host_.SetObjectNamer([this](const Object* o) { return NameOf(o); });
     host_.NewForm(u"Form1");
@@ -258,7 +298,8 @@ class Runner::Impl {
     try {
       Dispatch(c);
     } catch (const Error& e) {
-      std::string line = "error " + std::to_string(e.number()) + " " + headless::QuoteText(e.description());
+      std::string line =
+          "error " + std::to_string(e.number()) + " " + headless::QuoteText(e.description());
       if (!e.source().empty()) line += " source " + headless::QuoteText(e.source());
       Print(line);
     } catch (const Fail& f) {
@@ -350,7 +391,8 @@ class Runner::Impl {
         return Variant::Int16(static_cast<int16_t>(d));
       }
       if (kind == "int32") {
-        if (d != std::trunc(d) || d < -2147483648.0 || d > 2147483647.0) Refuse("not an int32: " + s);
+        if (d != std::trunc(d) || d < -2147483648.0 || d > 2147483647.0)
+          Refuse("not an int32: " + s);
         return Variant::Int32(static_cast<int32_t>(d));
       }
       if (kind == "single") return Variant::Single(static_cast<float>(d));
@@ -364,10 +406,12 @@ class Runner::Impl {
     if (s.starts_with("0x") || s.starts_with("0X")) {
       uint32_t v = 0;
       auto r = std::from_chars(s.data() + 2, s.data() + s.size(), v, 16);
-      if (r.ec != std::errc() || r.ptr != s.data() + s.size() || s.size() == 2) Refuse("bad hexadecimal number " + s);
+      if (r.ec != std::errc() || r.ptr != s.data() + s.size() || s.size() == 2)
+        Refuse("bad hexadecimal number " + s);
       return Variant::Int32(static_cast<int32_t>(v));
     }
-    if (!s.empty() && (std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' || s[0] == '.' || s[0] == '+')) {
+    if (!s.empty() && (std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' ||
+                       s[0] == '.' || s[0] == '+')) {
       if (auto i = ParseInteger(s)) {
         if (*i >= INT32_MIN && *i <= INT32_MAX) return Variant::Int32(static_cast<int32_t>(*i));
         return Variant::Double(static_cast<double>(*i));
@@ -514,7 +558,8 @@ class Runner::Impl {
 
   int32_t Integer(const Token& t) {
     const auto i = ParseInteger(t.text);
-    if (!i || t.quoted || *i < INT32_MIN || *i > INT32_MAX) Refuse("\"" + t.text + "\" is not an integer");
+    if (!i || t.quoted || *i < INT32_MIN || *i > INT32_MAX)
+      Refuse("\"" + t.text + "\" is not an integer");
     return static_cast<int32_t>(*i);
   }
 
@@ -533,7 +578,8 @@ class Runner::Impl {
       }
     } else if (v == "screen") {
       if (a.size() == 3) Refuse("screen takes W H or W H TPPX TPPY");
-      host_.SetScreen(Number(a[0]), Number(a[1]), a.size() > 2 ? Number(a[2]) : host_.TwipsPerPixelX(),
+      host_.SetScreen(Number(a[0]), Number(a[1]),
+                      a.size() > 2 ? Number(a[2]) : host_.TwipsPerPixelX(),
                       a.size() > 3 ? Number(a[3]) : host_.TwipsPerPixelY());
     } else if (v == "clipboard") {
       if (a.empty()) {
@@ -623,7 +669,8 @@ class Runner::Impl {
     } else if (v == "select") {
       HeadlessWidgetBase* w = UserWidget(a[0].text);
       if (w == nullptr) return;
-      w->UserSelect(Integer(a[1]), a.size() > 2 ? std::optional<int32_t>(Integer(a[2])) : std::nullopt);
+      w->UserSelect(Integer(a[1]),
+                    a.size() > 2 ? std::optional<int32_t>(Integer(a[2])) : std::nullopt);
     } else if (v == "click") {
       if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->UserClick();
     } else if (v == "dblclick") {
@@ -633,7 +680,8 @@ class Runner::Impl {
       if (w == nullptr) return;
       std::vector<std::u16string> files;
       for (size_t i = 1; i < a.size(); ++i) {
-        files.push_back(host_.paths().ToWindowsName(std::filesystem::absolute(ResolvePath(a[i].text))));
+        files.push_back(
+            host_.paths().ToWindowsName(std::filesystem::absolute(ResolvePath(a[i].text))));
       }
       w->UserDrop(files);
     } else if (v == "mouse") {
@@ -661,12 +709,15 @@ class Runner::Impl {
   }
 
   void Place(const std::vector<Token>& a) {
-    if (a.size() != 2 && a.size() != 6) Refuse("place takes CLASS NAME or CLASS NAME LEFT TOP WIDTH HEIGHT");
+    if (a.size() != 2 && a.size() != 6)
+      Refuse("place takes CLASS NAME or CLASS NAME LEFT TOP WIDTH HEIGHT");
     const ControlClass* cls = LookupClass(FromUtf8(a[0].text));
     if (cls == nullptr) Refuse("unknown class \"" + a[0].text + "\"");
-    if (form().Find(FromUtf8(a[1].text)) != nullptr) Refuse("a control named " + a[1].text + " is already on the form");
+    if (form().Find(FromUtf8(a[1].text)) != nullptr)
+      Refuse("a control named " + a[1].text + " is already on the form");
     std::optional<headless::Rect> rect;
-    if (a.size() == 6) rect = headless::Rect{Number(a[2]), Number(a[3]), Number(a[4]), Number(a[5])};
+    if (a.size() == 6)
+      rect = headless::Rect{Number(a[2]), Number(a[3]), Number(a[4]), Number(a[5])};
     form().Place(*cls, FromUtf8(a[1].text), rect);
   }
 
@@ -682,7 +733,8 @@ class Runner::Impl {
       }
       if (!found) Refuse("unknown font style \"" + a[i].text + "\"");
     }
-    fonts_[a[0].text] = Font::Make(FromUtf8(a[1].text), static_cast<float>(*size), flags[0], flags[1], flags[2], flags[3]);
+    fonts_[a[0].text] = Font::Make(FromUtf8(a[1].text), static_cast<float>(*size), flags[0],
+                                   flags[1], flags[2], flags[3]);
   }
 
   void WriteFile(const std::string& path, const std::string& text) {
@@ -704,7 +756,8 @@ class Runner::Impl {
     while (start < data.size()) {
       size_t end = data.find('\n', start);
       if (end == std::string::npos) end = data.size();
-      Print("| " + headless::EscapeLine(FromUtf8(std::string_view(data).substr(start, end - start))));
+      Print("| " +
+            headless::EscapeLine(FromUtf8(std::string_view(data).substr(start, end - start))));
       start = end + 1;
     }
   }
@@ -728,7 +781,8 @@ class Runner::Impl {
       (void)Site(segs[0].name);
       return;
     }
-    if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->UserMouse(action, button, shift, Number(a[4]), Number(a[5]));
+    if (HeadlessWidgetBase* w = UserWidget(a[0].text))
+      w->UserMouse(action, button, shift, Number(a[4]), Number(a[5]));
   }
 
   void Handler(const std::vector<Token>& a) {

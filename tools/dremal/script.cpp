@@ -18,15 +18,15 @@ struct Arity {
 // The verbs and how many arguments each takes.
 const std::map<std::string, Arity>& Verbs() {
   static const std::map<std::string, Arity> verbs = {
-      {"locale", {1, 1}},   {"mode", {1, 1}},     {"screen", {2, 4}},   {"clipboard", {0, 1}},
-      {"measure", {1, 1}},  {"drive", {2, 2}},    {"font", {3, 7}},     {"write", {2, 2}},
-      {"cat", {1, 1}},      {"remove", {1, 1}},   {"form", {1, 5}},     {"place", {2, 6}},
-      {"open", {1, 1}},     {"save", {1, 1}},     {"reload", {0, 0}},   {"resize", {3, 3}},
-      {"show", {1, 1}},     {"close", {0, 0}},    {"get", {1, 1}},      {"set", {2, -1}},
-      {"call", {1, -1}},    {"focus", {1, 1}},    {"leave", {0, 0}},    {"type", {2, 2}},
-      {"key", {2, 2}},      {"select", {2, 3}},   {"click", {1, 1}},    {"dblclick", {1, 1}},
-      {"pick", {2, 2}},     {"drop", {2, -1}},    {"mouse", {6, 6}},    {"handler", {2, 3}},
-      {"answer", {1, -1}},  {"dialog", {1, -1}},  {"page", {2, 2}},     {"apply", {0, 0}},
+      {"locale", {1, 1}},  {"mode", {1, 1}},    {"screen", {2, 4}}, {"clipboard", {0, 1}},
+      {"measure", {1, 1}}, {"drive", {2, 2}},   {"font", {3, 7}},   {"write", {2, 2}},
+      {"cat", {1, 1}},     {"remove", {1, 1}},  {"form", {1, 5}},   {"place", {2, 6}},
+      {"open", {1, 1}},    {"save", {1, 1}},    {"reload", {0, 0}}, {"resize", {3, 3}},
+      {"show", {1, 1}},    {"close", {0, 0}},   {"get", {1, 1}},    {"set", {2, -1}},
+      {"call", {1, -1}},   {"focus", {1, 1}},   {"leave", {0, 0}},  {"type", {2, 2}},
+      {"key", {2, 2}},     {"select", {2, 3}},  {"click", {1, 1}},  {"dblclick", {1, 1}},
+      {"pick", {2, 2}},    {"drop", {2, -1}},   {"mouse", {6, 6}},  {"handler", {2, 3}},
+      {"answer", {1, -1}}, {"dialog", {1, -1}}, {"page", {2, 2}},   {"apply", {0, 0}},
       {"about", {1, 1}},
   };
   return verbs;
@@ -61,13 +61,27 @@ std::u16string DecodeEscapes(std::string_view body) {
     flush();
     const char e = body[++i];
     switch (e) {
-      case '"': out.push_back(u'"'); break;
-      case '\\': out.push_back(u'\\'); break;
-      case 'r': out.push_back(u'\r'); break;
-      case 'n': out.push_back(u'\n'); break;
-      case 't': out.push_back(u'\t'); break;
-      case 'b': out.push_back(u'\b'); break;
-      case '0': out.push_back(u'\0'); break;
+      case '"':
+        out.push_back(u'"');
+        break;
+      case '\\':
+        out.push_back(u'\\');
+        break;
+      case 'r':
+        out.push_back(u'\r');
+        break;
+      case 'n':
+        out.push_back(u'\n');
+        break;
+      case 't':
+        out.push_back(u'\t');
+        break;
+      case 'b':
+        out.push_back(u'\b');
+        break;
+      case '0':
+        out.push_back(u'\0');
+        break;
       case 'u': {
         if (i + 4 >= body.size()) throw std::invalid_argument("\\u needs four hex digits");
         int v = 0;
@@ -166,7 +180,8 @@ Script ParseScript(const std::string& text, const std::string& file) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.starts_with("> ") || line == ">") {
-      if (script.commands.empty()) throw ScriptError(file, number, "expected output before any command");
+      if (script.commands.empty())
+        throw ScriptError(file, number, "expected output before any command");
       script.commands.back().expected.push_back(line.size() > 2 ? line.substr(2) : std::string());
       script.commands.back().expected_lines.push_back(number);
       continue;
@@ -179,7 +194,8 @@ Script ParseScript(const std::string& text, const std::string& file) {
     Command c;
     c.line = number;
     c.source = line;
-    if (tokens.front().quoted) throw ScriptError(file, number, "a command must start with its name");
+    if (tokens.front().quoted)
+      throw ScriptError(file, number, "a command must start with its name");
     c.verb = tokens.front().text;
     tokens.erase(tokens.begin());
     c.args = std::move(tokens);

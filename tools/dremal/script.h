@@ -14,7 +14,7 @@ struct Token {
 };
 
 struct Command {
-  int line = 0;  // 1-based line number in the file
+  int line = 0;        // 1-based line number in the file
   std::string source;  // the line as written
   std::string verb;
   std::vector<Token> args;

@@ -13,7 +13,8 @@ namespace {
 
 std::filesystem::path MakeTempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "dremal-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("cannot create a temporary folder");
   return pattern;
 }
 
@@ -38,7 +39,8 @@ std::string RunOne(const std::string& file) {
       runner.Run(c, [&](const std::string& line) { actual.push_back(line); });
       const size_t n = std::max(actual.size(), c.expected.size());
       for (size_t i = 0; i < n; ++i) {
-        if (i < actual.size() && i < c.expected.size() && LineMatches(c.expected[i], actual[i])) continue;
+        if (i < actual.size() && i < c.expected.size() && LineMatches(c.expected[i], actual[i]))
+          continue;
         const int line = i < c.expected_lines.size() ? c.expected_lines[i] : c.line;
         std::string what;
         if (i >= c.expected.size()) {
@@ -83,7 +85,8 @@ bool LineMatches(const std::string& expected, const std::string& actual) {
     pos = found + parts[i].size();
   }
   const std::string& last = parts.back();
-  return actual.size() >= pos + last.size() && actual.compare(actual.size() - last.size(), last.size(), last) == 0;
+  return actual.size() >= pos + last.size() &&
+         actual.compare(actual.size() - last.size(), last.size(), last) == 0;
 }
 
 int RunTranscripts(const std::vector<std::string>& files) {

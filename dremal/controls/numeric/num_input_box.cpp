@@ -326,8 +326,8 @@ void NumInputBox::InitProperties() {
 void NumInputBox::ReadProperties(const PropertyBag& bag) {
   TextBox& b = box();
   const FontPtr ambient_font = site().ambient().Font();
-  b.SetBackColor(ValueTraits<Color>::From(
-      bag.ReadProperty(u"BackColor", Variant::Int32(static_cast<int32_t>(kColorWindowBackground)))));
+  b.SetBackColor(ValueTraits<Color>::From(bag.ReadProperty(
+      u"BackColor", Variant::Int32(static_cast<int32_t>(kColorWindowBackground)))));
   b.SetEnabled(bag.ReadProperty(u"Enabled", Variant::Bool(true)).ToBool());
   b.SetForeColor(ValueTraits<Color>::From(
       bag.ReadProperty(u"ForeColor", Variant::Int32(static_cast<int32_t>(kColorWindowText)))));

@@ -55,15 +55,16 @@ HeadlessForm::~HeadlessForm() {
 }
 
 const MemberTable& HeadlessForm::Members() const {
-  static const MemberTable table = MemberTableBuilder<HeadlessForm>(u"Form")
-                                       .Property(u"Caption", &HeadlessForm::Caption, &HeadlessForm::SetCaption)
-                                       .Property(u"Left", &HeadlessForm::Left, &HeadlessForm::SetLeft)
-                                       .Property(u"Top", &HeadlessForm::Top, &HeadlessForm::SetTop)
-                                       .Property(u"Width", &HeadlessForm::Width, &HeadlessForm::SetWidth)
-                                       .Property(u"Height", &HeadlessForm::Height, &HeadlessForm::SetHeight)
-                                       .Property(u"hWnd", &HeadlessForm::hWnd)
-                                       .Property(u"TopMost", &HeadlessForm::TopMost, &HeadlessForm::SetTopMost)
-                                       .Build();
+  static const MemberTable table =
+      MemberTableBuilder<HeadlessForm>(u"Form")
+          .Property(u"Caption", &HeadlessForm::Caption, &HeadlessForm::SetCaption)
+          .Property(u"Left", &HeadlessForm::Left, &HeadlessForm::SetLeft)
+          .Property(u"Top", &HeadlessForm::Top, &HeadlessForm::SetTop)
+          .Property(u"Width", &HeadlessForm::Width, &HeadlessForm::SetWidth)
+          .Property(u"Height", &HeadlessForm::Height, &HeadlessForm::SetHeight)
+          .Property(u"hWnd", &HeadlessForm::hWnd)
+          .Property(u"TopMost", &HeadlessForm::TopMost, &HeadlessForm::SetTopMost)
+          .Build();
   return table;
 }
 
@@ -76,13 +77,15 @@ void HeadlessForm::Move(float left, float top) {
               platform::FormatShortest(top));
 }
 
-HeadlessSite& HeadlessForm::Place(const ControlClass& cls, std::u16string name, std::optional<Rect> rect) {
+HeadlessSite& HeadlessForm::Place(const ControlClass& cls, std::u16string name,
+                                  std::optional<Rect> rect) {
   HeadlessSite& site = sites_.Add(std::move(name), *this, cls);
   site.RunPlacement(rect);
   return site;
 }
 
-HeadlessSite& HeadlessForm::Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag) {
+HeadlessSite& HeadlessForm::Load(const ControlClass& cls, std::u16string name, Rect rect,
+                                 const PropertyBag& bag) {
   HeadlessSite& site = sites_.Add(std::move(name), *this, cls);
   site.RunLoad(rect, bag);
   return site;

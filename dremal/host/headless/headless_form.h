@@ -78,9 +78,11 @@ class HeadlessForm : public Object, public ParentForm {
   // --- controls
   // Placed as a designer places it: create, InitProperties, Resize, Show. Without a rect the
   // control takes its design size.
-  HeadlessSite& Place(const ControlClass& cls, std::u16string name, std::optional<Rect> rect = std::nullopt);
+  HeadlessSite& Place(const ControlClass& cls, std::u16string name,
+                      std::optional<Rect> rect = std::nullopt);
   // Created from saved properties: create, ReadProperties, Resize, Show.
-  HeadlessSite& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag);
+  HeadlessSite& Load(const ControlClass& cls, std::u16string name, Rect rect,
+                     const PropertyBag& bag);
   HeadlessSite* Find(std::u16string_view name) const { return sites_.Find(name); }
   const std::vector<std::unique_ptr<HeadlessSite>>& sites() const { return sites_.sites(); }
   // Ends every control (Terminate) and removes them.

@@ -12,12 +12,18 @@ namespace {
 // The buttons of a message box style, in order, as answer codes.
 std::vector<int32_t> Buttons(int32_t style) {
   switch (style & 7) {
-    case 1: return {kAnswerOK, kAnswerCancel};
-    case 2: return {kAnswerAbort, kAnswerRetry, kAnswerIgnore};
-    case 3: return {kAnswerYes, kAnswerNo, kAnswerCancel};
-    case 4: return {kAnswerYes, kAnswerNo};
-    case 5: return {kAnswerRetry, kAnswerCancel};
-    default: return {kAnswerOK};
+    case 1:
+      return {kAnswerOK, kAnswerCancel};
+    case 2:
+      return {kAnswerAbort, kAnswerRetry, kAnswerIgnore};
+    case 3:
+      return {kAnswerYes, kAnswerNo, kAnswerCancel};
+    case 4:
+      return {kAnswerYes, kAnswerNo};
+    case 5:
+      return {kAnswerRetry, kAnswerCancel};
+    default:
+      return {kAnswerOK};
   }
 }
 
@@ -74,7 +80,8 @@ void HeadlessHost::ClearEventHandler(const std::u16string& control, const std::u
   handlers_.erase(HandlerKey{control, event});
 }
 
-void HeadlessHost::RunEventHandler(const std::u16string& control, const EventInfo& event, std::span<Variant> args) {
+void HeadlessHost::RunEventHandler(const std::u16string& control, const EventInfo& event,
+                                   std::span<Variant> args) {
   if (handlers_.empty()) return;
   auto it = handlers_.find(HandlerKey{control, event.name});
   if (it == handlers_.end()) return;
@@ -85,8 +92,10 @@ void HeadlessHost::RunEventHandler(const std::u16string& control, const EventInf
   }
 }
 
-HeadlessForm& HeadlessHost::NewForm(std::u16string name, float left, float top, float width, float height) {
-  forms_.push_back(std::make_unique<HeadlessForm>(*this, std::move(name), next_hwnd_, Rect{left, top, width, height}));
+HeadlessForm& HeadlessHost::NewForm(std::u16string name, float left, float top, float width,
+                                    float height) {
+  forms_.push_back(std::make_unique<HeadlessForm>(*this, std::move(name), next_hwnd_,
+                                                  Rect{left, top, width, height}));
   next_hwnd_ += 0x10;
   current_ = forms_.back().get();
   return *current_;
@@ -113,7 +122,8 @@ int32_t HeadlessHost::MsgBox(std::u16string_view prompt, int32_t style, std::u16
   } else {
     answer = DefaultAnswer(style);
   }
-  std::string line = "msgbox " + std::to_string(style) + " " + QuoteText(title) + " " + QuoteText(prompt);
+  std::string line =
+      "msgbox " + std::to_string(style) + " " + QuoteText(title) + " " + QuoteText(prompt);
   if (!help_file.empty()) line += " help " + QuoteText(help_file) + " " + std::to_string(context);
   line += " -> " + std::to_string(answer);
   Trace(line);
@@ -138,7 +148,8 @@ int32_t HeadlessHost::MeasureText(std::u16string_view text, const FontPtr&) {
 platform::SettingsStore& HeadlessHost::settings() {
   if (!settings_) {
     platform::EnsureFolder(paths_.config_folder());
-    settings_ = std::make_unique<platform::SettingsStore>(paths_.config_folder() / "settings.sqlite3");
+    settings_ =
+        std::make_unique<platform::SettingsStore>(paths_.config_folder() / "settings.sqlite3");
   }
   return *settings_;
 }

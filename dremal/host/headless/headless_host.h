@@ -51,11 +51,12 @@ class HeadlessHost : public HostServices, public Ambient {
   platform::PathMapping& mutable_paths() { return paths_; }
 
   // The script's handler of an event: from now on it sets `arg` to `value`.
-  void SetEventHandler(const std::u16string& control, const std::u16string& event, const std::u16string& arg,
-                       Variant value);
+  void SetEventHandler(const std::u16string& control, const std::u16string& event,
+                       const std::u16string& arg, Variant value);
   void ClearEventHandler(const std::u16string& control, const std::u16string& event);
   // Applies the handler of (control, event) to its arguments.
-  void RunEventHandler(const std::u16string& control, const EventInfo& event, std::span<Variant> args);
+  void RunEventHandler(const std::u16string& control, const EventInfo& event,
+                       std::span<Variant> args);
 
   // --- forms
   HeadlessForm& NewForm(std::u16string name, float left = 0, float top = 0, float width = 6000,

@@ -34,9 +34,10 @@ void HeadlessWidgetBase::UserDblClick() {
   if (auto& h = AsWidget().on_dbl_click) h();
 }
 
-void HeadlessWidgetBase::UserMouse(MouseAction action, int16_t button, int16_t shift, float x, float y) {
+void HeadlessWidgetBase::UserMouse(MouseAction action, int16_t button, int16_t shift, float x,
+                                   float y) {
   Widget& w = AsWidget();
-  MouseHandler* h = action == MouseAction::kDown ? &w.on_mouse_down
+  MouseHandler* h = action == MouseAction::kDown   ? &w.on_mouse_down
                     : action == MouseAction::kMove ? &w.on_mouse_move
                                                    : &w.on_mouse_up;
   if (*h) (*h)(button, shift, x, y);
@@ -127,7 +128,9 @@ void HeadlessTextBox::Apply(const std::optional<TextEdit>& edit) {
   if (edit) Replace(edit->start, edit->length, edit->text);
 }
 
-void HeadlessTextBox::HandleCharacter(char16_t c) { Apply(CharacterEdit(*this, c, builtin_clipboard_, owner_.services())); }
+void HeadlessTextBox::HandleCharacter(char16_t c) {
+  Apply(CharacterEdit(*this, c, builtin_clipboard_, owner_.services()));
+}
 
 void HeadlessTextBox::HandleKey(int16_t key_code, int16_t shift) {
   const auto len = static_cast<int32_t>(text_.size());
@@ -151,7 +154,8 @@ void HeadlessTextBox::HandleKey(int16_t key_code, int16_t shift) {
       move_caret(sel_length_ > 0 && !extend ? sel_start_ : sel_start_ - 1);
       break;
     case kKeyRight:
-      move_caret(sel_length_ > 0 && !extend ? sel_start_ + sel_length_ : sel_start_ + sel_length_ + 1);
+      move_caret(sel_length_ > 0 && !extend ? sel_start_ + sel_length_
+                                            : sel_start_ + sel_length_ + 1);
       break;
     case kKeyHome:
       move_caret(0);
@@ -191,12 +195,13 @@ void HeadlessTextBox::UserDrop(const std::vector<std::u16string>& files) {
 }
 
 const MemberTable& HeadlessCommandButton::Members() const {
-  static const MemberTable table = MemberTableBuilder<HeadlessCommandButton>(u"CommandButton")
-                                       .Property(u"Caption", &CommandButton::Caption, &CommandButton::SetCaption)
-                                       .Property(u"Enabled", &Widget::Enabled, &Widget::SetEnabled)
-                                       .Property(u"Visible", &Widget::Visible, &Widget::SetVisible)
-                                       .Method(u"SetFocus", &Widget::SetFocus)
-                                       .Build();
+  static const MemberTable table =
+      MemberTableBuilder<HeadlessCommandButton>(u"CommandButton")
+          .Property(u"Caption", &CommandButton::Caption, &CommandButton::SetCaption)
+          .Property(u"Enabled", &Widget::Enabled, &Widget::SetEnabled)
+          .Property(u"Visible", &Widget::Visible, &Widget::SetVisible)
+          .Method(u"SetFocus", &Widget::SetFocus)
+          .Build();
   return table;
 }
 

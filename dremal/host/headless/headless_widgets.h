@@ -18,7 +18,8 @@ class HeadlessSite;
 // State and user actions shared by every headless widget.
 class HeadlessWidgetBase {
  public:
-  HeadlessWidgetBase(HeadlessSite& owner, std::u16string name) : owner_(owner), name_(std::move(name)) {}
+  HeadlessWidgetBase(HeadlessSite& owner, std::u16string name)
+      : owner_(owner), name_(std::move(name)) {}
   virtual ~HeadlessWidgetBase();
 
   virtual Widget& AsWidget() = 0;

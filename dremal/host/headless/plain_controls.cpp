@@ -5,14 +5,21 @@
 namespace dremal::headless {
 
 const ControlClass& PlainLabel::Class() {
-  static const ControlClass c{u"Label", 1215, 255, 0, false,
-                              [](ControlSite& s) { return std::make_unique<PlainLabel>(s); }, &PlainLabel::Table};
+  static const ControlClass c{u"Label",
+                              1215,
+                              255,
+                              0,
+                              false,
+                              [](ControlSite& s) { return std::make_unique<PlainLabel>(s); },
+                              &PlainLabel::Table};
   return c;
 }
 
 const MemberTable& PlainLabel::Table() {
   static const MemberTable table =
-      MemberTableBuilder<PlainLabel>(u"Label").Property(u"Caption", &PlainLabel::Caption, &PlainLabel::SetCaption).Build();
+      MemberTableBuilder<PlainLabel>(u"Label")
+          .Property(u"Caption", &PlainLabel::Caption, &PlainLabel::SetCaption)
+          .Build();
   return table;
 }
 
@@ -31,16 +38,23 @@ PlainCommandButton::PlainCommandButton(ControlSite& site)
 }
 
 const ControlClass& PlainCommandButton::Class() {
-  static const ControlClass c{u"CommandButton", 1215, 495, 0, false,
-                              [](ControlSite& s) { return std::make_unique<PlainCommandButton>(s); }, &PlainCommandButton::Table};
+  static const ControlClass c{
+      u"CommandButton",
+      1215,
+      495,
+      0,
+      false,
+      [](ControlSite& s) { return std::make_unique<PlainCommandButton>(s); },
+      &PlainCommandButton::Table};
   return c;
 }
 
 const MemberTable& PlainCommandButton::Table() {
-  static const MemberTable table = MemberTableBuilder<PlainCommandButton>(u"CommandButton")
-                                       .Property(u"Caption", &PlainCommandButton::Caption, &PlainCommandButton::SetCaption)
-                                       .Event(u"Click", 1)
-                                       .Build();
+  static const MemberTable table =
+      MemberTableBuilder<PlainCommandButton>(u"CommandButton")
+          .Property(u"Caption", &PlainCommandButton::Caption, &PlainCommandButton::SetCaption)
+          .Event(u"Click", 1)
+          .Build();
   return table;
 }
 

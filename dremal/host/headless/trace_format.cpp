@@ -19,14 +19,29 @@ void AppendEscaped(std::string& out, std::u16string_view text, bool quote) {
   for (char16_t c : text) {
     const char* esc = nullptr;
     switch (c) {
-      case u'\\': esc = "\\\\"; break;
-      case u'\r': esc = "\\r"; break;
-      case u'\n': esc = "\\n"; break;
-      case u'\t': esc = "\\t"; break;
-      case u'\b': esc = "\\b"; break;
-      case u'\0': esc = "\\0"; break;
-      case u'"': esc = quote ? "\\\"" : nullptr; break;
-      default: break;
+      case u'\\':
+        esc = "\\\\";
+        break;
+      case u'\r':
+        esc = "\\r";
+        break;
+      case u'\n':
+        esc = "\\n";
+        break;
+      case u'\t':
+        esc = "\\t";
+        break;
+      case u'\b':
+        esc = "\\b";
+        break;
+      case u'\0':
+        esc = "\\0";
+        break;
+      case u'"':
+        esc = quote ? "\\\"" : nullptr;
+        break;
+      default:
+        break;
     }
     if (esc != nullptr) {
       flush();
@@ -68,16 +83,26 @@ std::string ObjectText(const Variant& v, const ObjectNamer& namer) {
 std::string TypedByRuntime(const Variant& v, const ObjectNamer& namer) {
   using T = Variant::Type;
   switch (v.type()) {
-    case T::kEmpty: return "empty";
-    case T::kMissing: return "missing";
-    case T::kInt16: return "int16 " + std::to_string(v.int16());
-    case T::kInt32: return "int32 " + std::to_string(v.int32());
-    case T::kSingle: return "single " + platform::FormatShortest(v.single());
-    case T::kDouble: return "double " + platform::FormatShortest(v.dbl());
-    case T::kBool: return "bool " + Bool(v);
-    case T::kText: return "text " + QuoteText(v.text());
-    case T::kFont: return FontText(v, namer);
-    case T::kObject: return ObjectText(v, namer);
+    case T::kEmpty:
+      return "empty";
+    case T::kMissing:
+      return "missing";
+    case T::kInt16:
+      return "int16 " + std::to_string(v.int16());
+    case T::kInt32:
+      return "int32 " + std::to_string(v.int32());
+    case T::kSingle:
+      return "single " + platform::FormatShortest(v.single());
+    case T::kDouble:
+      return "double " + platform::FormatShortest(v.dbl());
+    case T::kBool:
+      return "bool " + Bool(v);
+    case T::kText:
+      return "text " + QuoteText(v.text());
+    case T::kFont:
+      return FontText(v, namer);
+    case T::kObject:
+      return ObjectText(v, namer);
     case T::kArray: {
       std::string out = "array [";
       const auto& a = v.array();
@@ -112,13 +137,20 @@ std::string EscapeLine(std::u16string_view text) {
 std::string FormatPlain(const Variant& v, const ObjectNamer& namer) {
   using T = Variant::Type;
   switch (v.type()) {
-    case T::kInt16: return std::to_string(v.int16());
-    case T::kInt32: return std::to_string(v.int32());
-    case T::kSingle: return platform::FormatShortest(v.single());
-    case T::kDouble: return platform::FormatShortest(v.dbl());
-    case T::kBool: return Bool(v);
-    case T::kText: return QuoteText(v.text());
-    default: return TypedByRuntime(v, namer);
+    case T::kInt16:
+      return std::to_string(v.int16());
+    case T::kInt32:
+      return std::to_string(v.int32());
+    case T::kSingle:
+      return platform::FormatShortest(v.single());
+    case T::kDouble:
+      return platform::FormatShortest(v.dbl());
+    case T::kBool:
+      return Bool(v);
+    case T::kText:
+      return QuoteText(v.text());
+    default:
+      return TypedByRuntime(v, namer);
   }
 }
 
@@ -126,22 +158,32 @@ std::string FormatResult(const Variant& v, ValueType declared, const ObjectNamer
   if (v.IsEmpty() || v.IsMissing()) return TypedByRuntime(v, namer);
   try {
     switch (declared) {
-      case ValueType::kInt16: return "int16 " + std::to_string(v.ToInt16());
+      case ValueType::kInt16:
+        return "int16 " + std::to_string(v.ToInt16());
       case ValueType::kInt32:
-      case ValueType::kEnum: return "int32 " + std::to_string(v.ToInt32());
-      case ValueType::kSingle: return "single " + platform::FormatShortest(v.ToSingle());
-      case ValueType::kDouble: return "double " + platform::FormatShortest(v.ToDouble());
-      case ValueType::kBool: return "bool " + Bool(v);
-      case ValueType::kText: return "text " + QuoteText(v.ToText());
+      case ValueType::kEnum:
+        return "int32 " + std::to_string(v.ToInt32());
+      case ValueType::kSingle:
+        return "single " + platform::FormatShortest(v.ToSingle());
+      case ValueType::kDouble:
+        return "double " + platform::FormatShortest(v.ToDouble());
+      case ValueType::kBool:
+        return "bool " + Bool(v);
+      case ValueType::kText:
+        return "text " + QuoteText(v.ToText());
       case ValueType::kColor: {
         char buf[16];
-        std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(ValueTraits<Color>::From(v)));
+        std::snprintf(buf, sizeof buf, "0x%08X",
+                      static_cast<unsigned>(ValueTraits<Color>::From(v)));
         return std::string("color ") + buf;
       }
-      case ValueType::kFont: return FontText(v, namer);
-      case ValueType::kObject: return ObjectText(v, namer);
+      case ValueType::kFont:
+        return FontText(v, namer);
+      case ValueType::kObject:
+        return ObjectText(v, namer);
       case ValueType::kVoid:
-      case ValueType::kVariant: break;
+      case ValueType::kVariant:
+        break;
     }
   } catch (const Error&) {
     // A value that does not fit its declared type prints as it is.
@@ -149,15 +191,16 @@ std::string FormatResult(const Variant& v, ValueType declared, const ObjectNamer
   return TypedByRuntime(v, namer);
 }
 
-std::string EventLine(std::u16string_view control, const EventInfo& event, std::span<const Variant> args,
-                      const ObjectNamer& namer) {
+std::string EventLine(std::u16string_view control, const EventInfo& event,
+                      std::span<const Variant> args, const ObjectNamer& namer) {
   std::string line = "event " + ToUtf8(control) + "." + ToUtf8(event.name);
   if (args.empty()) return line;
   line += '(';
   for (size_t i = 0; i < args.size(); ++i) {
     if (i > 0) line += ", ";
-    line += (i < event.params.size() ? ToUtf8(event.params[i].name) : "Arg" + std::to_string(i + 1)) + "=" +
-            FormatPlain(args[i], namer);
+    line +=
+        (i < event.params.size() ? ToUtf8(event.params[i].name) : "Arg" + std::to_string(i + 1)) +
+        "=" + FormatPlain(args[i], namer);
   }
   return line + ')';
 }

@@ -27,8 +27,8 @@ std::string FormatPlain(const Variant& v, const ObjectNamer& namer);
 std::string FormatResult(const Variant& v, ValueType declared, const ObjectNamer& namer);
 
 // "event n1.KeyPress(KeyAscii=49)": an event as the handler received it.
-std::string EventLine(std::u16string_view control, const EventInfo& event, std::span<const Variant> args,
-                      const ObjectNamer& namer);
+std::string EventLine(std::u16string_view control, const EventInfo& event,
+                      std::span<const Variant> args, const ObjectNamer& namer);
 // "notify n1 Mode".
 std::string NotifyLine(std::u16string_view control, std::u16string_view property);
 

@@ -33,7 +33,9 @@ class FormWindow : public QWidget {
 // --- QtSite ------------------------------------------------------------------------------
 
 QtSite::QtSite(QtForm& form, const ControlClass& cls, std::u16string name)
-    : SiteBase(cls, std::move(name)), form_(form), surface_(std::make_unique<QWidget>(&form.window())) {
+    : SiteBase(cls, std::move(name)),
+      form_(form),
+      surface_(std::make_unique<QWidget>(&form.window())) {
   PlaceSurface();
   if (form.window().isVisible()) surface_->show();
 }
@@ -156,7 +158,8 @@ QtSite& QtForm::Place(const ControlClass& cls, std::u16string name, std::optiona
   return site;
 }
 
-QtSite& QtForm::Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag) {
+QtSite& QtForm::Load(const ControlClass& cls, std::u16string name, Rect rect,
+                     const PropertyBag& bag) {
   QtSite& site = sites_.Add(std::move(name), *this, cls);
   site.RunLoad(rect, bag);
   return site;
@@ -167,8 +170,6 @@ void QtForm::Show() {
   window_->activateWindow();
 }
 
-void QtForm::Close() {
-  sites_.Close();
-}
+void QtForm::Close() { sites_.Close(); }
 
 }  // namespace dremal::qt

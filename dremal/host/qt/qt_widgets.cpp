@@ -17,9 +17,9 @@
 #include <limits>
 #include <vector>
 
-#include "dremal/framework/keys_and_colors.h"
 #include "dremal/framework/error.h"
 #include "dremal/framework/font.h"
+#include "dremal/framework/keys_and_colors.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
@@ -29,7 +29,6 @@
 namespace dremal::qt {
 
 namespace {
-
 
 // A focus that goes to another window, a popup or the menu bar comes back by itself: it is not
 // a move of the focus between the form's widgets.
@@ -345,7 +344,9 @@ void QtTextBox::TakeWidgetText() {
 
 void QtTextBox::Paste() { UserInsert(owner_.services().ClipboardText()); }
 
-void QtTextBox::HandleCharacter(char16_t c) { Apply(CharacterEdit(*this, c, builtin_clipboard_, owner_.services())); }
+void QtTextBox::HandleCharacter(char16_t c) {
+  Apply(CharacterEdit(*this, c, builtin_clipboard_, owner_.services()));
+}
 
 bool QtTextBox::TypeCharacter(char16_t c) {
   QPointer<QLineEdit> alive(this);

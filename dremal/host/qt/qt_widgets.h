@@ -25,8 +25,8 @@
 #include <utility>
 
 #include "dremal/framework/widgets.h"
-#include "dremal/host/text_editing.h"
 #include "dremal/host/qt/qt_convert.h"
+#include "dremal/host/text_editing.h"
 
 namespace dremal::qt {
 
