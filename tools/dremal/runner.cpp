@@ -295,6 +295,7 @@ class Runner::Impl {
 
   void Run(const Command& c, const Out& out) {
     out_ = &out;
+    kept_.clear();  // fonts reached through a path live for one command
     try {
       Dispatch(c);
     } catch (const Error& e) {
@@ -871,7 +872,7 @@ class Runner::Impl {
   std::filesystem::path config_;
   HeadlessHost host_;
   std::map<std::string, FontPtr> fonts_;
-  std::vector<FontPtr> kept_;
+  std::vector<FontPtr> kept_;  // fonts a path of the current command went through
   const Out* out_ = nullptr;
   std::vector<std::string>* buffer_ = nullptr;
 };

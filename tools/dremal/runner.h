@@ -26,7 +26,6 @@ class Runner {
   void OpenForm(const std::string& file, const std::function<void(const std::string&)>& out);
 
  private:
-  struct Target;
   class Impl;
   std::unique_ptr<Impl> impl_;
 };
