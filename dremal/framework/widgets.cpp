@@ -45,4 +45,15 @@ const MemberTable& Image::Members() const {
   return table;
 }
 
+const MemberTable& CommandButton::Members() const {
+  static const MemberTable table =
+      MemberTableBuilder<CommandButton>(u"CommandButton")
+          .Property(u"Caption", &CommandButton::Caption, &CommandButton::SetCaption)
+          .Property(u"Enabled", &Widget::Enabled, &Widget::SetEnabled)
+          .Property(u"Visible", &Widget::Visible, &Widget::SetVisible)
+          .Method(u"SetFocus", &Widget::SetFocus)
+          .Build();
+  return table;
+}
+
 }  // namespace dremal

@@ -183,6 +183,7 @@ class CommandButton : public TextWidget {
  public:
   virtual std::u16string Caption() const = 0;
   virtual void SetCaption(std::u16string v) = 0;
+  const MemberTable& Members() const override;
 };
 
 // A control array of widgets of one kind, indexed from its lowest element.

@@ -194,15 +194,5 @@ void HeadlessTextBox::UserDrop(const std::vector<std::u16string>& files) {
   if (on_files_dropped) on_files_dropped(files);
 }
 
-const MemberTable& HeadlessCommandButton::Members() const {
-  static const MemberTable table =
-      MemberTableBuilder<HeadlessCommandButton>(u"CommandButton")
-          .Property(u"Caption", &CommandButton::Caption, &CommandButton::SetCaption)
-          .Property(u"Enabled", &Widget::Enabled, &Widget::SetEnabled)
-          .Property(u"Visible", &Widget::Visible, &Widget::SetVisible)
-          .Method(u"SetFocus", &Widget::SetFocus)
-          .Build();
-  return table;
-}
 
 }  // namespace dremal::headless

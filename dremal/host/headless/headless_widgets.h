@@ -141,7 +141,6 @@ class HeadlessCommandButton : public HeadlessTextWidget<CommandButton> {
   using HeadlessTextWidget<CommandButton>::HeadlessTextWidget;
   std::u16string Caption() const override { return caption_; }
   void SetCaption(std::u16string v) override { caption_ = std::move(v); }
-  const MemberTable& Members() const override;
 
  private:
   std::u16string caption_;

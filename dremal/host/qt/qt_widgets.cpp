@@ -614,15 +614,5 @@ void QtCommandButton::focusOutEvent(QFocusEvent* e) {
   });
 }
 
-const MemberTable& QtCommandButton::Members() const {
-  static const MemberTable table =
-      MemberTableBuilder<QtCommandButton>(u"CommandButton")
-          .Property(u"Caption", &CommandButton::Caption, &CommandButton::SetCaption)
-          .Property(u"Enabled", &Widget::Enabled, &Widget::SetEnabled)
-          .Property(u"Visible", &Widget::Visible, &Widget::SetVisible)
-          .Method(u"SetFocus", &Widget::SetFocus)
-          .Build();
-  return table;
-}
 
 }  // namespace dremal::qt

@@ -198,7 +198,6 @@ class QtCommandButton final : public QtTextWidget<QPushButton, CommandButton> {
   QtCommandButton(QtSite& owner, std::u16string name, QWidget* parent);
   std::u16string Caption() const override { return caption_; }
   void SetCaption(std::u16string v) override;
-  const MemberTable& Members() const override;
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
