@@ -1,0 +1,144 @@
+#include "dremal/host/headless/headless_widgets.h"
+
+#include <gtest/gtest.h>
+
+#include "dremal/framework/error.h"
+#include "dremal/framework/text.h"
+#include "dremal/host/headless/headless_host.h"
+#include "dremal/host/headless/plain_controls.h"
+
+namespace dremal::headless {
+namespace {
+
+// A text box on a form, as a control gets it from its site, with its Change count.
+class TextBoxTest : public ::testing::Test {
+ protected:
+  TextBoxTest() {
+    HeadlessForm& form = host_.NewForm(u"Form1");
+    site_ = &form.Place(PlainLabel::Class(), u"l1");
+    box_ = std::make_unique<HeadlessTextBox>(*site_, u"txt");
+    box_->on_change = [this] { ++changes_; };
+  }
+
+  void Type(std::u16string_view text) {
+    for (char16_t c : text) box_->UserKey(c == 8 ? 8 : 65, 0, c);
+  }
+
+  HeadlessHost host_;
+  HeadlessSite* site_ = nullptr;
+  std::unique_ptr<HeadlessTextBox> box_;
+  int changes_ = 0;
+};
+
+TEST_F(TextBoxTest, TextSetByCodeNotifiesOnlyWhenItDiffersAndPutsTheCaretAtTheStart) {
+  box_->SetText(u"abc");
+  box_->SetSelStart(2);
+  box_->SetText(u"abc");
+  EXPECT_EQ(changes_, 1);
+  EXPECT_EQ(box_->SelStart(), 2);  // the same text changes nothing
+  box_->SetText(u"abcd");
+  EXPECT_EQ(changes_, 2);
+  EXPECT_EQ(box_->SelStart(), 0);
+  EXPECT_EQ(box_->SelLength(), 0);
+}
+
+TEST_F(TextBoxTest, MaxLengthLimitsTypingAndPastingButNeverCode) {
+  box_->SetMaxLength(3);
+  box_->SetText(u"12345");  // code: kept whole
+  EXPECT_EQ(box_->Text(), u"12345");
+  box_->SetText(u"");
+  Type(u"abcd");
+  EXPECT_EQ(box_->Text(), u"abc");
+  // Typing over a selection replaces it within the limit.
+  box_->UserSelect(1, 2);
+  Type(u"xy");
+  EXPECT_EQ(box_->Text(), u"axy");
+  // A paste is cut to what fits.
+  host_.SetClipboardText(u"PQRS");
+  box_->UserSelect(0, 3);
+  box_->UserKey(86, 2, char16_t{22});
+  EXPECT_EQ(box_->Text(), u"PQR");
+  // SelText set by code is not limited.
+  box_->SetSelStart(3);
+  box_->SetSelText(u"long");
+  EXPECT_EQ(box_->Text(), u"PQRlong");
+  EXPECT_EQ(box_->SelStart(), 7);  // the caret after what was inserted
+}
+
+TEST_F(TextBoxTest, SelectionLimitsAndErrors) {
+  box_->SetText(u"hello");
+  struct Row {
+    int32_t start, length;
+    int32_t sel_start, sel_length;
+  };
+  const Row rows[] = {{0, 0, 0, 0}, {2, 2, 2, 2}, {9, 0, 5, 0}, {3, 9, 3, 2}, {5, 1, 5, 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.start) + "," + std::to_string(r.length));
+    box_->SetSelStart(r.start);
+    box_->SetSelLength(r.length);
+    EXPECT_EQ(box_->SelStart(), r.sel_start);
+    EXPECT_EQ(box_->SelLength(), r.sel_length);
+  }
+  box_->SetSelStart(1);
+  box_->SetSelLength(3);
+  EXPECT_EQ(box_->SelText(), u"ell");
+  for (auto set : {+[](HeadlessTextBox& b) { b.SetSelStart(-1); },
+                   +[](HeadlessTextBox& b) { b.SetSelLength(-1); },
+                   +[](HeadlessTextBox& b) { b.SetMaxLength(-1); },
+                   +[](HeadlessTextBox& b) { b.SetAlignment(3); }}) {
+    try {
+      set(*box_);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), kErrInvalidPropertyValue);
+    }
+  }
+}
+
+TEST_F(TextBoxTest, KeysEditAsAUserExpects) {
+  box_->SetText(u"abcd");
+  box_->UserSelect(2, std::nullopt);
+  box_->UserKey(8, 0, char16_t{8});  // Backspace
+  EXPECT_EQ(box_->Text(), u"acd");
+  box_->UserKey(46, 0, std::nullopt);  // Delete
+  EXPECT_EQ(box_->Text(), u"ad");
+  box_->UserKey(13, 0, char16_t{13});  // Enter inserts nothing
+  box_->UserKey(27, 0, char16_t{27});  // nor does Escape
+  EXPECT_EQ(box_->Text(), u"ad");
+  box_->UserKey(36, 0, std::nullopt);  // Home
+  box_->UserKey(39, 1, std::nullopt);  // Shift+Right selects
+  EXPECT_EQ(box_->SelText(), u"a");
+  box_->UserKey(35, 0, std::nullopt);  // End
+  EXPECT_EQ(box_->SelStart(), 2);
+  const int before = changes_;
+  box_->UserSelect(0, std::nullopt);
+  box_->UserKey(8, 0, char16_t{8});  // nothing to delete: no Change
+  EXPECT_EQ(changes_, before);
+}
+
+TEST_F(TextBoxTest, KeyPressHandlerRefusesOrChangesTheCharacter) {
+  box_->on_key_press = [](int16_t& ascii) {
+    if (ascii == 'x') ascii = 0;
+    if (ascii == 'a') ascii = 'A';
+  };
+  Type(u"xab");
+  EXPECT_EQ(box_->Text(), u"Ab");
+}
+
+TEST_F(TextBoxTest, BuiltInClipboardKeysCanBeTurnedOff) {
+  box_->SetText(u"copy me");
+  box_->UserSelect(0, 4);
+  box_->UserKey(67, 2, char16_t{3});
+  EXPECT_EQ(host_.ClipboardText(), u"copy");
+  box_->UserKey(88, 2, char16_t{24});
+  EXPECT_EQ(box_->Text(), u" me");
+  box_->SetBuiltInClipboardKeys(false);
+  box_->UserSelect(0, 3);
+  box_->UserKey(86, 2, char16_t{22});
+  box_->UserKey(88, 2, char16_t{24});
+  EXPECT_EQ(box_->Text(), u" me");
+  EXPECT_EQ(host_.ClipboardText(), u"copy");
+}
+
+}  // namespace
+}  // namespace dremal::headless
