@@ -54,6 +54,12 @@ inline constexpr int32_t kAnswerIgnore = 5;
 inline constexpr int32_t kAnswerYes = 6;
 inline constexpr int32_t kAnswerNo = 7;
 
+// The buttons of a message box style (its low three bits), in order, as answer codes.
+std::vector<int32_t> MsgBoxButtons(int32_t style);
+// The answer of the style's default button (bits 8 to 11 count its buttons from 0; a default
+// beyond the last button means the first).
+int32_t MsgBoxDefaultAnswer(int32_t style);
+
 // Services a backend gives that are not tied to one control.
 class HostServices {
  public:

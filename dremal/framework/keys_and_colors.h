@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 namespace dremal {
 
@@ -28,6 +29,11 @@ inline constexpr int16_t kKeyDown = 40;
 inline constexpr int16_t kKeyDelete = 46;
 // A character from an input method (Japanese, full-width).
 inline constexpr int16_t kKeyIme = 229;
+
+// (KeyCode, Shift) of a printable ASCII character on a US keyboard: letters 65-90 (Shift 1
+// for capitals), digits 48-57, space 32, "-" 189, "." 190 ..., a shifted symbol with the code
+// of its key and Shift 1; (0, 0) for any other character.
+std::pair<int16_t, int16_t> UsKeyOf(char16_t c);
 
 // System colours: the high bit set and the colour's index.
 inline constexpr uint32_t kSystemColorBit = 0x80000000u;

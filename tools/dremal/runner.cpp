@@ -8,6 +8,7 @@
 
 #include "dremal/framework/error.h"
 #include "dremal/framework/font.h"
+#include "dremal/framework/keys_and_colors.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/headless/headless_widgets.h"
@@ -128,87 +129,21 @@ std::vector<Segment> SplitPath(const std::string& path) {
   return out;
 }
 
-// US keyboard codes of a typed character: (KeyCode, Shift).
+// Keyboard codes of a typed character: (KeyCode, Shift); characters a US keyboard has no key
+// for come from an input method.
 std::pair<int16_t, int16_t> KeyOf(char16_t c) {
-  if (c >= u'a' && c <= u'z') return {static_cast<int16_t>(c - 32), 0};
-  if (c >= u'A' && c <= u'Z') return {static_cast<int16_t>(c), 1};
-  if (c >= u'0' && c <= u'9') return {static_cast<int16_t>(c), 0};
   switch (c) {
-    case u' ':
-      return {32, 0};
     case u'\b':
-      return {8, 0};
+      return {kKeyBackspace, 0};
     case u'\r':
-      return {13, 0};
+      return {kKeyEnter, 0};
     case u'\t':
-      return {9, 0};
-    case u'-':
-      return {189, 0};
-    case u'=':
-      return {187, 0};
-    case u'[':
-      return {219, 0};
-    case u']':
-      return {221, 0};
-    case u'\\':
-      return {220, 0};
-    case u';':
-      return {186, 0};
-    case u'\'':
-      return {222, 0};
-    case u',':
-      return {188, 0};
-    case u'.':
-      return {190, 0};
-    case u'/':
-      return {191, 0};
-    case u'`':
-      return {192, 0};
-    case u')':
-      return {48, 1};
-    case u'!':
-      return {49, 1};
-    case u'@':
-      return {50, 1};
-    case u'#':
-      return {51, 1};
-    case u'$':
-      return {52, 1};
-    case u'%':
-      return {53, 1};
-    case u'^':
-      return {54, 1};
-    case u'&':
-      return {55, 1};
-    case u'*':
-      return {56, 1};
-    case u'(':
-      return {57, 1};
-    case u'_':
-      return {189, 1};
-    case u'+':
-      return {187, 1};
-    case u'{':
-      return {219, 1};
-    case u'}':
-      return {221, 1};
-    case u'|':
-      return {220, 1};
-    case u':':
-      return {186, 1};
-    case u'"':
-      return {222, 1};
-    case u'<':
-      return {188, 1};
-    case u'>':
-      return {190, 1};
-    case u'?':
-      return {191, 1};
-    case u'~':
-      return {192, 1};
+      return {kKeyTab, 0};
     default:
-      return {229, 0};
+      break;
   }
+  const auto key = UsKeyOf(c);
+  return key.first != 0 ? key : std::pair<int16_t, int16_t>{kKeyIme, 0};
 }
 
 char16_t Shifted(char16_t c) {

@@ -7,34 +7,6 @@
 
 namespace dremal::headless {
 
-namespace {
-
-// The buttons of a message box style, in order, as answer codes.
-std::vector<int32_t> Buttons(int32_t style) {
-  switch (style & 7) {
-    case 1:
-      return {kAnswerOK, kAnswerCancel};
-    case 2:
-      return {kAnswerAbort, kAnswerRetry, kAnswerIgnore};
-    case 3:
-      return {kAnswerYes, kAnswerNo, kAnswerCancel};
-    case 4:
-      return {kAnswerYes, kAnswerNo};
-    case 5:
-      return {kAnswerRetry, kAnswerCancel};
-    default:
-      return {kAnswerOK};
-  }
-}
-
-}  // namespace
-
-int32_t DefaultAnswer(int32_t style) {
-  const auto buttons = Buttons(style);
-  const auto index = static_cast<size_t>((style >> 8) & 0xF);
-  return index < buttons.size() ? buttons[index] : buttons.front();
-}
-
 bool HeadlessHost::HandlerKey::operator<(const HandlerKey& o) const {
   const LessIgnoreCase less;
   if (less(control, o.control)) return true;
@@ -120,7 +92,7 @@ int32_t HeadlessHost::MsgBox(std::u16string_view prompt, int32_t style, std::u16
     answer = answers_.front();
     answers_.pop_front();
   } else {
-    answer = DefaultAnswer(style);
+    answer = MsgBoxDefaultAnswer(style);
   }
   std::string line =
       "msgbox " + std::to_string(style) + " " + QuoteText(title) + " " + QuoteText(prompt);

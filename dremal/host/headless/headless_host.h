@@ -103,7 +103,4 @@ class HeadlessHost : public HostServices, public Ambient {
   int32_t next_hwnd_ = 0x1000;
 };
 
-// The answer a box gives when none is queued: its default button.
-int32_t DefaultAnswer(int32_t style);
-
 }  // namespace dremal::headless

@@ -12,83 +12,6 @@ namespace {
 constexpr uint32_t kGrayText = 17;
 constexpr uint32_t kInactiveCaptionText = 19;
 
-// (KeyCode, implied Shift) of the printable ASCII keys of a US keyboard, by character.
-std::pair<int16_t, int16_t> UsKeyOf(char16_t c) {
-  if (c >= u'a' && c <= u'z') return {static_cast<int16_t>(c - 32), 0};
-  if (c >= u'A' && c <= u'Z') return {static_cast<int16_t>(c), 0};
-  if (c >= u'0' && c <= u'9') return {static_cast<int16_t>(c), 0};
-  switch (c) {
-    case u' ':
-      return {32, 0};
-    case u'-':
-      return {189, 0};
-    case u'=':
-      return {187, 0};
-    case u'[':
-      return {219, 0};
-    case u']':
-      return {221, 0};
-    case u'\\':
-      return {220, 0};
-    case u';':
-      return {186, 0};
-    case u'\'':
-      return {222, 0};
-    case u',':
-      return {188, 0};
-    case u'.':
-      return {190, 0};
-    case u'/':
-      return {191, 0};
-    case u'`':
-      return {192, 0};
-    case u')':
-      return {48, 1};
-    case u'!':
-      return {49, 1};
-    case u'@':
-      return {50, 1};
-    case u'#':
-      return {51, 1};
-    case u'$':
-      return {52, 1};
-    case u'%':
-      return {53, 1};
-    case u'^':
-      return {54, 1};
-    case u'&':
-      return {55, 1};
-    case u'*':
-      return {56, 1};
-    case u'(':
-      return {57, 1};
-    case u'_':
-      return {189, 1};
-    case u'+':
-      return {187, 1};
-    case u'{':
-      return {219, 1};
-    case u'}':
-      return {221, 1};
-    case u'|':
-      return {220, 1};
-    case u':':
-      return {186, 1};
-    case u'"':
-      return {222, 1};
-    case u'<':
-      return {188, 1};
-    case u'>':
-      return {190, 1};
-    case u'?':
-      return {191, 1};
-    case u'~':
-      return {192, 1};
-    default:
-      return {0, 0};
-  }
-}
-
 // Key codes of the keys that are not characters; 0 for a key not listed.
 int16_t SpecialKeyCode(int key) {
   switch (key) {
@@ -299,7 +222,9 @@ KeyStroke TranslateKey(int key, Qt::KeyboardModifiers modifiers, const QString& 
     if (const int16_t pad = KeypadCode(key); pad != 0) k.code = pad;
   }
   if (k.code == 0 && key >= 0x20 && key < 0x7F) {
-    const auto [code, implied_shift] = UsKeyOf(static_cast<char16_t>(key));
+    // Qt names a letter key by its capital; the Shift bit comes from the modifiers.
+    const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
+    const auto [code, implied_shift] = UsKeyOf(static_cast<char16_t>(letter ? key + 32 : key));
     k.code = code;
     k.shift |= implied_shift;
   }

@@ -78,29 +78,6 @@ QString PromptText(std::u16string_view prompt) {
 
 }  // namespace
 
-std::vector<int32_t> MsgBoxButtons(int32_t style) {
-  switch (style & 7) {
-    case 1:
-      return {kAnswerOK, kAnswerCancel};
-    case 2:
-      return {kAnswerAbort, kAnswerRetry, kAnswerIgnore};
-    case 3:
-      return {kAnswerYes, kAnswerNo, kAnswerCancel};
-    case 4:
-      return {kAnswerYes, kAnswerNo};
-    case 5:
-      return {kAnswerRetry, kAnswerCancel};
-    default:
-      return {kAnswerOK};
-  }
-}
-
-int32_t MsgBoxDefaultAnswer(int32_t style) {
-  const auto buttons = MsgBoxButtons(style);
-  const auto index = static_cast<size_t>((style >> 8) & 0xF);
-  return index < buttons.size() ? buttons[index] : buttons.front();
-}
-
 std::unique_ptr<QMessageBox> MakeMessageBox(std::u16string_view prompt, int32_t style,
                                             std::u16string_view title, QWidget* parent) {
   auto box = std::make_unique<QMessageBox>(parent);

@@ -17,12 +17,14 @@
 #include <string_view>
 #include <vector>
 
+#include "dremal/framework/host.h"
+
 namespace dremal::qt {
 
-// The answer codes of the style's buttons, in order (kAnswerOK ... kAnswerNo).
-std::vector<int32_t> MsgBoxButtons(int32_t style);
-// The answer of the style's default button.
-int32_t MsgBoxDefaultAnswer(int32_t style);
+// The style's buttons and default answer are the host contract's (MsgBoxButtons,
+// MsgBoxDefaultAnswer in dremal/framework/host.h).
+using dremal::MsgBoxButtons;
+using dremal::MsgBoxDefaultAnswer;
 
 // Builds the box, not shown yet. A carriage return in the prompt breaks the line; the text is
 // shown as it is, never as markup. An empty title shows the application's name.

@@ -497,7 +497,9 @@ class TextBoxTest : public QObject {
     QCOMPARE(got, answer);
     if (key == Qt::Key_Return) {
       QCOMPARE(MsgBoxDefaultAnswer(style), answer);
-      QCOMPARE(headless::DefaultAnswer(style), answer);
+      // The headless host's unanswered box gives the same default.
+      headless::HeadlessHost headless_host;
+      QCOMPARE(headless_host.MsgBox(u"p", style, u"t", {}, 0), answer);
     }
     QCOMPARE(f.trace.back(), "msgbox " + std::to_string(style) +
                                  " \"Caution!!\" \"first\\rsecond\" -> " + std::to_string(answer));
