@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dremal/framework/text.h"
-#include "dremal/platform/number_text.h"
+#include "dremal/framework/number_text.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ void BM_Canonicalise(benchmark::State& state) {
   for (const auto& t : TypedTexts()) texts.push_back(dremal::FromUtf8(t));
   for (auto _ : state) {
     for (const auto& text : texts) {
-      const auto parsed = dremal::platform::ParseNumber(text);
-      std::u16string canonical = dremal::platform::FormatNumber(parsed.value);
+      const auto parsed = dremal::ParseNumber(text);
+      std::u16string canonical = dremal::FormatNumber(parsed.value);
       benchmark::DoNotOptimize(canonical);
     }
   }

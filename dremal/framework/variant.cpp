@@ -7,7 +7,7 @@
 #include "dremal/framework/error.h"
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
-#include "dremal/platform/number_text.h"
+#include "dremal/framework/number_text.h"
 
 namespace dremal {
 
@@ -31,9 +31,9 @@ std::u16string IntegerText(int64_t v) {
 }
 
 double TextToDouble(const std::u16string& t) {
-  const auto r = platform::ParseNumber(t);
-  if (r.status == platform::ParseStatus::kOverflow) throw Error::Standard(kErrOverflow);
-  if (r.status != platform::ParseStatus::kOk) throw Error::Standard(kErrTypeMismatch);
+  const auto r = ParseNumber(t);
+  if (r.status == ParseStatus::kOverflow) throw Error::Standard(kErrOverflow);
+  if (r.status != ParseStatus::kOk) throw Error::Standard(kErrTypeMismatch);
   return r.value;
 }
 
@@ -267,7 +267,7 @@ bool operator==(const Variant& a, const Variant& b) {
   return false;
 }
 
-std::u16string NumberToText(double v) { return WithLeadingZero(platform::FormatNumber(v)); }
-std::u16string NumberToText(float v) { return WithLeadingZero(platform::FormatNumber(v)); }
+std::u16string NumberToText(double v) { return WithLeadingZero(FormatNumber(v)); }
+std::u16string NumberToText(float v) { return WithLeadingZero(FormatNumber(v)); }
 
 }  // namespace dremal

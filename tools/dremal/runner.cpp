@@ -235,13 +235,13 @@ class Runner::Impl {
       Dispatch(c);
     } catch (const Error& e) {
       std::string line =
-          "error " + std::to_string(e.number()) + " " + headless::QuoteText(e.description());
-      if (!e.source().empty()) line += " source " + headless::QuoteText(e.source());
+          "error " + std::to_string(e.number()) + " " + QuoteText(e.description());
+      if (!e.source().empty()) line += " source " + QuoteText(e.source());
       Print(line);
     } catch (const Fail& f) {
-      Print("fail " + headless::QuoteText(FromUtf8(f.message)));
+      Print("fail " + QuoteText(FromUtf8(f.message)));
     } catch (const std::exception& e) {
-      Print("fail " + headless::QuoteText(FromUtf8(e.what())));
+      Print("fail " + QuoteText(FromUtf8(e.what())));
     }
     out_ = nullptr;
   }
@@ -251,9 +251,9 @@ class Runner::Impl {
     try {
       OpenForm(file);
     } catch (const Error& e) {
-      Print("fail " + headless::QuoteText(e.description()));
+      Print("fail " + QuoteText(e.description()));
     } catch (const Fail& f) {
-      Print("fail " + headless::QuoteText(FromUtf8(f.message)));
+      Print("fail " + QuoteText(FromUtf8(f.message)));
     }
     out_ = nullptr;
   }
@@ -481,7 +481,7 @@ class Runner::Impl {
   }
 
   void PrintResult(const Variant& v, ValueType declared) {
-    Print("= " + headless::FormatResult(v, declared, host_.namer()));
+    Print("= " + FormatResult(v, declared, host_.namer()));
   }
 
   // --- commands
@@ -693,7 +693,7 @@ class Runner::Impl {
       size_t end = data.find('\n', start);
       if (end == std::string::npos) end = data.size();
       Print("| " +
-            headless::EscapeLine(FromUtf8(std::string_view(data).substr(start, end - start))));
+            EscapeLine(FromUtf8(std::string_view(data).substr(start, end - start))));
       start = end + 1;
     }
   }

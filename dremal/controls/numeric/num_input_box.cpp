@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "dremal/framework/keys_and_colors.h"
-#include "dremal/platform/number_text.h"
+#include "dremal/framework/number_text.h"
 
 namespace dremal {
 
@@ -49,7 +49,7 @@ bool ContainsExponentLetter(std::u16string_view s) {
 
 // The invariant text of a number without its leading blank, with a zero before the point.
 std::u16string CanonicalText(double d) {
-  std::u16string t = platform::FormatNumber(d);
+  std::u16string t = FormatNumber(d);
   const size_t first = t.find_first_not_of(u' ');
   t.erase(0, first == std::u16string::npos ? t.size() : first);
   if (t.starts_with(u".")) {
@@ -445,8 +445,8 @@ bool NumInputBox::ValidateInput() {
   if (IsExponentLetter(s[n - 1]) || (n >= 2 && s[n - 1] == u'-' && IsExponentLetter(s[n - 2]))) {
     s.push_back(u'0');
   }
-  const auto parsed = platform::ParseNumber(s, site().ambient().LocaleID());
-  if (parsed.status != platform::ParseStatus::kOk) {
+  const auto parsed = ParseNumber(s, site().ambient().LocaleID());
+  if (parsed.status != ParseStatus::kOk) {
     err_flag_ = true;
     const auto text = [&](int32_t id) { return std::u16string(kCatalog.Get(id, site())); };
     const std::u16string message = text(2001) + kCR + text(2002) + kCR + text(2003) + kCR +
@@ -467,8 +467,8 @@ bool NumInputBox::ValidateInput() {
       result = false;
     } else if (lower_limit_ != upper_limit_ && (d < lower_limit_ || d > upper_limit_)) {
       ShowErrorBox(site(), kCatalog,
-                   text(2007) + kCR + platform::FormatNumber(lower_limit_) + u"≦ Input ≦" +
-                       platform::FormatNumber(upper_limit_));
+                   text(2007) + kCR + FormatNumber(lower_limit_) + u"≦ Input ≦" +
+                       FormatNumber(upper_limit_));
       result = false;
     }
   }

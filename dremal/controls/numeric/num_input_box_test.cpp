@@ -495,7 +495,7 @@ TEST_F(NumInputBoxTest, ValidateValueTable) {
             row.message.empty()
                 ? std::vector<std::string>{}
                 : std::vector<std::string>{"msgbox 16 \"Warning!!\" " +
-                                           headless::QuoteText(FromUtf8(row.message)) + " -> 1"};
+                                           QuoteText(FromUtf8(row.message)) + " -> 1"};
         EXPECT_EQ(Boxes(), expected_boxes);
         EXPECT_EQ(box.ErrFlag(), row.err_flag);
         // Cancel is the negation, and a second run finds the same (already canonical) answer.
@@ -796,7 +796,7 @@ TEST_F(NumInputBoxTest, RefusedSettersKeepTheOldValue) {
         row.set(box);
         EXPECT_EQ(trace_,
                   std::vector<std::string>{"msgbox 16 \"Warning!!\" " +
-                                           headless::QuoteText(FromUtf8(row.message)) + " -> 1"});
+                                           QuoteText(FromUtf8(row.message)) + " -> 1"});
       }
       EXPECT_EQ(box.Mode(), kModePlusInteger);
       EXPECT_EQ(box.LowerLimit(), 2);

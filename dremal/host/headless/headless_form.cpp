@@ -6,7 +6,7 @@
 #include "dremal/framework/text.h"
 #include "dremal/host/headless/headless_host.h"
 #include "dremal/host/headless/headless_widgets.h"
-#include "dremal/platform/number_text.h"
+#include "dremal/framework/number_text.h"
 
 namespace dremal::headless {
 
@@ -73,8 +73,8 @@ void HeadlessForm::SetTopMost(bool v) { host_.SetTopMost(*this, v); }
 void HeadlessForm::Move(float left, float top) {
   rect_.left = left;
   rect_.top = top;
-  host_.Trace("window " + ToUtf8(name_) + " move " + platform::FormatShortest(left) + " " +
-              platform::FormatShortest(top));
+  host_.Trace("window " + ToUtf8(name_) + " move " + FormatShortest(left) + " " +
+              FormatShortest(top));
 }
 
 HeadlessSite& HeadlessForm::Place(const ControlClass& cls, std::u16string name,

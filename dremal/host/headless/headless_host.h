@@ -18,7 +18,7 @@
 
 #include "dremal/framework/host.h"
 #include "dremal/host/headless/headless_form.h"
-#include "dremal/host/headless/trace_format.h"
+#include "dremal/host/trace_format.h"
 #include "dremal/platform/path_mapping.h"
 
 namespace dremal::headless {

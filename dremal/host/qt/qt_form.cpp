@@ -7,11 +7,11 @@
 #include "dremal/framework/error.h"
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
-#include "dremal/host/headless/trace_format.h"
+#include "dremal/host/trace_format.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_host.h"
 #include "dremal/host/qt/qt_widgets.h"
-#include "dremal/platform/number_text.h"
+#include "dremal/framework/number_text.h"
 
 namespace dremal::qt {
 
@@ -59,11 +59,11 @@ const Ambient& QtSite::ambient() const { return host(); }
 void QtSite::Refresh() { surface_->update(); }
 
 void QtSite::PropertyChanged(std::u16string_view property) {
-  if (host().tracing()) host().Trace(headless::NotifyLine(name_, property));
+  if (host().tracing()) host().Trace(NotifyLine(name_, property));
 }
 
 void QtSite::RaiseEvent(const EventInfo& event, std::span<Variant> args) {
-  if (host().tracing()) host().Trace(headless::EventLine(name_, event, args, {}));
+  if (host().tracing()) host().Trace(EventLine(name_, event, args, {}));
 }
 
 ParentForm* QtSite::Form() { return &form_; }
@@ -147,8 +147,8 @@ void QtForm::SetTopMostState(bool v) {
 void QtForm::Move(float left, float top) {
   SetRect({left, top, Width(), Height()});
   if (host_.tracing()) {
-    host_.Trace("window " + ToUtf8(name_) + " move " + platform::FormatShortest(left) + " " +
-                platform::FormatShortest(top));
+    host_.Trace("window " + ToUtf8(name_) + " move " + FormatShortest(left) + " " +
+                FormatShortest(top));
   }
 }
 

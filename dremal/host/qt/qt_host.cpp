@@ -11,7 +11,7 @@
 
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
-#include "dremal/host/headless/trace_format.h"
+#include "dremal/host/trace_format.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_message_box.h"
@@ -102,8 +102,8 @@ void QtHost::Guard(const std::function<void()>& handler) {
 void QtHost::ReportError(const Error& e) {
   if (tracing()) {
     std::string line =
-        "error " + std::to_string(e.number()) + " " + headless::QuoteText(e.description());
-    if (!e.source().empty()) line += " source " + headless::QuoteText(e.source());
+        "error " + std::to_string(e.number()) + " " + QuoteText(e.description());
+    if (!e.source().empty()) line += " source " + QuoteText(e.source());
     Trace(line);
   }
   if (error_handler_) {
@@ -143,10 +143,10 @@ int32_t QtHost::MsgBox(std::u16string_view prompt, int32_t style, std::u16string
     if (from && from->isVisible()) from->activateWindow();
   }
   if (tracing()) {
-    std::string line = "msgbox " + std::to_string(style) + " " + headless::QuoteText(title) + " " +
-                       headless::QuoteText(prompt);
+    std::string line = "msgbox " + std::to_string(style) + " " + QuoteText(title) + " " +
+                       QuoteText(prompt);
     if (!help_file.empty())
-      line += " help " + headless::QuoteText(help_file) + " " + std::to_string(context);
+      line += " help " + QuoteText(help_file) + " " + std::to_string(context);
     line += " -> " + std::to_string(answer);
     Trace(line);
   }

@@ -1,12 +1,12 @@
-#include "dremal/host/headless/trace_format.h"
+#include "dremal/host/trace_format.h"
 
 #include <cstdio>
 
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
-#include "dremal/platform/number_text.h"
+#include "dremal/framework/number_text.h"
 
-namespace dremal::headless {
+namespace dremal {
 
 namespace {
 
@@ -70,7 +70,7 @@ std::string FontText(const Variant& v, const ObjectNamer& namer) {
   if (!f) return "font nothing";
   const std::string name = namer ? namer(f.get()) : std::string();
   if (!name.empty()) return "font " + name;
-  return "font " + QuoteText(f->Name()) + " " + platform::FormatShortest(f->Size());
+  return "font " + QuoteText(f->Name()) + " " + FormatShortest(f->Size());
 }
 
 std::string ObjectText(const Variant& v, const ObjectNamer& namer) {
@@ -92,9 +92,9 @@ std::string TypedByRuntime(const Variant& v, const ObjectNamer& namer) {
     case T::kInt32:
       return "int32 " + std::to_string(v.int32());
     case T::kSingle:
-      return "single " + platform::FormatShortest(v.single());
+      return "single " + FormatShortest(v.single());
     case T::kDouble:
-      return "double " + platform::FormatShortest(v.dbl());
+      return "double " + FormatShortest(v.dbl());
     case T::kBool:
       return "bool " + Bool(v);
     case T::kText:
@@ -142,9 +142,9 @@ std::string FormatPlain(const Variant& v, const ObjectNamer& namer) {
     case T::kInt32:
       return std::to_string(v.int32());
     case T::kSingle:
-      return platform::FormatShortest(v.single());
+      return FormatShortest(v.single());
     case T::kDouble:
-      return platform::FormatShortest(v.dbl());
+      return FormatShortest(v.dbl());
     case T::kBool:
       return Bool(v);
     case T::kText:
@@ -164,9 +164,9 @@ std::string FormatResult(const Variant& v, ValueType declared, const ObjectNamer
       case ValueType::kEnum:
         return "int32 " + std::to_string(v.ToInt32());
       case ValueType::kSingle:
-        return "single " + platform::FormatShortest(v.ToSingle());
+        return "single " + FormatShortest(v.ToSingle());
       case ValueType::kDouble:
-        return "double " + platform::FormatShortest(v.ToDouble());
+        return "double " + FormatShortest(v.ToDouble());
       case ValueType::kBool:
         return "bool " + Bool(v);
       case ValueType::kText:
@@ -209,4 +209,4 @@ std::string NotifyLine(std::u16string_view control, std::u16string_view property
   return "notify " + ToUtf8(control) + " " + ToUtf8(property);
 }
 
-}  // namespace dremal::headless
+}  // namespace dremal

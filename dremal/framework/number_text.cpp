@@ -1,4 +1,4 @@
-#include "dremal/platform/number_text.h"
+#include "dremal/framework/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace dremal::platform {
+namespace dremal {
 
 namespace {
 
@@ -333,4 +333,4 @@ std::string FormatShortest(double value) { return Shortest(value); }
 
 std::string FormatShortest(float value) { return Shortest(value); }
 
-}  // namespace dremal::platform
+}  // namespace dremal

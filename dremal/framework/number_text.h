@@ -29,7 +29,7 @@
 #include <string>
 #include <string_view>
 
-namespace dremal::platform {
+namespace dremal {
 
 enum class ParseStatus { kOk, kSyntax, kOverflow };
 
@@ -53,4 +53,4 @@ std::u16string FormatNumber(float value);
 std::string FormatShortest(double value);
 std::string FormatShortest(float value);
 
-}  // namespace dremal::platform
+}  // namespace dremal

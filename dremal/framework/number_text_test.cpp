@@ -1,4 +1,4 @@
-#include "dremal/platform/number_text.h"
+#include "dremal/framework/number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 
 #include "dremal/framework/member_table.h"
 
-namespace dremal::headless {
+namespace dremal {
 
 // Names an object for a trace line ("n1", "f1"); empty when the object has no name there.
 using ObjectNamer = std::function<std::string(const Object*)>;
@@ -32,4 +32,4 @@ std::string EventLine(std::u16string_view control, const EventInfo& event,
 // "notify n1 Mode".
 std::string NotifyLine(std::u16string_view control, std::u16string_view property);
 
-}  // namespace dremal::headless
+}  // namespace dremal
