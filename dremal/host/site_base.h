@@ -21,7 +21,7 @@ struct Rect {
   float left = 0, top = 0, width = 0, height = 0;
 };
 
-class SiteBase : public ControlSite, public WidgetFactory, public Object {
+class SiteBase : public ControlSite, public Object {
  public:
   SiteBase(const ControlClass& cls, std::u16string name);
   // A backend destroys the control in its own destructor, before its widgets' parents go.

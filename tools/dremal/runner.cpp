@@ -12,7 +12,7 @@
 #include "dremal/framework/text.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/headless/headless_widgets.h"
-#include "dremal/host/headless/plain_controls.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "dremal/module/classes.h"
 #include "dremal/platform/config_folder.h"
 
@@ -641,7 +641,7 @@ class Runner::Impl {
 
   static const ControlClass* LookupClass(std::u16string_view name) {
     if (const ControlClass* c = FindControlClass(name)) return c;
-    return headless::FindPlainClass(name);
+    return FindIntrinsicClass(name);
   }
 
   void Place(const std::vector<Token>& a) {

@@ -13,7 +13,9 @@ namespace dremal::headless {
 // --- HeadlessSite -----------------------------------------------------------------------
 
 HeadlessSite::HeadlessSite(HeadlessForm& form, const ControlClass& cls, std::u16string name)
-    : SiteBase(cls, std::move(name)), form_(form) {}
+    : SiteBase(cls, std::move(name)),
+      form_(form),
+      widgets_(std::make_unique<HeadlessWidgetFactory>(*this)) {}
 
 HeadlessSite::~HeadlessSite() { DestroyControl(); }
 
@@ -33,16 +35,6 @@ void HeadlessSite::RaiseEvent(const EventInfo& event, std::span<Variant> args) {
 ParentForm* HeadlessSite::Form() { return &form_; }
 
 HostServices& HeadlessSite::services() { return host(); }
-
-std::unique_ptr<TextBox> HeadlessSite::CreateTextBox(std::u16string name) {
-  auto box = std::make_unique<HeadlessTextBox>(*this, std::move(name));
-  box->SetFont(host().Font()->Clone());
-  return box;
-}
-
-std::unique_ptr<Image> HeadlessSite::CreateImage(std::u16string name) {
-  return std::make_unique<HeadlessImage>(*this, std::move(name));
-}
 
 // --- HeadlessForm -----------------------------------------------------------------------
 

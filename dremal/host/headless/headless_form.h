@@ -37,14 +37,11 @@ class HeadlessSite : public SiteBase {
   void RaiseEvent(const EventInfo& event, std::span<Variant> args) override;
   ParentForm* Form() override;
   HostServices& services() override;
-  WidgetFactory& widgets() override { return *this; }
-
-  // --- WidgetFactory
-  std::unique_ptr<TextBox> CreateTextBox(std::u16string name) override;
-  std::unique_ptr<Image> CreateImage(std::u16string name) override;
+  WidgetFactory& widgets() override { return *widgets_; }
 
  private:
   HeadlessForm& form_;
+  std::unique_ptr<WidgetFactory> widgets_;
 };
 
 class HeadlessForm : public Object, public ParentForm {

@@ -242,4 +242,23 @@ KeyStroke TranslateKey(int key, Qt::KeyboardModifiers modifiers, const QString& 
   return k;
 }
 
+int16_t MouseButtonBits(Qt::MouseButtons buttons) {
+  int16_t bits = 0;
+  if (buttons & Qt::LeftButton) bits |= 1;
+  if (buttons & Qt::RightButton) bits |= 2;
+  if (buttons & Qt::MiddleButton) bits |= 4;
+  return bits;
+}
+
+Qt::Alignment AlignmentFlags(int32_t alignment) {
+  switch (alignment) {
+    case 1:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case 2:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
 }  // namespace dremal::qt

@@ -61,4 +61,9 @@ KeyStroke TranslateKey(int key, Qt::KeyboardModifiers modifiers, const QString& 
 int16_t ShiftBits(Qt::KeyboardModifiers modifiers);
 Qt::KeyboardModifiers ModifiersOf(int16_t shift);
 
+// The Button bits of mouse buttons: left 1, right 2, middle 4.
+int16_t MouseButtonBits(Qt::MouseButtons buttons);
+// The Qt alignment of a text alignment: 0 left, 1 right, 2 centre (vertically centred).
+Qt::Alignment AlignmentFlags(int32_t alignment);
+
 }  // namespace dremal::qt

@@ -10,7 +10,7 @@
 #include "dremal/host/trace_format.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_host.h"
-#include "dremal/host/qt/qt_widgets.h"
+#include "dremal/host/qt/qt_views.h"
 #include "dremal/framework/number_text.h"
 
 namespace dremal::qt {
@@ -35,7 +35,8 @@ class FormWindow : public QWidget {
 QtSite::QtSite(QtForm& form, const ControlClass& cls, std::u16string name)
     : SiteBase(cls, std::move(name)),
       form_(form),
-      surface_(std::make_unique<QWidget>(&form.window())) {
+      surface_(std::make_unique<QWidget>(&form.window())),
+      widgets_(std::make_unique<QtWidgetFactory>(*this)) {
   PlaceSurface();
   if (form.window().isVisible()) surface_->show();
 }
@@ -69,16 +70,6 @@ void QtSite::RaiseEvent(const EventInfo& event, std::span<Variant> args) {
 ParentForm* QtSite::Form() { return &form_; }
 
 HostServices& QtSite::services() { return host(); }
-
-std::unique_ptr<TextBox> QtSite::CreateTextBox(std::u16string name) {
-  auto box = std::make_unique<QtTextBox>(*this, std::move(name), surface_.get());
-  box->SetFont(host().Font()->Clone());
-  return box;
-}
-
-std::unique_ptr<Image> QtSite::CreateImage(std::u16string name) {
-  return std::make_unique<QtImage>(*this, std::move(name), surface_.get());
-}
 
 // --- QtForm ------------------------------------------------------------------------------
 

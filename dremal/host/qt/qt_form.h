@@ -51,11 +51,7 @@ class QtSite : public SiteBase {
   void RaiseEvent(const EventInfo& event, std::span<Variant> args) override;
   ParentForm* Form() override;
   HostServices& services() override;
-  WidgetFactory& widgets() override { return *this; }
-
-  // --- WidgetFactory
-  std::unique_ptr<TextBox> CreateTextBox(std::u16string name) override;
-  std::unique_ptr<Image> CreateImage(std::u16string name) override;
+  WidgetFactory& widgets() override { return *widgets_; }
 
  protected:
   void GeometryChanged() override { PlaceSurface(); }
@@ -66,6 +62,7 @@ class QtSite : public SiteBase {
 
   QtForm& form_;
   std::unique_ptr<QWidget> surface_;
+  std::unique_ptr<WidgetFactory> widgets_;
 };
 
 class QtForm : public Object, public ParentForm {

@@ -15,7 +15,7 @@
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_message_box.h"
-#include "dremal/host/qt/qt_plain_controls.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "dremal/module/classes.h"
 #include "dremal/platform/config_folder.h"
 #include "dremal/platform/settings_store.h"
@@ -37,7 +37,7 @@ float TwipsPerPixel(qreal dpi) {
 
 const ControlClass* FindQtClass(std::u16string_view name) {
   if (const ControlClass* c = FindControlClass(name)) return c;
-  return FindQtPlainClass(name);
+  return FindIntrinsicClass(name);
 }
 
 QtHost::QtHost(platform::PathMapping paths)

@@ -1,0 +1,221 @@
+// The Qt host's views over the shared widget models (dremal/host/widget_models): a check box
+// on a QCheckBox, an option button on a QRadioButton, a combo box on a QComboBox (editable for
+// the drop-down combo style), a list box on a QListWidget, a frame on a QGroupBox, a line drawn
+// on a QWidget of its own, a command button on a QPushButton, a label and an image on QLabels,
+// a multi-line text box on a QPlainTextEdit with fixed scroll bars. The model keeps the state
+// and decides what the user's input does; the view shows the model and hands it the user's
+// keys, clicks and picks, so both hosts raise the same events in the same order. The Qt
+// widget's own keyboard handling is not used (Tab still moves the focus): each key goes
+// through the model as KeyDown, KeyPress, the widget's handling, and KeyUp on the release.
+//
+//   QtWidgetFactory factory(site);                  // what a Qt site's widgets() returns
+//   auto list = factory.CreateListBox(u"lstLeft", /*sorted=*/true);
+//   list->AddItem(u"b"); list->AddItem(u"A");       // "A", "b": the model's collation
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+#include <set>
+
+#include "dremal/host/qt/qt_widgets.h"
+#include "dremal/host/widget_models/check_box_model.h"
+#include "dremal/host/widget_models/combo_box_model.h"
+#include "dremal/host/widget_models/list_box_model.h"
+#include "dremal/host/widget_models/option_button_model.h"
+#include "dremal/host/widget_models/simple_models.h"
+#include "dremal/host/widget_models/text_box_model.h"
+#include "dremal/host/widget_models/widget_factory_base.h"
+
+namespace dremal::qt {
+
+class QtSite;
+
+// A Qt widget class Q showing the model M: geometry, visibility, enabled state, the focus, the
+// user's keys and mouse.
+template <class Q, class M>
+class QtView : public Q, public M, public QtWidgetBase {
+ public:
+  QtView(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+  ~QtView() override;
+
+ protected:
+  HostServices& services() override;
+  void MoveFocusHere() override;
+  void GeometryShown() override;
+  void VisibleShown() override { Q::setVisible(this->visible_); }
+  void EnabledShown() override { Q::setEnabled(this->enabled_); }
+
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+  // Runs `show` while the view changes its Qt widget, whose signals are then not the user's.
+  template <class F>
+  void Showing(F&& show) {
+    const bool was = showing_;
+    showing_ = true;
+    show();
+    showing_ = was;
+  }
+  bool showing() const { return showing_; }
+
+ private:
+  void Mouse(WidgetModelBase::MouseAction action, int16_t button, const QMouseEvent& e);
+
+  bool showing_ = false;
+  // The keys whose press went through the model and that are not released yet.
+  std::set<int> pressed_;
+};
+
+// A view whose model shows text: it also shows the model's colours and font.
+template <class Q, class M>
+class QtLookView : public QtView<Q, M> {
+ public:
+  QtLookView(QtSite& owner, const WidgetSpec& spec, QWidget* parent, QPalette::ColorRole back_role,
+             QPalette::ColorRole fore_role, Color default_back, Color default_fore);
+
+ protected:
+  void ColorsShown() override { look_.ShowColors(this->back_color_, this->fore_color_); }
+  void FontShown() override { look_.ShowFont(this->font_); }
+
+ private:
+  QtLook look_;
+};
+
+class QtCheckBox final : public QtLookView<QCheckBox, CheckBoxModel> {
+ public:
+  QtCheckBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void nextCheckState() override;
+  void CaptionShown() override { setText(ToQString(Caption())); }
+  void ValueShown() override;
+  void AlignmentShown() override;
+};
+
+class QtOptionButton final : public QtLookView<QRadioButton, OptionButtonModel> {
+ public:
+  QtOptionButton(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void nextCheckState() override;
+  void CaptionShown() override { setText(ToQString(Caption())); }
+  void ValueShown() override;
+  void AlignmentShown() override;
+};
+
+class QtComboBox final : public QtLookView<QComboBox, ComboBoxModel> {
+ public:
+  QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void ItemsShown() override;
+  void SelectionShown() override;
+  void TextShown() override;
+  void wheelEvent(QWheelEvent* e) override;
+};
+
+class QtListBox final : public QtLookView<QListWidget, ListBoxModel> {
+ public:
+  QtListBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void ItemsShown() override;
+  void SelectionShown() override;
+  void ExtentShown() override;
+};
+
+class QtFrame final : public QtLookView<QGroupBox, FrameModel> {
+ public:
+  QtFrame(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void CaptionShown() override { setTitle(ToQString(Caption())); }
+  void BorderShown() override { setFlat(BorderStyle() == 0); }
+};
+
+class QtLine final : public QtView<QWidget, LineModel> {
+ public:
+  QtLine(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void GeometryShown() override { LineShown(); }
+  void LineShown() override;
+  void paintEvent(QPaintEvent* e) override;
+};
+
+class QtCommandButton final : public QtLookView<QPushButton, CommandButtonModel> {
+ public:
+  QtCommandButton(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void CaptionShown() override { setText(ToQString(Caption())); }
+};
+
+class QtLabel final : public QtLookView<QLabel, LabelModel> {
+ public:
+  QtLabel(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void CaptionShown() override;
+};
+
+class QtImage final : public QtView<QLabel, ImageModel> {
+ public:
+  QtImage(QtSite& owner, const WidgetSpec& spec, QWidget* parent) : QtView(owner, spec, parent) {}
+};
+
+// A multi-line text box. Its scroll bars are fixed when it is made; without a horizontal one
+// its lines wrap at its width.
+class QtMultiLineTextBox final : public QtLookView<QPlainTextEdit, TextBoxModel> {
+ public:
+  QtMultiLineTextBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void TextShown() override;
+  void SelectionShown() override;
+  void AlignmentShown() override {}
+
+ private:
+  // Positions in the model's text ("\r\n" ends a line) and in the QPlainTextEdit's ("\n").
+  int ToShown(int32_t position) const;
+  int32_t FromShown(int position) const;
+  void TakeSelection();
+};
+
+// The Qt widgets of one site.
+class QtWidgetFactory final : public WidgetFactoryBase {
+ public:
+  explicit QtWidgetFactory(QtSite& site);
+
+ protected:
+  std::unique_ptr<TextBox> NewTextBox(const WidgetSpec& spec) override;
+  std::unique_ptr<Image> NewImage(const WidgetSpec& spec) override;
+  std::unique_ptr<Label> NewLabel(const WidgetSpec& spec) override;
+  std::unique_ptr<CheckBox> NewCheckBox(const WidgetSpec& spec) override;
+  std::unique_ptr<OptionButton> NewOptionButton(const WidgetSpec& spec) override;
+  std::unique_ptr<ComboBox> NewComboBox(const WidgetSpec& spec) override;
+  std::unique_ptr<ListBox> NewListBox(const WidgetSpec& spec) override;
+  std::unique_ptr<Frame> NewFrame(const WidgetSpec& spec) override;
+  std::unique_ptr<Line> NewLine(const WidgetSpec& spec) override;
+  std::unique_ptr<CommandButton> NewCommandButton(const WidgetSpec& spec) override;
+
+ private:
+  // The QWidget a new widget sits on: its frame's, or the control's surface.
+  QWidget* ParentOf(const WidgetSpec& spec) const;
+  QtSite& site_;
+};
+
+}  // namespace dremal::qt
