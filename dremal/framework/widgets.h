@@ -353,6 +353,10 @@ class WidgetFactory {
                                                    Frame* container = nullptr) = 0;
   virtual std::unique_ptr<OptionButton> CreateOptionButton(std::u16string name,
                                                            Frame* container = nullptr) = 0;
+  // An option button in the group of `peer`, a button of this host made by another control
+  // (the host's own option buttons on one form share the form as their container).
+  virtual std::unique_ptr<OptionButton> CreateGroupedOptionButton(std::u16string name,
+                                                                  const OptionButton& peer) = 0;
   // Error 380 for a style other than kComboDropDown and kComboDropDownList.
   virtual std::unique_ptr<ComboBox> CreateComboBox(std::u16string name,
                                                    int16_t style = kComboDropDown,

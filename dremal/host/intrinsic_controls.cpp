@@ -44,7 +44,7 @@ struct Kind {
   // The control's properties of what the widget fixes at creation, saved first.
   std::vector<const CreationProperty*> creation;
   std::vector<EventId> events;
-  std::function<std::unique_ptr<Widget>(WidgetFactory&, const Creation&)> make;
+  std::function<std::unique_ptr<Widget>(ControlSite&, const Creation&)> make;
   // Whether Resize stretches the widget over the control (a line keeps its points).
   bool fills = true;
 };
@@ -86,6 +86,17 @@ constexpr size_t KindOf() {
   }
 }
 
+// The host's option buttons on one form are one group: the form is their container.
+std::unique_ptr<Widget> MakeFormOptionButton(ControlSite& site, const Creation&) {
+  if (ParentForm* form = site.Form()) {
+    for (Object* c : form->Controls()) {
+      auto* peer = dynamic_cast<Intrinsic<OptionButton>*>(c->Delegate());
+      if (peer != nullptr) return site.widgets().CreateGroupedOptionButton(u"", peer->widget());
+    }
+  }
+  return site.widgets().CreateOptionButton(u"");
+}
+
 const std::array<Kind, kKindCount>& Kinds() {
   static const std::array<Kind, kKindCount> kinds = {{
       {u"Label",
@@ -94,22 +105,22 @@ const std::array<Kind, kKindCount>& Kinds() {
        {u"Caption", u"Alignment", u"BackColor", u"ForeColor", u"Enabled"},
        {},
        Events({kClick, kDblClick}, false, true),
-       [](WidgetFactory& f, const Creation&) { return f.CreateLabel(u""); }},
+       [](ControlSite& s, const Creation&) { return s.widgets().CreateLabel(u""); }},
       {u"CommandButton",
        1215,
        495,
        {u"Caption", u"BackColor", u"ForeColor", u"Enabled"},
        {},
        Events({kClick}, true, true),
-       [](WidgetFactory& f, const Creation&) { return f.CreateCommandButton(u""); }},
+       [](ControlSite& s, const Creation&) { return s.widgets().CreateCommandButton(u""); }},
       {u"TextBox",
        1215,
        375,
        {u"Text", u"MaxLength", u"Alignment", u"Locked", u"BackColor", u"ForeColor", u"Enabled"},
        {&kMultiLine, &kScrollBars},
        Events({kChange, kClick, kDblClick}, true, true),
-       [](WidgetFactory& f, const Creation& c) {
-         return f.CreateTextBox(u"", TextBoxStyle{c.multi_line, c.scroll_bars}, nullptr);
+       [](ControlSite& s, const Creation& c) {
+         return s.widgets().CreateTextBox(u"", TextBoxStyle{c.multi_line, c.scroll_bars}, nullptr);
        }},
       {u"CheckBox",
        1215,
@@ -117,42 +128,42 @@ const std::array<Kind, kKindCount>& Kinds() {
        {u"Caption", u"Value", u"Alignment", u"BackColor", u"ForeColor", u"Enabled"},
        {},
        Events({kClick, kDblClick}, true, true),
-       [](WidgetFactory& f, const Creation&) { return f.CreateCheckBox(u""); }},
+       [](ControlSite& s, const Creation&) { return s.widgets().CreateCheckBox(u""); }},
       {u"OptionButton",
        1215,
        375,
        {u"Caption", u"Value", u"Alignment", u"BackColor", u"ForeColor", u"Enabled"},
        {},
        Events({kClick, kDblClick}, true, true),
-       [](WidgetFactory& f, const Creation&) { return f.CreateOptionButton(u""); }},
+       &MakeFormOptionButton},
       {u"ComboBox",
        1215,
        315,
        {u"Locked", u"BackColor", u"ForeColor", u"Enabled"},
        {&kStyle},
        Events({kChange, kClick, kDblClick}, true, false),
-       [](WidgetFactory& f, const Creation& c) { return f.CreateComboBox(u"", c.style); }},
+       [](ControlSite& s, const Creation& c) { return s.widgets().CreateComboBox(u"", c.style); }},
       {u"ListBox",
        1215,
        1035,
        {u"Columns", u"BackColor", u"ForeColor", u"Enabled"},
        {&kSorted},
        Events({kClick, kDblClick}, true, true),
-       [](WidgetFactory& f, const Creation& c) { return f.CreateListBox(u"", c.sorted); }},
+       [](ControlSite& s, const Creation& c) { return s.widgets().CreateListBox(u"", c.sorted); }},
       {u"Frame",
        1815,
        1215,
        {u"Caption", u"BorderStyle", u"BackColor", u"ForeColor", u"Enabled"},
        {},
        Events({kClick, kDblClick}, false, true),
-       [](WidgetFactory& f, const Creation&) { return f.CreateFrame(u""); }},
+       [](ControlSite& s, const Creation&) { return s.widgets().CreateFrame(u""); }},
       {u"Line",
        1215,
        15,
        {u"X1", u"Y1", u"X2", u"Y2", u"BorderColor", u"BorderWidth", u"BorderStyle"},
        {},
        {},
-       [](WidgetFactory& f, const Creation&) { return f.CreateLine(u""); },
+       [](ControlSite& s, const Creation&) { return s.widgets().CreateLine(u""); },
        false},
   }};
   return kinds;
@@ -192,8 +203,25 @@ void IntrinsicControl::SetScrollBars(int32_t v) {
 }
 
 void IntrinsicControl::MakeWidget() {
-  widget_ = kind_.make(site().widgets(), creation_);
+  widget_ = kind_.make(site(), creation_);
   ConnectEvents();
+}
+
+void IntrinsicControl::Remake(const Creation& next, const PropertyBag* held) {
+  // The new widget is made first: settings it refuses leave the control as it was.
+  std::unique_ptr<Widget> made = kind_.make(site(), next);
+  creation_ = next;
+  widget_ = std::move(made);
+  // What the widget held before comes back without events: nothing changed for the user.
+  if (held != nullptr) ReadWidget(*held);
+  ConnectEvents();
+}
+
+void IntrinsicControl::DisconnectEvents() {
+  Widget& w = *widget_;
+  w.on_click = nullptr;
+  if (auto* box = dynamic_cast<TextBox*>(&w)) box->on_change = nullptr;
+  if (auto* combo = dynamic_cast<ComboBox*>(&w)) combo->on_change = nullptr;
 }
 
 void IntrinsicControl::ConnectEvents() {
@@ -231,18 +259,15 @@ void IntrinsicControl::ReadProperties(const PropertyBag& bag) {
     for (const CreationProperty* p : kind_.creation) {
       p->set(read, bag.ReadProperty(p->name, p->get(fresh)));
     }
-    // Settings that cannot make a widget leave the control as it was.
-    const Creation previous = creation_;
-    creation_ = read;
-    try {
-      MakeWidget();
-    } catch (...) {
-      creation_ = previous;
-      MakeWidget();
-      throw;
+    if (read != creation_) {
+      Remake(read, &bag);
+      return;
     }
   }
+  // Saved values come in without events, as when the widget is made again.
+  DisconnectEvents();
   ReadWidget(bag);
+  ConnectEvents();
 }
 
 void IntrinsicControl::WriteProperties(PropertyBag& bag) {
@@ -255,19 +280,12 @@ void IntrinsicControl::WriteProperties(PropertyBag& bag) {
 
 void IntrinsicControl::ChangeCreation(const std::function<void(Creation&)>& change) {
   if (site().ambient().UserMode()) throw Error::Standard(kErrNotAtRunTime);
+  Creation next = creation_;
+  change(next);
+  if (next == creation_) return;
   PropertyBag held;
   WriteWidget(held);
-  const Creation previous = creation_;
-  change(creation_);
-  try {
-    MakeWidget();
-  } catch (...) {
-    creation_ = previous;
-    MakeWidget();
-    ReadWidget(held);
-    throw;
-  }
-  ReadWidget(held);
+  Remake(next, &held);
   Resize();
 }
 

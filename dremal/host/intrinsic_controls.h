@@ -5,7 +5,8 @@
 // "a"`), and the widget's events are raised to the host as the control's (`event c1.Click`).
 // They have none of the value members, so SettingHandle passes them over.
 //
-// A control saves the widget members of its kind that differ from a new widget's (Label:
+// A control saves the widget members of its kind that differ from a new widget's, and loads
+// them without raising Click or Change (Label:
 // Caption, Alignment ...; see the table in intrinsic_controls.cpp). What a widget fixes when
 // it is created is a property of the control, saved first and settable at design time only
 // (Error 382 at run time), where it makes the widget again: ComboBox `Style`, ListBox `Sorted`,
@@ -36,6 +37,7 @@ struct Creation {
   bool sorted = false;
   bool multi_line = false;
   int32_t scroll_bars = kScrollNone;
+  friend bool operator==(const Creation&, const Creation&) = default;
 };
 // The events an intrinsic control can raise, numbered once for every kind.
 enum EventId : int32_t {
@@ -88,7 +90,12 @@ class IntrinsicControl : public Control {
 
  private:
   void MakeWidget();
+  // Makes the widget again with other settings and what `held` saved of the old one; nothing
+  // changes when the settings are refused.
+  void Remake(const intrinsic::Creation& next, const PropertyBag* held);
   void ConnectEvents();
+  // The notifications a set raises (Click, Change) stop until ConnectEvents.
+  void DisconnectEvents();
   void ReadWidget(const PropertyBag& bag);
   void WriteWidget(PropertyBag& bag) const;
   void ChangeCreation(const std::function<void(intrinsic::Creation&)>& change);

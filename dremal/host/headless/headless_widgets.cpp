@@ -13,6 +13,10 @@ std::string HeadlessWidgetBase::TraceName() {
   return WidgetTraceName(owner_.name(), w.Name(), w.Index());
 }
 
+void HeadlessWidgetBase::UserFocus() {
+  if (model().TakesFocus()) owner_.form().MoveFocus(this);
+}
+
 template <class M>
 HostServices& HeadlessWidget<M>::services() {
   return owner_.services();

@@ -41,6 +41,8 @@ class HeadlessWidgetBase {
   // control ("b1").
   std::string TraceName();
 
+  // The user moves the focus here (not to a widget that takes none: a frame, a label, a line).
+  void UserFocus();
   void UserClick() { model().UserClick(); }
   void UserDblClick() { model().UserDblClick(); }
   void UserMouse(MouseAction action, int16_t button, int16_t shift, float x, float y) {

@@ -23,6 +23,7 @@ class OptionButtonModel : public TextWidgetModel<OptionButton>, public OptionGro
 
   void UserClick() override { SetValue(true); }
   void ClearedByGroup() override;
+  const std::shared_ptr<OptionGroup>& group() const { return group_; }
 
  protected:
   void HandleCharacter(char16_t c) override;

@@ -1,5 +1,6 @@
 #include "dremal/host/widget_models/widget_factory_base.h"
 
+#include "dremal/host/widget_models/option_button_model.h"
 #include "dremal/host/widget_models/simple_models.h"
 
 namespace dremal {
@@ -79,6 +80,16 @@ std::unique_ptr<CheckBox> WidgetFactoryBase::CreateCheckBox(std::u16string name,
 std::unique_ptr<OptionButton> WidgetFactoryBase::CreateOptionButton(std::u16string name,
                                                                     Frame* container) {
   return NewOptionButton(Spec(std::move(name), container));
+}
+
+std::unique_ptr<OptionButton> WidgetFactoryBase::CreateGroupedOptionButton(
+    std::u16string name, const OptionButton& peer) {
+  auto* model = dynamic_cast<const OptionButtonModel*>(&peer);
+  // A button of another backend has no group this one can join.
+  if (model == nullptr) throw Error::Standard(kErrInvalidCall);
+  WidgetSpec spec = Spec(std::move(name), nullptr);
+  spec.group = model->group();
+  return NewOptionButton(spec);
 }
 
 std::unique_ptr<ComboBox> WidgetFactoryBase::CreateComboBox(std::u16string name, int16_t style,

@@ -89,6 +89,8 @@ class WidgetFactoryBase : public WidgetFactory {
   std::unique_ptr<Label> CreateLabel(std::u16string name, Frame* container) override;
   std::unique_ptr<CheckBox> CreateCheckBox(std::u16string name, Frame* container) override;
   std::unique_ptr<OptionButton> CreateOptionButton(std::u16string name, Frame* container) override;
+  std::unique_ptr<OptionButton> CreateGroupedOptionButton(std::u16string name,
+                                                          const OptionButton& peer) override;
   std::unique_ptr<ComboBox> CreateComboBox(std::u16string name, int16_t style,
                                            Frame* container) override;
   std::unique_ptr<ListBox> CreateListBox(std::u16string name, bool sorted,
