@@ -180,7 +180,12 @@ void QtView<Q, M>::mouseReleaseEvent(QMouseEvent* e) {
     // MouseUp comes before the click the release makes.
     QPointer<QObject> alive(this);
     Mouse(WidgetModelBase::MouseAction::kUp, MouseButtonBits(e->button()), *e);
-    if (alive) Q::mouseReleaseEvent(e);
+    if (!alive) return;
+    Q::mouseReleaseEvent(e);
+    if (alive && ClickOnRelease() && e->button() == Qt::LeftButton &&
+        Q::rect().contains(e->position().toPoint())) {
+      this->UserClick();
+    }
   });
 }
 

@@ -61,6 +61,10 @@ class QtView : public Q, public M, public QtWidgetBase {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 
+  // Whether a left click on the widget is its Click (a widget that does nothing else with it:
+  // a frame, a label, an image); buttons and lists raise Click from what the click does.
+  virtual bool ClickOnRelease() const { return false; }
+
   // Runs `show` while the view changes its Qt widget, whose signals are then not the user's.
   template <class F>
   void Showing(F&& show) {
@@ -144,6 +148,7 @@ class QtFrame final : public QtLookView<QGroupBox, FrameModel> {
  protected:
   void CaptionShown() override { setTitle(ToQString(Caption())); }
   void BorderShown() override { setFlat(BorderStyle() == 0); }
+  bool ClickOnRelease() const override { return true; }
 };
 
 class QtLine final : public QtView<QWidget, LineModel> {
@@ -170,11 +175,15 @@ class QtLabel final : public QtLookView<QLabel, LabelModel> {
 
  protected:
   void CaptionShown() override;
+  bool ClickOnRelease() const override { return true; }
 };
 
 class QtImage final : public QtView<QLabel, ImageModel> {
  public:
   QtImage(QtSite& owner, const WidgetSpec& spec, QWidget* parent) : QtView(owner, spec, parent) {}
+
+ protected:
+  bool ClickOnRelease() const override { return true; }
 };
 
 // A multi-line text box. Its scroll bars are fixed when it is made; without a horizontal one
