@@ -60,26 +60,34 @@ std::optional<TextEdit> RemoveSelectionEdit(const B& box) {
   return TextEdit{box.SelStart(), box.SelLength(), {}};
 }
 
-// Backspace: the selection, else the unit before the caret.
+// Backspace: the selection, else the unit before the caret; with `line_breaks` a "\r\n"
+// before the caret goes whole.
 template <class B>
-std::optional<TextEdit> BackspaceEdit(const B& box) {
+std::optional<TextEdit> BackspaceEdit(const B& box, bool line_breaks = false) {
   if (auto e = RemoveSelectionEdit(box)) return e;
-  if (box.SelStart() > 0) return TextEdit{box.SelStart() - 1, 1, {}};
-  return std::nullopt;
+  const int32_t at = box.SelStart();
+  if (at <= 0) return std::nullopt;
+  if (line_breaks && at >= 2 && box.Text().compare(at - 2, 2, u"\r\n") == 0)
+    return TextEdit{at - 2, 2, {}};
+  return TextEdit{at - 1, 1, {}};
 }
 
-// Delete: the selection, else the unit after the caret.
+// Delete: the selection, else the unit after the caret; with `line_breaks` a "\r\n" after
+// the caret goes whole.
 template <class B>
-std::optional<TextEdit> DeleteEdit(const B& box) {
+std::optional<TextEdit> DeleteEdit(const B& box, bool line_breaks = false) {
   if (auto e = RemoveSelectionEdit(box)) return e;
-  if (box.SelStart() < static_cast<int32_t>(box.Text().size()))
-    return TextEdit{box.SelStart(), 1, {}};
-  return std::nullopt;
+  const int32_t at = box.SelStart();
+  const auto size = static_cast<int32_t>(box.Text().size());
+  if (at >= size) return std::nullopt;
+  if (line_breaks && at + 2 <= size && box.Text().compare(at, 2, u"\r\n") == 0)
+    return TextEdit{at, 2, {}};
+  return TextEdit{at, 1, {}};
 }
 
 // A character that reached the box: Backspace (8), the clipboard characters Ctrl+C (3),
 // Ctrl+X (24) and Ctrl+V (22) when the box's own clipboard keys are on (the copy happens here),
-// Enter (13) in a multi-line box ("\r\n"), a printable character; the other control
+// Enter (13) in a multi-line box ("\r\n", only when both fit), a printable character; the other control
 // characters insert nothing.
 template <class B>
 std::optional<TextEdit> CharacterEdit(const B& box, char16_t c, EditOptions options,
@@ -87,7 +95,7 @@ std::optional<TextEdit> CharacterEdit(const B& box, char16_t c, EditOptions opti
   constexpr char16_t kCtrlC = 3, kCtrlV = 22, kCtrlX = 24, kEnter = 13, kBackspace = 8;
   switch (c) {
     case kBackspace:
-      return BackspaceEdit(box);
+      return BackspaceEdit(box, options.multi_line);
     case kCtrlC:
       if (options.builtin_clipboard && box.SelLength() > 0)
         services.SetClipboardText(box.Text().substr(box.SelStart(), box.SelLength()));
@@ -99,9 +107,13 @@ std::optional<TextEdit> CharacterEdit(const B& box, char16_t c, EditOptions opti
     case kCtrlV:
       if (!options.builtin_clipboard) return std::nullopt;
       return UserInsertEdit(box, services.ClipboardText());
-    case kEnter:
+    case kEnter: {
       if (!options.multi_line) return std::nullopt;
-      return UserInsertEdit(box, u"\r\n");
+      // A line break goes in whole or not at all.
+      auto edit = UserInsertEdit(box, u"\r\n");
+      if (edit && edit->text.size() < 2) return std::nullopt;
+      return edit;
+    }
     default:
       break;
   }

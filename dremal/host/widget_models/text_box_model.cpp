@@ -65,7 +65,7 @@ void TextBoxModel::HandleCharacter(char16_t c) {
 
 void TextBoxModel::HandleKey(int16_t key_code, int16_t shift) {
   if (key_code == kKeyDelete) {
-    if (!locked_) Apply(DeleteEdit(edit_));
+    if (!locked_) Apply(DeleteEdit(edit_, style_.multi_line));
     return;
   }
   if (edit_.MoveCaret(key_code, shift, style_.multi_line)) SelectionShown();
