@@ -93,25 +93,13 @@ using HeadlessTextBox = HeadlessWidget<TextBoxModel>;
 using HeadlessImage = HeadlessWidget<ImageModel>;
 using HeadlessCommandButton = HeadlessWidget<CommandButtonModel>;
 
-// The headless widgets of one site.
-class HeadlessWidgetFactory final : public WidgetFactoryBase {
- public:
-  explicit HeadlessWidgetFactory(HeadlessSite& site);
-
- protected:
-  std::unique_ptr<TextBox> NewTextBox(const WidgetSpec& spec) override;
-  std::unique_ptr<Image> NewImage(const WidgetSpec& spec) override;
-  std::unique_ptr<Label> NewLabel(const WidgetSpec& spec) override;
-  std::unique_ptr<CheckBox> NewCheckBox(const WidgetSpec& spec) override;
-  std::unique_ptr<OptionButton> NewOptionButton(const WidgetSpec& spec) override;
-  std::unique_ptr<ComboBox> NewComboBox(const WidgetSpec& spec) override;
-  std::unique_ptr<ListBox> NewListBox(const WidgetSpec& spec) override;
-  std::unique_ptr<Frame> NewFrame(const WidgetSpec& spec) override;
-  std::unique_ptr<Line> NewLine(const WidgetSpec& spec) override;
-  std::unique_ptr<CommandButton> NewCommandButton(const WidgetSpec& spec) override;
-
- private:
-  HeadlessSite& site_;
+// The headless widgets of one site: the models themselves.
+struct HeadlessMaker {
+  template <class M>
+  static std::unique_ptr<Widget> Make(HeadlessSite& site, const WidgetSpec& spec) {
+    return std::make_unique<HeadlessWidget<M>>(site, spec);
+  }
 };
+using HeadlessWidgetFactory = WidgetFactoryOf<HeadlessSite, HeadlessMaker>;
 
 }  // namespace dremal::headless

@@ -442,46 +442,37 @@ void QtMultiLineTextBox::TakeSelection() {
 
 // --- QtWidgetFactory ---------------------------------------------------------------------
 
-QtWidgetFactory::QtWidgetFactory(QtSite& site) : WidgetFactoryBase(site), site_(site) {}
+namespace {
 
-QWidget* QtWidgetFactory::ParentOf(const WidgetSpec& spec) const {
+// The QWidget a new widget sits on: its frame's, or the control's surface.
+QWidget* ParentOf(QtSite& site, const WidgetSpec& spec) {
   if (auto* frame = dynamic_cast<QWidget*>(spec.container)) return frame;
-  return &site_.surface();
+  return &site.surface();
 }
 
-std::unique_ptr<TextBox> QtWidgetFactory::NewTextBox(const WidgetSpec& spec) {
-  if (spec.text_box.multi_line)
-    return std::make_unique<QtMultiLineTextBox>(site_, spec, ParentOf(spec));
-  auto box = std::make_unique<QtTextBox>(site_, spec.name, ParentOf(spec));
-  box->SetFont(spec.font);
-  return box;
+}  // namespace
+
+template <class M>
+std::unique_ptr<Widget> QtMaker::Make(QtSite& site, const WidgetSpec& spec) {
+  if constexpr (std::is_same_v<M, TextBoxModel>) {
+    if (!spec.text_box.multi_line) {
+      auto box = std::make_unique<QtTextBox>(site, spec.name, ParentOf(site, spec));
+      box->SetFont(spec.font);
+      return box;
+    }
+  }
+  return std::make_unique<typename ViewOf<M>::type>(site, spec, ParentOf(site, spec));
 }
-std::unique_ptr<Image> QtWidgetFactory::NewImage(const WidgetSpec& spec) {
-  return std::make_unique<QtImage>(site_, spec, ParentOf(spec));
-}
-std::unique_ptr<Label> QtWidgetFactory::NewLabel(const WidgetSpec& spec) {
-  return std::make_unique<QtLabel>(site_, spec, ParentOf(spec));
-}
-std::unique_ptr<CheckBox> QtWidgetFactory::NewCheckBox(const WidgetSpec& spec) {
-  return std::make_unique<QtCheckBox>(site_, spec, ParentOf(spec));
-}
-std::unique_ptr<OptionButton> QtWidgetFactory::NewOptionButton(const WidgetSpec& spec) {
-  return std::make_unique<QtOptionButton>(site_, spec, ParentOf(spec));
-}
-std::unique_ptr<ComboBox> QtWidgetFactory::NewComboBox(const WidgetSpec& spec) {
-  return std::make_unique<QtComboBox>(site_, spec, ParentOf(spec));
-}
-std::unique_ptr<ListBox> QtWidgetFactory::NewListBox(const WidgetSpec& spec) {
-  return std::make_unique<QtListBox>(site_, spec, ParentOf(spec));
-}
-std::unique_ptr<Frame> QtWidgetFactory::NewFrame(const WidgetSpec& spec) {
-  return std::make_unique<QtFrame>(site_, spec, ParentOf(spec));
-}
-std::unique_ptr<Line> QtWidgetFactory::NewLine(const WidgetSpec& spec) {
-  return std::make_unique<QtLine>(site_, spec, ParentOf(spec));
-}
-std::unique_ptr<CommandButton> QtWidgetFactory::NewCommandButton(const WidgetSpec& spec) {
-  return std::make_unique<QtCommandButton>(site_, spec, ParentOf(spec));
-}
+
+template std::unique_ptr<Widget> QtMaker::Make<TextBoxModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<ImageModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<LabelModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<CheckBoxModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<OptionButtonModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<ComboBoxModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<ListBoxModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<FrameModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<LineModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<CommandButtonModel>(QtSite&, const WidgetSpec&);
 
 }  // namespace dremal::qt

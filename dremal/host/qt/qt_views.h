@@ -204,27 +204,55 @@ class QtMultiLineTextBox final : public QtLookView<QPlainTextEdit, TextBoxModel>
   void TakeSelection();
 };
 
-// The Qt widgets of one site.
-class QtWidgetFactory final : public WidgetFactoryBase {
- public:
-  explicit QtWidgetFactory(QtSite& site);
-
- protected:
-  std::unique_ptr<TextBox> NewTextBox(const WidgetSpec& spec) override;
-  std::unique_ptr<Image> NewImage(const WidgetSpec& spec) override;
-  std::unique_ptr<Label> NewLabel(const WidgetSpec& spec) override;
-  std::unique_ptr<CheckBox> NewCheckBox(const WidgetSpec& spec) override;
-  std::unique_ptr<OptionButton> NewOptionButton(const WidgetSpec& spec) override;
-  std::unique_ptr<ComboBox> NewComboBox(const WidgetSpec& spec) override;
-  std::unique_ptr<ListBox> NewListBox(const WidgetSpec& spec) override;
-  std::unique_ptr<Frame> NewFrame(const WidgetSpec& spec) override;
-  std::unique_ptr<Line> NewLine(const WidgetSpec& spec) override;
-  std::unique_ptr<CommandButton> NewCommandButton(const WidgetSpec& spec) override;
-
- private:
-  // The QWidget a new widget sits on: its frame's, or the control's surface.
-  QWidget* ParentOf(const WidgetSpec& spec) const;
-  QtSite& site_;
+// The Qt view of each widget model.
+template <class M>
+struct ViewOf;
+template <>
+struct ViewOf<TextBoxModel> {
+  using type = QtMultiLineTextBox;  // a single-line box is a QtTextBox
 };
+template <>
+struct ViewOf<ImageModel> {
+  using type = QtImage;
+};
+template <>
+struct ViewOf<LabelModel> {
+  using type = QtLabel;
+};
+template <>
+struct ViewOf<CheckBoxModel> {
+  using type = QtCheckBox;
+};
+template <>
+struct ViewOf<OptionButtonModel> {
+  using type = QtOptionButton;
+};
+template <>
+struct ViewOf<ComboBoxModel> {
+  using type = QtComboBox;
+};
+template <>
+struct ViewOf<ListBoxModel> {
+  using type = QtListBox;
+};
+template <>
+struct ViewOf<FrameModel> {
+  using type = QtFrame;
+};
+template <>
+struct ViewOf<LineModel> {
+  using type = QtLine;
+};
+template <>
+struct ViewOf<CommandButtonModel> {
+  using type = QtCommandButton;
+};
+
+// The Qt widgets of one site: the view of each model (a single-line text box: a QtTextBox).
+struct QtMaker {
+  template <class M>
+  static std::unique_ptr<Widget> Make(QtSite& site, const WidgetSpec& spec);
+};
+using QtWidgetFactory = WidgetFactoryOf<QtSite, QtMaker>;
 
 }  // namespace dremal::qt

@@ -62,24 +62,24 @@ std::unique_ptr<TextBox> WidgetFactoryBase::CreateTextBox(std::u16string name, T
                                                           Frame* container) {
   WidgetSpec spec = Spec(std::move(name), container);
   spec.text_box = style;
-  return NewTextBox(spec);
+  return Make<TextBox>(WidgetKind::kTextBox, spec);
 }
 
 std::unique_ptr<Image> WidgetFactoryBase::CreateImage(std::u16string name) {
-  return NewImage(Spec(std::move(name), nullptr));
+  return Make<Image>(WidgetKind::kImage, Spec(std::move(name), nullptr));
 }
 
 std::unique_ptr<Label> WidgetFactoryBase::CreateLabel(std::u16string name, Frame* container) {
-  return NewLabel(Spec(std::move(name), container));
+  return Make<Label>(WidgetKind::kLabel, Spec(std::move(name), container));
 }
 
 std::unique_ptr<CheckBox> WidgetFactoryBase::CreateCheckBox(std::u16string name, Frame* container) {
-  return NewCheckBox(Spec(std::move(name), container));
+  return Make<CheckBox>(WidgetKind::kCheckBox, Spec(std::move(name), container));
 }
 
 std::unique_ptr<OptionButton> WidgetFactoryBase::CreateOptionButton(std::u16string name,
                                                                     Frame* container) {
-  return NewOptionButton(Spec(std::move(name), container));
+  return Make<OptionButton>(WidgetKind::kOptionButton, Spec(std::move(name), container));
 }
 
 std::unique_ptr<OptionButton> WidgetFactoryBase::CreateGroupedOptionButton(
@@ -89,41 +89,41 @@ std::unique_ptr<OptionButton> WidgetFactoryBase::CreateGroupedOptionButton(
   if (model == nullptr) throw Error::Standard(kErrInvalidCall);
   WidgetSpec spec = Spec(std::move(name), nullptr);
   spec.group = model->group();
-  return NewOptionButton(spec);
+  return Make<OptionButton>(WidgetKind::kOptionButton, spec);
 }
 
 std::unique_ptr<ComboBox> WidgetFactoryBase::CreateComboBox(std::u16string name, int16_t style,
                                                             Frame* container) {
   WidgetSpec spec = Spec(std::move(name), container);
   spec.combo_style = style;
-  return NewComboBox(spec);
+  return Make<ComboBox>(WidgetKind::kComboBox, spec);
 }
 
 std::unique_ptr<ListBox> WidgetFactoryBase::CreateListBox(std::u16string name, bool sorted,
                                                           Frame* container) {
   WidgetSpec spec = Spec(std::move(name), container);
   spec.sorted = sorted;
-  return NewListBox(spec);
+  return Make<ListBox>(WidgetKind::kListBox, spec);
 }
 
 std::unique_ptr<Frame> WidgetFactoryBase::CreateFrame(std::u16string name) {
-  return NewFrame(Spec(std::move(name), nullptr));
+  return Make<Frame>(WidgetKind::kFrame, Spec(std::move(name), nullptr));
 }
 
 std::unique_ptr<Line> WidgetFactoryBase::CreateLine(std::u16string name) {
-  return NewLine(Spec(std::move(name), nullptr));
+  return Make<Line>(WidgetKind::kLine, Spec(std::move(name), nullptr));
 }
 
 std::unique_ptr<CommandButton> WidgetFactoryBase::CreateCommandButton(std::u16string name,
                                                                       Frame* container) {
-  return NewCommandButton(Spec(std::move(name), container));
+  return Make<CommandButton>(WidgetKind::kCommandButton, Spec(std::move(name), container));
 }
 
 std::unique_ptr<WidgetArray<OptionButton>> WidgetFactoryBase::CreateOptionButtonArray(
     std::u16string name, int16_t count, Frame* container) {
   return std::make_unique<ElementArray<OptionButton>>(
       count, [this, name, container](int16_t i, const OptionButton*) {
-        return NewOptionButton(Spec(name, container, i));
+        return Make<OptionButton>(WidgetKind::kOptionButton, Spec(name, container, i));
       });
 }
 
@@ -131,7 +131,7 @@ std::unique_ptr<WidgetArray<CommandButton>> WidgetFactoryBase::CreateCommandButt
     std::u16string name, int16_t count, Frame* container) {
   return std::make_unique<ElementArray<CommandButton>>(
       count, [this, name, container](int16_t i, const CommandButton*) {
-        return NewCommandButton(Spec(name, container, i));
+        return Make<CommandButton>(WidgetKind::kCommandButton, Spec(name, container, i));
       });
 }
 
@@ -143,7 +143,7 @@ std::unique_ptr<WidgetArray<TextBox>> WidgetFactoryBase::CreateTextBoxArray(
         WidgetSpec spec = Spec(name, container, i);
         spec.text_box = lowest != nullptr ? TextBoxStyle{lowest->MultiLine(), lowest->ScrollBars()}
                                           : styles[static_cast<size_t>(i)];
-        return NewTextBox(spec);
+        return Make<TextBox>(WidgetKind::kTextBox, spec);
       });
 }
 

@@ -1,23 +1,75 @@
 // What both backends' widget factories share: the spec of each new widget (its name, the
 // ambient font's copy, its container and that container's option group), widget arrays, and
 // the copy a created array element is of its lowest element. A backend makes only the widget
-// of each kind (New...), given its spec.
+// of each kind (New), given its spec.
 //
-//   class HeadlessWidgetFactory : public WidgetFactoryBase {
-//     std::unique_ptr<CheckBox> NewCheckBox(const WidgetSpec& s) override { ... }
+//   struct HeadlessMaker {
+//     template <class M>
+//     static std::unique_ptr<Widget> Make(HeadlessSite& site, const WidgetSpec& spec);
 //   };
+//   using HeadlessWidgetFactory = WidgetFactoryOf<HeadlessSite, HeadlessMaker>;
 //   site.widgets().CreateOptionButtonArray(u"optChildOption", 1, frame)->Load(1);
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 #include "dremal/framework/host.h"
 #include "dremal/framework/widgets.h"
+#include "dremal/host/widget_models/check_box_model.h"
+#include "dremal/host/widget_models/combo_box_model.h"
+#include "dremal/host/widget_models/list_box_model.h"
+#include "dremal/host/widget_models/option_button_model.h"
+#include "dremal/host/widget_models/simple_models.h"
+#include "dremal/host/widget_models/text_box_model.h"
 #include "dremal/host/widget_models/widget_model.h"
 
 namespace dremal {
+
+// The kinds of widget a factory makes.
+enum class WidgetKind {
+  kTextBox,
+  kImage,
+  kLabel,
+  kCheckBox,
+  kOptionButton,
+  kComboBox,
+  kListBox,
+  kFrame,
+  kLine,
+  kCommandButton
+};
+
+// Calls `make(std::type_identity<Model>{})` with the model of `kind`: what a backend's New does
+// for each kind, written once.
+template <class F>
+std::unique_ptr<Widget> ForKind(WidgetKind kind, F&& make) {
+  switch (kind) {
+    case WidgetKind::kTextBox:
+      return make(std::type_identity<TextBoxModel>{});
+    case WidgetKind::kImage:
+      return make(std::type_identity<ImageModel>{});
+    case WidgetKind::kLabel:
+      return make(std::type_identity<LabelModel>{});
+    case WidgetKind::kCheckBox:
+      return make(std::type_identity<CheckBoxModel>{});
+    case WidgetKind::kOptionButton:
+      return make(std::type_identity<OptionButtonModel>{});
+    case WidgetKind::kComboBox:
+      return make(std::type_identity<ComboBoxModel>{});
+    case WidgetKind::kListBox:
+      return make(std::type_identity<ListBoxModel>{});
+    case WidgetKind::kFrame:
+      return make(std::type_identity<FrameModel>{});
+    case WidgetKind::kLine:
+      return make(std::type_identity<LineModel>{});
+    case WidgetKind::kCommandButton:
+      return make(std::type_identity<CommandButtonModel>{});
+  }
+  throw Error::Standard(kErrInvalidCall);
+}
 
 // A created element takes its lowest element's colours, font, enabled state, place and size,
 // and what each kind adds (caption; a text box's limits and alignment); it starts hidden.
@@ -110,25 +162,41 @@ class WidgetFactoryBase : public WidgetFactory {
                                                            Frame* container) override;
 
  protected:
-  // --- what the backend makes
-  virtual std::unique_ptr<TextBox> NewTextBox(const WidgetSpec& spec) = 0;
-  virtual std::unique_ptr<Image> NewImage(const WidgetSpec& spec) = 0;
-  virtual std::unique_ptr<Label> NewLabel(const WidgetSpec& spec) = 0;
-  virtual std::unique_ptr<CheckBox> NewCheckBox(const WidgetSpec& spec) = 0;
-  virtual std::unique_ptr<OptionButton> NewOptionButton(const WidgetSpec& spec) = 0;
-  virtual std::unique_ptr<ComboBox> NewComboBox(const WidgetSpec& spec) = 0;
-  virtual std::unique_ptr<ListBox> NewListBox(const WidgetSpec& spec) = 0;
-  virtual std::unique_ptr<Frame> NewFrame(const WidgetSpec& spec) = 0;
-  virtual std::unique_ptr<Line> NewLine(const WidgetSpec& spec) = 0;
-  virtual std::unique_ptr<CommandButton> NewCommandButton(const WidgetSpec& spec) = 0;
+  // --- what the backend makes: the widget of that kind, given its spec (see ForKind)
+  virtual std::unique_ptr<Widget> New(WidgetKind kind, const WidgetSpec& spec) = 0;
 
   ControlSite& site_;
 
  private:
+  template <class I>
+  std::unique_ptr<I> Make(WidgetKind kind, const WidgetSpec& spec) {
+    std::unique_ptr<Widget> made = New(kind, spec);
+    auto* typed = dynamic_cast<I*>(made.get());
+    if (typed == nullptr) throw Error::Standard(kErrInvalidCall);
+    made.release();
+    return std::unique_ptr<I>(typed);
+  }
   WidgetSpec Spec(std::u16string name, Frame* container,
                   std::optional<int16_t> index = std::nullopt) const;
 
   std::shared_ptr<OptionGroup> surface_group_;
+};
+
+// A backend's factory: Maker::Make<Model>(site, spec) makes the widget of each model.
+template <class Site, class Maker>
+class WidgetFactoryOf final : public WidgetFactoryBase {
+ public:
+  explicit WidgetFactoryOf(Site& site) : WidgetFactoryBase(site), site_(site) {}
+
+ protected:
+  std::unique_ptr<Widget> New(WidgetKind kind, const WidgetSpec& spec) override {
+    return ForKind(kind, [&](auto model) -> std::unique_ptr<Widget> {
+      return Maker::template Make<typename decltype(model)::type>(site_, spec);
+    });
+  }
+
+ private:
+  Site& site_;
 };
 
 }  // namespace dremal
