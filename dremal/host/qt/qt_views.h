@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <memory>
 #include <set>
+#include <tuple>
+#include <type_traits>
 
 #include "dremal/host/qt/qt_widgets.h"
 #include "dremal/host/widget_models/check_box_model.h"
@@ -175,6 +177,7 @@ class QtLabel final : public QtLookView<QLabel, LabelModel> {
 
  protected:
   void CaptionShown() override;
+  void AlignmentShown() override { CaptionShown(); }
   bool ClickOnRelease() const override { return true; }
 };
 
@@ -204,48 +207,18 @@ class QtMultiLineTextBox final : public QtLookView<QPlainTextEdit, TextBoxModel>
   void TakeSelection();
 };
 
-// The Qt view of each widget model.
+// The Qt view of each widget model: the first of these that derives from it.
+using QtViews = std::tuple<QtMultiLineTextBox, QtImage, QtLabel, QtCheckBox, QtOptionButton,
+                           QtComboBox, QtListBox, QtFrame, QtLine, QtCommandButton>;
+template <class M, size_t I = 0>
+struct ViewOf {
+  using Candidate = std::tuple_element_t<I, QtViews>;
+  using type = std::conditional_t<std::is_base_of_v<M, Candidate>, Candidate,
+                                  typename ViewOf<M, I + 1>::type>;
+};
 template <class M>
-struct ViewOf;
-template <>
-struct ViewOf<TextBoxModel> {
-  using type = QtMultiLineTextBox;  // a single-line box is a QtTextBox
-};
-template <>
-struct ViewOf<ImageModel> {
-  using type = QtImage;
-};
-template <>
-struct ViewOf<LabelModel> {
-  using type = QtLabel;
-};
-template <>
-struct ViewOf<CheckBoxModel> {
-  using type = QtCheckBox;
-};
-template <>
-struct ViewOf<OptionButtonModel> {
-  using type = QtOptionButton;
-};
-template <>
-struct ViewOf<ComboBoxModel> {
-  using type = QtComboBox;
-};
-template <>
-struct ViewOf<ListBoxModel> {
-  using type = QtListBox;
-};
-template <>
-struct ViewOf<FrameModel> {
-  using type = QtFrame;
-};
-template <>
-struct ViewOf<LineModel> {
-  using type = QtLine;
-};
-template <>
-struct ViewOf<CommandButtonModel> {
-  using type = QtCommandButton;
+struct ViewOf<M, std::tuple_size_v<QtViews>> {
+  using type = void;
 };
 
 // The Qt widgets of one site: the view of each model (a single-line text box: a QtTextBox).

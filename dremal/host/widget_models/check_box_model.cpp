@@ -4,23 +4,12 @@
 
 namespace dremal {
 
-void CheckBoxModel::SetCaption(std::u16string v) {
-  caption_ = std::move(v);
-  CaptionShown();
-}
-
 void CheckBoxModel::SetValue(int16_t v) {
   CheckRange(v, kGrayed);
   if (v == value_) return;
   value_ = v;
   ValueShown();
   if (on_click) on_click();
-}
-
-void CheckBoxModel::SetAlignment(int32_t v) {
-  CheckRange(v, 1);
-  alignment_ = v;
-  AlignmentShown();
 }
 
 void CheckBoxModel::UserClick() { SetValue(value_ == kChecked ? kUnchecked : kChecked); }

@@ -8,30 +8,22 @@
 
 namespace dremal {
 
-class CheckBoxModel : public TextWidgetModel<CheckBox> {
+class CheckBoxModel : public AlignedCaptionModel<CheckBox, 1> {
  public:
   explicit CheckBoxModel(const WidgetSpec& spec)
-      : TextWidgetModel(spec, kColorButtonFace, kColorButtonText) {}
+      : AlignedCaptionModel(spec, kColorButtonFace, kColorButtonText) {}
 
-  std::u16string Caption() const override { return caption_; }
-  void SetCaption(std::u16string v) override;
   int16_t Value() const override { return value_; }
   void SetValue(int16_t v) override;
-  int32_t Alignment() const override { return alignment_; }
-  void SetAlignment(int32_t v) override;
 
   void UserClick() override;
 
  protected:
   void HandleCharacter(char16_t c) override;
-  virtual void CaptionShown() {}
   virtual void ValueShown() {}
-  virtual void AlignmentShown() {}
 
  private:
-  std::u16string caption_;
   int16_t value_ = kUnchecked;
-  int32_t alignment_ = 0;
 };
 
 }  // namespace dremal

@@ -5,17 +5,12 @@
 namespace dremal {
 
 OptionButtonModel::OptionButtonModel(const WidgetSpec& spec)
-    : TextWidgetModel(spec, kColorButtonFace, kColorButtonText), group_(spec.group) {
+    : AlignedCaptionModel(spec, kColorButtonFace, kColorButtonText), group_(spec.group) {
   if (!group_) group_ = std::make_shared<OptionGroup>();
   group_->Join(this);
 }
 
 OptionButtonModel::~OptionButtonModel() { group_->Leave(this); }
-
-void OptionButtonModel::SetCaption(std::u16string v) {
-  caption_ = std::move(v);
-  CaptionShown();
-}
 
 void OptionButtonModel::SetValue(bool v) {
   if (v == value_) return;
@@ -29,12 +24,6 @@ void OptionButtonModel::ClearedByGroup() {
   if (!value_) return;
   value_ = false;
   ValueShown();
-}
-
-void OptionButtonModel::SetAlignment(int32_t v) {
-  CheckRange(v, 1);
-  alignment_ = v;
-  AlignmentShown();
 }
 
 void OptionButtonModel::HandleCharacter(char16_t c) {

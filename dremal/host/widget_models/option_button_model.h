@@ -9,17 +9,13 @@
 
 namespace dremal {
 
-class OptionButtonModel : public TextWidgetModel<OptionButton>, public OptionGroup::Member {
+class OptionButtonModel : public AlignedCaptionModel<OptionButton, 1>, public OptionGroup::Member {
  public:
   explicit OptionButtonModel(const WidgetSpec& spec);
   ~OptionButtonModel() override;
 
-  std::u16string Caption() const override { return caption_; }
-  void SetCaption(std::u16string v) override;
   bool Value() const override { return value_; }
   void SetValue(bool v) override;
-  int32_t Alignment() const override { return alignment_; }
-  void SetAlignment(int32_t v) override;
 
   void UserClick() override { SetValue(true); }
   void ClearedByGroup() override;
@@ -27,15 +23,11 @@ class OptionButtonModel : public TextWidgetModel<OptionButton>, public OptionGro
 
  protected:
   void HandleCharacter(char16_t c) override;
-  virtual void CaptionShown() {}
   virtual void ValueShown() {}
-  virtual void AlignmentShown() {}
 
  private:
   std::shared_ptr<OptionGroup> group_;
-  std::u16string caption_;
   bool value_ = false;
-  int32_t alignment_ = 0;
 };
 
 }  // namespace dremal

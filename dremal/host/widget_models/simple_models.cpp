@@ -8,36 +8,14 @@ namespace dremal {
 
 namespace {
 
-constexpr int32_t kLastAlignment = 2;    // centre
 constexpr int32_t kLastFrameBorder = 1;  // single line
 constexpr int32_t kLastLineStyle = 6;    // inside solid
 constexpr int16_t kMaxLineWidth = 8192;
 
 }  // namespace
 
-void LabelModel::SetCaption(std::u16string v) {
-  caption_ = std::move(v);
-  CaptionShown();
-}
-
-void LabelModel::SetAlignment(int32_t v) {
-  CheckRange(v, kLastAlignment);
-  alignment_ = v;
-  CaptionShown();
-}
-
-void CommandButtonModel::SetCaption(std::u16string v) {
-  caption_ = std::move(v);
-  CaptionShown();
-}
-
 void CommandButtonModel::HandleCharacter(char16_t c) {
   if (c == u' ' || c == kKeyEnter) UserClick();
-}
-
-void FrameModel::SetCaption(std::u16string v) {
-  caption_ = std::move(v);
-  CaptionShown();
 }
 
 void FrameModel::SetBorderStyle(int16_t v) {

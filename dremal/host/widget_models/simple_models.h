@@ -8,22 +8,11 @@
 
 namespace dremal {
 
-class LabelModel : public TextWidgetModel<Label> {
+class LabelModel : public AlignedCaptionModel<Label, 2> {
  public:
   explicit LabelModel(const WidgetSpec& spec)
-      : TextWidgetModel(spec, kColorButtonFace, kColorButtonText) {}
-  std::u16string Caption() const override { return caption_; }
-  void SetCaption(std::u16string v) override;
-  int32_t Alignment() const override { return alignment_; }
-  void SetAlignment(int32_t v) override;
+      : AlignedCaptionModel(spec, kColorButtonFace, kColorButtonText) {}
   bool TakesFocus() const override { return false; }
-
- protected:
-  virtual void CaptionShown() {}
-
- private:
-  std::u16string caption_;
-  int32_t alignment_ = 0;
 };
 
 class ImageModel : public WidgetModel<Image> {
@@ -37,28 +26,20 @@ class ImageModel : public WidgetModel<Image> {
   int32_t picture_ = 0;
 };
 
-class CommandButtonModel : public TextWidgetModel<CommandButton> {
+class CommandButtonModel : public CaptionModel<CommandButton> {
  public:
   explicit CommandButtonModel(const WidgetSpec& spec)
-      : TextWidgetModel(spec, kColorButtonFace, kColorButtonText) {}
-  std::u16string Caption() const override { return caption_; }
-  void SetCaption(std::u16string v) override;
+      : CaptionModel(spec, kColorButtonFace, kColorButtonText) {}
 
  protected:
   void HandleCharacter(char16_t c) override;
-  virtual void CaptionShown() {}
-
- private:
-  std::u16string caption_;
 };
 
-class FrameModel : public TextWidgetModel<Frame> {
+class FrameModel : public CaptionModel<Frame> {
  public:
   explicit FrameModel(const WidgetSpec& spec)
-      : TextWidgetModel(spec, kColorButtonFace, kColorButtonText),
+      : CaptionModel(spec, kColorButtonFace, kColorButtonText),
         group_(std::make_shared<OptionGroup>()) {}
-  std::u16string Caption() const override { return caption_; }
-  void SetCaption(std::u16string v) override;
   int16_t BorderStyle() const override { return border_style_; }
   void SetBorderStyle(int16_t v) override;
   bool TakesFocus() const override { return false; }
@@ -66,12 +47,10 @@ class FrameModel : public TextWidgetModel<Frame> {
   const std::shared_ptr<OptionGroup>& group() const { return group_; }
 
  protected:
-  virtual void CaptionShown() {}
   virtual void BorderShown() {}
 
  private:
   std::shared_ptr<OptionGroup> group_;
-  std::u16string caption_;
   int16_t border_style_ = 1;
 };
 

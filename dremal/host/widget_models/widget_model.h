@@ -175,6 +175,43 @@ class TextWidgetModel : public WidgetModel<I> {
   FontPtr font_;
 };
 
+// A caption, for the widgets that show one.
+template <class I>
+class CaptionModel : public TextWidgetModel<I> {
+ public:
+  using TextWidgetModel<I>::TextWidgetModel;
+  std::u16string Caption() const override { return caption_; }
+  void SetCaption(std::u16string v) override {
+    caption_ = std::move(v);
+    CaptionShown();
+  }
+
+ protected:
+  virtual void CaptionShown() {}
+
+ private:
+  std::u16string caption_;
+};
+
+// A caption with its alignment, 0 to kLast; Error 380 for another.
+template <class I, int32_t kLast>
+class AlignedCaptionModel : public CaptionModel<I> {
+ public:
+  using CaptionModel<I>::CaptionModel;
+  int32_t Alignment() const override { return alignment_; }
+  void SetAlignment(int32_t v) override {
+    if (v < 0 || v > kLast) throw Error::Standard(kErrInvalidPropertyValue);
+    alignment_ = v;
+    AlignmentShown();
+  }
+
+ protected:
+  virtual void AlignmentShown() {}
+
+ private:
+  int32_t alignment_ = 0;
+};
+
 // The option buttons of one container: selecting one clears the others.
 class OptionGroup {
  public:
