@@ -4,34 +4,31 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include "dremal/host/qt/qt_test_support.h"
 
 #define DREMAL_ORDER_ENTRY_NO_MAIN
 #include "examples/qt_app/order_entry.cpp"
 
 namespace {
 
-using dremal::qt::MsgBoxRequest;
 using dremal::qt::QtHost;
 
-// The sample's form on a host in run mode, with a configuration folder of its own unless
-// `folder` names one (a later run of the same user); message boxes are answered with their
-// default button and kept.
-struct Sample {
-  explicit Sample(QLocale money = QLocale(QLocale::English, QLocale::UnitedStates),
-                  int32_t locale_id = QtHost::kDefaultLocale, QString folder = {})
-      : folder(folder.isEmpty() ? config.path() : folder) {
-    dremal::platform::PathMapping paths;
-    paths.SetConfigFolder(this->folder.toStdString());
-    host = std::make_unique<QtHost>(paths);
-    host->SetUserMode(true);
+QLocale UsEnglish() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+
+// The sample's form on the test host (run mode, a configuration folder of its own, message
+// boxes answered with their default button and kept).
+struct Sample : dremal::qt::testing::QtFixture {
+  explicit Sample(QLocale money = UsEnglish(), int32_t locale_id = QtHost::kDefaultLocale)
+      : money(std::move(money)) {
     host->SetLocaleID(locale_id);
-    host->SetMsgBoxHandler([this](const MsgBoxRequest& r) {
-      boxes.push_back(r);
-      return dremal::MsgBoxDefaultAnswer(r.style);
-    });
-    order = std::make_unique<OrderForm>(*host, std::move(money));
+    order = std::make_unique<OrderForm>(*host, this->money);
+  }
+  // The program ends and starts again: its window goes, a new one reads the saved entries.
+  void Restart() {
+    host->DiscardForm(order->form());
+    order = std::make_unique<OrderForm>(*host, money);
   }
   NumInputBox& Box(std::u16string_view name) {
     return static_cast<NumInputBox&>(order->form().Find(name)->control());
@@ -41,7 +38,7 @@ struct Sample {
   }
   QString Total() { return QString::fromStdU16String(Box(u"txtTotal").Text()); }
   QString Ini() {
-    QFile f(folder + QStringLiteral("/qt_app.ini"));
+    QFile f(config.filePath(QStringLiteral("qt_app.ini")));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
   bool Show() {
@@ -49,11 +46,8 @@ struct Sample {
     return QTest::qWaitForWindowActive(&order->form().window());
   }
 
-  QTemporaryDir config;
-  QString folder;
-  std::unique_ptr<QtHost> host;
+  QLocale money;
   std::unique_ptr<OrderForm> order;
-  std::vector<MsgBoxRequest> boxes;
 };
 
 }  // namespace
@@ -74,7 +68,7 @@ class OrderEntryTest : public QObject {
   void closingChecksLikeOk() {
     QFETCH(int, locale);
     QFETCH(QString, title);
-    Sample s(QLocale(QLocale::English, QLocale::UnitedStates), locale);
+    Sample s(UsEnglish(), locale);
     QVERIFY(s.Show());
     QLineEdit* quantity = s.Edit(u"txtQuantity");
     QLineEdit* discount = s.Edit(u"txtDiscount");
@@ -110,15 +104,12 @@ class OrderEntryTest : public QObject {
   // A value saved out of range comes back at the next start; closing refuses it too, and the
   // focus goes to it from the field that had it.
   void aSavedInvalidValueIsNotSavedAgain() {
-    Sample first;
-    first.Box(u"txtDiscount").SetValue(u"150");
-    first.order->Save();
-    const QString saved = first.Ini();
-    QVERIFY2(saved.contains(QStringLiteral("Discount=150")), qPrintable(saved));
+    Sample s;
+    s.Box(u"txtDiscount").SetValue(u"150");
+    s.order->Save();
+    QVERIFY2(s.Ini().contains(QStringLiteral("Discount=150")), qPrintable(s.Ini()));
 
-    first.order.reset();
-    Sample s(QLocale(QLocale::English, QLocale::UnitedStates), QtHost::kDefaultLocale,
-             first.folder);
+    s.Restart();
     QCOMPARE(s.Box(u"txtDiscount").Text(), std::u16string(u"150"));
     QVERIFY(s.Show());
     QCOMPARE(s.Total(), QString());
@@ -134,7 +125,7 @@ class OrderEntryTest : public QObject {
     QTest::addColumn<QString>("discount");
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("total");
-    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale us = UsEnglish();
     const QLocale de(QLocale::German, QLocale::Germany);
     QTest::newRow("cents") << "3"
                            << "19.99"
