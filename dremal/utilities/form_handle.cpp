@@ -4,8 +4,7 @@ namespace dremal {
 
 namespace {
 
-// An optional argument's default, as the type library declares it.
-constexpr int32_t kDefaultTopMode = kFormTopMost;
+// MoveInScreen's lngMode when it is omitted.
 constexpr int32_t kDefaultMoveMode = kMoveToOrigin;
 
 }  // namespace
@@ -32,20 +31,14 @@ const MemberTable& FormHandle::Table() {
   return table;
 }
 
-int32_t FormHandle::SetFormTop(int32_t& Mode) {
+int32_t FormHandle::SetFormTop(int32_t Mode) {
   if (form_ == nullptr) return 0;
   if (Mode != kFormTopMost && Mode != kFormNotTopMost) return 0;
   return site().services().SetTopMost(*form_, Mode == kFormTopMost);
 }
 
-int32_t FormHandle::SetFormTop() {
-  int32_t mode = kDefaultTopMode;
-  return SetFormTop(mode);
-}
-
 int32_t FormHandle::SetFormTopByName(std::optional<int32_t>& Mode) {
-  int32_t mode = Mode.value_or(kDefaultTopMode);
-  return SetFormTop(mode);
+  return Mode ? SetFormTop(*Mode) : SetFormTop();
 }
 
 void FormHandle::SetFormCenter() {

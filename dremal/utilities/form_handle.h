@@ -4,8 +4,7 @@
 // time; it saves no properties.
 //
 //   fh.SetFormTop();        // above all ordinary windows; non-zero on success
-//   int32_t mode = 0;
-//   fh.SetFormTop(mode);    // an ordinary window again
+//   fh.SetFormTop(0);       // an ordinary window again
 //   fh.SetFormCenter();     // (screen - form) / 2 in both directions, size unchanged
 //   fh.MoveInScreen(1);     // centred if the corner is off the screen
 //
@@ -40,12 +39,10 @@ class FormHandle : public IconControl {
   static const MemberTable& Table();
   const MemberTable& Members() const override { return Table(); }
 
-  // Mode 1 makes the form topmost, 0 an ordinary window again; returns the placement
-  // service's result (non-zero on success). Any other Mode, or no form, changes nothing and
-  // returns 0. Mode is passed by reference and left as it was.
-  int32_t SetFormTop(int32_t& Mode);
-  // SetFormTop with Mode 1.
-  int32_t SetFormTop();
+  // Mode 1 (the default) makes the form topmost, 0 an ordinary window again; returns the
+  // placement service's result (non-zero on success). Any other Mode, or no form, changes
+  // nothing and returns 0. By name, Mode is an optional argument by reference, left as it was.
+  int32_t SetFormTop(int32_t Mode = kFormTopMost);
   // Moves the form to left (screen width - form width) / 2, top (screen height - form
   // height) / 2; a form larger than the screen goes to negative coordinates.
   void SetFormCenter();
@@ -63,7 +60,7 @@ class FormHandle : public IconControl {
   ParentForm* form() const { return form_; }
 
  private:
-  // SetFormTop by name: an omitted Mode is 1.
+  // SetFormTop by name: Mode by reference; an omitted one is 1.
   int32_t SetFormTopByName(std::optional<int32_t>& Mode);
 
   ParentForm* form_ = nullptr;

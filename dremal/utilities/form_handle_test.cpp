@@ -28,18 +28,19 @@ class FormHandleTest : public ::testing::Test {
   std::vector<std::string> trace_;
 };
 
-TEST_F(FormHandleTest, ModeIsLeftAsItWasAndNoModeMeansTopmost) {
-  int32_t mode = kFormNotTopMost;
-  EXPECT_NE(handle_->SetFormTop(mode), 0);
-  EXPECT_EQ(mode, kFormNotTopMost);
-  EXPECT_FALSE(form_->TopMost());
-  EXPECT_NE(handle_->SetFormTop(), 0);
+// By name, Mode is by reference: the caller's argument is left as it was.
+TEST_F(FormHandleTest, ModeByReferenceIsLeftAsItWas) {
+  for (const int32_t mode : {kFormNotTopMost, kFormTopMost, 5}) {
+    SCOPED_TRACE(mode);
+    std::vector<Variant> args{Variant::Int32(mode)};
+    const Variant result = CallMember(*handle_, u"SetFormTop", args);
+    EXPECT_EQ(result, Variant::Int32(mode == 5 ? 0 : 1));
+    EXPECT_EQ(args[0], Variant::Int32(mode));
+  }
+  EXPECT_EQ(CallMember(*handle_, u"SetFormTop", {}), Variant::Int32(1));
   EXPECT_TRUE(form_->TopMost());
-  mode = 5;
-  EXPECT_EQ(handle_->SetFormTop(mode), 0);
-  EXPECT_EQ(mode, 5);
-  EXPECT_EQ(trace_,
-            (std::vector<std::string>{"window frmMain notopmost", "window frmMain topmost"}));
+  EXPECT_EQ(trace_, (std::vector<std::string>{"window frmMain notopmost", "window frmMain topmost",
+                                              "window frmMain topmost"}));
 }
 
 TEST_F(FormHandleTest, AfterTerminateNothingHappens) {

@@ -35,8 +35,7 @@ class FormHandleTest : public QObject {
         {"mode -1 changes nothing", -1, 0, false},
     };
     for (const Step& s : steps) {
-      int32_t mode = s.mode;
-      QCOMPARE(fh.SetFormTop(mode), s.result);
+      QCOMPARE(fh.SetFormTop(s.mode), s.result);
       QTest::qWait(100);
       QVERIFY2(window.testAttribute(Qt::WA_WState_Visible), s.name);
       QVERIFY2(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == s.on_top, s.name);
