@@ -80,9 +80,11 @@ QtView<Q, M>::QtView(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
 
 template <class Q, class M>
 QtView<Q, M>::~QtView() {
-  // The control that installed the handlers is going away; Qt may still report a focus change.
+  // The control that installed the handlers is going away; Qt may still report a focus change,
+  // and the Qt widget's own destruction may still signal a change of its current item.
   this->on_lost_focus = nullptr;
   this->on_got_focus = nullptr;
+  QObject::disconnect(this, nullptr, this, nullptr);
 }
 
 template <class Q, class M>
