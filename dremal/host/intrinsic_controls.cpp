@@ -291,6 +291,45 @@ void IntrinsicControl::ChangeCreation(const std::function<void(Creation&)>& chan
 
 namespace {
 
+// Declares event `e` with its arguments.
+void AddEvent(MemberTableBuilder<IntrinsicControl>& b, EventId e) {
+  const std::vector<ParamInfo> key = {RefArg(u"KeyCode", ValueType::kInt16),
+                                      RefArg(u"Shift", ValueType::kInt16)};
+  const std::vector<ParamInfo> mouse = {
+      RefArg(u"Button", ValueType::kInt16), RefArg(u"Shift", ValueType::kInt16),
+      RefArg(u"X", ValueType::kSingle), RefArg(u"Y", ValueType::kSingle)};
+  switch (e) {
+    case kClick:
+      b.Event(u"Click", e);
+      break;
+    case kDblClick:
+      b.Event(u"DblClick", e);
+      break;
+    case kChange:
+      b.Event(u"Change", e);
+      break;
+    case kKeyDown:
+      b.Event(u"KeyDown", e, key);
+      break;
+    case kKeyPress:
+      b.Event(u"KeyPress", e, {RefArg(u"KeyAscii", ValueType::kInt16)});
+      break;
+    case kKeyUp:
+      b.Event(u"KeyUp", e, key);
+      break;
+    case kMouseDown:
+      b.Event(u"MouseDown", e, mouse);
+      break;
+    case kMouseMove:
+      b.Event(u"MouseMove", e, mouse);
+      break;
+    case kMouseUp:
+      b.Event(u"MouseUp", e, mouse);
+      break;
+  }
+}
+
+// The control's own members: what its widget fixes at creation, and its events.
 template <size_t K>
 const MemberTable& KindTable() {
   static const MemberTable table = [] {
@@ -305,42 +344,7 @@ const MemberTable& KindTable() {
       if (p == &kScrollBars)
         b.Property(u"ScrollBars", &IntrinsicControl::ScrollBars, &IntrinsicControl::SetScrollBars);
     }
-    const std::vector<ParamInfo> key = {RefArg(u"KeyCode", ValueType::kInt16),
-                                        RefArg(u"Shift", ValueType::kInt16)};
-    const std::vector<ParamInfo> mouse = {
-        RefArg(u"Button", ValueType::kInt16), RefArg(u"Shift", ValueType::kInt16),
-        RefArg(u"X", ValueType::kSingle), RefArg(u"Y", ValueType::kSingle)};
-    for (EventId e : kind.events) {
-      switch (e) {
-        case kClick:
-          b.Event(u"Click", e);
-          break;
-        case kDblClick:
-          b.Event(u"DblClick", e);
-          break;
-        case kChange:
-          b.Event(u"Change", e);
-          break;
-        case kKeyDown:
-          b.Event(u"KeyDown", e, key);
-          break;
-        case kKeyPress:
-          b.Event(u"KeyPress", e, {RefArg(u"KeyAscii", ValueType::kInt16)});
-          break;
-        case kKeyUp:
-          b.Event(u"KeyUp", e, key);
-          break;
-        case kMouseDown:
-          b.Event(u"MouseDown", e, mouse);
-          break;
-        case kMouseMove:
-          b.Event(u"MouseMove", e, mouse);
-          break;
-        case kMouseUp:
-          b.Event(u"MouseUp", e, mouse);
-          break;
-      }
-    }
+    for (EventId e : kind.events) AddEvent(b, e);
     return b.Build();
   }();
   return table;

@@ -8,7 +8,7 @@
 //
 //   class HeadlessCheckBox : public CheckBoxModel { ... MoveFocusHere() ... };
 //   box.SetValue(kChecked);   // on_click; again: nothing
-//   box.UserKey(kKeySpace, 0, u' ');   // KeyDown, KeyPress, the box unchecks (on_click), KeyUp
+//   box.UserKey(u' ', 0, u' ');   // KeyDown, KeyPress, the box unchecks (on_click), KeyUp
 #pragma once
 
 #include <cstdint>
