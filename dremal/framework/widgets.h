@@ -227,6 +227,9 @@ class ComboBox : public ListWidget {
   virtual void SetLocked(bool v) = 0;
 
   std::function<void()> on_change;
+  // The user scrolled the open list (a host with a screen; the headless host has no list to
+  // scroll).
+  std::function<void()> on_scroll;
 
   const MemberTable& Members() const override;
 };

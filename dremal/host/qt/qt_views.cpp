@@ -246,10 +246,45 @@ void QtOptionButton::AlignmentShown() {
   setLayoutDirection(Alignment() == 1 ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
+// --- QtListView -------------------------------------------------------------------------
+
+namespace {
+
+void RemoveRow(QComboBox& c, int row) { c.removeItem(row); }
+void RemoveRow(QListWidget& l, int row) { delete l.takeItem(row); }
+void SetRowText(QComboBox& c, int row, const QString& t) { c.setItemText(row, t); }
+void SetRowText(QListWidget& l, int row, const QString& t) { l.item(row)->setText(t); }
+
+}  // namespace
+
+template <class Q, class M>
+void QtListView<Q, M>::ItemInsertedShown(int16_t index) {
+  this->Showing([&] { Q::insertItem(index, ToQString(this->List(index))); });
+  this->SelectionShown();
+}
+
+template <class Q, class M>
+void QtListView<Q, M>::ItemRemovedShown(int16_t index) {
+  this->Showing([&] { RemoveRow(*this, index); });
+  this->SelectionShown();
+}
+
+template <class Q, class M>
+void QtListView<Q, M>::ItemTextShown(int16_t index) {
+  this->Showing([&] { SetRowText(*this, index, ToQString(this->List(index))); });
+  this->SelectionShown();
+}
+
+template <class Q, class M>
+void QtListView<Q, M>::ItemsClearedShown() {
+  this->Showing([&] { Q::clear(); });
+  this->SelectionShown();
+}
+
 // --- QtComboBox --------------------------------------------------------------------------
 
 QtComboBox::QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
-    : QtLookView(owner, spec, parent, QPalette::Base, QPalette::Text, kColorWindowBackground,
+    : QtListView(owner, spec, parent, QPalette::Base, QPalette::Text, kColorWindowBackground,
                  kColorWindowText) {
   setEditable(editable());
   if (QLineEdit* field = lineEdit()) {
@@ -257,17 +292,17 @@ QtComboBox::QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     new KeysToOwner(this, field);
     field->setReadOnly(true);
   }
+  QObject::connect(view()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (!showing() && on_scroll) owner_.host().Guard(on_scroll);
+  });
   QObject::connect(this, &QComboBox::activated, this, [this](int index) {
     if (!showing()) owner_.host().Guard([&] { UserPick(static_cast<int16_t>(index)); });
   });
 }
 
-void QtComboBox::ItemsShown() {
-  Showing([this] {
-    clear();
-    for (const auto& t : texts()) addItem(ToQString(t));
-  });
-  SelectionShown();
+QtComboBox::~QtComboBox() {
+  // The list goes with the combo box; its scrolling is nobody's to report any more.
+  QObject::disconnect(view()->verticalScrollBar(), nullptr, this, nullptr);
 }
 
 void QtComboBox::SelectionShown() {
@@ -294,7 +329,7 @@ void QtComboBox::wheelEvent(QWheelEvent* e) {
 // --- QtListBox ---------------------------------------------------------------------------
 
 QtListBox::QtListBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
-    : QtLookView(owner, spec, parent, QPalette::Base, QPalette::Text, kColorWindowBackground,
+    : QtListView(owner, spec, parent, QPalette::Base, QPalette::Text, kColorWindowBackground,
                  kColorWindowText) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -303,14 +338,6 @@ QtListBox::QtListBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
   QObject::connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!showing()) owner_.host().Guard([&] { UserPick(static_cast<int16_t>(row)); });
   });
-}
-
-void QtListBox::ItemsShown() {
-  Showing([this] {
-    clear();
-    for (const auto& t : texts()) addItem(ToQString(t));
-  });
-  SelectionShown();
 }
 
 void QtListBox::SelectionShown() {

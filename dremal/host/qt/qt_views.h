@@ -122,23 +122,36 @@ class QtOptionButton final : public QtLookView<QRadioButton, OptionButtonModel> 
   void AlignmentShown() override;
 };
 
-class QtComboBox final : public QtLookView<QComboBox, ComboBoxModel> {
+// A view of a list model on Q (a QComboBox or a QListWidget): the items as the model changes
+// them, one at a time.
+template <class Q, class M>
+class QtListView : public QtLookView<Q, M> {
  public:
-  QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+  using QtLookView<Q, M>::QtLookView;
 
  protected:
-  void ItemsShown() override;
+  void ItemInsertedShown(int16_t index) override;
+  void ItemRemovedShown(int16_t index) override;
+  void ItemTextShown(int16_t index) override;
+  void ItemsClearedShown() override;
+};
+
+class QtComboBox final : public QtListView<QComboBox, ComboBoxModel> {
+ public:
+  QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+  ~QtComboBox() override;
+
+ protected:
   void SelectionShown() override;
   void TextShown() override;
   void wheelEvent(QWheelEvent* e) override;
 };
 
-class QtListBox final : public QtLookView<QListWidget, ListBoxModel> {
+class QtListBox final : public QtListView<QListWidget, ListBoxModel> {
  public:
   QtListBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
 
  protected:
-  void ItemsShown() override;
   void SelectionShown() override;
   void ExtentShown() override;
 };

@@ -2,8 +2,10 @@
 // the same trace lines and leaves the same state in the headless host and in the Qt host. Each
 // row places the host's own controls of one kind, so the widget's events reach the trace.
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QRadioButton>
 #include <functional>
 
 #include "dremal/host/intrinsic_controls.h"
@@ -177,6 +179,40 @@ std::vector<std::string> ArrayScript(WidgetFactory& f,
   return out;
 }
 
+// What a Qt list or combo box shows, and what its model holds: the items and the selection.
+QStringList Shown(Control& c) {
+  QStringList out;
+  if (auto* list = dynamic_cast<QListWidget*>(c.FirstWidget())) {
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    out << QString::number(list->currentRow());
+  } else if (auto* combo = dynamic_cast<QComboBox*>(c.FirstWidget())) {
+    for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+    out << QString::number(combo->currentIndex()) << combo->currentText();
+  } else if (auto* check = dynamic_cast<QCheckBox*>(c.FirstWidget())) {
+    const Qt::CheckState state = check->checkState();
+    out << QString::number(state == Qt::Checked            ? kChecked
+                           : state == Qt::PartiallyChecked ? kGrayed
+                                                           : kUnchecked);
+  } else if (auto* option = dynamic_cast<QRadioButton*>(c.FirstWidget())) {
+    out << QString::number(option->isChecked());
+  }
+  return out;
+}
+
+QStringList Held(Control& c) {
+  QStringList out;
+  if (auto* list = dynamic_cast<ListWidget*>(c.FirstWidget())) {
+    for (int16_t i = 0; i < list->ListCount(); ++i) out << ToQString(list->List(i));
+    out << QString::number(list->ListIndex());
+    if (auto* combo = dynamic_cast<ComboBox*>(list)) out << ToQString(combo->Text());
+  } else if (auto* check = dynamic_cast<CheckBox*>(c.FirstWidget())) {
+    out << QString::number(check->Value());
+  } else if (auto* option = dynamic_cast<OptionButton*>(c.FirstWidget())) {
+    out << QString::number(option->Value());
+  }
+  return out;
+}
+
 }  // namespace
 
 class WidgetsTest : public QObject {
@@ -260,6 +296,8 @@ class WidgetsTest : public QObject {
     }
     DREMAL_COMPARE_LINES(q.trace, h.trace);
     QVERIFY(!h.trace.empty());
+    // The Qt widgets show what their models hold.
+    for (Control* c : qc) QCOMPARE(Shown(*c), Held(*c));
     DREMAL_COMPARE_LINES(Reads(s, [&](int i) -> Control& { return *qc[i]; }),
                          Reads(s, [&](int i) -> Control& { return *hc[i]; }));
   }

@@ -32,7 +32,7 @@ class ListWidgetModel : public TextWidgetModel<I> {
   void SetList(int16_t index, std::u16string v) override {
     texts_[Checked(index)] = std::move(v);
     ItemsChanged();
-    ItemsShown();
+    ItemTextShown(index);
   }
   int32_t ItemData(int16_t index) const override { return data_[Checked(index)]; }
   void SetItemData(int16_t index, int32_t v) override { data_[Checked(index)] = v; }
@@ -48,7 +48,7 @@ class ListWidgetModel : public TextWidgetModel<I> {
     new_index_ = static_cast<int16_t>(at);
     if (list_index_ >= new_index_) ++list_index_;
     ItemsChanged();
-    ItemsShown();
+    ItemInsertedShown(new_index_);
   }
   void RemoveItem(int16_t index) override {
     if (index < 0 || index >= ListCount()) throw Error::Standard(kErrInvalidCall);
@@ -61,7 +61,7 @@ class ListWidgetModel : public TextWidgetModel<I> {
       --list_index_;
     }
     ItemsChanged();
-    ItemsShown();
+    ItemRemovedShown(index);
   }
   void Clear() override {
     texts_.clear();
@@ -69,7 +69,7 @@ class ListWidgetModel : public TextWidgetModel<I> {
     new_index_ = -1;
     list_index_ = -1;
     ItemsChanged();
-    ItemsShown();
+    ItemsClearedShown();
   }
   bool Sorted() const override { return sorted_; }
   int32_t IMEMode() const override { return ime_mode_; }
@@ -143,7 +143,11 @@ class ListWidgetModel : public TextWidgetModel<I> {
 
   // The model's own follow-up of a change of the items, before the view shows them.
   virtual void ItemsChanged() {}
-  virtual void ItemsShown() {}
+  // A view shows the change of the items, then the selection, which may have moved with them.
+  virtual void ItemInsertedShown(int16_t index) { (void)index; }
+  virtual void ItemRemovedShown(int16_t index) { (void)index; }
+  virtual void ItemTextShown(int16_t index) { (void)index; }
+  virtual void ItemsClearedShown() {}
   virtual void SelectionShown() {}
 
   std::vector<std::u16string> texts_;
