@@ -353,16 +353,16 @@ const MemberTable& KindTable() {
 template <size_t K>
 ControlClass ClassOf() {
   const Kind& kind = Kinds()[K];
-  return ControlClass{kind.name,
-                      kind.design_width,
-                      kind.design_height,
-                      0,
-                      false,
-                      [](ControlSite& s) {
-                        return std::make_unique<Intrinsic<KindWidget<K>>>(s, Kinds()[K],
-                                                                          KindTable<K>());
-                      },
-                      &KindTable<K>};
+  return ControlClass{
+      .name = kind.name,
+      .design_width = kind.design_width,
+      .design_height = kind.design_height,
+      .create =
+          [](ControlSite& s) {
+            return std::make_unique<Intrinsic<KindWidget<K>>>(s, Kinds()[K], KindTable<K>());
+          },
+      .members = &KindTable<K>,
+  };
 }
 
 }  // namespace
