@@ -53,6 +53,21 @@ class Event {
   std::vector<std::function<void(A&...)>> handlers_;
 };
 
+// What the user does with the mouse.
+enum class MouseAction { kDown, kMove, kUp };
+
+// The control's own surface, where none of its child widgets is: the handlers the control
+// installs to hear the user's mouse there (X and Y in the control's own twips). A control
+// whose Part raises mouse events from its surface connects them here.
+//
+//   surface.on_mouse_down = [this](int16_t& button, int16_t& shift, float& x, float& y) {...};
+struct Surface {
+  MouseHandler on_mouse_down;
+  MouseHandler on_mouse_move;
+  MouseHandler on_mouse_up;
+  MouseHandler& Handler(MouseAction action);
+};
+
 class Control : public Object, public EventSink {
  public:
   explicit Control(ControlSite& site) : site_(site) {}
@@ -80,6 +95,8 @@ class Control : public Object, public EventSink {
   void RaiseEvent(int32_t dispid, std::span<Variant> args) override;
 
   ControlSite& site() const { return site_; }
+
+  Surface surface;
 
  private:
   ControlSite& site_;
