@@ -105,12 +105,15 @@ class FormBase : public Object, public ParentForm {
   bool topmost_ = false;
 };
 
-// The form of one backend's site class. The backend destroys the sites (DestroySites) in its
-// own destructor, while what they need of the form is still there.
-template <class Site>
+// The form of one backend's site and host classes. The backend destroys the sites
+// (DestroySites) in its own destructor, while what they need of the form is still there.
+template <class Site, class Host>
 class FormOf : public FormBase {
  public:
-  using FormBase::FormBase;
+  FormOf(Host& host, std::u16string name, int32_t hwnd, Rect rect)
+      : FormBase(host, std::move(name), hwnd, rect) {}
+
+  Host& host() const { return static_cast<Host&>(FormBase::host()); }
 
   Site& Place(const ControlClass& cls, std::u16string name,
               std::optional<Rect> rect = std::nullopt) {

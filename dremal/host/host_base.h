@@ -95,8 +95,14 @@ class HostBase : public HostServices, public Ambient {
   const platform::PathMapping& paths() const override { return paths_; }
   // Opened at the first use, in the configuration folder.
   platform::SettingsStore& settings() override;
+  float TwipsPerPixelX() const override { return twips_per_pixel_x_; }
+  float TwipsPerPixelY() const override { return twips_per_pixel_y_; }
 
  protected:
+  void SetTwipsPerPixel(float x, float y) {
+    twips_per_pixel_x_ = x;
+    twips_per_pixel_y_ = y;
+  }
   virtual std::unique_ptr<FormBase> MakeForm(std::u16string name, int32_t hwnd, Rect rect) = 0;
   // Shows the box (or answers it as the backend's user would) and returns the answer.
   virtual int32_t AnswerMsgBox(std::u16string_view prompt, int32_t style,
@@ -124,10 +130,11 @@ class HostBase : public HostServices, public Ambient {
   FormBase* current_ = nullptr;
   int32_t next_hwnd_;
   int lost_focus_depth_ = 0;
+  float twips_per_pixel_x_ = 15, twips_per_pixel_y_ = 15;
 };
 
-// The host of one backend's form class.
-template <class Form>
+// The host `Host` of one backend's form class `Form` (made as Form(Host&, name, hwnd, rect)).
+template <class Host, class Form>
 class HostOf : public HostBase {
  public:
   using HostBase::HostBase;
@@ -139,6 +146,11 @@ class HostOf : public HostBase {
   Form& OpenForm(const FormRecord& record) { return static_cast<Form&>(OpenRecord(record)); }
   Form* FindForm(std::u16string_view name) const { return static_cast<Form*>(FindFormBase(name)); }
   Form* current_form() const { return static_cast<Form*>(current_form_base()); }
+
+ protected:
+  std::unique_ptr<FormBase> MakeForm(std::u16string name, int32_t hwnd, Rect rect) override {
+    return std::make_unique<Form>(static_cast<Host&>(*this), std::move(name), hwnd, rect);
+  }
 };
 
 }  // namespace dremal

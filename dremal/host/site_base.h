@@ -115,6 +115,17 @@ class SiteBase : public ControlSite, public WidgetFactory, public Object {
   bool resized_ = false;  // the control has had its first Resize
 };
 
+// The site of one backend's form and host classes, with their typed lookups. The backend
+// destroys the control (DestroyControl) in its own destructor.
+template <class FormT, class HostT>
+class SiteOf : public SiteBase {
+ public:
+  SiteOf(FormT& form, const ControlClass& cls, std::u16string name)
+      : SiteBase(form, cls, std::move(name)) {}
+  FormT& form() const { return static_cast<FormT&>(form_); }
+  HostT& host() const { return form().host(); }
+};
+
 // A form's sites in order, found by name without regard to case.
 template <class Site>
 class SiteList {

@@ -8,14 +8,7 @@ namespace dremal::headless {
 
 // --- HeadlessSite -----------------------------------------------------------------------
 
-HeadlessSite::HeadlessSite(HeadlessForm& form, const ControlClass& cls, std::u16string name)
-    : SiteBase(form, cls, std::move(name)) {}
-
 HeadlessSite::~HeadlessSite() { DestroyControl(); }
-
-HeadlessForm& HeadlessSite::form() const { return static_cast<HeadlessForm&>(form_); }
-
-HeadlessHost& HeadlessSite::host() const { return form().host(); }
 
 std::unique_ptr<TextBox> HeadlessSite::CreateTextBox(std::u16string name) {
   auto box = std::make_unique<HeadlessTextBox>(*this, std::move(name));
@@ -29,15 +22,10 @@ std::unique_ptr<Image> HeadlessSite::CreateImage(std::u16string name) {
 
 // --- HeadlessForm -----------------------------------------------------------------------
 
-HeadlessForm::HeadlessForm(HeadlessHost& host, std::u16string name, int32_t hwnd, Rect rect)
-    : FormOf<HeadlessSite>(host, std::move(name), hwnd, rect) {}
-
 HeadlessForm::~HeadlessForm() {
   focused_ = nullptr;
   DestroySites();
 }
-
-HeadlessHost& HeadlessForm::host() const { return static_cast<HeadlessHost&>(FormBase::host()); }
 
 std::unique_ptr<HeadlessSite> HeadlessForm::NewSite(const ControlClass& cls, std::u16string name) {
   return std::make_unique<HeadlessSite>(*this, cls, std::move(name));
@@ -45,7 +33,7 @@ std::unique_ptr<HeadlessSite> HeadlessForm::NewSite(const ControlClass& cls, std
 
 void HeadlessForm::Close() {
   focused_ = nullptr;
-  FormOf<HeadlessSite>::Close();
+  FormOf::Close();
 }
 
 void HeadlessForm::MoveFocus(HeadlessWidgetBase* widget) {

@@ -22,25 +22,21 @@ class HeadlessWidgetBase;
 
 using Rect = dremal::Rect;
 
-class HeadlessSite : public SiteBase {
+class HeadlessSite : public SiteOf<HeadlessForm, HeadlessHost> {
  public:
-  HeadlessSite(HeadlessForm& form, const ControlClass& cls, std::u16string name);
+  using SiteOf::SiteOf;
   ~HeadlessSite() override;
-
-  HeadlessForm& form() const;
-  HeadlessHost& host() const;
 
   // --- WidgetFactory
   std::unique_ptr<TextBox> CreateTextBox(std::u16string name) override;
   std::unique_ptr<Image> CreateImage(std::u16string name) override;
 };
 
-class HeadlessForm : public FormOf<HeadlessSite> {
+class HeadlessForm : public FormOf<HeadlessSite, HeadlessHost> {
  public:
-  HeadlessForm(HeadlessHost& host, std::u16string name, int32_t hwnd, Rect rect);
+  using FormOf::FormOf;
   ~HeadlessForm() override;
 
-  HeadlessHost& host() const;
   void Close() override;
 
   // --- focus

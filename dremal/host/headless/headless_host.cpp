@@ -10,15 +10,14 @@ const ControlClass* FindHeadlessClass(std::u16string_view name) {
   return FindPlainClass(name);
 }
 
-HeadlessHost::HeadlessHost(platform::PathMapping paths) : HostOf<HeadlessForm>(std::move(paths)) {}
+HeadlessHost::HeadlessHost(platform::PathMapping paths) : HostOf(std::move(paths)) {}
 
 HeadlessHost::~HeadlessHost() { DestroyForms(); }
 
 void HeadlessHost::SetScreen(float width, float height, float tppx, float tppy) {
   screen_width_ = width;
   screen_height_ = height;
-  tppx_ = tppx;
-  tppy_ = tppy;
+  SetTwipsPerPixel(tppx, tppy);
 }
 
 void HeadlessHost::QueueAnswers(const std::vector<int32_t>& answers) {
@@ -27,10 +26,6 @@ void HeadlessHost::QueueAnswers(const std::vector<int32_t>& answers) {
 
 const ControlClass* HeadlessHost::FindClass(std::u16string_view name) const {
   return FindHeadlessClass(name);
-}
-
-std::unique_ptr<FormBase> HeadlessHost::MakeForm(std::u16string name, int32_t hwnd, Rect rect) {
-  return std::make_unique<HeadlessForm>(*this, std::move(name), hwnd, rect);
 }
 
 int32_t HeadlessHost::AnswerMsgBox(std::u16string_view, int32_t style, std::u16string_view) {

@@ -20,7 +20,7 @@
 
 namespace dremal::headless {
 
-class HeadlessHost : public HostOf<HeadlessForm> {
+class HeadlessHost : public HostOf<HeadlessHost, HeadlessForm> {
  public:
   explicit HeadlessHost(platform::PathMapping paths = platform::PathMapping::FromEnvironment());
   ~HeadlessHost() override;
@@ -45,19 +45,16 @@ class HeadlessHost : public HostOf<HeadlessForm> {
   void SetClipboardText(std::u16string_view text) override { clipboard_ = std::u16string(text); }
   float ScreenWidth() const override { return screen_width_; }
   float ScreenHeight() const override { return screen_height_; }
-  float TwipsPerPixelX() const override { return tppx_; }
-  float TwipsPerPixelY() const override { return tppy_; }
   // Bytes of the text in a double-byte code page (one for ASCII, two for anything else) times
   // the measure's pixels per byte.
   int32_t MeasureText(std::u16string_view text, const FontPtr& font) override;
 
  protected:
-  std::unique_ptr<FormBase> MakeForm(std::u16string name, int32_t hwnd, Rect rect) override;
   int32_t AnswerMsgBox(std::u16string_view prompt, int32_t style,
                        std::u16string_view title) override;
 
  private:
-  float screen_width_ = 15360, screen_height_ = 11520, tppx_ = 15, tppy_ = 15;
+  float screen_width_ = 15360, screen_height_ = 11520;
   int32_t measure_ = 8;
   std::u16string clipboard_;
   std::deque<int32_t> answers_;

@@ -60,7 +60,7 @@ class SurfaceWidget : public QWidget {
 // --- QtSite ------------------------------------------------------------------------------
 
 QtSite::QtSite(QtForm& form, const ControlClass& cls, std::u16string name)
-    : SiteBase(form, cls, std::move(name)),
+    : SiteOf(form, cls, std::move(name)),
       surface_(std::make_unique<SurfaceWidget>(*this, &form.window())) {
   PlaceSurface();
   if (form.window().isVisible()) surface_->show();
@@ -68,10 +68,6 @@ QtSite::QtSite(QtForm& form, const ControlClass& cls, std::u16string name)
 
 // The control and its widgets go before the surface they sit on.
 QtSite::~QtSite() { DestroyControl(); }
-
-QtForm& QtSite::form() const { return static_cast<QtForm&>(form_); }
-
-QtHost& QtSite::host() const { return form().host(); }
 
 void QtSite::VisibilityChanged() { surface_->setVisible(visible_); }
 
@@ -97,7 +93,7 @@ std::unique_ptr<Image> QtSite::CreateImage(std::u16string name) {
 // --- QtForm ------------------------------------------------------------------------------
 
 QtForm::QtForm(QtHost& host, std::u16string name, int32_t hwnd, Rect rect)
-    : FormOf<QtSite>(host, std::move(name), hwnd, rect) {
+    : FormOf(host, std::move(name), hwnd, rect) {
   window_ = std::make_unique<FormWindow>(*this);
   // The controls' widgets inherit the ambient font from the window.
   window_->setFont(ToQFont(*host.Font()));
@@ -110,8 +106,6 @@ QtForm::~QtForm() {
   DestroySites();
   window_.reset();
 }
-
-QtHost& QtForm::host() const { return static_cast<QtHost&>(FormBase::host()); }
 
 QWidget& QtForm::window() const { return *window_; }
 

@@ -28,13 +28,10 @@ class FormWindow;
 
 using Rect = dremal::Rect;
 
-class QtSite : public SiteBase {
+class QtSite : public SiteOf<QtForm, QtHost> {
  public:
   QtSite(QtForm& form, const ControlClass& cls, std::u16string name);
   ~QtSite() override;
-
-  QtForm& form() const;
-  QtHost& host() const;
   // The control's own widget on the form window; its child widgets sit on it.
   QWidget& surface() const { return *surface_; }
 
@@ -55,12 +52,11 @@ class QtSite : public SiteBase {
   std::unique_ptr<QWidget> surface_;
 };
 
-class QtForm : public FormOf<QtSite> {
+class QtForm : public FormOf<QtSite, QtHost> {
  public:
   QtForm(QtHost& host, std::u16string name, int32_t hwnd, Rect rect);
   ~QtForm() override;
 
-  QtHost& host() const;
   QWidget& window() const;
 
   // Left, Top, Width and Height are the window's position (of its frame) and the size of its

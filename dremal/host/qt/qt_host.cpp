@@ -39,20 +39,16 @@ const ControlClass* FindQtClass(std::u16string_view name) {
 
 const ControlClass* QtHost::FindClass(std::u16string_view name) const { return FindQtClass(name); }
 
-QtHost::QtHost(platform::PathMapping paths) : HostOf<QtForm>(std::move(paths)) {
+QtHost::QtHost(platform::PathMapping paths) : HostOf(std::move(paths)) {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    tppx_ = TwipsPerPixel(screen->logicalDotsPerInchX());
-    tppy_ = TwipsPerPixel(screen->logicalDotsPerInchY());
+    SetTwipsPerPixel(TwipsPerPixel(screen->logicalDotsPerInchX()),
+                     TwipsPerPixel(screen->logicalDotsPerInchY()));
   } else {
-    tppx_ = tppy_ = TwipsPerPixel(kFallbackDpi);
+    SetTwipsPerPixel(TwipsPerPixel(kFallbackDpi), TwipsPerPixel(kFallbackDpi));
   }
 }
 
 QtHost::~QtHost() { DestroyForms(); }
-
-std::unique_ptr<FormBase> QtHost::MakeForm(std::u16string name, int32_t hwnd, Rect rect) {
-  return std::make_unique<QtForm>(*this, std::move(name), hwnd, rect);
-}
 
 void QtHost::Guard(const std::function<void()>& handler) {
   try {
@@ -74,9 +70,13 @@ void QtHost::ReportError(const Error& e) {
                         text);
 }
 
-int QtHost::ToPixelsX(float twips) const { return static_cast<int>(std::lround(twips / tppx_)); }
+int QtHost::ToPixelsX(float twips) const {
+  return static_cast<int>(std::lround(twips / TwipsPerPixelX()));
+}
 
-int QtHost::ToPixelsY(float twips) const { return static_cast<int>(std::lround(twips / tppy_)); }
+int QtHost::ToPixelsY(float twips) const {
+  return static_cast<int>(std::lround(twips / TwipsPerPixelY()));
+}
 
 int32_t QtHost::AnswerMsgBox(std::u16string_view prompt, int32_t style, std::u16string_view title) {
   if (msgbox_handler_) {

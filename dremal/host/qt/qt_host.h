@@ -37,7 +37,7 @@ struct MsgBoxRequest {
   std::u16string title;
 };
 
-class QtHost : public HostOf<QtForm> {
+class QtHost : public HostOf<QtHost, QtForm> {
  public:
   // Returns the answer code; called in place of showing a box.
   using MsgBoxHandler = std::function<int32_t(const MsgBoxRequest&)>;
@@ -66,20 +66,17 @@ class QtHost : public HostOf<QtForm> {
   // --- twips and pixels of the screen
   int ToPixelsX(float twips) const;
   int ToPixelsY(float twips) const;
-  float ToTwipsX(int pixels) const { return static_cast<float>(pixels) * tppx_; }
-  float ToTwipsY(int pixels) const { return static_cast<float>(pixels) * tppy_; }
+  float ToTwipsX(int pixels) const { return static_cast<float>(pixels) * TwipsPerPixelX(); }
+  float ToTwipsY(int pixels) const { return static_cast<float>(pixels) * TwipsPerPixelY(); }
 
   // --- HostServices
   std::u16string ClipboardText() override;
   void SetClipboardText(std::u16string_view text) override;
   float ScreenWidth() const override;
   float ScreenHeight() const override;
-  float TwipsPerPixelX() const override { return tppx_; }
-  float TwipsPerPixelY() const override { return tppy_; }
   int32_t MeasureText(std::u16string_view text, const FontPtr& font) override;
 
  protected:
-  std::unique_ptr<FormBase> MakeForm(std::u16string name, int32_t hwnd, Rect rect) override;
   int32_t AnswerMsgBox(std::u16string_view prompt, int32_t style,
                        std::u16string_view title) override;
   // A LostFocus handler's error is reported as every handler's is (Guard).
@@ -88,7 +85,6 @@ class QtHost : public HostOf<QtForm> {
  private:
   MsgBoxHandler msgbox_handler_;
   std::function<void(const Error&)> error_handler_;
-  float tppx_ = 15, tppy_ = 15;
 };
 
 // The class of a name in the Qt host: a library class (FindControlClass), or the host's plain
