@@ -14,6 +14,14 @@ MouseHandler& Surface::Handler(MouseAction action) {
   return on_mouse_up;
 }
 
+MouseHandler Control::RaiseMouse(MouseEvent& event) {
+  return [this, &event](int16_t& button, int16_t& shift, float& x, float& y) {
+    float cx = x, cy = y;
+    site_.ScaleToContainer(cx, cy);
+    event(button, shift, cx, cy);
+  };
+}
+
 void Control::RaiseEvent(int32_t dispid, std::span<Variant> args) {
   if (const EventInfo* info = Members().FindEvent(dispid)) site_.RaiseEvent(*info, args);
 }
