@@ -1,7 +1,17 @@
 // ControlClass: what the library knows of a public control class before an instance exists
 // (its name, design size, toolbox picture, whether it is invisible at run time, its member
 // table) and how to create one on a site. The list of classes itself is the module's
-// (dremal/module/classes.h).
+// (dremal/module/classes.h). A class writes its entry with designated initialisers, leaving
+// out what it does not have:
+//
+//   static const ControlClass c{
+//       .name = u"NumInputBox",
+//       .design_width = 3165,
+//       .design_height = 780,
+//       .toolbox_picture = 30014,
+//       .create = [](ControlSite& s) { return std::make_unique<NumInputBox>(s); },
+//       .members = &NumInputBox::Table,
+//   };
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "dremal/framework/control.h"
 
+#include "dremal/framework/text.h"
+
 namespace dremal {
 
 MouseHandler& Surface::Handler(MouseAction action) {
@@ -12,6 +14,15 @@ MouseHandler& Surface::Handler(MouseAction action) {
       break;
   }
   return on_mouse_up;
+}
+
+Widget* Control::MatchWidget(std::u16string_view name, std::optional<int16_t> index,
+                             std::initializer_list<Widget*> widgets) {
+  if (index) return nullptr;
+  for (Widget* w : widgets) {
+    if (w != nullptr && EqualsIgnoreCase(name, w->Name())) return w;
+  }
+  return nullptr;
 }
 
 MouseHandler Control::RaiseMouse(MouseEvent& event) {

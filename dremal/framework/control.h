@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -126,6 +127,11 @@ class Control : public Object, public EventSink {
   Surface surface;
 
  protected:
+  // For FindWidget: the one of `widgets` named `name` (without regard to case); nullptr for
+  // another name or for an index (none of them is an element of a widget array).
+  static Widget* MatchWidget(std::u16string_view name, std::optional<int16_t> index,
+                             std::initializer_list<Widget*> widgets);
+
   using MouseEvent = Event<int16_t, int16_t, float, float>;
   // A mouse handler for a child widget or the surface that raises `event` (Button, Shift, X,
   // Y) with X and Y converted from the control's own scale to its container's.

@@ -13,6 +13,9 @@ namespace {
 constexpr int32_t kToolboxPicture = 30001;
 constexpr float kIconWidth = 240;   // 16 pixels at 15 twips per pixel
 constexpr float kIconHeight = 225;  // 15 pixels
+// The first values of AppName and IniFileName, also their saved defaults.
+const std::u16string kFirstAppName;
+const std::u16string kFirstIniFileName;
 
 // A form-wide operation's optional argument as a name; an omitted or empty one is none.
 std::optional<std::u16string> NameArgument(const Variant& v) {
@@ -79,13 +82,15 @@ SettingHandle::SettingHandle(ControlSite& site)
 SettingHandle::~SettingHandle() = default;
 
 const ControlClass& SettingHandle::Class() {
-  static const ControlClass c{u"SettingHandle",
-                              kIconWidth,
-                              kIconHeight,
-                              kToolboxPicture,
-                              true,
-                              [](ControlSite& s) { return std::make_unique<SettingHandle>(s); },
-                              &SettingHandle::Table};
+  static const ControlClass c{
+      .name = u"SettingHandle",
+      .design_width = kIconWidth,
+      .design_height = kIconHeight,
+      .toolbox_picture = kToolboxPicture,
+      .invisible_at_run_time = true,
+      .create = [](ControlSite& s) { return std::make_unique<SettingHandle>(s); },
+      .members = &SettingHandle::Table,
+  };
   return c;
 }
 
@@ -325,25 +330,24 @@ void SettingHandle::GetControlsFromRegistry(Variant strAppName) {
 // --- lifecycle ----------------------------------------------------------------------------
 
 void SettingHandle::InitProperties() {
-  app_name_.clear();
-  ini_file_name_.clear();
+  app_name_ = kFirstAppName;
+  ini_file_name_ = kFirstIniFileName;
 }
 
 void SettingHandle::ReadProperties(const PropertyBag& bag) {
-  app_name_ = bag.ReadProperty(u"AppName", Variant::Text(u"")).ToText();
-  ini_file_name_ = bag.ReadProperty(u"IniFileName", Variant::Text(u"")).ToText();
+  app_name_ = ReadSaved(bag, u"AppName", kFirstAppName);
+  ini_file_name_ = ReadSaved(bag, u"IniFileName", kFirstIniFileName);
 }
 
 void SettingHandle::WriteProperties(PropertyBag& bag) {
-  bag.WriteProperty(u"AppName", Variant::Text(app_name_), Variant::Text(u""));
-  bag.WriteProperty(u"IniFileName", Variant::Text(ini_file_name_), Variant::Text(u""));
+  WriteSaved(bag, u"AppName", app_name_, kFirstAppName);
+  WriteSaved(bag, u"IniFileName", ini_file_name_, kFirstIniFileName);
 }
 
 void SettingHandle::Resize() { site().SetSize(icon_->Width(), icon_->Height()); }
 
 Widget* SettingHandle::FindWidget(std::u16string_view name, std::optional<int16_t> index) {
-  if (!index && EqualsIgnoreCase(name, icon_->Name())) return icon_.get();
-  return nullptr;
+  return MatchWidget(name, index, {icon_.get()});
 }
 
 }  // namespace dremal
