@@ -8,7 +8,7 @@
 namespace dremal {
 
 FormBase::FormBase(HostBase& host, std::u16string name, int32_t hwnd, Rect rect)
-    : rect_(rect), host_(host), name_(std::move(name)), caption_(name_), hwnd_(hwnd) {}
+    : rect_(CheckedRect(rect)), host_(host), name_(std::move(name)), caption_(name_), hwnd_(hwnd) {}
 
 FormBase::~FormBase() = default;
 
@@ -32,7 +32,7 @@ void FormBase::SetCaption(std::u16string v) {
 }
 
 void FormBase::SetRect(Rect r) {
-  rect_ = r;
+  rect_ = CheckedRect(r);
   RectChanged();
 }
 
@@ -51,9 +51,7 @@ void FormBase::Move(float left, float top) {
 template <class Step>
 SiteBase& FormBase::AddAndRun(const ControlClass& cls, std::u16string name,
                               const std::optional<Rect>& rect, Step step) {
-  if (rect && (rect->width < 0 || rect->height < 0)) {
-    throw Error::Standard(kErrInvalidPropertyValue);
-  }
+  if (rect) (void)CheckedRect(*rect);
   SiteBase& site = AddSite(cls, std::move(name));
   try {
     step(site);

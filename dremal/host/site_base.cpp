@@ -1,5 +1,7 @@
 #include "dremal/host/site_base.h"
 
+#include <cmath>
+
 #include "dremal/framework/control.h"
 #include "dremal/framework/error.h"
 #include "dremal/framework/font.h"
@@ -8,6 +10,14 @@
 #include "dremal/host/trace_format.h"
 
 namespace dremal {
+
+Rect CheckedRect(Rect r) {
+  const bool size_ok =
+      std::isfinite(r.width) && std::isfinite(r.height) && r.width >= 0 && r.height >= 0;
+  if (!size_ok || !std::isfinite(r.left) || !std::isfinite(r.top))
+    throw Error::Standard(kErrInvalidPropertyValue);
+  return r;
+}
 
 SiteBase::SiteBase(FormBase& form, const ControlClass& cls, std::u16string name)
     : form_(form),
@@ -23,7 +33,7 @@ HostBase& SiteBase::host() const { return form_.host(); }
 void SiteBase::CreateControl() { control_ = cls_.create(*this); }
 
 void SiteBase::PlaceAt(const Rect& rect) {
-  if (rect.width < 0 || rect.height < 0) throw Error::Standard(kErrInvalidPropertyValue);
+  (void)CheckedRect(rect);
   left_ = rect.left;
   top_ = rect.top;
   width_ = rect.width;
@@ -73,13 +83,14 @@ void SiteBase::SetVisible(bool v) {
 }
 
 void SiteBase::MoveTo(float left, float top) {
+  (void)CheckedRect({left, top, width_, height_});
   left_ = left;
   top_ = top;
   GeometryChanged();
 }
 
 void SiteBase::SetSize(float width, float height) {
-  if (width < 0 || height < 0) throw Error::Standard(kErrInvalidPropertyValue);
+  (void)CheckedRect({left_, top_, width, height});
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
