@@ -553,7 +553,7 @@ class Runner::Impl {
       }
     } catch (const Error& e) {
       buffer_ = nullptr;
-      host_.DiscardForm(&f, previous);
+      host_.DiscardForm(f, previous);
       Refuse(ToUtf8(e.description()));
     }
     buffer_ = nullptr;

@@ -34,9 +34,6 @@ class HeadlessHost : public HostOf<HeadlessHost, HeadlessForm> {
   platform::PathMapping& mutable_paths() { return paths_; }
 
   // --- forms
-  using HostBase::DiscardForm;
-  // Ends and removes a form; the current form becomes `next`.
-  void DiscardForm(HeadlessForm* form, HeadlessForm* next) { HostBase::DiscardForm(*form, next); }
   // A library class or one of the host's plain controls.
   const ControlClass* FindClass(std::u16string_view name) const override;
 
