@@ -9,7 +9,7 @@
 //       .design_width = 3165,
 //       .design_height = 780,
 //       .toolbox_picture = 30014,
-//       .create = [](ControlSite& s) { return std::make_unique<NumInputBox>(s); },
+//       .create = MakeControl<NumInputBox>,
 //       .members = &NumInputBox::Table,
 //   };
 #pragma once
@@ -33,5 +33,11 @@ struct ControlClass {
   // The class's member table, without an instance.
   const MemberTable& (*members)() = nullptr;
 };
+
+// The `create` of a class whose constructor takes the site.
+template <class C>
+std::unique_ptr<Control> MakeControl(ControlSite& site) {
+  return std::make_unique<C>(site);
+}
 
 }  // namespace dremal

@@ -9,6 +9,7 @@
 #include "dremal/framework/error.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/headless/headless_host.h"
+#include "dremal/host/probe_control_test_util.h"
 
 namespace dremal {
 namespace {
@@ -16,59 +17,7 @@ namespace {
 using headless::HeadlessForm;
 using headless::HeadlessHost;
 
-// A control that logs the host's lifecycle calls with the size it has at each, and raises its
-// surface's mouse events as its own. Its saved "Fail" key makes ReadProperties fail; its saved
-// "Height" key makes it set its own height while loading.
-class Probe : public Control {
- public:
-  explicit Probe(ControlSite& site) : Control(site) {
-    surface.on_mouse_down = RaiseMouse(MouseDown);
-    surface.on_mouse_move = RaiseMouse(MouseMove);
-    surface.on_mouse_up = RaiseMouse(MouseUp);
-  }
-  static const ControlClass& Class() {
-    static const ControlClass c{
-        .name = u"Probe",
-        .design_width = 1000,
-        .design_height = 500,
-        .create = [](ControlSite& s) { return std::make_unique<Probe>(s); },
-        .members = &Probe::Table,
-    };
-    return c;
-  }
-  static const MemberTable& Table() {
-    static const MemberTable table = [] {
-      return MemberTableBuilder<Probe>(u"Probe")
-          .MouseEvents(&Probe::MouseDown, &Probe::MouseMove, &Probe::MouseUp)
-          .Build();
-    }();
-    return table;
-  }
-  const MemberTable& Members() const override { return Table(); }
-
-  void InitProperties() override { Log("InitProperties"); }
-  void ReadProperties(const PropertyBag& bag) override {
-    Log("ReadProperties");
-    if (bag.Contains(u"Fail")) throw Error(kErrInvalidPropertyValue, u"", u"refused");
-    if (bag.Contains(u"Height")) {
-      site().SetSize(site().Width(), bag.ReadProperty(u"Height", Variant()).ToSingle());
-    }
-  }
-  void Resize() override { Log("Resize"); }
-  void Show() override { Log("Show"); }
-
-  NumberedEvent<1, int16_t, int16_t, float, float> MouseDown{*this};
-  NumberedEvent<2, int16_t, int16_t, float, float> MouseMove{*this};
-  NumberedEvent<3, int16_t, int16_t, float, float> MouseUp{*this};
-
-  std::vector<std::string> log;
-
- private:
-  void Log(const std::string& step) {
-    log.push_back(step + " " + std::to_string(static_cast<int>(site().Width())) + "x" +
-                  std::to_string(static_cast<int>(site().Height())));
-  }
-};
+using Probe = testing::ProbeControl;
 
 class SiteTest : public ::testing::Test {
  protected:

@@ -88,7 +88,7 @@ const ControlClass& SettingHandle::Class() {
       .design_height = kIconHeight,
       .toolbox_picture = kToolboxPicture,
       .invisible_at_run_time = true,
-      .create = [](ControlSite& s) { return std::make_unique<SettingHandle>(s); },
+      .create = MakeControl<SettingHandle>,
       .members = &SettingHandle::Table,
   };
   return c;

@@ -116,6 +116,19 @@ MemberTable BuildTable(std::u16string class_name) {
   return b.Build();
 }
 
+// The class entry shared by both classes; the name and toolbox picture differ.
+template <class C>
+ControlClass BuildClass(std::u16string name, int32_t toolbox_picture) {
+  return ControlClass{
+      .name = std::move(name),
+      .design_width = kDesignWidth,
+      .design_height = kDesignHeight,
+      .toolbox_picture = toolbox_picture,
+      .create = MakeControl<C>,
+      .members = &C::Table,
+  };
+}
+
 }  // namespace
 
 NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
@@ -162,26 +175,12 @@ NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
 }
 
 const ControlClass& NumInputBox::Class() {
-  static const ControlClass c{
-      .name = u"NumInputBox",
-      .design_width = kDesignWidth,
-      .design_height = kDesignHeight,
-      .toolbox_picture = 30014,
-      .create = [](ControlSite& s) { return std::make_unique<NumInputBox>(s); },
-      .members = &NumInputBox::Table,
-  };
+  static const ControlClass c = BuildClass<NumInputBox>(u"NumInputBox", 30014);
   return c;
 }
 
 const ControlClass& NumInputBoxR::Class() {
-  static const ControlClass c{
-      .name = u"NumInputBoxR",
-      .design_width = kDesignWidth,
-      .design_height = kDesignHeight,
-      .toolbox_picture = 30013,
-      .create = [](ControlSite& s) { return std::make_unique<NumInputBoxR>(s); },
-      .members = &NumInputBoxR::Table,
-  };
+  static const ControlClass c = BuildClass<NumInputBoxR>(u"NumInputBoxR", 30013);
   return c;
 }
 

@@ -9,7 +9,7 @@ const ControlClass& PlainLabel::Class() {
       .name = u"Label",
       .design_width = 1215,
       .design_height = 255,
-      .create = [](ControlSite& s) { return std::make_unique<PlainLabel>(s); },
+      .create = MakeControl<PlainLabel>,
       .members = &PlainLabel::Table,
   };
   return c;
@@ -42,7 +42,7 @@ const ControlClass& PlainCommandButton::Class() {
       .name = u"CommandButton",
       .design_width = 1215,
       .design_height = 495,
-      .create = [](ControlSite& s) { return std::make_unique<PlainCommandButton>(s); },
+      .create = MakeControl<PlainCommandButton>,
       .members = &PlainCommandButton::Table,
   };
   return c;

@@ -26,7 +26,7 @@ const ControlClass& QtPlainLabel::Class() {
       .name = u"Label",
       .design_width = 1215,
       .design_height = 255,
-      .create = [](ControlSite& s) { return std::make_unique<QtPlainLabel>(s); },
+      .create = MakeControl<QtPlainLabel>,
       .members = &QtPlainLabel::Table,
   };
   return c;
@@ -71,7 +71,7 @@ const ControlClass& QtPlainCommandButton::Class() {
       .name = u"CommandButton",
       .design_width = 1215,
       .design_height = 495,
-      .create = [](ControlSite& s) { return std::make_unique<QtPlainCommandButton>(s); },
+      .create = MakeControl<QtPlainCommandButton>,
       .members = &QtPlainCommandButton::Table,
   };
   return c;

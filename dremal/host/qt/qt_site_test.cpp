@@ -3,61 +3,10 @@
 // reaches the control's surface handlers with the position in twips.
 #include <QLineEdit>
 
+#include "dremal/host/probe_control_test_util.h"
 #include "dremal/host/qt/qt_test_support.h"
 
 namespace dremal::qt::testing {
-
-namespace {
-
-// A text box on the left half of the control; the right half is the control's bare surface,
-// whose mouse events the control raises as its own.
-class SurfaceProbe : public Control {
- public:
-  explicit SurfaceProbe(ControlSite& site)
-      : Control(site), box_(site.widgets().CreateTextBox(u"txtBox")) {
-    surface.on_mouse_down = RaiseMouse(MouseDown);
-    surface.on_mouse_move = RaiseMouse(MouseMove);
-    surface.on_mouse_up = RaiseMouse(MouseUp);
-  }
-  static const ControlClass& Class() {
-    static const ControlClass c{
-        .name = u"SurfaceProbe",
-        .design_width = 2400,
-        .design_height = 390,
-        .create = [](ControlSite& s) { return std::make_unique<SurfaceProbe>(s); },
-        .members = &SurfaceProbe::Table,
-    };
-    return c;
-  }
-  static const MemberTable& Table() {
-    static const MemberTable table =
-        MemberTableBuilder<SurfaceProbe>(u"SurfaceProbe")
-            .MouseEvents(&SurfaceProbe::MouseDown, &SurfaceProbe::MouseMove, &SurfaceProbe::MouseUp)
-            .Build();
-    return table;
-  }
-  const MemberTable& Members() const override { return Table(); }
-  void InitProperties() override { Log("InitProperties"); }
-  void Resize() override {
-    Log("Resize");
-    box_->Move(0, 0, site().Width() / 2, site().Height());
-  }
-  void Show() override { Log("Show"); }
-  Widget* FirstWidget() override { return box_.get(); }
-
-  NumberedEvent<1, int16_t, int16_t, float, float> MouseDown{*this};
-  NumberedEvent<2, int16_t, int16_t, float, float> MouseMove{*this};
-  NumberedEvent<3, int16_t, int16_t, float, float> MouseUp{*this};
-  std::vector<std::string> log;
-
- private:
-  void Log(const char* step) {
-    log.push_back(std::string(step) + " " + std::to_string(static_cast<int>(site().Width())));
-  }
-  std::unique_ptr<TextBox> box_;
-};
-
-}  // namespace
 
 class SiteTest : public QObject {
   Q_OBJECT
@@ -65,16 +14,16 @@ class SiteTest : public QObject {
  private slots:
   void placedAtAnotherSizeResizesOnce() {
     QtFixture f;
-    auto& probe = f.Place<SurfaceProbe>(u"s1", {120, 120, 3000, 390});
+    auto& probe = f.Place<dremal::testing::ProbeControl>(u"s1", {120, 120, 3000, 390});
     QCOMPARE(probe.log.size(), size_t{3});
-    QCOMPARE(QString::fromStdString(probe.log[0]), QStringLiteral("InitProperties 3000"));
-    QCOMPARE(QString::fromStdString(probe.log[1]), QStringLiteral("Resize 3000"));
-    QCOMPARE(QString::fromStdString(probe.log[2]), QStringLiteral("Show 3000"));
+    QCOMPARE(QString::fromStdString(probe.log[0]), QStringLiteral("InitProperties 3000x390"));
+    QCOMPARE(QString::fromStdString(probe.log[1]), QStringLiteral("Resize 3000x390"));
+    QCOMPARE(QString::fromStdString(probe.log[2]), QStringLiteral("Show 3000x390"));
   }
 
   void mouseOnTheSurfaceReachesTheControl() {
     QtFixture f;
-    auto& probe = f.Place<SurfaceProbe>(u"s1", {120, 120, 2400, 390});
+    auto& probe = f.Place<dremal::testing::ProbeControl>(u"s1", {120, 120, 2400, 390});
     QVERIFY(f.Show());
     QWidget& surface = f.form->Find(u"s1")->surface();
     const QPoint bare(surface.width() * 3 / 4, 5);
