@@ -32,6 +32,9 @@ class HostBase : public HostServices, public Ambient {
  public:
   using TraceSink = std::function<void(const std::string&)>;
 
+  // The LocaleID a host starts with (English).
+  static constexpr int32_t kDefaultLocale = 1033;
+
   explicit HostBase(platform::PathMapping paths);
   ~HostBase() override;
   HostBase(const HostBase&) = delete;
@@ -122,7 +125,7 @@ class HostBase : public HostServices, public Ambient {
   TraceSink sink_;
   ObjectNamer namer_;
   bool user_mode_ = false;
-  int32_t locale_id_ = 1033;
+  int32_t locale_id_ = kDefaultLocale;
   FontPtr ambient_font_;
   std::map<HandlerKey, std::vector<std::pair<std::u16string, Variant>>> handlers_;
   std::unique_ptr<platform::SettingsStore> settings_;

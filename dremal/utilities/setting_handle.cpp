@@ -10,9 +10,6 @@ namespace dremal {
 
 namespace {
 
-constexpr int32_t kToolboxPicture = 30001;
-constexpr float kIconWidth = 240;   // 16 pixels at 15 twips per pixel
-constexpr float kIconHeight = 225;  // 15 pixels
 // The first values of AppName and IniFileName, also their saved defaults.
 const std::u16string kFirstAppName;
 const std::u16string kFirstIniFileName;
@@ -73,24 +70,12 @@ class ValueWriter {
 
 }  // namespace
 
-SettingHandle::SettingHandle(ControlSite& site)
-    : Control(site), icon_(site.widgets().CreateImage(u"imgIcon")) {
-  icon_->SetPicture(kToolboxPicture);
-  icon_->Move(0, 0, kIconWidth, kIconHeight);
-}
+SettingHandle::SettingHandle(ControlSite& site) : IconControl(site, kToolboxPicture) {}
 
 SettingHandle::~SettingHandle() = default;
 
 const ControlClass& SettingHandle::Class() {
-  static const ControlClass c{
-      .name = u"SettingHandle",
-      .design_width = kIconWidth,
-      .design_height = kIconHeight,
-      .toolbox_picture = kToolboxPicture,
-      .invisible_at_run_time = true,
-      .create = MakeControl<SettingHandle>,
-      .members = &SettingHandle::Table,
-  };
+  static const ControlClass c = IconControlClass<SettingHandle>(u"SettingHandle");
   return c;
 }
 
@@ -342,12 +327,6 @@ void SettingHandle::ReadProperties(const PropertyBag& bag) {
 void SettingHandle::WriteProperties(PropertyBag& bag) {
   WriteSaved(bag, u"AppName", app_name_, kFirstAppName);
   WriteSaved(bag, u"IniFileName", ini_file_name_, kFirstIniFileName);
-}
-
-void SettingHandle::Resize() { site().SetSize(icon_->Width(), icon_->Height()); }
-
-Widget* SettingHandle::FindWidget(std::u16string_view name, std::optional<int16_t> index) {
-  return MatchWidget(name, index, {icon_.get()});
 }
 
 }  // namespace dremal

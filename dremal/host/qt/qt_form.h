@@ -5,6 +5,7 @@
 //
 //   QtForm& form = host.NewForm(u"Form1");
 //   NumInputBox& n1 = form.Place<NumInputBox>(u"n1", Rect{120, 120, 2400, 390});
+//   form.on_query_close = [&] { return /* every entry is valid */ true; };
 //   form.on_close = [&] { /* the user closes the window: save what is to be kept */ };
 //   form.Show();
 #pragma once
@@ -67,6 +68,9 @@ class QtForm : public FormOf<QtSite, QtHost> {
   void Show();
   void Withdraw() override;
 
+  // Runs first when the user closes the window (its close button, Alt+F4, QWidget::close):
+  // false keeps the window open, and so does an error it raises.
+  std::function<bool()> on_query_close;
   // Runs when the user closes the window, before it closes.
   std::function<void()> on_close;
 

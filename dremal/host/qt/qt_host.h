@@ -18,6 +18,7 @@
 //   return app.exec();
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,11 @@ class QtHost : public HostOf<QtHost, QtForm> {
     error_handler_ = std::move(handler);
   }
 
+  // A form's window was destroyed by the window system without a close event (another
+  // program destroyed it): when no other form's window is open, the application ends, as
+  // when its last window is closed (QGuiApplication::quitOnLastWindowClosed).
+  void WindowDestroyed(uintptr_t native_id);
+
   // --- twips and pixels of the screen
   int ToPixelsX(float twips) const;
   int ToPixelsY(float twips) const;
@@ -83,9 +89,16 @@ class QtHost : public HostOf<QtHost, QtForm> {
   void RunLostFocus(const std::function<void()>& handler) override { Guard(handler); }
 
  private:
+  class WindowLossFilter;
+
   MsgBoxHandler msgbox_handler_;
   std::function<void(const Error&)> error_handler_;
+  std::unique_ptr<WindowLossFilter> window_loss_filter_;
 };
+
+// The locale that the environment variable DREMAL_LOCALE names (1041 Japanese), for
+// SetLocaleID; QtHost::kDefaultLocale when it is unset or not a positive decimal number.
+int32_t LocaleFromEnvironment();
 
 // The class of a name in the Qt host: a library class (FindControlClass), or the host's plain
 // Label or CommandButton; nullptr when neither knows it.
