@@ -557,7 +557,10 @@ std::string SerializeFormFile(const FormRecord& form) {
     jc["width"] = c.width;
     jc["height"] = c.height;
     Json props = Json::object();
-    for (const auto& e : c.properties.entries()) props[ToUtf8(e.key)] = ValueToJson(e.value);
+    // The bag's keys are already unique: appended without a search, in linear time.
+    auto& members = Members(props);
+    for (const auto& e : c.properties.entries())
+      members.emplace_back(ToUtf8(e.key), ValueToJson(e.value));
     jc["properties"] = props;
     controls.push_back(jc);
   }
