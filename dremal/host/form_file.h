@@ -45,7 +45,10 @@ FormRecord ParseFormFile(std::string_view json, std::string_view label, const Cl
 std::string SerializeFormFile(const FormRecord& form);
 
 FormRecord ReadFormFile(const std::filesystem::path& file, const ClassLookup& lookup);
-// Replaces the file atomically (a temporary file in the same folder, then a rename).
+// Replaces the file atomically with platform::ReplaceFile (a temporary file in the same folder,
+// fsync, rename, fsync of the folder): a symbolic link is followed, also a dangling one, and
+// stays; the file keeps its permission bits and, where the process may, its owner and group.
+// Throws Error 75 with the file and the system's reason ("Permission denied").
 void WriteFormFile(const std::filesystem::path& file, const FormRecord& form);
 
 }  // namespace dremal

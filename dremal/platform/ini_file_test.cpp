@@ -353,7 +353,7 @@ TEST_F(IniFileTest, WriteErrorsNameTheFile) {
   } catch (const Error& e) {
     EXPECT_EQ(e.number(), kErrFileAccess);
     EXPECT_THAT(ToUtf8(e.description()), HasSubstr("Path/File access error: "));
-    EXPECT_THAT(ToUtf8(e.description()), HasSubstr(under_file.native() + ": Not a directory"));
+    EXPECT_THAT(ToUtf8(e.description()), HasSubstr(under_file.native() + ".lock: Not a directory"));
   }
   EXPECT_THROW(WriteProfileString(temp_.path() / "", u"A", u"k", u"v"), Error);
   fs::create_directory(File("folder.ini"));

@@ -233,7 +233,14 @@ void SettingHandle::SaveControlsToIni(Variant strIniFileName) {
     if (writes.empty()) return;
     platform::UpdateIni(platform::ResolveIniPath(site().services().paths(), file),
                         [&](platform::IniDocument& ini) {
-                          for (const auto& [m, text] : writes) ini.Set(m->section, m->key, text);
+                          for (const auto& [m, text] : writes) {
+                            try {
+                              ini.Set(m->section, m->key, text);
+                            } catch (const Error& e) {
+                              // Names or a value the file cannot hold skip that control only.
+                              if (e.number() != kErrInvalidCall) throw;
+                            }
+                          }
                         });
   } catch (const Error&) {
     // The operation itself always succeeds.
@@ -283,7 +290,9 @@ void SettingHandle::SaveControlsToRegistry(Variant strAppName) {
         try {
           store.Set(app, m.section, m.key, m.value.ToText());
         } catch (const Error& e) {
-          if (e.number() != kErrTypeMismatch) throw;
+          // A value without a text form, or names or a value the store cannot hold, skip that
+          // control only; a failure of the store itself rolls the whole save back.
+          if (e.number() != kErrTypeMismatch && e.number() != kErrInvalidCall) throw;
         }
       }
     });
@@ -297,20 +306,18 @@ void SettingHandle::GetControlsFromRegistry(Variant strAppName) {
   std::vector<Variant> values(controls.size());
   if (!app.empty()) {
     try {
-      site().services().settings().Transaction([&](platform::SettingsStore& store) {
-        for (size_t i = 0; i < controls.size(); ++i) {
-          const Member& m = controls[i];
-          if (m.section.empty() || m.key.empty()) continue;
-          try {
-            const std::u16string fallback = m.value.ToText();
-            auto found = store.Get(app, m.section, m.key);
-            values[i] = Variant::Text(found ? *found : fallback);
-          } catch (const Error& e) {
-            if (e.number() != kErrTypeMismatch) throw;
-            values[i] = Variant::Missing();  // skipped
-          }
+      const platform::SettingsSnapshot stored = site().services().settings().ReadApp(app);
+      for (size_t i = 0; i < controls.size(); ++i) {
+        const Member& m = controls[i];
+        if (m.section.empty() || m.key.empty()) continue;
+        try {
+          std::optional<std::u16string> found = stored.Get(m.section, m.key);
+          values[i] = Variant::Text(found ? std::move(*found) : m.value.ToText());
+        } catch (const Error& e) {
+          if (e.number() != kErrTypeMismatch) throw;
+          values[i] = Variant::Missing();  // skipped
         }
-      });
+      }
     } catch (const Error&) {
       // A store that cannot be read leaves the empty variant, as a get does.
       for (auto& v : values) v = Variant();
