@@ -27,7 +27,7 @@ constexpr int kMaxLinks = 40;
 constexpr int kUniqueNameTries = 100;
 // The pause between two tries at a busy lock grows from the first to the last.
 constexpr std::chrono::milliseconds kFirstPause{1};
-constexpr std::chrono::milliseconds kLongestPause{25};
+constexpr std::chrono::milliseconds kLongestPause{5};
 constexpr mode_t kNewFileMode = 0666;  // less the umask
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 
