@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dremal/framework/text.h"
 #include "dremal/framework/number_text.h"
+#include "dremal/framework/text.h"
 
 namespace {
 

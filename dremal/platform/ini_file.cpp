@@ -332,7 +332,7 @@ void IniDocument::IndexLine(size_t begin, size_t end, size_t next, uint32_t& cur
     if (!parts.is_key || current == kNone) return;
     const uint32_t hash = KeyHash(HashName(parts.name), current);
     const uint32_t found = key_slots_.Find(keys_, hash, [&](const Key& k) {
-      return k.section == current && SameName(SplitKeyLine(KeyLine(k)).name, parts.name);
+      return k.section == current && SameName(KeyName(k), parts.name);
     });
     if (found == kNone) {
       keys_.push_back({hash, current, static_cast<uint32_t>(begin)});
@@ -371,9 +371,16 @@ uint32_t IniDocument::FindSection(std::u16string_view name, uint32_t hash) const
                              [&](const Section& s) { return SameName(SectionName(s), name); });
 }
 
+// The name of a key line without looking for its end: a key line holds its "=".
+std::string_view IniDocument::KeyName(const Key& key) const {
+  if ((key.line & kAdded) != 0) return SplitKeyLine(Text(added_[key.line & ~kAdded].text)).name;
+  const std::string_view rest = std::string_view(bytes_).substr(key.line);
+  return Trim(rest.substr(0, rest.find('=')));
+}
+
 uint32_t IniDocument::FindKey(uint32_t section, std::u16string_view name, uint32_t hash) const {
   return key_slots_.Find(keys_, KeyHash(hash, section), [&](const Key& k) {
-    return k.section == section && SameName(SplitKeyLine(KeyLine(k)).name, name);
+    return k.section == section && SameName(KeyName(k), name);
   });
 }
 
@@ -385,7 +392,9 @@ std::optional<std::u16string> IniDocument::Get(std::u16string_view section,
   if (s == kNone) return std::nullopt;
   const uint32_t k = FindKey(s, key, HashName(key));
   if (k == kNone) return std::nullopt;
-  return FromUtf8(DecodeToUtf8(SplitKeyLine(KeyLine(keys_[k])).value));
+  const std::string_view raw = Trim(SplitKeyLine(KeyLine(keys_[k])).value);
+  if (raw.empty() || (raw.front() != '"' && raw.front() != '@')) return FromUtf8(raw);
+  return FromUtf8(DecodeToUtf8(raw));
 }
 
 // --- changes -------------------------------------------------------------------------------
