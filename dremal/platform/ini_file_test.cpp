@@ -31,18 +31,6 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using ::testing::HasSubstr;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 class IniFileTest : public ::testing::Test {
  protected:
   fs::path File(const char* name = "test.ini") const { return temp_.path() / name; }
@@ -282,6 +270,7 @@ TEST_F(IniFileTest, LoneSurrogatesAreRefusedAndLongNamesAreCutInMessages) {
   }
 }
 
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizers' own memory would be counted
 // The peak memory one read adds, in a child of its own: the growth of its high-water mark.
 long ReadPeakKilobytes(const fs::path& file) {
   int report[2];
@@ -303,7 +292,6 @@ long ReadPeakKilobytes(const fs::path& file) {
   return grown;
 }
 
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizers' own memory would be counted
 TEST_F(IniFileTest, OneReadTakesAtMostThreeTimesTheFileSize) {
   constexpr size_t kSize = size_t{63} << 20;
   std::string empty_lines(kSize, '\n');
