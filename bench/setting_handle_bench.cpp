@@ -238,6 +238,21 @@ void BM_GetControlsFromRegistry(benchmark::State& state) {
 }
 BENCHMARK(BM_GetControlsFromRegistry)->Unit(benchmark::kMicrosecond);
 
+// The store alone: one ReadApp and a Get per control, without the controls' members.
+void BM_ReadAppAndGet(benchmark::State& state) {
+  Fixture f;
+  f.handle->SaveControlsToRegistry(AppName());
+  std::vector<std::pair<std::u16string, std::u16string>> names;
+  for (int i = 0; i < kControls; ++i) {
+    names.emplace_back(dremal::FromUtf8(SectionName(i)), dremal::FromUtf8(KeyName(i)));
+  }
+  for (auto _ : state) {
+    const auto stored = f.host.settings().ReadApp(u"Bench");
+    for (const auto& [section, key] : names) benchmark::DoNotOptimize(stored.Get(section, key));
+  }
+}
+BENCHMARK(BM_ReadAppAndGet)->Unit(benchmark::kMicrosecond);
+
 // A plain SQLite database with the library's table, as the library sets it up.
 struct PlainDatabase {
   sqlite3* db = nullptr;

@@ -79,12 +79,19 @@ uint32_t KeyHash(uint32_t name_hash, uint32_t section) {
 }
 
 bool SameName(std::string_view utf8, std::u16string_view name) {
-  if (!IsAscii(utf8)) return EqualsIgnoreCase(FromUtf8(utf8), name);
-  if (utf8.size() != name.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (FoldCase(static_cast<char16_t>(utf8[i])) != FoldCase(name[i])) return false;
+  // One pass while both are ASCII; anything else compares as UTF-16.
+  if (utf8.size() == name.size()) {
+    size_t i = 0;
+    for (; i < name.size(); ++i) {
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      if (c >= 0x80 || name[i] >= 0x80) break;
+      if (FoldCase(c) != FoldCase(name[i])) return false;
+    }
+    if (i == name.size()) return true;
+  } else if (IsAscii(utf8)) {
+    return false;  // an ASCII name is as long in UTF-8 as in UTF-16
   }
-  return true;
+  return EqualsIgnoreCase(FromUtf8(utf8), name);
 }
 
 bool SameName(std::string_view a, std::string_view b) {
