@@ -115,7 +115,10 @@ void SettingsSnapshot::Index() {
 std::optional<std::u16string> SettingsSnapshot::Get(std::u16string_view section,
                                                     std::u16string_view key) const {
   if (rows_.empty()) return std::nullopt;
-  std::string s, k;
+  // The names' UTF-8, in buffers kept per thread to spare two allocations per lookup.
+  thread_local std::string s, k;
+  s.clear();
+  k.clear();
   if (!AppendNarrow(s, section) || !AppendNarrow(k, key)) return std::nullopt;
   const uint32_t hash = HashNames(s, k);
   const std::string_view bytes = bytes_;
@@ -208,7 +211,9 @@ bool SettingsStore::Open(bool create) {
     struct stat st {};
     if (stat(db_file_.c_str(), &st) != 0 && errno == ENOENT) return false;
   }
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  // One thread at a time uses a connection (see the header): SQLite need not lock its mutex
+  // on every call.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   const int opened = sqlite3_open_v2(db_file_.c_str(), &db_, flags, nullptr);
   try {
     if (opened != SQLITE_OK) Fail();
