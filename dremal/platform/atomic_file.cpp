@@ -93,12 +93,11 @@ FileDescriptor CreateTemp(const fs::path& target, TempName naming, fs::path& tem
 // changing them may clear set-id bits that the mode then sets again. A process that may not
 // give the file away keeps its own ownership; that is no failure.
 void CopyOwnershipAndMode(int fd, const FileInfo& info) {
-  if (info.owner != geteuid() || info.group != getegid()) {
-    if (fchown(fd, info.owner, info.group) != 0 && info.group != getegid()) {
-      // Keep at least the group, which the owner may set to any group of its own.
-      if (fchown(fd, static_cast<uid_t>(-1), info.group) != 0) {
-      }
-    }
+  if ((info.owner != geteuid() || info.group != getegid()) &&
+      fchown(fd, info.owner, info.group) != 0 && info.group != getegid()) {
+    // Not allowed to give the file away: keep at least the group, which an owner may set to
+    // any group of its own; failing that, the writer's group stays.
+    static_cast<void>(fchown(fd, static_cast<uid_t>(-1), info.group) == 0);
   }
   fchmod(fd, info.mode);  // a failure leaves 0666 less the umask, nothing worse
 }

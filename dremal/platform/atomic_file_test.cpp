@@ -124,6 +124,7 @@ TEST_F(AtomicFileTest, SymbolicLinksStayAndDanglingOnesGetTheirFile) {
   EXPECT_THAT(AccessError([&] { WriteProfileString(File("loop1.ini"), u"A", u"k", u"v"); }),
               HasSubstr("Too many levels of symbolic links"));
   EXPECT_TRUE(fs::is_symlink(File("loop1.ini")));
+  EXPECT_EQ(ReadProfileString(File("loop1.ini"), u"A", u"k", u"dflt"), u"dflt");
 }
 
 TEST_F(AtomicFileTest, AReplacedFileKeepsItsModeAndOwner) {

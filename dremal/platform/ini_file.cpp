@@ -554,7 +554,8 @@ std::string IniDocument::Serialize() const {
 // --- files ---------------------------------------------------------------------------------
 
 IniDocument LoadIni(const fs::path& path) {
-  FileRead read = ReadWholeFile(ReplaceTarget(path), kMaxIniFileSize);
+  // Opening follows symbolic links by itself; a loop of them reads as a missing file.
+  FileRead read = ReadWholeFile(path, kMaxIniFileSize);
   if (read.status != FileRead::Status::kOk) return IniDocument();
   return IniDocument::Parse(std::move(read.bytes));
 }
