@@ -3,19 +3,19 @@
 //
 // INI, both sides with the same durability: an exclusive flock on "<file>.lock", the new file
 // written to a temporary file, fsync, rename, fsync of the folder. `strace -c -f` of one
-// iteration of each pair (checked by hand, Release build):
-//   - SaveControlsToIni_Changed vs Plain_IniSave: the same calls (open/flock of the lock,
-//     openat/write/fsync/close of the temporary file, rename, open/fsync/close of the folder);
-//     the library also reads the old file once (openat, fstat, read, close), since it keeps the
-//     file's other lines, and sets its mode (fchmod) and checks write access (faccessat).
+// run of each pair (checked by hand, Release build), per save or load:
+//   - SaveControlsToIni_Changed vs Plain_IniSave: the same calls, 2 fsync (file and folder),
+//     1 flock, 1 rename, the temporary file's openat/write/close; the library also reads the old
+//     file once (openat, read, close), since it keeps the file's other lines, follows links
+//     (readlink), checks write access (faccessat) and keeps the mode (fchmod).
 //   - SaveControlsToIni_Unchanged: the lock and the read only; nothing changes, nothing is
 //     written: compare it with the load.
-//   - GetControlsFromIni vs Plain_IniLoad: the same calls (openat, fstat, read, close); neither
-//     takes a lock.
+//   - GetControlsFromIni vs Plain_IniLoad: the same calls (openat, fstat, read, close; the
+//     library reads once more to see the end of the file); neither takes a lock.
 // Store, both sides with the same database (WAL, the library's table, its default
 // synchronous=FULL):
 //   - SaveControlsToRegistry vs Plain_SqliteSave: one BEGIN IMMEDIATE ... COMMIT of 1,000
-//     upserts; the same pwrite64/fdatasync calls of the WAL.
+//     upserts; the same WAL writes, about 35 pwrite64 and 2.7 fdatasync per save on each side.
 //   - GetControlsFromRegistry vs Plain_SqliteLoad: one SELECT of the application's rows.
 // Every save iteration saves values different from the last one (two value sets in turn), so
 // that each one really writes; the value changes themselves are not timed. The CPU column

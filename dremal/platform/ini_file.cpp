@@ -220,15 +220,17 @@ void EncodeValue(std::string_view value, std::string& out) {
                   EchoedInput(name) + u"\" cannot be stored");
 }
 
-void CheckNames(std::u16string_view section, std::u16string_view key) {
-  constexpr std::u16string_view kLineBreaks(u"\r\n\0", 3);
-  if (section.find_first_of(kLineBreaks) != std::u16string_view::npos ||
-      section.find(u']') != std::u16string_view::npos) {
-    ThrowBadName(u"section name", section);
+// True when `name` holds CR, LF, NUL or `forbidden`: one pass, since every Set checks both names.
+bool HoldsAny(std::u16string_view name, char16_t forbidden) {
+  for (char16_t c : name) {
+    if (c == u'\r' || c == u'\n' || c == u'\0' || c == forbidden) return true;
   }
-  if (key.find_first_of(kLineBreaks) != std::u16string_view::npos ||
-      key.find(u'=') != std::u16string_view::npos || key.starts_with(u'[') ||
-      key.starts_with(u';')) {
+  return false;
+}
+
+void CheckNames(std::u16string_view section, std::u16string_view key) {
+  if (HoldsAny(section, u']')) ThrowBadName(u"section name", section);
+  if (HoldsAny(key, u'=') || key.starts_with(u'[') || key.starts_with(u';')) {
     ThrowBadName(u"key name", key);
   }
   CheckNarrow(section, u"INI section name");

@@ -223,10 +223,11 @@ void SettingHandle::SaveControlsToIni(Variant strIniFileName) {
   if (file.empty()) return;
   try {
     std::vector<std::pair<const Member*, std::u16string>> writes;
-    for (const Member& m : controls) {
+    writes.reserve(controls.size());
+    for (Member& m : controls) {
       if (m.section.empty() || m.key.empty()) continue;
       try {
-        writes.emplace_back(&m, m.value.ToText());
+        writes.emplace_back(&m, std::move(m.value).ToText());
       } catch (const Error&) {
       }
     }
@@ -263,7 +264,8 @@ void SettingHandle::GetControlsFromIni(Variant strIniFileName) {
       value(u"Value");
   for (Object* c : form->Controls()) {
     try {
-      if (!default_value.Has(*c) || !value.Has(*c)) continue;
+      // A control without Value fails at the assignment below and is skipped there.
+      if (!default_value.Has(*c)) continue;
       const std::u16string s = section.Get(*c).ToText();
       const std::u16string k = key.Get(*c).ToText();
       Variant v;
