@@ -183,39 +183,66 @@ void BM_Plain_IniSave(benchmark::State& state) {
 BENCHMARK(BM_Plain_IniSave)->Unit(benchmark::kMicrosecond);
 
 // The careful plain reader: one read of the whole file, lines split as string_views, a hash
-// map of section and key to value.
+// map of section and key to value. `bytes` keeps the text the values point into.
+std::unordered_map<std::string, std::string_view> PlainRead(const std::filesystem::path& path,
+                                                            std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  ::fstat(fd, &st);
+  bytes.assign(static_cast<size_t>(st.st_size), '\0');
+  benchmark::DoNotOptimize(::read(fd, bytes.data(), bytes.size()));
+  ::close(fd);
+  std::unordered_map<std::string, std::string_view> values;
+  values.reserve(kControls);
+  std::string_view rest = bytes, section;
+  std::string key;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (line.starts_with('[')) {
+      section = line.substr(1, line.find(']') - 1);
+    } else if (const size_t eq = line.find('='); eq != std::string_view::npos) {
+      key.assign(section);
+      key += '\0';
+      key += line.substr(0, eq);
+      values.emplace(key, line.substr(eq + 1));
+    }
+  }
+  return values;
+}
+
+// The section and key of each control as the plain program's map spells them.
+std::vector<std::string> PlainKeys() {
+  std::vector<std::string> keys;
+  for (int i = 0; i < kControls; ++i) keys.push_back(SectionName(i) + '\0' + KeyName(i));
+  return keys;
+}
+
 void BM_Plain_IniLoad(benchmark::State& state) {
   Fixture f;
   f.handle->SaveControlsToIni(IniName());
-  const auto path = f.folder / "bench.ini";
-  for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    ::fstat(fd, &st);
-    std::string bytes(static_cast<size_t>(st.st_size), '\0');
-    benchmark::DoNotOptimize(::read(fd, bytes.data(), bytes.size()));
-    ::close(fd);
-    std::unordered_map<std::string, std::string_view> values;
-    values.reserve(kControls);
-    std::string_view rest = bytes, section;
-    std::string key;
-    while (!rest.empty()) {
-      const size_t end = rest.find('\n');
-      const std::string_view line = rest.substr(0, end);
-      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-      if (line.starts_with('[')) {
-        section = line.substr(1, line.find(']') - 1);
-      } else if (const size_t eq = line.find('='); eq != std::string_view::npos) {
-        key.assign(section);
-        key += '\0';
-        key += line.substr(0, eq);
-        values.emplace(key, line.substr(eq + 1));
-      }
-    }
-    benchmark::DoNotOptimize(values);
-  }
+  std::string bytes;
+  for (auto _ : state) benchmark::DoNotOptimize(PlainRead(f.folder / "bench.ini", bytes));
 }
 BENCHMARK(BM_Plain_IniLoad)->Unit(benchmark::kMicrosecond);
+
+// The same read, then each value given to its control by code (typed, not by name): what the
+// form-wide load does for the user, written by hand.
+void BM_Plain_IniLoadAndAssign(benchmark::State& state) {
+  Fixture f;
+  f.handle->SaveControlsToIni(IniName());
+  const std::vector<std::string> keys = PlainKeys();
+  std::string bytes;
+  for (auto _ : state) {
+    const auto values = PlainRead(f.folder / "bench.ini", bytes);
+    for (int i = 0; i < kControls; ++i) {
+      const auto found = values.find(keys[i]);
+      if (found != values.end()) f.boxes[i]->SetValue(dremal::FromUtf8(found->second));
+    }
+  }
+}
+BENCHMARK(BM_Plain_IniLoadAndAssign)->Unit(benchmark::kMicrosecond);
 
 // --- the settings store ------------------------------------------------------------------
 
@@ -295,28 +322,47 @@ void BM_Plain_SqliteSave(benchmark::State& state) {
 }
 BENCHMARK(BM_Plain_SqliteSave)->Unit(benchmark::kMicrosecond);
 
+// One SELECT of the application's rows into a hash map of section and key to value.
+std::unordered_map<std::string, std::string> PlainSelect(sqlite3* db) {
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(db, "SELECT section, key, value FROM settings WHERE app = ?1", -1, &select,
+                     nullptr);
+  sqlite3_bind_text(select, 1, "Bench", -1, SQLITE_STATIC);
+  std::unordered_map<std::string, std::string> values;
+  values.reserve(kControls);
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+    key += '\0';
+    key += reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+    values.emplace(std::move(key), reinterpret_cast<const char*>(sqlite3_column_text(select, 2)));
+  }
+  sqlite3_finalize(select);
+  return values;
+}
+
 void BM_Plain_SqliteLoad(benchmark::State& state) {
   Fixture f;
   PlainDatabase plain(f.folder / "plain.sqlite3");
   plain.Save(0);
-  for (auto _ : state) {
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(plain.db, "SELECT section, key, value FROM settings WHERE app = ?1", -1,
-                       &select, nullptr);
-    sqlite3_bind_text(select, 1, "Bench", -1, SQLITE_STATIC);
-    std::unordered_map<std::string, std::string> values;
-    values.reserve(kControls);
-    while (sqlite3_step(select) == SQLITE_ROW) {
-      std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
-      key += '\0';
-      key += reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-      values.emplace(std::move(key), reinterpret_cast<const char*>(sqlite3_column_text(select, 2)));
-    }
-    sqlite3_finalize(select);
-    benchmark::DoNotOptimize(values);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(PlainSelect(plain.db));
 }
 BENCHMARK(BM_Plain_SqliteLoad)->Unit(benchmark::kMicrosecond);
+
+// The same SELECT, then each value given to its control by code.
+void BM_Plain_SqliteLoadAndAssign(benchmark::State& state) {
+  Fixture f;
+  PlainDatabase plain(f.folder / "plain.sqlite3");
+  plain.Save(0);
+  const std::vector<std::string> keys = PlainKeys();
+  for (auto _ : state) {
+    const auto values = PlainSelect(plain.db);
+    for (int i = 0; i < kControls; ++i) {
+      const auto found = values.find(keys[i]);
+      if (found != values.end()) f.boxes[i]->SetValue(dremal::FromUtf8(found->second));
+    }
+  }
+}
+BENCHMARK(BM_Plain_SqliteLoadAndAssign)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
