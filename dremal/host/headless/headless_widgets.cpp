@@ -3,6 +3,7 @@
 #include "dremal/framework/text.h"
 #include "dremal/host/headless/headless_form.h"
 #include "dremal/host/headless/headless_host.h"
+#include "dremal/host/trace_format.h"
 
 namespace dremal::headless {
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dremal/framework/control.h"
 #include "dremal/framework/widgets.h"
 #include "dremal/host/widget_models/check_box_model.h"
 #include "dremal/host/widget_models/combo_box_model.h"

@@ -181,6 +181,14 @@ int16_t ShiftBits(Qt::KeyboardModifiers modifiers) {
   return bits;
 }
 
+int16_t MouseButtonBits(Qt::MouseButtons buttons) {
+  int16_t bits = 0;
+  if (buttons & Qt::LeftButton) bits |= kMouseButtonLeft;
+  if (buttons & Qt::RightButton) bits |= kMouseButtonRight;
+  if (buttons & Qt::MiddleButton) bits |= kMouseButtonMiddle;
+  return bits;
+}
+
 Qt::KeyboardModifiers ModifiersOf(int16_t shift) {
   Qt::KeyboardModifiers m;
   if (shift & kShiftShift) m |= Qt::ShiftModifier;
@@ -227,15 +235,6 @@ KeyStroke TranslateKey(int key, Qt::KeyboardModifiers modifiers, const QString& 
   }
   if (k.code == 0 && !k.chars.empty()) k.code = kKeyIme;
   return k;
-}
-
-int16_t MouseButtonBits(Qt::MouseButtons buttons) {
-  constexpr int16_t kLeft = 1, kRight = 2, kMiddle = 4;
-  int16_t bits = 0;
-  if (buttons & Qt::LeftButton) bits |= kLeft;
-  if (buttons & Qt::RightButton) bits |= kRight;
-  if (buttons & Qt::MiddleButton) bits |= kMiddle;
-  return bits;
 }
 
 Qt::Alignment AlignmentFlags(int32_t alignment) {

@@ -24,7 +24,7 @@
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
-#include "dremal/host/widget_models/widget_model.h"
+#include "dremal/host/trace_format.h"
 #include "dremal/platform/path_mapping.h"
 
 namespace dremal::qt {
@@ -72,7 +72,7 @@ bool QtWidgetBase::NoteFocusIn(const QFocusEvent& e) {
   const bool moved_here = !has_focus_ && !LeavesWindow(e);
   has_focus_ = true;
   if (moved_here && !focus_traced_ && owner_.host().tracing())
-    owner_.host().Trace("focus " + TraceName());
+    owner_.host().Trace(FocusLine(TraceName()));
   focus_traced_ = false;
   return moved_here;
 }
@@ -83,7 +83,7 @@ bool QtWidgetBase::NoteFocusOut(const QFocusEvent& e) {
   if (LeavesWindow(e)) return false;
   if (auto* now = dynamic_cast<QtWidgetBase*>(QApplication::focusWidget());
       now != nullptr && now != this) {
-    if (now->owner_.host().tracing()) now->owner_.host().Trace("focus " + now->TraceName());
+    if (now->owner_.host().tracing()) now->owner_.host().Trace(FocusLine(now->TraceName()));
     now->focus_traced_ = true;
   }
   return true;

@@ -2,17 +2,7 @@
 
 #include <algorithm>
 
-#include "dremal/framework/text.h"
-
 namespace dremal {
-
-std::string WidgetTraceName(std::u16string_view control, std::u16string_view widget,
-                            std::optional<int16_t> index) {
-  if (widget.empty()) return ToUtf8(control);
-  std::string out = ToUtf8(control) + "." + ToUtf8(widget);
-  if (index) out += "(" + std::to_string(*index) + ")";
-  return out;
-}
 
 void WidgetModelBase::UserClick() {
   if (auto& h = AsWidget().on_click) h();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "dremal/framework/control.h"
 #include "dremal/framework/host.h"
 #include "dremal/framework/keys_and_colors.h"
 #include "dremal/framework/widgets.h"
@@ -25,11 +26,6 @@ namespace dremal {
 
 class OptionGroup;
 class WidgetModelBase;
-
-// A widget's name in the trace: "n1.txtInput", "mo.optChildOption(2)"; a host control's own
-// widget (it has no name) is named as the control ("b1").
-std::string WidgetTraceName(std::u16string_view control, std::u16string_view widget,
-                            std::optional<int16_t> index);
 
 // What a factory tells a model it creates.
 struct WidgetSpec {
@@ -47,7 +43,7 @@ struct WidgetSpec {
 
 class WidgetModelBase {
  public:
-  enum class MouseAction { kDown, kMove, kUp };
+  using MouseAction = dremal::MouseAction;
 
   explicit WidgetModelBase(const WidgetSpec& spec)
       : name_(spec.name), index_(spec.index), container_(spec.container) {}
