@@ -9,7 +9,9 @@ namespace dremal::headless {
 // --- HeadlessSite -----------------------------------------------------------------------
 
 HeadlessSite::HeadlessSite(HeadlessForm& form, const ControlClass& cls, std::u16string name)
-    : SiteOf(form, cls, std::move(name)), widgets_(std::make_unique<HeadlessWidgetFactory>(*this)) {}
+    : SiteOf(form, cls, std::move(name)) {
+  widgets_ = std::make_unique<HeadlessWidgetFactory>(*this);
+}
 
 HeadlessSite::~HeadlessSite() { DestroyControl(); }
 

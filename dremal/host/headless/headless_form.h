@@ -26,11 +26,6 @@ class HeadlessSite : public SiteOf<HeadlessForm, HeadlessHost> {
  public:
   HeadlessSite(HeadlessForm& form, const ControlClass& cls, std::u16string name);
   ~HeadlessSite() override;
-
-  WidgetFactory& widgets() override { return *widgets_; }
-
- private:
-  std::unique_ptr<WidgetFactory> widgets_;
 };
 
 class HeadlessForm : public FormOf<HeadlessSite, HeadlessHost> {

@@ -69,8 +69,8 @@ class SurfaceWidget : public QWidget {
 
 QtSite::QtSite(QtForm& form, const ControlClass& cls, std::u16string name)
     : SiteOf(form, cls, std::move(name)),
-      surface_(std::make_unique<SurfaceWidget>(*this, &form.window())),
-      widgets_(std::make_unique<QtWidgetFactory>(*this)) {
+      surface_(std::make_unique<SurfaceWidget>(*this, &form.window())) {
+  widgets_ = std::make_unique<QtWidgetFactory>(*this);
   PlaceSurface();
   if (form.window().isVisible()) surface_->show();
 }

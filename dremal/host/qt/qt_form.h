@@ -38,7 +38,6 @@ class QtSite : public SiteOf<QtForm, QtHost> {
 
   // --- ControlSite
   void Refresh() override;
-  WidgetFactory& widgets() override { return *widgets_; }
 
  protected:
   void GeometryChanged() override { PlaceSurface(); }
@@ -48,7 +47,6 @@ class QtSite : public SiteOf<QtForm, QtHost> {
   void PlaceSurface();
 
   std::unique_ptr<QWidget> surface_;
-  std::unique_ptr<WidgetFactory> widgets_;
 };
 
 class QtForm : public FormOf<QtSite, QtHost> {
