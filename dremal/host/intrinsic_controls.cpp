@@ -43,21 +43,11 @@ struct Kind {
   std::vector<std::u16string_view> saved;
   // The control's properties of what the widget fixes at creation, saved first.
   std::vector<const CreationProperty*> creation;
-  std::vector<EventId> events;
+  Events events;
   std::function<std::unique_ptr<Widget>(ControlSite&, const Creation&)> make;
   // Whether Resize stretches the widget over the control (a line keeps its points).
   bool fills = true;
 };
-
-constexpr EventId kKeyEvents[] = {kKeyDown, kKeyPress, kKeyUp};
-constexpr EventId kMouseEvents[] = {kMouseDown, kMouseMove, kMouseUp};
-
-std::vector<EventId> Events(std::initializer_list<EventId> first, bool keys, bool mouse) {
-  std::vector<EventId> out(first);
-  if (keys) out.insert(out.end(), std::begin(kKeyEvents), std::end(kKeyEvents));
-  if (mouse) out.insert(out.end(), std::begin(kMouseEvents), std::end(kMouseEvents));
-  return out;
-}
 
 enum KindIndex : size_t {
   kLabel,
@@ -104,21 +94,21 @@ const std::array<Kind, kKindCount>& Kinds() {
        255,
        {u"Caption", u"Alignment", u"BackColor", u"ForeColor", u"Enabled"},
        {},
-       Events({kClick, kDblClick}, false, true),
+       Events{.keys = false},
        [](ControlSite& s, const Creation&) { return s.widgets().CreateLabel(u""); }},
       {u"CommandButton",
        1215,
        495,
        {u"Caption", u"BackColor", u"ForeColor", u"Enabled"},
        {},
-       Events({kClick}, true, true),
+       Events{.dbl_click = false},
        [](ControlSite& s, const Creation&) { return s.widgets().CreateCommandButton(u""); }},
       {u"TextBox",
        1215,
        375,
        {u"Text", u"MaxLength", u"Alignment", u"Locked", u"BackColor", u"ForeColor", u"Enabled"},
        {&kMultiLine, &kScrollBars},
-       Events({kChange, kClick, kDblClick}, true, true),
+       Events{.change = true},
        [](ControlSite& s, const Creation& c) {
          return s.widgets().CreateTextBox(u"", TextBoxStyle{c.multi_line, c.scroll_bars}, nullptr);
        }},
@@ -127,42 +117,42 @@ const std::array<Kind, kKindCount>& Kinds() {
        375,
        {u"Caption", u"Value", u"Alignment", u"BackColor", u"ForeColor", u"Enabled"},
        {},
-       Events({kClick, kDblClick}, true, true),
+       Events{},
        [](ControlSite& s, const Creation&) { return s.widgets().CreateCheckBox(u""); }},
       {u"OptionButton",
        1215,
        375,
        {u"Caption", u"Value", u"Alignment", u"BackColor", u"ForeColor", u"Enabled"},
        {},
-       Events({kClick, kDblClick}, true, true),
+       Events{},
        &MakeFormOptionButton},
       {u"ComboBox",
        1215,
        315,
        {u"Locked", u"BackColor", u"ForeColor", u"Enabled"},
        {&kStyle},
-       Events({kChange, kClick, kDblClick}, true, false),
+       Events{.change = true, .mouse = false},
        [](ControlSite& s, const Creation& c) { return s.widgets().CreateComboBox(u"", c.style); }},
       {u"ListBox",
        1215,
        1035,
        {u"Columns", u"BackColor", u"ForeColor", u"Enabled"},
        {&kSorted},
-       Events({kClick, kDblClick}, true, true),
+       Events{},
        [](ControlSite& s, const Creation& c) { return s.widgets().CreateListBox(u"", c.sorted); }},
       {u"Frame",
        1815,
        1215,
        {u"Caption", u"BorderStyle", u"BackColor", u"ForeColor", u"Enabled"},
        {},
-       Events({kClick, kDblClick}, false, true),
+       Events{.keys = false},
        [](ControlSite& s, const Creation&) { return s.widgets().CreateFrame(u""); }},
       {u"Line",
        1215,
        15,
        {u"X1", u"Y1", u"X2", u"Y2", u"BorderColor", u"BorderWidth", u"BorderStyle"},
        {},
-       {},
+       Events{.click = false, .dbl_click = false, .keys = false, .mouse = false},
        [](ControlSite& s, const Creation&) { return s.widgets().CreateLine(u""); },
        false},
   }};
@@ -291,42 +281,14 @@ void IntrinsicControl::ChangeCreation(const std::function<void(Creation&)>& chan
 
 namespace {
 
-// Declares event `e` with its arguments.
-void AddEvent(MemberTableBuilder<IntrinsicControl>& b, EventId e) {
-  const std::vector<ParamInfo> key = {RefArg(u"KeyCode", ValueType::kInt16),
-                                      RefArg(u"Shift", ValueType::kInt16)};
-  const std::vector<ParamInfo> mouse = {
-      RefArg(u"Button", ValueType::kInt16), RefArg(u"Shift", ValueType::kInt16),
-      RefArg(u"X", ValueType::kSingle), RefArg(u"Y", ValueType::kSingle)};
-  switch (e) {
-    case kClick:
-      b.Event(u"Click", e);
-      break;
-    case kDblClick:
-      b.Event(u"DblClick", e);
-      break;
-    case kChange:
-      b.Event(u"Change", e);
-      break;
-    case kKeyDown:
-      b.Event(u"KeyDown", e, key);
-      break;
-    case kKeyPress:
-      b.Event(u"KeyPress", e, {RefArg(u"KeyAscii", ValueType::kInt16)});
-      break;
-    case kKeyUp:
-      b.Event(u"KeyUp", e, key);
-      break;
-    case kMouseDown:
-      b.Event(u"MouseDown", e, mouse);
-      break;
-    case kMouseMove:
-      b.Event(u"MouseMove", e, mouse);
-      break;
-    case kMouseUp:
-      b.Event(u"MouseUp", e, mouse);
-      break;
-  }
+// Declares the events of a kind, Click first.
+void AddEvents(MemberTableBuilder<IntrinsicControl>& b, const Events& events) {
+  using C = IntrinsicControl;
+  if (events.click) b.Event(u"Click", &C::Click);
+  if (events.dbl_click) b.Event(u"DblClick", &C::DblClick);
+  if (events.change) b.Event(u"Change", &C::Change);
+  if (events.keys) b.KeyEvents(&C::KeyDown, &C::KeyPress, &C::KeyUp);
+  if (events.mouse) b.MouseEvents(&C::MouseDown, &C::MouseMove, &C::MouseUp);
 }
 
 // The control's own members: what its widget fixes at creation, and its events.
@@ -344,7 +306,7 @@ const MemberTable& KindTable() {
       if (p == &kScrollBars)
         b.Property(u"ScrollBars", &IntrinsicControl::ScrollBars, &IntrinsicControl::SetScrollBars);
     }
-    for (EventId e : kind.events) AddEvent(b, e);
+    AddEvents(b, kind.events);
     return b.Build();
   }();
   return table;

@@ -39,17 +39,13 @@ struct Creation {
   int32_t scroll_bars = kScrollNone;
   friend bool operator==(const Creation&, const Creation&) = default;
 };
-// The events an intrinsic control can raise, numbered once for every kind.
-enum EventId : int32_t {
-  kClick = 1,
-  kDblClick,
-  kChange,
-  kKeyDown,
-  kKeyPress,
-  kKeyUp,
-  kMouseDown,
-  kMouseMove,
-  kMouseUp,
+// The events a kind of intrinsic control raises (each kind declares those its widget raises).
+struct Events {
+  bool click = true;
+  bool dbl_click = true;
+  bool change = false;
+  bool keys = true;
+  bool mouse = true;
 };
 }  // namespace intrinsic
 
@@ -78,15 +74,16 @@ class IntrinsicControl : public Control {
   int32_t ScrollBars() const { return creation_.scroll_bars; }
   void SetScrollBars(int32_t v);
 
-  Event<> Click{*this, intrinsic::kClick};
-  Event<> DblClick{*this, intrinsic::kDblClick};
-  Event<> Change{*this, intrinsic::kChange};
-  Event<int16_t, int16_t> KeyDown{*this, intrinsic::kKeyDown};
-  Event<int16_t> KeyPress{*this, intrinsic::kKeyPress};
-  Event<int16_t, int16_t> KeyUp{*this, intrinsic::kKeyUp};
-  Event<int16_t, int16_t, float, float> MouseDown{*this, intrinsic::kMouseDown};
-  Event<int16_t, int16_t, float, float> MouseMove{*this, intrinsic::kMouseMove};
-  Event<int16_t, int16_t, float, float> MouseUp{*this, intrinsic::kMouseUp};
+  // Numbered once for every kind.
+  NumberedEvent<1> Click{*this};
+  NumberedEvent<2> DblClick{*this};
+  NumberedEvent<3> Change{*this};
+  NumberedEvent<4, int16_t, int16_t> KeyDown{*this};
+  NumberedEvent<5, int16_t> KeyPress{*this};
+  NumberedEvent<6, int16_t, int16_t> KeyUp{*this};
+  NumberedEvent<7, int16_t, int16_t, float, float> MouseDown{*this};
+  NumberedEvent<8, int16_t, int16_t, float, float> MouseMove{*this};
+  NumberedEvent<9, int16_t, int16_t, float, float> MouseUp{*this};
 
  private:
   void MakeWidget();
