@@ -1,6 +1,7 @@
 #include "dremal/host/qt/qt_views.h"
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -56,7 +57,8 @@ class KeysToOwner : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    const QEvent::Type t = e->type();
+    if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::InputMethod) return false;
     QCoreApplication::sendEvent(owner_, e);
     return true;
   }
@@ -74,6 +76,7 @@ QtView<Q, M>::QtView(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     : Q(parent), M(spec), QtWidgetBase(owner, spec.name, spec.index) {
   Q::setMouseTracking(true);
   if (!this->M::TakesFocus()) Q::setFocusPolicy(Qt::NoFocus);
+  Q::setAttribute(Qt::WA_InputMethodEnabled, kTakesText);
   // A widget made after its window is shown must be shown itself.
   if (parent != nullptr && parent->isVisible()) Q::show();
 }
@@ -195,6 +198,27 @@ template <class Q, class M>
 void QtView<Q, M>::mouseDoubleClickEvent(QMouseEvent*) {
   // A double click makes DblClick only (the Qt widget's own handling would click again).
   owner_.host().Guard([&] { this->UserDblClick(); });
+}
+
+template <class Q, class M>
+void QtView<Q, M>::inputMethodEvent(QInputMethodEvent* e) {
+  if constexpr (!kTakesText) {
+    Q::inputMethodEvent(e);
+  } else {
+    owner_.host().Guard([&] {
+      e->accept();
+      for (const QChar ch : e->commitString()) {
+        this->KeyPressed(kKeyIme, 0, ch.unicode());
+        this->KeyReleased(kKeyIme, 0);
+      }
+    });
+  }
+}
+
+template <class Q, class M>
+QVariant QtView<Q, M>::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query == Qt::ImEnabled) return kTakesText && Q::testAttribute(Qt::WA_InputMethodEnabled);
+  return Q::inputMethodQuery(query);
 }
 
 template <class Q, class M>
@@ -443,6 +467,12 @@ int32_t QtMultiLineTextBox::FromShown(int position) const {
   }
   // A position between "\r" and "\n" is before the "\r".
   return at;
+}
+
+void QtMultiLineTextBox::IMEModeShown() {
+  // 3: the input method is disabled for the box.
+  constexpr int32_t kIMEModeDisable = 3;
+  setAttribute(Qt::WA_InputMethodEnabled, IMEMode() != kIMEModeDisable);
 }
 
 void QtMultiLineTextBox::TextShown() {

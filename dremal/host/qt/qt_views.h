@@ -62,6 +62,12 @@ class QtView : public Q, public M, public QtWidgetBase {
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  // What an input method commits is typed, one character at a time (KeyCode 229), into the
+  // widgets that take text.
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  static constexpr bool kTakesText =
+      std::is_base_of_v<TextBoxModel, M> || std::is_base_of_v<ComboBoxModel, M>;
 
   // Whether a left click on the widget is its Click (a widget that does nothing else with it:
   // a frame, a label, an image); buttons and lists raise Click from what the click does.
@@ -212,6 +218,7 @@ class QtMultiLineTextBox final : public QtLookView<QPlainTextEdit, TextBoxModel>
   void TextShown() override;
   void SelectionShown() override;
   void AlignmentShown() override {}
+  void IMEModeShown() override;
 
  private:
   // Positions in the model's text ("\r\n" ends a line) and in the QPlainTextEdit's ("\n").

@@ -2,8 +2,10 @@
 // the same trace lines and leaves the same state in the headless host and in the Qt host. Each
 // row places the host's own controls of one kind, so the widget's events reach the trace.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QListWidget>
 #include <QRadioButton>
 #include <functional>
@@ -20,7 +22,7 @@ using Steps = std::vector<KeyStep>;
 
 // One step of a script: keys to a control, a click or pick of the user, or a set by code.
 struct Step {
-  enum class Kind { kKeys, kClick, kMouseClick, kPick, kLet, kCall };
+  enum class Kind { kKeys, kClick, kMouseClick, kPick, kLet, kCall, kCommit };
   Kind kind;
   std::u16string control;
   Steps keys;
@@ -31,6 +33,10 @@ struct Step {
 
 Step Keys(std::u16string c, Steps k) { return {Step::Kind::kKeys, std::move(c), std::move(k)}; }
 Step Click(std::u16string c) { return {Step::Kind::kClick, std::move(c)}; }
+// An input method commits `text` (member holds it).
+Step Commit(std::u16string c, std::u16string text) {
+  return {Step::Kind::kCommit, std::move(c), {}, 0, std::move(text)};
+}
 // A click of the left mouse button: MouseDown, MouseUp, then what the click does.
 Step MouseClick(std::u16string c) { return {Step::Kind::kMouseClick, std::move(c)}; }
 Step Pick(std::u16string c, int16_t i) { return {Step::Kind::kPick, std::move(c), {}, i}; }
@@ -283,6 +289,13 @@ class WidgetsTest : public QObject {
           hw.UserClick();
           break;
         }
+        case Step::Kind::kCommit: {
+          QInputMethodEvent commit;
+          commit.setCommitString(ToQString(step.member));
+          QApplication::sendEvent(qw, &commit);
+          for (char16_t c : step.member) hw.UserKey(kKeyIme, 0, c);
+          break;
+        }
         case Step::Kind::kPick:
           QtPick(qw, step.index);
           hw.UserPick(step.index);
@@ -379,9 +392,10 @@ const std::vector<Script>& WidgetsTest::Scripts() {
        u"ComboBox",
        1,
        {Call(u"c1", u"AddItem", {text(u"Tokyo")}), Call(u"c1", u"AddItem", {text(u"Osaka")}),
-        Pick(u"c1", 1), Keys(u"c1", StepsOf(u"ab\b")), Keys(u"c1", {Key(Qt::Key_End)}),
-        Keys(u"c1", StepsOf(u"!")), Keys(u"c1", {Key(Qt::Key_Down)}),
-        Let(u"c1", u"Text", {text(u"Nara")}), Let(u"c1", u"Text", {text(u"Nara")})},
+        Pick(u"c1", 1), Keys(u"c1", StepsOf(u"ab\b")), Commit(u"c1", u"\u6771"),
+        Keys(u"c1", {Key(Qt::Key_End)}), Keys(u"c1", StepsOf(u"!")),
+        Keys(u"c1", {Key(Qt::Key_Down)}), Let(u"c1", u"Text", {text(u"Nara")}),
+        Let(u"c1", u"Text", {text(u"Nara")})},
        {{u"c1", u"Text"}, {u"c1", u"ListIndex"}, {u"c1", u"SelStart"}}},
       {"drop-down list: picks, initials, Text selects",
        u"ComboBox",
@@ -394,7 +408,7 @@ const std::vector<Script>& WidgetsTest::Scripts() {
       {"multi-line text box: Enter, lines, Home, End, Up, Down",
        u"TextBox",
        1,
-       {Keys(u"c1", StepsOf(u"ab\rcde\rf")),
+       {Keys(u"c1", StepsOf(u"ab\rcde\rf")), Commit(u"c1", u"\u65e5\u672c"),
         Keys(u"c1", {Key(Qt::Key_Up), Key(Qt::Key_Home), Key(Qt::Key_Up),
                      Key(Qt::Key_End, Qt::ShiftModifier)}),
         Keys(u"c1", StepsOf(u"X")), Keys(u"c1", {Key(Qt::Key_Down), Key(Qt::Key_Delete)}),
