@@ -374,10 +374,10 @@ void QtListBox::SelectionShown() {
 }
 
 void QtListBox::ExtentShown() {
-  // The list scrolls across its extent when that is wider than the list.
+  // The list scrolls across when its extent is wider than the list; how far is Qt's measure of
+  // its items.
   const bool scrolls = HorizontalExtent() > viewport()->width();
-  setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  if (scrolls) horizontalScrollBar()->setRange(0, HorizontalExtent() - viewport()->width());
+  setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 // --- QtFrame, QtLine, QtCommandButton, QtLabel ---------------------------------------------
