@@ -66,6 +66,10 @@ class Statement {
   }
   // The next row; false at the end. `failed` turns true when stepping fails.
   bool Next(bool& failed) {
+    if (!bound_) {
+      failed = true;
+      return false;
+    }
     const int step = sqlite3_step(statement_);
     failed = step != SQLITE_ROW && step != SQLITE_DONE;
     return step == SQLITE_ROW;
@@ -90,6 +94,14 @@ class Statement {
   sqlite3_stmt* statement_ = nullptr;
   bool bound_ = true;
 };
+
+// Hands each row of `q` to `row`; false when a step failed.
+template <class F>
+bool EachRow(Statement& q, F row) {
+  bool failed = false;
+  while (q.Next(failed)) row(q);
+  return !failed;
+}
 
 std::string Version() {
   return std::to_string(kLibraryMajorVersion) + "." + std::to_string(kLibraryMinorVersion);
@@ -233,21 +245,20 @@ std::vector<RegisteredClass> ComponentRegistry::Classes() {
   Statement q(db_,
               "SELECT class_id, name, kind, library_id, module, toolbox_picture_id, "
               "toolbox_picture, invisible_at_run_time FROM classes ORDER BY name, class_id");
-  if (!q.ok()) Fail();
-  bool failed = false;
-  while (q.Next(failed)) {
-    RegisteredClass c;
-    c.class_id = q.ColumnText(0);
-    c.name = q.ColumnText(1);
-    c.kind = q.ColumnText(2);
-    c.library_id = q.ColumnText(3);
-    c.module = q.ColumnText(4);
-    if (const auto id = q.ColumnInt(5)) c.toolbox_picture_id = static_cast<int32_t>(*id);
-    c.toolbox_picture = q.ColumnBlob(6);
-    c.invisible_at_run_time = q.ColumnInt(7).value_or(0) != 0;
-    out.push_back(std::move(c));
+  if (!q.ok() || !EachRow(q, [&](const Statement& r) {
+        RegisteredClass c;
+        c.class_id = r.ColumnText(0);
+        c.name = r.ColumnText(1);
+        c.kind = r.ColumnText(2);
+        c.library_id = r.ColumnText(3);
+        c.module = r.ColumnText(4);
+        if (const auto id = r.ColumnInt(5)) c.toolbox_picture_id = static_cast<int32_t>(*id);
+        c.toolbox_picture = r.ColumnBlob(6);
+        c.invisible_at_run_time = r.ColumnInt(7).value_or(0) != 0;
+        out.push_back(std::move(c));
+      })) {
+    Fail();
   }
-  if (failed) Fail();
   return out;
 }
 
@@ -257,24 +268,23 @@ std::vector<RegisteredInterface> ComponentRegistry::Interfaces() {
   Statement q(db_,
               "SELECT interface_id, name, class_id, role FROM interfaces ORDER BY name, "
               "interface_id");
-  if (!q.ok()) Fail();
-  bool failed = false;
-  while (q.Next(failed)) {
-    out.push_back({q.ColumnText(0), q.ColumnText(1), q.ColumnText(2), q.ColumnText(3)});
+  if (!q.ok() || !EachRow(q, [&](const Statement& r) {
+        out.push_back({r.ColumnText(0), r.ColumnText(1), r.ColumnText(2), r.ColumnText(3)});
+      })) {
+    Fail();
   }
-  if (failed) Fail();
   return out;
 }
 
 std::optional<std::string> ComponentRegistry::TypeLibrary(std::string_view library_id) {
   if (!Open(false)) return std::nullopt;
   Statement q(db_, "SELECT listing FROM type_libraries WHERE library_id = ?1");
-  if (!q.ok()) Fail();
-  q.Text(1, library_id);
-  bool failed = false;
-  if (q.Next(failed)) return q.ColumnText(0);
-  if (failed) Fail();
-  return std::nullopt;
+  std::optional<std::string> listing;
+  if (!q.ok() ||
+      !EachRow(q.Text(1, library_id), [&](const Statement& r) { listing = r.ColumnText(0); })) {
+    Fail();
+  }
+  return listing;
 }
 
 }  // namespace dremal

@@ -1,7 +1,8 @@
 // The library's type library: its identity, the public classes the module carries in
 // declaration order (kind, identifiers, toolbox picture, the members of the default interface
-// and the events of the event interface, all from the classes' member tables) and the
-// enumerations with every value. One listing, printed as JSON or as text (`dremal typelib`).
+// and the events of the event interface, all from the classes' member tables), the
+// enumerations with every value and the toolbox pictures. One listing, printed as JSON or as
+// text (`dremal typelib`); docs/library.md describes it.
 //
 //   std::string json = TypeLibraryJson();   // {"name": "Dremal", ..., "classes": [...], ...}
 //   std::string text = TypeLibraryText();   // "library Dremal 1.3 {...}\n..."
