@@ -62,7 +62,7 @@ Json Member(const MemberInfo& m) {
   j["name"] = Utf8(m.name);
   j["dispid"] = m.dispid;
   j["kind"] = m.kind == MemberKind::kProperty ? "property" : "method";
-  j["type"] = TypeName(m.type);
+  j["type"] = m.enumeration.empty() ? TypeName(m.type) : Utf8(m.enumeration);
   if (m.kind == MemberKind::kProperty) {
     Json access = Json::array();
     if (m.get) access.push_back("get");

@@ -49,6 +49,31 @@ TEST(TypeLibrary, EveryClassKeepsTheInterfaceRules) {
   }
 }
 
+// A member typed with an enumeration names one the library declares, and is listed as it.
+TEST(TypeLibrary, EnumerationTypedMembersNameDeclaredEnumerations) {
+  const Json lib = Json::parse(TypeLibraryJson());
+  size_t typed = 0;
+  for (const PublicClass& c : PublicClasses()) {
+    if (c.control == nullptr) continue;
+    for (const MemberInfo& m : c.control->members().members()) {
+      if (m.type != ValueType::kEnum) continue;
+      SCOPED_TRACE(ToUtf8(c.control->name + u"." + m.name));
+      EXPECT_NE(FindEnumeration(m.enumeration), nullptr);
+      ++typed;
+    }
+  }
+  EXPECT_GT(typed, 0u);
+  const Json& box = lib["classes"][2];
+  ASSERT_EQ(box["name"], "NumInputBox");
+  for (const Json& m : box["default_interface"]["members"]) {
+    if (m["name"] == "Mode") {
+      EXPECT_EQ(m["type"], "InputMode");
+    } else if (m["name"] == "IMEMode") {
+      EXPECT_EQ(m["type"], "DremalIMEMode");
+    }
+  }
+}
+
 TEST(TypeLibrary, ListsThirteenEnumerationsWithEveryValue) {
   const Json lib = Json::parse(TypeLibraryJson());
   ASSERT_EQ(lib["enumerations"].size(), 13u);
