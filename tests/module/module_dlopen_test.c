@@ -45,6 +45,7 @@ struct module {
   dremal_status (*call)(dremal_instance*, const char*, const dremal_value*, size_t, dremal_value*);
   void (*value_clear)(dremal_value*);
   dremal_status (*toolbox_picture)(int32_t, void*, size_t, size_t*);
+  dremal_status (*type_library_json)(char*, size_t, size_t*);
 };
 
 static void* need(void* lib, const char* name) {
@@ -75,6 +76,7 @@ static void bind(void* lib, struct module* m) {
   BIND(call, "dremal_call");
   BIND(value_clear, "dremal_value_clear");
   BIND(toolbox_picture, "dremal_toolbox_picture");
+  BIND(type_library_json, "dremal_type_library_json");
 }
 
 static dremal_value text_value(const char* text) {
@@ -168,6 +170,20 @@ static void toolbox_pictures(const struct module* m) {
   CHECK(m->toolbox_picture(29999, bmp, sizeof bmp, &size) == DREMAL_E_NOT_FOUND);
 }
 
+static void type_library(const struct module* m) {
+  size_t size = 0;
+  CHECK(m->type_library_json(NULL, 0, &size) == DREMAL_OK);
+  CHECK(size > 1000);
+  char* json = malloc(size + 1);
+  if (json == NULL) return;
+  CHECK(m->type_library_json(json, size, &size) == DREMAL_OK);
+  json[size] = '\0';
+  CHECK(json[0] == '{');
+  CHECK(strstr(json, "\"class_id\": \"" NUM_INPUT_BOX_ID "\"") != NULL);
+  CHECK(m->type_library_json(json, size - 1, &size) == DREMAL_E_BUFFER);
+  free(json);
+}
+
 static int count(sqlite3* db, const char* sql) {
   sqlite3_stmt* q = NULL;
   int n = -1;
@@ -233,6 +249,7 @@ int main(int argc, char** argv) {
   bind(lib, &m);
   factory_and_members(&m);
   toolbox_pictures(&m);
+  type_library(&m);
   registration(&m, folder);
   CHECK(m.can_unload() == 1);
   CHECK(dlclose(lib) == 0);

@@ -12,3 +12,10 @@ if(NOT differ EQUAL 0)
                       "When the change is meant (a class landed, a member changed), review it and "
                       "check in the new listing: cp ${ACTUAL} ${EXPECTED}")
 endif()
+
+# An argument it does not know: exit 2 with the usage.
+execute_process(COMMAND ${DREMAL} typelib --xml RESULT_VARIABLE code OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+if(NOT code EQUAL 2 OR NOT err MATCHES "usage: dremal typelib \\[--json\\]")
+  message(FATAL_ERROR "dremal typelib --xml: exit ${code}, ${out}${err}")
+endif()
