@@ -58,7 +58,9 @@ TEST(TypeLibrary, EnumerationTypedMembersNameDeclaredEnumerations) {
     for (const MemberInfo& m : c.control->members().members()) {
       if (m.type != ValueType::kEnum) continue;
       SCOPED_TRACE(ToUtf8(c.control->name + u"." + m.name));
-      EXPECT_NE(FindEnumeration(m.enumeration), nullptr);
+      EXPECT_NE(FindEnumeration(m.enumeration), nullptr)
+          << "an enumeration-typed member names its enumeration in its member table: "
+             ".AsEnum(u\"InputMode\") instead of .As(ValueType::kEnum)";
       ++typed;
     }
   }
