@@ -218,6 +218,10 @@ static void registration(const struct module* m, const char* folder) {
   CHECK(count(db, "SELECT count(*) FROM type_libraries WHERE library_id = '" LIBRARY_ID
                   "' AND listing LIKE '{%'") == 1);
   CHECK(count(db, "SELECT count(*) FROM interfaces WHERE name = '__NumInputBox'") == 1);
+  /* The module records the file it was loaded from. */
+  CHECK(count(db,
+              "SELECT count(*) FROM classes WHERE name = 'NumInputBox' AND module LIKE "
+              "'%libdremal.so%'") == 1);
   /* Registering again replaces, it does not add. */
   CHECK(m->reg() == DREMAL_OK);
   CHECK(count(db, "SELECT count(*) FROM classes WHERE name = 'NumInputBox'") == 1);
