@@ -285,7 +285,7 @@ dremal_status dremal_create_instance(dremal_host* host, const char* class_id, co
     try {
       made->site = &made->form->Place(*cls->control, control_name);
     } catch (...) {
-      host->host.DiscardForm(made->form, nullptr);
+      host->host.DiscardForm(*made->form);
       throw;
     }
     ++host->instances;
@@ -297,9 +297,9 @@ dremal_status dremal_create_instance(dremal_host* host, const char* class_id, co
 dremal_status dremal_end_instance(dremal_instance* instance) {
   if (instance == nullptr) return DREMAL_OK;
   dremal_host* host = instance->host;
-  const dremal_status status = Guard([&] { instance->form->Close(); });
-  // The instance goes whatever its Terminate did.
-  host->host.DiscardForm(instance->form, nullptr);
+  // The instance goes whatever its Terminate did; a form whose Terminate failed stays with the
+  // host until the host goes.
+  const dremal_status status = Guard([&] { host->host.DiscardForm(*instance->form); });
   --host->instances;
   --g_alive;
   delete instance;
