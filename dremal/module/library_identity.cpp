@@ -1,7 +1,5 @@
 #include "dremal/module/library_identity.h"
 
-#include <array>
-
 namespace dremal {
 namespace {
 
