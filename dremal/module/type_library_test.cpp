@@ -97,6 +97,9 @@ TEST(TypeLibrary, ListsThirteenEnumerationsWithEveryValue) {
   EXPECT_EQ(EnumerationValue(u"DremalComDlg", u"cdlDialogFailure"), -32768);
   EXPECT_EQ(EnumerationValue(u"DremalComDlg", u"cdlOFNExtensionDifferent"), std::nullopt);
   EXPECT_EQ(EnumerationValue(u"Nothing", u"None"), std::nullopt);
+  // Code that needs a constant reads it from the table when it compiles.
+  static_assert(EnumerationConstant(u"InputMode", u"Free") == 4);
+  static_assert(EnumerationConstant(u"DremalComDlg", u"cdlHelpSetIndex") == 5);
 }
 
 TEST(TypeLibrary, TextListsTheSameClassesMembersAndConstants) {
