@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "dremal/controls/choice/boolean_box.h"
+#include "dremal/controls/choice/single_option.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/text.h"
 #include "dremal/utilities/form_handle.h"
@@ -11,10 +13,8 @@ namespace dremal {
 
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
-      FormHandle::Class(),
-      NumInputBox::Class(),
-      SettingHandle::Class(),
-      NumInputBoxR::Class(),
+      BooleanBox::Class(),    FormHandle::Class(),   NumInputBox::Class(),
+      SettingHandle::Class(), SingleOption::Class(), NumInputBoxR::Class(),
   };
   return classes;
 }
