@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dremal/controls/choice/boolean_box.h"
+#include "dremal/controls/choice/multi_option.h"
 #include "dremal/controls/choice/single_option.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/text.h"
@@ -13,7 +14,7 @@ namespace dremal {
 
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
-      BooleanBox::Class(),    FormHandle::Class(),   NumInputBox::Class(),
+      BooleanBox::Class(),    FormHandle::Class(),   MultiOption::Class(),  NumInputBox::Class(),
       SettingHandle::Class(), SingleOption::Class(), NumInputBoxR::Class(),
   };
   return classes;

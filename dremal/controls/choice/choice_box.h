@@ -40,6 +40,21 @@ struct ChoiceWidgetDefaults {
 };
 inline constexpr ChoiceWidgetDefaults kChoiceWidget;
 
+// A saved font, with the ambient font (a copy of it) as the default; Error 13 for a saved value
+// that is not a font. WriteSavedFont leaves out a font equal to the ambient one.
+inline FontPtr ReadSavedFont(const PropertyBag& bag, std::u16string_view key,
+                             const ControlSite& site) {
+  const Variant saved = bag.ReadProperty(key, Variant());
+  FontPtr f = saved.IsEmpty() ? site.ambient().Font()->Clone() : saved.ToFont();
+  if (!f) throw Error::Standard(kErrInvalidPropertyValue);
+  return f;
+}
+inline void WriteSavedFont(PropertyBag& bag, std::u16string_view key, FontPtr font,
+                           const ControlSite& site) {
+  bag.WriteProperty(key, Variant::FromFont(std::move(font)),
+                    Variant::FromFont(site.ambient().Font()));
+}
+
 // W is CheckBox or OptionButton; kClick and kDblClick are the numbers of the control's Click
 // and DblClick events (the key and mouse events are 3 to 8 in both).
 template <class W, int32_t kClick, int32_t kDblClick>
@@ -147,13 +162,9 @@ class ChoiceBox : public ValueControl {
       case ChoiceKey::kEnabled:
         w.SetEnabled(ReadSaved(bag, u"Enabled", kChoiceWidget.enabled));
         break;
-      case ChoiceKey::kFont: {
-        const Variant saved = bag.ReadProperty(u"Font", Variant());
-        FontPtr f = saved.IsEmpty() ? site().ambient().Font()->Clone() : saved.ToFont();
-        if (!f) throw Error::Standard(kErrInvalidPropertyValue);
-        w.SetFont(std::move(f));
+      case ChoiceKey::kFont:
+        w.SetFont(ReadSavedFont(bag, u"Font", site()));
         break;
-      }
       case ChoiceKey::kForeColor:
         w.SetForeColor(ReadSaved(bag, u"ForeColor", kChoiceWidget.fore_color));
         break;
@@ -182,8 +193,7 @@ class ChoiceBox : public ValueControl {
         WriteSaved(bag, u"Enabled", w.Enabled(), kChoiceWidget.enabled);
         break;
       case ChoiceKey::kFont:
-        bag.WriteProperty(u"Font", Variant::FromFont(w.Font()),
-                          Variant::FromFont(site().ambient().Font()));
+        WriteSavedFont(bag, u"Font", w.Font(), site());
         break;
       case ChoiceKey::kForeColor:
         WriteSaved(bag, u"ForeColor", w.ForeColor(), kChoiceWidget.fore_color);
