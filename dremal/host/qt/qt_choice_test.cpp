@@ -1,10 +1,12 @@
-// BooleanBox and SingleOption in the Qt host: a real mouse click and Space on the box or the
-// button raise Click (with the mouse and key events around it) exactly as the headless host's
-// widgets do for the same input, and leave the same Value.
+// The choice controls in the Qt host: a real mouse click and Space on a BooleanBox or a
+// SingleOption raise Click (with the mouse and key events around it) exactly as the headless
+// host's widgets do for the same input, and leave the same Value; a click on an option of a
+// MultiOption selects it and raises nothing, as in the headless host.
 #include <QAbstractButton>
 #include <QApplication>
 
 #include "dremal/controls/choice/boolean_box.h"
+#include "dremal/controls/choice/multi_option.h"
 #include "dremal/controls/choice/single_option.h"
 #include "dremal/host/qt/qt_test_support.h"
 
@@ -70,6 +72,35 @@ class ChoiceTest : public QObject {
   void singleOption() {
     CompareHosts<SingleOption>({Input::kMouseClick});
     CompareHosts<SingleOption>({Input::kSpace, Input::kMouseClick, Input::kSpace});
+  }
+
+  // 12 options in 3 rows: a real click on option 7 selects it; nothing is raised in either
+  // host, and both read Value 7.
+  void multiOptionClick() {
+    QtFixture q;
+    MultiOption& qm = q.Place<MultiOption>(u"m1", {120, 120, 6195, 1215});
+    HeadlessFixture h;
+    MultiOption& hm = h.Place<MultiOption>(u"m1", {120, 120, 6195, 1215});
+    for (MultiOption* m : {&qm, &hm}) {
+      m->SetOptionNumPerLine(4);
+      m->SetOptionNum(12);
+    }
+    QVERIFY(q.Show());
+    // A Qt click also focuses the button; the focus is put there first in both hosts.
+    qm.FindWidget(u"optChildOption", 7)->SetFocus();
+    hm.FindWidget(u"optChildOption", 7)->SetFocus();
+    q.trace.clear();
+    h.trace.clear();
+    auto* qw = dynamic_cast<QWidget*>(qm.FindWidget(u"optChildOption", 7));
+    QVERIFY(qw != nullptr && qw->isVisible());
+    QTest::mouseClick(qw, Qt::LeftButton, {}, ClickPoint(*qw));
+    dynamic_cast<headless::HeadlessWidgetBase&>(*hm.FindWidget(u"optChildOption", 7)).UserClick();
+    DREMAL_COMPARE_LINES(q.trace, h.trace);
+    QCOMPARE(qm.Value(), int16_t{7});
+    QCOMPARE(hm.Value(), int16_t{7});
+    QVERIFY(
+        !qobject_cast<QAbstractButton*>(dynamic_cast<QWidget*>(qm.FindWidget(u"optChildOption", 0)))
+             ->isChecked());
   }
 
   void clickChecksTheBox() {
