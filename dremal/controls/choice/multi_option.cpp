@@ -1,6 +1,7 @@
 #include "dremal/controls/choice/multi_option.h"
 
 #include <cmath>
+#include <functional>
 
 #include "dremal/controls/lists/delimited_split.h"
 
@@ -121,6 +122,10 @@ Widget* MultiOption::FindWidget(std::u16string_view name, std::optional<int16_t>
   return MatchWidget(name, index, {frame_.get()});
 }
 
+void MultiOption::ForEachButton(const std::function<void(OptionButton&)>& fn) {
+  for (int32_t i = 0; i < options_->Count(); ++i) fn(options_->Item(static_cast<int16_t>(i)));
+}
+
 // --- the frame ------------------------------------------------------------------------
 
 void MultiOption::SetBackColor(Color c) {
@@ -157,26 +162,26 @@ void MultiOption::SetCaptionFont(FontPtr f) {
 void MultiOption::SetEnabled(bool v) {
   frame_->SetEnabled(v);
   Changed(u"Enabled");
-  for (int32_t i = 0; i < options_->Count(); ++i) options_->Item(i).SetEnabled(v);
+  ForEachButton([v](OptionButton& b) { b.SetEnabled(v); });
 }
 
 // --- the buttons ----------------------------------------------------------------------
 
 void MultiOption::SetOptionBackColor(Color c) {
-  for (int32_t i = 0; i < options_->Count(); ++i) options_->Item(i).SetBackColor(c);
+  ForEachButton([c](OptionButton& b) { b.SetBackColor(c); });
   Changed(u"OptionBackColor");
   Refresh();
 }
 
 void MultiOption::SetOptionForeColor(Color c) {
-  for (int32_t i = 0; i < options_->Count(); ++i) options_->Item(i).SetForeColor(c);
+  ForEachButton([c](OptionButton& b) { b.SetForeColor(c); });
   Changed(u"OptionForeColor");
   Refresh();
 }
 
 void MultiOption::SetOptionFont(FontPtr f) {
   if (!f) throw Error::Standard(kErrInvalidPropertyValue);
-  for (int32_t i = 0; i < options_->Count(); ++i) options_->Item(i).SetFont(f);
+  ForEachButton([&f](OptionButton& b) { b.SetFont(f); });
   Changed(u"OptionFont");
   Refresh();
 }
@@ -282,7 +287,7 @@ void MultiOption::SelectOrClear(int16_t index) {
 }
 
 void MultiOption::Cls() {
-  for (int32_t i = 0; i < options_->Count(); ++i) options_->Item(i).SetValue(false);
+  ForEachButton([](OptionButton& b) { b.SetValue(false); });
 }
 
 void MultiOption::Store() { stored_value_ = Variant::Int16(Value()); }
@@ -380,7 +385,7 @@ void MultiOption::ReadProperties(const PropertyBag& bag) {
   section_name_ = ReadSaved(bag, u"SectionName", std::u16string());
   f.vart_space = ReadSaved(bag, u"VartSpace", kFirst.vart_space);
   Layout();
-  for (int32_t i = 0; i < options_->Count(); ++i) options_->Item(i).SetEnabled(fr.Enabled());
+  ForEachButton([on = fr.Enabled()](OptionButton& b) { b.SetEnabled(on); });
   RestoreDefault();
 }
 

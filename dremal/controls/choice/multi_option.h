@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,8 @@ class MultiOption : public ValueControl {
   // Selects button `index`, or clears every button when there is none.
   void SelectOrClear(int16_t index);
   bool RefuseBelowOne(int16_t v);
+  // Runs fn on every button, 0 upwards.
+  void ForEachButton(const std::function<void(OptionButton&)>& fn);
   template <class T>
   void SetLaidOut(T& field, T v, std::u16string_view name, bool notify_first);
 
