@@ -1,5 +1,7 @@
 #include "dremal/framework/value_control.h"
 
+#include "dremal/framework/keys_and_colors.h"
+
 namespace dremal {
 
 void ValueControl::SetSectionName(std::u16string v) {
@@ -20,7 +22,72 @@ TextValueControl::TextValueControl(ControlSite& site, std::u16string widget_name
                                    bool refresh_on_appearance)
     : ValueControl(site),
       box_(site.widgets().CreateTextBox(std::move(widget_name))),
-      refresh_on_appearance_(refresh_on_appearance) {}
+      refresh_on_appearance_(refresh_on_appearance) {
+  ForwardBoxEvents();
+}
+
+void TextValueControl::ForwardBoxEvents() {
+  TextBox& b = *box_;
+  b.on_change = [this] { Change(); };
+  b.on_click = [this] { Click(); };
+  b.on_dbl_click = [this] { DblClick(); };
+  b.on_key_down = [this](int16_t& key_code, int16_t& shift) { KeyDown(key_code, shift); };
+  b.on_key_press = [this](int16_t& key_ascii) { KeyPress(key_ascii); };
+  b.on_key_up = [this](int16_t& key_code, int16_t& shift) { KeyUp(key_code, shift); };
+  const auto forward_mouse = [this](Event<int16_t, int16_t, float, float>& event) {
+    return [this, &event](int16_t& button, int16_t& shift, float& x, float& y) {
+      float cx = x, cy = y;
+      site().ScaleToContainer(cx, cy);
+      event(button, shift, cx, cy);
+    };
+  };
+  b.on_mouse_down = forward_mouse(MouseDown);
+  b.on_mouse_move = forward_mouse(MouseMove);
+  b.on_mouse_up = forward_mouse(MouseUp);
+}
+
+void TextValueControl::ValidateOnLostFocus(std::function<bool()> validate) {
+  box_->on_lost_focus = [this, validate = std::move(validate)] {
+    if (in_lost_focus_) return;
+    in_lost_focus_ = true;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{in_lost_focus_};
+    // A box that was disabled or hidden while it had the focus cannot take it back (its
+    // SetFocus would raise out of the host's focus change); the user has seen the box.
+    if (!validate() && box_->Enabled() && box_->Visible()) box_->SetFocus();
+  };
+}
+
+void TextValueControl::Cls() { box_->SetText(u""); }
+void TextValueControl::Restore() { box_->SetText(stored_value_.ToText()); }
+void TextValueControl::Store() { stored_value_ = Variant::Text(box_->Text()); }
+void TextValueControl::Refresh() { site().Refresh(); }
+
+void TextValueControl::ReadBoxAppearance(const PropertyBag& bag, int32_t ime_mode_default) {
+  box_->SetBackColor(ValueTraits<Color>::From(
+      bag.ReadProperty(u"BackColor", ValueTraits<Color>::To(kColorWindowBackground))));
+  box_->SetEnabled(bag.ReadProperty(u"Enabled", Variant::Bool(true)).ToBool());
+  box_->SetForeColor(ValueTraits<Color>::From(
+      bag.ReadProperty(u"ForeColor", ValueTraits<Color>::To(kColorWindowText))));
+  box_->SetIMEMode(bag.ReadProperty(u"IMEMode", Variant::Int32(ime_mode_default)).ToInt16());
+}
+
+FontPtr TextValueControl::ReadFont(const PropertyBag& bag) const {
+  const Variant f = bag.ReadProperty(u"Font", Variant());
+  return f.IsEmpty() ? site().ambient().Font()->Clone() : f.ToFont();
+}
+
+void TextValueControl::WriteBoxAppearance(PropertyBag& bag, int32_t ime_mode_default) const {
+  const auto color = [](Color c) { return ValueTraits<Color>::To(c); };
+  bag.WriteProperty(u"BackColor", color(box_->BackColor()), color(kColorWindowBackground));
+  bag.WriteProperty(u"Enabled", Variant::Bool(box_->Enabled()), Variant::Bool(true));
+  bag.WriteProperty(u"Font", Variant::FromFont(box_->Font()),
+                    Variant::FromFont(site().ambient().Font()));
+  bag.WriteProperty(u"ForeColor", color(box_->ForeColor()), color(kColorWindowText));
+  bag.WriteProperty(u"IMEMode", Variant::Int32(box_->IMEMode()), Variant::Int32(ime_mode_default));
+}
 
 void TextValueControl::AppearanceChanged(std::u16string_view property) {
   Changed(property);

@@ -6,9 +6,19 @@
 //
 // TextValueControl is a value control whose child is one text box: the appearance and text
 // properties pass through to the box (reading returns the box's value; setting sets the box
-// and calls PropertyChanged with the property's name).
+// and calls PropertyChanged with the property's name). It raises the box's events as its own
+// (Change 1 to MouseUp 9, mouse coordinates in the container's scale), and keeps the text
+// controls' Cls, Store and Restore.
+//
+//   class MyBox : public TextValueControl {
+//     MyBox(ControlSite& s) : TextValueControl(s, u"txtInput", false) {
+//       box().on_key_press = [this](int16_t& k) { if (k == 13) k = 0; KeyPress(k); };
+//       ValidateOnLostFocus([this] { return Check(); });
+//     }
+//   };
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,16 +74,78 @@ class TextValueControl : public ValueControl {
   std::u16string SelText() const { return box_->SelText(); }
   void SetSelText(std::u16string v);
 
+  // The text becomes empty / the stored value (its text; empty before any Store), set on the
+  // box directly: nothing is notified, the box raises Change when the text differs.
+  void Cls();
+  void Restore();
+  // The stored value becomes the current text.
+  void Store();
+  // Asks the host to repaint the control.
+  void Refresh();
+
   Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override;
   Widget* FirstWidget() override { return box_.get(); }
+
+  // The box's events, raised as the control's own. Until the control installs handlers of its
+  // own, the box's Change and KeyDown raise Change and KeyDown, and KeyPress raises KeyPress.
+  Event<> Change{*this, 1};
+  Event<> Click{*this, 2};
+  Event<> DblClick{*this, 3};
+  Event<int16_t, int16_t> KeyDown{*this, 4};
+  Event<int16_t> KeyPress{*this, 5};
+  Event<int16_t, int16_t> KeyUp{*this, 6};
+  Event<int16_t, int16_t, float, float> MouseDown{*this, 7};
+  Event<int16_t, int16_t, float, float> MouseMove{*this, 8};
+  Event<int16_t, int16_t, float, float> MouseUp{*this, 9};
+
+  // Declares the nine events above, in their order, in a class's member table.
+  template <class C>
+  static void AddBoxEvents(MemberTableBuilder<C>& b);
 
  protected:
   TextBox& box() const { return *box_; }
 
+  // When the box loses the focus, runs `validate`; when it returns false the focus goes back to
+  // the box. A lost focus that arrives while the control is still handling its own is left
+  // alone, so that two boxes that both give the focus back do not hand it to each other
+  // without end; a box disabled or hidden meanwhile is not given the focus.
+  void ValidateOnLostFocus(std::function<bool()> validate);
+
+  // Reads "BackColor", "Enabled", "ForeColor" and "IMEMode" into the box, in that order.
+  void ReadBoxAppearance(const PropertyBag& bag, int32_t ime_mode_default);
+  // The font saved under "Font", or a copy of the ambient font when none is.
+  FontPtr ReadFont(const PropertyBag& bag) const;
+  // Writes "BackColor", "Enabled", "Font", "ForeColor" and "IMEMode" from the box, in that order.
+  void WriteBoxAppearance(PropertyBag& bag, int32_t ime_mode_default) const;
+
  private:
   void AppearanceChanged(std::u16string_view property);
+  void ForwardBoxEvents();
   std::unique_ptr<TextBox> box_;
   bool refresh_on_appearance_;
+  bool in_lost_focus_ = false;  // the box's LostFocus is being handled
 };
+
+template <class C>
+void TextValueControl::AddBoxEvents(MemberTableBuilder<C>& b) {
+  const auto key_args = [] {
+    return std::vector<ParamInfo>{RefArg(u"KeyCode", ValueType::kInt16),
+                                  RefArg(u"Shift", ValueType::kInt16)};
+  };
+  const auto mouse_args = [] {
+    return std::vector<ParamInfo>{
+        RefArg(u"Button", ValueType::kInt16), RefArg(u"Shift", ValueType::kInt16),
+        RefArg(u"X", ValueType::kSingle), RefArg(u"Y", ValueType::kSingle)};
+  };
+  b.Event(u"Change", 1)
+      .Event(u"Click", 2)
+      .Event(u"DblClick", 3)
+      .Event(u"KeyDown", 4, key_args())
+      .Event(u"KeyPress", 5, {RefArg(u"KeyAscii", ValueType::kInt16)})
+      .Event(u"KeyUp", 6, key_args())
+      .Event(u"MouseDown", 7, mouse_args())
+      .Event(u"MouseMove", 8, mouse_args())
+      .Event(u"MouseUp", 9, mouse_args());
+}
 
 }  // namespace dremal

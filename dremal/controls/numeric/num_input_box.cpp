@@ -110,27 +110,8 @@ MemberTable BuildTable(std::u16string class_name) {
       .Method(u"RestoreDefault", &T::RestoreDefault)
       .Method(u"Cancel", &T::Cancel)
       .Method(u"ValidateValue", &T::ValidateValue);
-  const auto key_args = [] {
-    return std::vector<ParamInfo>{RefArg(u"KeyCode", ValueType::kInt16),
-                                  RefArg(u"Shift", ValueType::kInt16)};
-  };
-  const auto mouse_args = [] {
-    return std::vector<ParamInfo>{
-        RefArg(u"Button", ValueType::kInt16), RefArg(u"Shift", ValueType::kInt16),
-        RefArg(u"X", ValueType::kSingle), RefArg(u"Y", ValueType::kSingle)};
-  };
-  b.Event(u"Change", 1)
-      .Event(u"Click", 2)
-      .Event(u"DblClick", 3)
-      .Event(u"KeyDown", 4, key_args())
-      .Event(u"KeyPress", 5, {RefArg(u"KeyAscii", ValueType::kInt16)})
-      .Event(u"KeyUp", 6, key_args())
-      .Event(u"MouseDown", 7, mouse_args())
-      .Event(u"MouseMove", 8, mouse_args())
-      .Event(u"MouseUp", 9, mouse_args())
-      .Event(u"InitProperties", 10)
-      .Event(u"ReadProperties", 11)
-      .Event(u"WriteProperties", 12);
+  TextValueControl::AddBoxEvents(b);
+  b.Event(u"InitProperties", 10).Event(u"ReadProperties", 11).Event(u"WriteProperties", 12);
   return b.Build();
 }
 
@@ -151,39 +132,12 @@ NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
     UpdateMustEnterColor();
     Change();
   };
-  b.on_click = [this] { Click(); };
-  b.on_dbl_click = [this] { DblClick(); };
   b.on_key_down = [this](int16_t& key_code, int16_t& shift) {
     ClipboardKeys(key_code, shift);
     KeyDown(key_code, shift);
   };
   b.on_key_press = [this](int16_t& key_ascii) { FilterKeyPress(key_ascii); };
-  b.on_key_up = [this](int16_t& key_code, int16_t& shift) { KeyUp(key_code, shift); };
-  const auto forward_mouse = [this](Event<int16_t, int16_t, float, float>& event) {
-    return [this, &event](int16_t& button, int16_t& shift, float& x, float& y) {
-      float cx = x, cy = y;
-      site().ScaleToContainer(cx, cy);
-      event(button, shift, cx, cy);
-    };
-  };
-  b.on_mouse_down = forward_mouse(MouseDown);
-  b.on_mouse_move = forward_mouse(MouseMove);
-  b.on_mouse_up = forward_mouse(MouseUp);
-  b.on_lost_focus = [this] {
-    // Giving the focus back makes the widget that had just taken it lose it at once. When
-    // that widget is another box that gives the focus back too, the two would hand it to
-    // each other without end; a lost focus that arrives while this box is still handling
-    // its own is therefore left alone.
-    if (!validate_at_lost_focus_ || in_lost_focus_) return;
-    in_lost_focus_ = true;
-    struct Reset {
-      bool& flag;
-      ~Reset() { flag = false; }
-    } reset{in_lost_focus_};
-    // A box that was disabled or hidden while it had the focus cannot take it back (its
-    // SetFocus would raise out of the host's focus change); the user has seen the box.
-    if (!ValidateInput() && box().Enabled() && box().Visible()) box().SetFocus();
-  };
+  ValidateOnLostFocus([this] { return !validate_at_lost_focus_ || ValidateInput(); });
 }
 
 const ControlClass& NumInputBox::Class() {
@@ -288,10 +242,6 @@ void NumInputBox::SetErrBase(int32_t v) {
 
 // --- methods --------------------------------------------------------------------------
 
-void NumInputBox::Cls() { box().SetText(u""); }
-void NumInputBox::Refresh() { site().Refresh(); }
-void NumInputBox::Store() { stored_value_ = Variant::Text(box().Text()); }
-void NumInputBox::Restore() { box().SetText(stored_value_.ToText()); }
 void NumInputBox::RestoreDefault() { SetValue(default_value_); }
 bool NumInputBox::Cancel() { return !ValidateInput(); }
 bool NumInputBox::ValidateValue() { return ValidateInput(); }
@@ -325,17 +275,8 @@ void NumInputBox::InitProperties() {
 
 void NumInputBox::ReadProperties(const PropertyBag& bag) {
   TextBox& b = box();
-  const FontPtr ambient_font = site().ambient().Font();
-  b.SetBackColor(ValueTraits<Color>::From(bag.ReadProperty(
-      u"BackColor", Variant::Int32(static_cast<int32_t>(kColorWindowBackground)))));
-  b.SetEnabled(bag.ReadProperty(u"Enabled", Variant::Bool(true)).ToBool());
-  b.SetForeColor(ValueTraits<Color>::From(
-      bag.ReadProperty(u"ForeColor", Variant::Int32(static_cast<int32_t>(kColorWindowText)))));
-  b.SetIMEMode(bag.ReadProperty(u"IMEMode", Variant::Int32(kDesignIMEMode)).ToInt16());
-  {
-    const Variant f = bag.ReadProperty(u"Font", Variant());
-    SetFont(f.IsEmpty() ? ambient_font->Clone() : f.ToFont());
-  }
+  ReadBoxAppearance(bag, kDesignIMEMode);
+  SetFont(ReadFont(bag));
   b.SetMaxLength(bag.ReadProperty(u"MaxLength", Variant::Int16(0)).ToInt16());
   default_value_ = bag.ReadProperty(u"DefaultValue", Variant::Text(u"")).ToText();
   key_name_ = bag.ReadProperty(u"KeyName", Variant::Text(u"")).ToText();
@@ -356,13 +297,8 @@ void NumInputBox::ReadProperties(const PropertyBag& bag) {
 }
 
 void NumInputBox::WriteProperties(PropertyBag& bag) {
-  const TextBox& b = box();
   const auto color = [](Color c) { return ValueTraits<Color>::To(c); };
-  bag.WriteProperty(u"BackColor", color(b.BackColor()), color(kColorWindowBackground));
-  bag.WriteProperty(u"Enabled", Variant::Bool(b.Enabled()), Variant::Bool(true));
-  bag.WriteProperty(u"Font", Variant::FromFont(Font()), Variant::FromFont(site().ambient().Font()));
-  bag.WriteProperty(u"ForeColor", color(b.ForeColor()), color(kColorWindowText));
-  bag.WriteProperty(u"IMEMode", Variant::Int32(b.IMEMode()), Variant::Int32(kDesignIMEMode));
+  WriteBoxAppearance(bag, kDesignIMEMode);
   bag.WriteProperty(u"MaxLength", Variant::Int16(MaxLength()), Variant::Int16(0));
   bag.WriteProperty(u"DefaultValue", Variant::Text(default_value_), Variant::Text(u""));
   bag.WriteProperty(u"KeyName", Variant::Text(key_name_), Variant::Text(u""));

@@ -74,10 +74,7 @@ class NumInputBox : public TextValueControl {
   int16_t ValInt();
   int32_t ValLng();
 
-  void Cls();
-  void Refresh();
-  void Store();
-  void Restore();
+  // Cls, Refresh, Store and Restore are the text controls' own (TextValueControl).
   void RestoreDefault();
   // Runs the validation and returns its negation (for the host's validate event).
   bool Cancel();
@@ -88,16 +85,6 @@ class NumInputBox : public TextValueControl {
   void ReadProperties(const PropertyBag& bag) override;
   void WriteProperties(PropertyBag& bag) override;
   void Resize() override;
-
-  Event<> Change{*this, 1};
-  Event<> Click{*this, 2};
-  Event<> DblClick{*this, 3};
-  Event<int16_t, int16_t> KeyDown{*this, 4};
-  Event<int16_t> KeyPress{*this, 5};
-  Event<int16_t, int16_t> KeyUp{*this, 6};
-  Event<int16_t, int16_t, float, float> MouseDown{*this, 7};
-  Event<int16_t, int16_t, float, float> MouseMove{*this, 8};
-  Event<int16_t, int16_t, float, float> MouseUp{*this, 9};
 
  protected:
   NumInputBox(ControlSite& site, bool right_aligned);
@@ -126,7 +113,6 @@ class NumInputBox : public TextValueControl {
   double val_dbl_ = 0;
   int16_t val_int_ = 0;
   int32_t val_lng_ = 0;
-  bool in_lost_focus_ = false;  // the LostFocus of txtInput is being handled
   bool right_aligned_;
 };
 
