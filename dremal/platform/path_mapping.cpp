@@ -52,9 +52,10 @@ fs::path Up(const fs::path& folder) {
   return up;
 }
 
-// Appends the components of `rest` to `base`, matching each without regard to case. With
-// `clamp`, ".." never leaves `base` (a drive's folder); without it, ".." may go above `base`.
-fs::path Walk(fs::path base, std::u16string_view rest, bool clamp) {
+// Appends the components of `rest` to `base`, with `match` each matched without regard to case,
+// without it as spelled. With `clamp`, ".." never leaves `base` (a drive's folder); without it,
+// ".." may go above `base`.
+fs::path Walk(fs::path base, std::u16string_view rest, bool clamp, bool match) {
   size_t depth = 0;  // components appended below `base`
   for (std::u16string_view component : SplitComponents(rest)) {
     if (component == u".") continue;
@@ -63,7 +64,7 @@ fs::path Walk(fs::path base, std::u16string_view rest, bool clamp) {
       if (depth > 0) --depth;
       continue;
     }
-    base = MatchInFolder(base, component);
+    base = match ? MatchInFolder(base, component) : base / ToUtf8(component);
     ++depth;
   }
   return base;
@@ -132,6 +133,14 @@ fs::path PathMapping::AbsoluteFolder(const fs::path& folder) const {
 }
 
 std::optional<fs::path> PathMapping::ToHostPath(std::u16string_view name) const {
+  return Map(name, /*match=*/true);
+}
+
+std::optional<fs::path> PathMapping::ToHostPathAsSpelled(std::u16string_view name) const {
+  return Map(name, /*match=*/false);
+}
+
+std::optional<fs::path> PathMapping::Map(std::u16string_view name, bool match) const {
   if (name.empty() || name.find(u'\0') != std::u16string_view::npos) return std::nullopt;
   if (name.size() >= 2 && IsSeparator(name[0]) && IsSeparator(name[1]) &&
       (name[0] == u'\\' || name[1] == u'\\')) {
@@ -140,7 +149,7 @@ std::optional<fs::path> PathMapping::ToHostPath(std::u16string_view name) const 
   if (name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == u':') {
     std::optional<fs::path> folder = DriveFolder(name[0]);
     if (!folder) return std::nullopt;
-    return Walk(*folder, name.substr(2), /*clamp=*/true);
+    return Walk(*folder, name.substr(2), /*clamp=*/true, match);
   }
   if (name.find(u'/') != std::u16string_view::npos) {
     return working_folder_ / fs::path(ToUtf8(name));
@@ -148,9 +157,9 @@ std::optional<fs::path> PathMapping::ToHostPath(std::u16string_view name) const 
   if (name[0] == u'\\') {
     std::optional<char16_t> drive = CurrentDrive();
     if (!drive) return std::nullopt;
-    return Walk(*DriveFolder(*drive), name, /*clamp=*/true);
+    return Walk(*DriveFolder(*drive), name, /*clamp=*/true, match);
   }
-  return Walk(working_folder_, name, /*clamp=*/false);
+  return Walk(working_folder_, name, /*clamp=*/false, match);
 }
 
 std::optional<char16_t> PathMapping::CurrentDrive() const {
