@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dremal/controls/filename/file_name_box.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/text.h"
 #include "dremal/utilities/setting_handle.h"
@@ -10,6 +11,7 @@ namespace dremal {
 
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
+      FileNameBox::Class(),
       NumInputBox::Class(),
       SettingHandle::Class(),
       NumInputBoxR::Class(),
