@@ -219,7 +219,12 @@ std::u16string FileNameBox::FilePathBody() {
   return CheckName() ? StripExtension(box().Text()) : u"";
 }
 
-std::u16string FileNameBox::FileBody() { return CheckName() ? StripExtension(FileTitle()) : u""; }
+std::u16string FileNameBox::FileBody() {
+  // FileTitle runs the check again, also when this check failed: its messages show twice.
+  const bool passed = CheckName();
+  const std::u16string title = FileTitle();
+  return passed ? StripExtension(title) : u"";
+}
 
 std::u16string FileNameBox::ShortFileName() {
   if (!CheckName()) return u"";

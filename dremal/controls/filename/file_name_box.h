@@ -48,7 +48,8 @@ class FileNameBox : public TextValueControl {
   void SetValidateAtLostFocus(bool v);
 
   // The parts of the text, cut by plain text positions. Each but FileDrive runs the name check
-  // first (FileBody twice) and is empty when it fails.
+  // first and is empty when it fails; FileBody runs it twice, passed or not (once itself, once
+  // through FileTitle), so a failing text shows its messages twice.
   std::u16string FileDrive();      // before the first colon
   std::u16string FilePath();       // before the last backslash
   std::u16string FileTitle();      // from the last backslash on, the backslash included
