@@ -1,8 +1,8 @@
 // Order entry: a small application on the Qt host, written with the controls' typed C++ API.
 // Quantity takes whole numbers, unit price and discount positive decimals within limits; the
-// total, right-aligned, is computed as they change. A SettingHandle keeps the entries in
-// qt_app.ini in the per-user configuration folder: loaded on start, saved when the window
-// closes.
+// total, right-aligned, is computed as they change; the attachment must name an existing file
+// (type it, or drop it from a file manager). A SettingHandle keeps the entries in qt_app.ini in
+// the per-user configuration folder: loaded on start, saved when the window closes.
 //
 //   qt_app                        the window; close it (or press OK) to save
 //   qt_app --screenshot FILE.png  shows the window, saves it as a picture, saves the entries
@@ -14,6 +14,7 @@
 #include <iostream>
 #include <string>
 
+#include "dremal/controls/filename/file_name_box.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/error.h"
 #include "dremal/host/qt/qt_form.h"
@@ -23,6 +24,7 @@
 
 namespace {
 
+using dremal::FileNameBox;
 using dremal::NumInputBox;
 using dremal::NumInputBoxR;
 using dremal::qt::QtPlainCommandButton;
@@ -34,16 +36,19 @@ constexpr float kBoxWidth = 2400, kBoxHeight = 390;
 
 Rect LabelRow(int row) { return {kLabelLeft, kFirstRow + 60 + row * kRowHeight, 1800, 300}; }
 Rect BoxRow(int row) { return {kBoxLeft, kFirstRow + row * kRowHeight, kBoxWidth, kBoxHeight}; }
+// The attachment's name is longer than a number: its box reaches the form's right margin.
+Rect AttachmentRow() { return {kBoxLeft, kFirstRow + 4 * kRowHeight, 3975, kBoxHeight}; }
 
 // The order: its entry fields, the computed total and the settings that outlive a run.
 class OrderForm {
  public:
   explicit OrderForm(dremal::qt::QtHost& host)
-      : form_(host.NewForm(u"frmOrder", 1200, 900, 6600, 2940)),
+      : form_(host.NewForm(u"frmOrder", 1200, 900, 6600, 3540)),
         quantity_(Entry(0, u"Quantity", u"txtQuantity")),
         price_(Entry(1, u"Unit price", u"txtUnitPrice")),
         discount_(Entry(2, u"Discount %", u"txtDiscount")),
         total_(form_.Place<NumInputBoxR>(u"txtTotal", BoxRow(3))),
+        attachment_(form_.Place<FileNameBox>(u"txtAttachment", AttachmentRow())),
         settings_(form_.Place<dremal::SettingHandle>(u"shOrder", Rect{4920, 1440, 240, 225})) {
     form_.SetCaption(u"Order entry");
     quantity_.SetMode(dremal::kModePlusInteger);
@@ -62,6 +67,10 @@ class OrderForm {
       box->Change.Connect([this] { UpdateTotal(); });
     }
     form_.Place<QtPlainLabel>(u"lblTotal", LabelRow(3)).SetCaption(u"Total");
+    form_.Place<QtPlainLabel>(u"lblAttachment", LabelRow(4)).SetCaption(u"Attachment");
+    attachment_.SetMode(dremal::kCheckExistsFileOnly);
+    attachment_.SetSectionName(u"Order");
+    attachment_.SetKeyName(u"Attachment");
     total_.SetMode(dremal::kModeFree);
     total_.SetEnabled(false);
     auto& ok = form_.Place<QtPlainCommandButton>(u"cmdOK", Rect{4920, kFirstRow, 1215, 495});
@@ -99,6 +108,7 @@ class OrderForm {
   NumInputBox& price_;
   NumInputBox& discount_;
   NumInputBoxR& total_;
+  FileNameBox& attachment_;
   dremal::SettingHandle& settings_;
 };
 
