@@ -5,14 +5,10 @@
 namespace dremal {
 
 void ValueControl::SetSectionName(std::u16string v) {
-  section_name_ = std::move(v);
-  Changed(u"SectionName");
+  SetField(section_name_, std::move(v), u"SectionName");
 }
 
-void ValueControl::SetKeyName(std::u16string v) {
-  key_name_ = std::move(v);
-  Changed(u"KeyName");
-}
+void ValueControl::SetKeyName(std::u16string v) { SetField(key_name_, std::move(v), u"KeyName"); }
 
 void ValueControl::RequireDesignTime() const {
   if (UserMode()) throw Error::Standard(kErrNotAtRunTime);
@@ -24,6 +20,7 @@ TextValueControl::TextValueControl(ControlSite& site, std::u16string widget_name
       box_(site.widgets().CreateTextBox(std::move(widget_name))),
       refresh_on_appearance_(refresh_on_appearance) {
   ForwardBoxEvents();
+  ValidateOnLostFocus();
 }
 
 void TextValueControl::ForwardBoxEvents() {
@@ -46,9 +43,13 @@ void TextValueControl::ForwardBoxEvents() {
   b.on_mouse_up = forward_mouse(MouseUp);
 }
 
-void TextValueControl::ValidateOnLostFocus(std::function<bool()> validate) {
-  box_->on_lost_focus = [this, validate = std::move(validate)] {
-    if (in_lost_focus_) return;
+// Leaving the box runs the check when ValidateAtLostFocus is true; when it fails the focus goes
+// back to the box. A lost focus that arrives while the control is still handling its own is left
+// alone, so that two boxes that both give the focus back do not hand it to each other without
+// end.
+void TextValueControl::ValidateOnLostFocus() {
+  box_->on_lost_focus = [this] {
+    if (!validate_at_lost_focus_ || in_lost_focus_) return;
     in_lost_focus_ = true;
     struct Reset {
       bool& flag;
@@ -56,8 +57,19 @@ void TextValueControl::ValidateOnLostFocus(std::function<bool()> validate) {
     } reset{in_lost_focus_};
     // A box that was disabled or hidden while it had the focus cannot take it back (its
     // SetFocus would raise out of the host's focus change); the user has seen the box.
-    if (!validate() && box_->Enabled() && box_->Visible()) box_->SetFocus();
+    if (!Validate() && box_->Enabled() && box_->Visible()) box_->SetFocus();
   };
+}
+
+void TextValueControl::SetValue(std::u16string v) {
+  box_->SetText(std::move(v));
+  Changed(u"Value");
+}
+
+void TextValueControl::SetDefaultValue(std::u16string v) {
+  RequireDesignTime();
+  SetField(default_value_, std::move(v), u"DefaultValue");
+  SetValue(default_value_);
 }
 
 void TextValueControl::Cls() { box_->SetText(u""); }

@@ -6,19 +6,20 @@
 //
 // TextValueControl is a value control whose child is one text box: the appearance and text
 // properties pass through to the box (reading returns the box's value; setting sets the box
-// and calls PropertyChanged with the property's name). It raises the box's events as its own
-// (Change 1 to MouseUp 9, mouse coordinates in the container's scale), and keeps the text
-// controls' Cls, Store and Restore.
+// and calls PropertyChanged with the property's name). Its value is the box's text. It raises
+// the box's events as its own (Change 1 to MouseUp 9, mouse coordinates in the container's
+// scale), keeps the text controls' DefaultValue, Cls, Store and Restore, and runs the control's
+// own check (Validate) for Cancel, ValidateValue and, with ValidateAtLostFocus, on leaving the
+// box.
 //
 //   class MyBox : public TextValueControl {
 //     MyBox(ControlSite& s) : TextValueControl(s, u"txtInput", false) {
 //       box().on_key_press = [this](int16_t& k) { if (k == 13) k = 0; KeyPress(k); };
-//       ValidateOnLostFocus([this] { return Check(); });
 //     }
+//     bool Validate() override { return !box().Text().empty(); }
 //   };
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,13 @@ class ValueControl : public Control {
   void RequireDesignTime() const;
   bool UserMode() const { return site().ambient().UserMode(); }
   void Changed(std::u16string_view property) { site().PropertyChanged(property); }
+
+  // Stores `v` in `field` and notifies `property`: the setter of a plain stored field.
+  template <class T>
+  void SetField(T& field, T v, std::u16string_view property) {
+    field = std::move(v);
+    Changed(property);
+  }
 
   std::u16string section_name_;
   std::u16string key_name_;
@@ -74,6 +82,22 @@ class TextValueControl : public ValueControl {
   std::u16string SelText() const { return box_->SelText(); }
   void SetSelText(std::u16string v);
 
+  std::u16string Value() const { return Text(); }
+  // Gives the box the text and notifies "Value" (a control may notify more); checks nothing.
+  virtual void SetValue(std::u16string v);
+  std::u16string DefaultValue() const { return default_value_; }
+  // Design time only (Error 382 at run time, nothing changes); also shows the new value through
+  // SetValue.
+  void SetDefaultValue(std::u16string v);
+  bool ValidateAtLostFocus() const { return validate_at_lost_focus_; }
+  void SetValidateAtLostFocus(bool v) {
+    SetField(validate_at_lost_focus_, v, u"ValidateAtLostFocus");
+  }
+  // Runs the control's check and returns its negation (for the host's validate event).
+  bool Cancel() { return !Validate(); }
+  // Runs the control's check and returns its result.
+  bool ValidateValue() { return Validate(); }
+
   // The text becomes empty / the stored value (its text; empty before any Store), set on the
   // box directly: nothing is notified, the box raises Change when the text differs.
   void Cls();
@@ -105,11 +129,8 @@ class TextValueControl : public ValueControl {
  protected:
   TextBox& box() const { return *box_; }
 
-  // When the box loses the focus, runs `validate`; when it returns false the focus goes back to
-  // the box. A lost focus that arrives while the control is still handling its own is left
-  // alone, so that two boxes that both give the focus back do not hand it to each other
-  // without end; a box disabled or hidden meanwhile is not given the focus.
-  void ValidateOnLostFocus(std::function<bool()> validate);
+  // The control's check of its text (messages included): true when the text is acceptable.
+  virtual bool Validate() = 0;
 
   // Reads "BackColor", "Enabled", "ForeColor" and "IMEMode" into the box, in that order.
   void ReadBoxAppearance(const PropertyBag& bag, int32_t ime_mode_default);
@@ -121,6 +142,13 @@ class TextValueControl : public ValueControl {
  private:
   void AppearanceChanged(std::u16string_view property);
   void ForwardBoxEvents();
+  void ValidateOnLostFocus();
+
+ protected:
+  std::u16string default_value_;
+  bool validate_at_lost_focus_ = true;
+
+ private:
   std::unique_ptr<TextBox> box_;
   bool refresh_on_appearance_;
   bool in_lost_focus_ = false;  // the box's LostFocus is being handled

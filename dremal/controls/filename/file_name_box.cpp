@@ -122,7 +122,6 @@ FileNameBox::FileNameBox(ControlSite& host_site)
   b.Move(0, 0, kDesignBoxWidth, kDesignBoxHeight);
   b.on_key_press = [this](int16_t& key_ascii) { FilterKeyPress(key_ascii); };
   b.on_files_dropped = [this](const std::vector<std::u16string>& files) { DropFiles(files); };
-  ValidateOnLostFocus([this] { return !validate_at_lost_focus_ || CheckName(); });
 }
 
 const ControlClass& FileNameBox::Class() {
@@ -144,16 +143,8 @@ const MemberTable& FileNameBox::Table() {
 // --- properties -----------------------------------------------------------------------
 
 void FileNameBox::SetValue(std::u16string v) {
-  box().SetText(std::move(v));
-  Changed(u"Value");
+  TextValueControl::SetValue(std::move(v));
   Changed(u"Text");
-}
-
-void FileNameBox::SetDefaultValue(std::u16string v) {
-  RequireDesignTime();
-  default_value_ = std::move(v);
-  Changed(u"DefaultValue");
-  SetValue(default_value_);
 }
 
 void FileNameBox::SetMaxLength(int32_t v) {
@@ -161,20 +152,8 @@ void FileNameBox::SetMaxLength(int32_t v) {
   Changed(u"MaxLength");
 }
 
-void FileNameBox::SetMessageShow(bool v) {
-  message_show_ = v;
-  Changed(u"MessageShow");
-}
-
-void FileNameBox::SetMode(int32_t v) {
-  mode_ = v;
-  Changed(u"Mode");
-}
-
-void FileNameBox::SetValidateAtLostFocus(bool v) {
-  validate_at_lost_focus_ = v;
-  Changed(u"ValidateAtLostFocus");
-}
+void FileNameBox::SetMessageShow(bool v) { SetField(message_show_, v, u"MessageShow"); }
+void FileNameBox::SetMode(int32_t v) { SetField(mode_, v, u"Mode"); }
 
 // --- decomposition --------------------------------------------------------------------
 
@@ -242,8 +221,6 @@ std::u16string FileNameBox::LongFileName() {
 // --- methods --------------------------------------------------------------------------
 
 void FileNameBox::RestoreDefault() { box().SetText(default_value_); }
-bool FileNameBox::Cancel() { return !CheckName(); }
-bool FileNameBox::ValidateValue() { return CheckName(); }
 
 // --- user input -----------------------------------------------------------------------
 

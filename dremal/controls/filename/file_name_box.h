@@ -31,11 +31,8 @@ class FileNameBox : public TextValueControl {
   static const MessageCatalog& Catalog() { return FileNameCatalog(); }
 
   // The value is the text; setting it notifies "Value", then "Text", and checks nothing.
-  std::u16string Value() const { return Text(); }
-  void SetValue(std::u16string v);
-  std::u16string DefaultValue() const { return default_value_; }
-  // Design time only (Error 382 at run time, nothing changes); also shows the new value.
-  void SetDefaultValue(std::u16string v);
+  // DefaultValue (design time only) and ValidateAtLostFocus are the text controls' own.
+  void SetValue(std::u16string v) override;
   // 0 = no limit; Error 380 for a negative value (the box's own).
   int32_t MaxLength() const { return box().MaxLength(); }
   void SetMaxLength(int32_t v);
@@ -44,8 +41,6 @@ class FileNameBox : public TextValueControl {
   // CheckExistsMode, stored as set: no range check.
   int32_t Mode() const { return mode_; }
   void SetMode(int32_t v);
-  bool ValidateAtLostFocus() const { return validate_at_lost_focus_; }
-  void SetValidateAtLostFocus(bool v);
 
   // The parts of the text, cut by plain text positions. Each but FileDrive runs the name check
   // first and is empty when it fails; FileBody runs it twice, passed or not (once itself, once
@@ -63,12 +58,9 @@ class FileNameBox : public TextValueControl {
   // for a relative name, relative as given; empty when a component is not found.
   std::u16string LongFileName();
 
-  // Cls, Refresh, Store and Restore are the text controls' own (TextValueControl).
+  // Cls, Refresh, Store, Restore, Cancel and ValidateValue are the text controls' own
+  // (TextValueControl); the last two run the name check.
   void RestoreDefault();
-  // Runs the name check and returns its negation (for the host's validate event).
-  bool Cancel();
-  // Runs the name check and returns its result.
-  bool ValidateValue();
 
   void InitProperties() override;
   void ReadProperties(const PropertyBag& bag) override;
@@ -76,6 +68,7 @@ class FileNameBox : public TextValueControl {
   void Resize() override;
 
  private:
+  bool Validate() override { return CheckName(); }
   bool CheckName();
   // The 1-based position of the last `c` in the text, after a name check that passed; 0 when
   // the check fails, the text is empty or holds no `c`.
@@ -83,10 +76,8 @@ class FileNameBox : public TextValueControl {
   void FilterKeyPress(int16_t& key_ascii);
   void DropFiles(const std::vector<std::u16string>& files);
 
-  std::u16string default_value_;
   bool message_show_ = true;
   int32_t mode_ = kCheckExistsNoCheck;
-  bool validate_at_lost_focus_ = true;
 };
 
 }  // namespace dremal

@@ -137,7 +137,6 @@ NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
     KeyDown(key_code, shift);
   };
   b.on_key_press = [this](int16_t& key_ascii) { FilterKeyPress(key_ascii); };
-  ValidateOnLostFocus([this] { return !validate_at_lost_focus_ || ValidateInput(); });
 }
 
 const ControlClass& NumInputBox::Class() {
@@ -176,22 +175,7 @@ const MessageCatalog& NumInputBox::Catalog() { return kCatalog; }
 
 // --- properties -----------------------------------------------------------------------
 
-void NumInputBox::SetValue(std::u16string v) {
-  box().SetText(std::move(v));
-  Changed(u"Value");
-}
-
-void NumInputBox::SetDefaultValue(std::u16string v) {
-  RequireDesignTime();
-  default_value_ = std::move(v);
-  Changed(u"DefaultValue");
-  SetValue(default_value_);
-}
-
-void NumInputBox::SetLimitCheck(bool v) {
-  limit_check_ = v;
-  Changed(u"LimitCheck");
-}
+void NumInputBox::SetLimitCheck(bool v) { SetField(limit_check_, v, u"LimitCheck"); }
 
 void NumInputBox::SetLowerLimit(double v) {
   if (v <= upper_limit_) {
@@ -220,31 +204,13 @@ void NumInputBox::SetMode(int32_t v) {
   Changed(u"Mode");
 }
 
-void NumInputBox::SetMustEnter(bool v) {
-  must_enter_ = v;
-  Changed(u"MustEnter");
-}
-
-void NumInputBox::SetMustEnterColor(Color c) {
-  must_enter_color_ = c;
-  Changed(u"MustEnterColor");
-}
-
-void NumInputBox::SetValidateAtLostFocus(bool v) {
-  validate_at_lost_focus_ = v;
-  Changed(u"ValidateAtLostFocus");
-}
-
-void NumInputBox::SetErrBase(int32_t v) {
-  err_base_ = v;
-  Changed(u"ErrBase");
-}
+void NumInputBox::SetMustEnter(bool v) { SetField(must_enter_, v, u"MustEnter"); }
+void NumInputBox::SetMustEnterColor(Color c) { SetField(must_enter_color_, c, u"MustEnterColor"); }
+void NumInputBox::SetErrBase(int32_t v) { SetField(err_base_, v, u"ErrBase"); }
 
 // --- methods --------------------------------------------------------------------------
 
 void NumInputBox::RestoreDefault() { SetValue(default_value_); }
-bool NumInputBox::Cancel() { return !ValidateInput(); }
-bool NumInputBox::ValidateValue() { return ValidateInput(); }
 
 void NumInputBox::UpdateMustEnterColor() {
   if (must_enter_) {

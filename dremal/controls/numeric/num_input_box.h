@@ -37,12 +37,7 @@ class NumInputBox : public TextValueControl {
   const MemberTable& Members() const override { return Table(); }
   static const MessageCatalog& Catalog();
 
-  // The value is the text; setting it calls PropertyChanged("Value") and checks nothing.
-  std::u16string Value() const { return Text(); }
-  void SetValue(std::u16string v);
-  std::u16string DefaultValue() const { return default_value_; }
-  // Design time only (Error 382 at run time); also shows the new value.
-  void SetDefaultValue(std::u16string v);
+  // Value, DefaultValue and ValidateAtLostFocus are the text controls' own (TextValueControl).
   bool LimitCheck() const { return limit_check_; }
   void SetLimitCheck(bool v);
   double LowerLimit() const { return lower_limit_; }
@@ -58,8 +53,6 @@ class NumInputBox : public TextValueControl {
   void SetMustEnter(bool v);
   Color MustEnterColor() const { return must_enter_color_; }
   void SetMustEnterColor(Color c);
-  bool ValidateAtLostFocus() const { return validate_at_lost_focus_; }
-  void SetValidateAtLostFocus(bool v);
   int32_t ErrBase() const { return err_base_; }
   void SetErrBase(int32_t v);
   bool ErrFlag() const { return err_flag_; }
@@ -74,12 +67,9 @@ class NumInputBox : public TextValueControl {
   int16_t ValInt();
   int32_t ValLng();
 
-  // Cls, Refresh, Store and Restore are the text controls' own (TextValueControl).
+  // Cls, Refresh, Store, Restore, Cancel and ValidateValue are the text controls' own
+  // (TextValueControl); the last two run the validation.
   void RestoreDefault();
-  // Runs the validation and returns its negation (for the host's validate event).
-  bool Cancel();
-  // Runs the validation and returns its result.
-  bool ValidateValue();
 
   void InitProperties() override;
   void ReadProperties(const PropertyBag& bag) override;
@@ -91,6 +81,7 @@ class NumInputBox : public TextValueControl {
 
  private:
   void UpdateMustEnterColor();
+  bool Validate() override { return ValidateInput(); }
   bool ValidateInput();
   void FilterKeyPress(int16_t& key_ascii);
   void ClipboardKeys(int16_t key_code, int16_t shift);
@@ -98,14 +89,12 @@ class NumInputBox : public TextValueControl {
   [[noreturn]] void RaisePlatformError(const Error& e);
   const std::u16string& ErrorSource() const;
 
-  std::u16string default_value_;
   bool limit_check_ = false;
   double lower_limit_ = 0;
   double upper_limit_ = 0;
   int32_t mode_ = kModePlusMinusDecimal;
   bool must_enter_ = false;
   Color must_enter_color_ = 255;
-  bool validate_at_lost_focus_ = true;
   int32_t err_base_ = kDefaultErrBase;
   bool err_flag_ = false;
   Color normal_back_color_ = 0x80000005;
