@@ -111,11 +111,15 @@ TEST_F(FileNameCheckTest, PartsOfAHugeNameAreEmpty) {
   std::u16string huge = u"C:";
   while (huge.size() < 32767) huge += u"\\dir.x";
   box_->SetText(huge);
-  for (auto part : {&FileNameBox::FilePath, &FileNameBox::FileTitle, &FileNameBox::FileExtension,
-                    &FileNameBox::FileName, &FileNameBox::FilePathBody, &FileNameBox::FileBody,
-                    &FileNameBox::ShortFileName, &FileNameBox::LongFileName}) {
-    EXPECT_EQ((box_->*part)(), u"");
-  }
+  FileNameBox& b = *box_;
+  EXPECT_EQ(b.FilePath(), u"");
+  EXPECT_EQ(b.FileTitle(), u"");
+  EXPECT_EQ(b.FileExtension(), u"");
+  EXPECT_EQ(b.FileName(), u"");
+  EXPECT_EQ(b.FilePathBody(), u"");
+  EXPECT_EQ(b.FileBody(), u"");
+  EXPECT_EQ(b.ShortFileName(), u"");
+  EXPECT_EQ(b.LongFileName(), u"");
   EXPECT_EQ(box_->FileDrive(), u"C");
   EXPECT_TRUE(boxes_.empty());
 }
