@@ -5,6 +5,7 @@
 #include "dremal/controls/filename/file_name_box.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/text.h"
+#include "dremal/utilities/form_handle.h"
 #include "dremal/utilities/setting_handle.h"
 
 namespace dremal {
@@ -12,6 +13,7 @@ namespace dremal {
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
       FileNameBox::Class(),
+      FormHandle::Class(),
       NumInputBox::Class(),
       SettingHandle::Class(),
       NumInputBoxR::Class(),

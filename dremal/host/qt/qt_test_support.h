@@ -214,5 +214,6 @@ std::unique_ptr<QObject> NewTextBoxTest();
 std::unique_ptr<QObject> NewNumInputBoxTest();
 std::unique_ptr<QObject> NewSettingHandleTest();
 std::unique_ptr<QObject> NewFileNameBoxTest();
+std::unique_ptr<QObject> NewFormHandleTest();
 
 }  // namespace dremal::qt::testing
