@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dremal/framework/font.h"
+#include "dremal/framework/text.h"
 
 namespace dremal {
 namespace {
@@ -44,6 +45,52 @@ TEST(PropertyBagTest, FontIsStoredUnlessItLooksLikeTheDefault) {
   const FontPtr bold = Font::Make(u"Sans Serif", 9, true);
   bag.WriteProperty(u"Font", Variant::FromFont(bold), Variant::FromFont(ambient));
   EXPECT_EQ(bag.ReadProperty(u"font", Variant()).ToFont(), bold);
+}
+
+// Small bags are scanned, larger ones indexed: both keep every other key found after one is
+// removed.
+TEST(PropertyBagTest, RemovingAKeyKeepsTheOthersFound) {
+  for (const int keys : {4, 40}) {
+    SCOPED_TRACE(keys);
+    PropertyBag bag;
+    const auto key = [](int i) { return u"K" + FromUtf8(std::to_string(i)); };
+    for (int i = 0; i < keys; ++i) bag.Put(key(i), Variant::Int32(i + 1));
+    bag.WriteProperty(u"k1", Variant::Int32(0), Variant::Int32(0));  // the default: removed
+    bag.Put(u"New", Variant::Int32(-1));
+    ASSERT_EQ(bag.entries().size(), static_cast<size_t>(keys));
+    EXPECT_FALSE(bag.Contains(u"K1"));
+    for (int i = 0; i < keys; ++i) {
+      if (i != 1) {
+        EXPECT_EQ(bag.ReadProperty(key(i), Variant()), Variant::Int32(i + 1));
+      }
+    }
+    EXPECT_EQ(bag.ReadProperty(u"NEW", Variant()), Variant::Int32(-1));
+    bag.Put(u"k2", Variant::Int32(30));  // replaces in place, keeps the first spelling
+    EXPECT_EQ(bag.entries()[1].key, u"K2");
+    EXPECT_EQ(bag.entries()[1].value, Variant::Int32(30));
+  }
+}
+
+TEST(PropertyBagTest, LastReadKeyIsTheLatestKeyFound) {
+  PropertyBag bag;
+  bag.Put(u"MaxLength", Variant::Int32(-5));
+  EXPECT_EQ(bag.last_read_key(), u"");
+  (void)bag.ReadProperty(u"maxlength", Variant());
+  (void)bag.ReadProperty(u"Absent", Variant());  // not found: the latest found key stays
+  EXPECT_EQ(bag.last_read_key(), u"MaxLength");
+}
+
+// Many keys stay fast to write and find: a scan per key would take minutes here.
+TEST(PropertyBagTest, TwoHundredThousandKeys) {
+  constexpr int kKeys = 200000;
+  PropertyBag bag;
+  for (int i = 0; i < kKeys; ++i) bag.Put(u"Key" + FromUtf8(std::to_string(i)), Variant::Int32(i));
+  PropertyBag copy = bag;
+  int64_t sum = 0;
+  for (int i = 0; i < kKeys; ++i)
+    sum += copy.ReadProperty(u"KEY" + FromUtf8(std::to_string(i)), Variant()).ToInt32();
+  EXPECT_EQ(sum, int64_t{kKeys} * (kKeys - 1) / 2);
+  EXPECT_EQ(copy.entries().size(), static_cast<size_t>(kKeys));
 }
 
 }  // namespace

@@ -31,16 +31,9 @@ void TextValueControl::ForwardBoxEvents() {
   b.on_key_down = [this](int16_t& key_code, int16_t& shift) { KeyDown(key_code, shift); };
   b.on_key_press = [this](int16_t& key_ascii) { KeyPress(key_ascii); };
   b.on_key_up = [this](int16_t& key_code, int16_t& shift) { KeyUp(key_code, shift); };
-  const auto forward_mouse = [this](Event<int16_t, int16_t, float, float>& event) {
-    return [this, &event](int16_t& button, int16_t& shift, float& x, float& y) {
-      float cx = x, cy = y;
-      site().ScaleToContainer(cx, cy);
-      event(button, shift, cx, cy);
-    };
-  };
-  b.on_mouse_down = forward_mouse(MouseDown);
-  b.on_mouse_move = forward_mouse(MouseMove);
-  b.on_mouse_up = forward_mouse(MouseUp);
+  b.on_mouse_down = RaiseMouse(MouseDown);
+  b.on_mouse_move = RaiseMouse(MouseMove);
+  b.on_mouse_up = RaiseMouse(MouseUp);
 }
 
 // Leaving the box runs the check when ValidateAtLostFocus is true; when it fails the focus goes
@@ -72,33 +65,37 @@ void TextValueControl::SetDefaultValue(std::u16string v) {
   SetValue(default_value_);
 }
 
+void TextValueControl::InitTextValueFields() {
+  default_value_.clear();
+  key_name_.clear();
+  section_name_.clear();
+  validate_at_lost_focus_ = kFirstValidateAtLostFocus;
+}
+
 void TextValueControl::Cls() { box_->SetText(u""); }
 void TextValueControl::Restore() { box_->SetText(stored_value_.ToText()); }
 void TextValueControl::Store() { stored_value_ = Variant::Text(box_->Text()); }
 void TextValueControl::Refresh() { site().Refresh(); }
 
 void TextValueControl::ReadBoxAppearance(const PropertyBag& bag, int32_t ime_mode_default) {
-  box_->SetBackColor(ValueTraits<Color>::From(
-      bag.ReadProperty(u"BackColor", ValueTraits<Color>::To(kColorWindowBackground))));
-  box_->SetEnabled(bag.ReadProperty(u"Enabled", Variant::Bool(true)).ToBool());
-  box_->SetForeColor(ValueTraits<Color>::From(
-      bag.ReadProperty(u"ForeColor", ValueTraits<Color>::To(kColorWindowText))));
+  box_->SetBackColor(ReadSaved(bag, u"BackColor", kColorWindowBackground));
+  box_->SetEnabled(ReadSaved(bag, u"Enabled", true));
+  box_->SetForeColor(ReadSaved(bag, u"ForeColor", kColorWindowText));
   box_->SetIMEMode(bag.ReadProperty(u"IMEMode", Variant::Int32(ime_mode_default)).ToInt16());
 }
 
 FontPtr TextValueControl::ReadFont(const PropertyBag& bag) const {
-  const Variant f = bag.ReadProperty(u"Font", Variant());
-  return f.IsEmpty() ? site().ambient().Font()->Clone() : f.ToFont();
+  const Variant saved = bag.ReadProperty(u"Font", Variant());
+  return saved.IsEmpty() ? site().ambient().Font()->Clone() : saved.ToFont();
 }
 
 void TextValueControl::WriteBoxAppearance(PropertyBag& bag, int32_t ime_mode_default) const {
-  const auto color = [](Color c) { return ValueTraits<Color>::To(c); };
-  bag.WriteProperty(u"BackColor", color(box_->BackColor()), color(kColorWindowBackground));
-  bag.WriteProperty(u"Enabled", Variant::Bool(box_->Enabled()), Variant::Bool(true));
+  WriteSaved(bag, u"BackColor", box_->BackColor(), kColorWindowBackground);
+  WriteSaved(bag, u"Enabled", box_->Enabled(), true);
   bag.WriteProperty(u"Font", Variant::FromFont(box_->Font()),
                     Variant::FromFont(site().ambient().Font()));
-  bag.WriteProperty(u"ForeColor", color(box_->ForeColor()), color(kColorWindowText));
-  bag.WriteProperty(u"IMEMode", Variant::Int32(box_->IMEMode()), Variant::Int32(ime_mode_default));
+  WriteSaved(bag, u"ForeColor", box_->ForeColor(), kColorWindowText);
+  WriteSaved(bag, u"IMEMode", box_->IMEMode(), ime_mode_default);
 }
 
 void TextValueControl::AppearanceChanged(std::u16string_view property) {
@@ -159,8 +156,7 @@ void TextValueControl::SetSelText(std::u16string v) {
 }
 
 Widget* TextValueControl::FindWidget(std::u16string_view name, std::optional<int16_t> index) {
-  if (!index && EqualsIgnoreCase(name, box_->Name())) return box_.get();
-  return nullptr;
+  return MatchWidget(name, index, {box_.get()});
 }
 
 }  // namespace dremal

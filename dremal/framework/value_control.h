@@ -18,6 +18,16 @@
 //     }
 //     bool Validate() override { return !box().Text().empty(); }
 //   };
+//
+// The member rows these controls share are written once, each group in the order the controls
+// declare it; a control's table adds its own rows around them:
+//
+//   MemberTableBuilder<NumInputBox> b(u"NumInputBox");
+//   AddTextAppearanceRows(b);                                  // BackColor ... MaxLength
+//   AddTextValueRows(b, &NumInputBox::Value, &NumInputBox::SetValue);    // Text ... SelText
+//   AddStoredValueRows(b, &NumInputBox::DefaultValue, &NumInputBox::SetDefaultValue);
+//   AddTextValueMethods(b, &NumInputBox::RestoreDefault);   // Cls ... ValidateValue
+//   AddTextBoxEvents(b);                                       // Change ... MouseUp
 #pragma once
 
 #include <memory>
@@ -112,25 +122,26 @@ class TextValueControl : public ValueControl {
 
   // The box's events, raised as the control's own. Until the control installs handlers of its
   // own, the box's Change and KeyDown raise Change and KeyDown, and KeyPress raises KeyPress.
-  Event<> Change{*this, 1};
-  Event<> Click{*this, 2};
-  Event<> DblClick{*this, 3};
-  Event<int16_t, int16_t> KeyDown{*this, 4};
-  Event<int16_t> KeyPress{*this, 5};
-  Event<int16_t, int16_t> KeyUp{*this, 6};
-  Event<int16_t, int16_t, float, float> MouseDown{*this, 7};
-  Event<int16_t, int16_t, float, float> MouseMove{*this, 8};
-  Event<int16_t, int16_t, float, float> MouseUp{*this, 9};
-
-  // Declares the nine events above, in their order, in a class's member table.
-  template <class C>
-  static void AddBoxEvents(MemberTableBuilder<C>& b);
+  NumberedEvent<1> Change{*this};
+  NumberedEvent<2> Click{*this};
+  NumberedEvent<3> DblClick{*this};
+  NumberedEvent<4, int16_t, int16_t> KeyDown{*this};                  // KeyCode, Shift
+  NumberedEvent<5, int16_t> KeyPress{*this};                          // KeyAscii
+  NumberedEvent<6, int16_t, int16_t> KeyUp{*this};                    // KeyCode, Shift
+  NumberedEvent<7, int16_t, int16_t, float, float> MouseDown{*this};  // Button, Shift, X, Y
+  NumberedEvent<8, int16_t, int16_t, float, float> MouseMove{*this};
+  NumberedEvent<9, int16_t, int16_t, float, float> MouseUp{*this};
 
  protected:
   TextBox& box() const { return *box_; }
 
   // The control's check of its text (messages included): true when the text is acceptable.
   virtual bool Validate() = 0;
+
+  // The first value, and the saved default, of ValidateAtLostFocus (DefaultValue's is empty).
+  static constexpr bool kFirstValidateAtLostFocus = true;
+  // DefaultValue, KeyName and SectionName empty, ValidateAtLostFocus true: their first values.
+  void InitTextValueFields();
 
   // Reads "BackColor", "Enabled", "ForeColor" and "IMEMode" into the box, in that order.
   void ReadBoxAppearance(const PropertyBag& bag, int32_t ime_mode_default);
@@ -146,7 +157,7 @@ class TextValueControl : public ValueControl {
 
  protected:
   std::u16string default_value_;
-  bool validate_at_lost_focus_ = true;
+  bool validate_at_lost_focus_ = kFirstValidateAtLostFocus;
 
  private:
   std::unique_ptr<TextBox> box_;
@@ -154,26 +165,68 @@ class TextValueControl : public ValueControl {
   bool in_lost_focus_ = false;  // the box's LostFocus is being handled
 };
 
+// BackColor, ForeColor, Font, Enabled, IMEMode (an enumeration) and MaxLength of the text box.
 template <class C>
-void TextValueControl::AddBoxEvents(MemberTableBuilder<C>& b) {
-  const auto key_args = [] {
-    return std::vector<ParamInfo>{RefArg(u"KeyCode", ValueType::kInt16),
-                                  RefArg(u"Shift", ValueType::kInt16)};
-  };
-  const auto mouse_args = [] {
-    return std::vector<ParamInfo>{
-        RefArg(u"Button", ValueType::kInt16), RefArg(u"Shift", ValueType::kInt16),
-        RefArg(u"X", ValueType::kSingle), RefArg(u"Y", ValueType::kSingle)};
-  };
-  b.Event(u"Change", 1)
-      .Event(u"Click", 2)
-      .Event(u"DblClick", 3)
-      .Event(u"KeyDown", 4, key_args())
-      .Event(u"KeyPress", 5, {RefArg(u"KeyAscii", ValueType::kInt16)})
-      .Event(u"KeyUp", 6, key_args())
-      .Event(u"MouseDown", 7, mouse_args())
-      .Event(u"MouseMove", 8, mouse_args())
-      .Event(u"MouseUp", 9, mouse_args());
+MemberTableBuilder<C>& AddTextAppearanceRows(MemberTableBuilder<C>& b) {
+  using T = TextValueControl;
+  return b.Property(u"BackColor", &T::BackColor, &T::SetBackColor)
+      .Property(u"ForeColor", &T::ForeColor, &T::SetForeColor)
+      .Property(u"Font", &T::Font, &T::SetFont)
+      .Property(u"Enabled", &T::Enabled, &T::SetEnabled)
+      .Property(u"IMEMode", &T::IMEMode, &T::SetIMEMode)
+      .As(ValueType::kEnum)
+      .Property(u"MaxLength", &T::MaxLength, &T::SetMaxLength);
+}
+
+// Text, the control's own Value, SelStart, SelLength and SelText, all hidden.
+template <class C, class Get, class Set>
+MemberTableBuilder<C>& AddTextValueRows(MemberTableBuilder<C>& b, Get value, Set set_value) {
+  using T = TextValueControl;
+  return b.Property(u"Text", &T::Text, &T::SetText)
+      .Hidden()
+      .Property(u"Value", value, set_value)
+      .Hidden()
+      .Property(u"SelStart", &T::SelStart, &T::SetSelStart)
+      .Hidden()
+      .Property(u"SelLength", &T::SelLength, &T::SetSelLength)
+      .Hidden()
+      .Property(u"SelText", &T::SelText, &T::SetSelText)
+      .Hidden();
+}
+
+// The control's own DefaultValue, then KeyName and SectionName: the stored-value contract's
+// saved members.
+template <class C, class Get, class Set>
+MemberTableBuilder<C>& AddStoredValueRows(MemberTableBuilder<C>& b, Get default_value,
+                                          Set set_default_value) {
+  using T = ValueControl;
+  return b.Property(u"DefaultValue", default_value, set_default_value)
+      .Property(u"KeyName", &T::KeyName, &T::SetKeyName)
+      .Property(u"SectionName", &T::SectionName, &T::SetSectionName);
+}
+
+// Cls, Refresh, Store, Restore, the control's own RestoreDefault, Cancel and ValidateValue.
+template <class C, class F>
+MemberTableBuilder<C>& AddTextValueMethods(MemberTableBuilder<C>& b, F restore_default) {
+  using T = TextValueControl;
+  return b.Method(u"Cls", &T::Cls)
+      .Method(u"Refresh", &T::Refresh)
+      .Method(u"Store", &T::Store)
+      .Method(u"Restore", &T::Restore)
+      .Method(u"RestoreDefault", restore_default)
+      .Method(u"Cancel", &T::Cancel)
+      .Method(u"ValidateValue", &T::ValidateValue);
+}
+
+// The box's events, Change (1) to MouseUp (9), in their order.
+template <class C>
+MemberTableBuilder<C>& AddTextBoxEvents(MemberTableBuilder<C>& b) {
+  using T = TextValueControl;
+  return b.Event(u"Change", &T::Change)
+      .Event(u"Click", &T::Click)
+      .Event(u"DblClick", &T::DblClick)
+      .KeyEvents(&T::KeyDown, &T::KeyPress, &T::KeyUp)
+      .MouseEvents(&T::MouseDown, &T::MouseMove, &T::MouseUp);
 }
 
 }  // namespace dremal

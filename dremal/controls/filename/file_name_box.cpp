@@ -14,6 +14,9 @@ constexpr float kDesignWidth = 3675, kDesignHeight = 735;        // the control
 constexpr float kDesignBoxWidth = 3495, kDesignBoxHeight = 495;  // txtInput
 constexpr int32_t kToolboxPicture = 30012;
 constexpr int32_t kDesignIMEMode = 0;
+constexpr int32_t kDesignMaxLength = 0;  // no limit
+// The first values and saved defaults of the control's own fields.
+const FileNameBoxFields kFirst;
 constexpr int16_t kKeyAsciiEnter = 13;
 constexpr char16_t kBackslash = u'\\';
 // The buffer the short form is read into: its narrow form and a NUL must fit.
@@ -94,23 +97,15 @@ MemberTable BuildTable() {
       .Hidden()
       .Property(u"ValidateAtLostFocus", &T::ValidateAtLostFocus, &T::SetValidateAtLostFocus)
       .Property(u"Value", &T::Value, &T::SetValue)
-      .Hidden()
-      .Method(u"Cls", &T::Cls)
-      .Method(u"Refresh", &T::Refresh)
-      .Method(u"Store", &T::Store)
-      .Method(u"Restore", &T::Restore)
-      .Method(u"RestoreDefault", &T::RestoreDefault)
-      .Method(u"Cancel", &T::Cancel)
-      .Method(u"ValidateValue", &T::ValidateValue);
-  TextValueControl::AddBoxEvents(b);
-  // Declared and never raised.
-  b.Event(u"OLEDragDrop", 10,
-          {RefArg(u"Data", ValueType::kObject), RefArg(u"Effect", ValueType::kInt32),
-           RefArg(u"Button", ValueType::kInt16), RefArg(u"Shift", ValueType::kInt16),
-           RefArg(u"X", ValueType::kSingle), RefArg(u"Y", ValueType::kSingle)})
-      .Event(u"InitProperties", 11)
-      .Event(u"ReadProperties", 12, {RefArg(u"PropBag", ValueType::kObject)})
-      .Event(u"WriteProperties", 13, {RefArg(u"PropBag", ValueType::kObject)});
+      .Hidden();
+  AddTextValueMethods(b, &T::RestoreDefault);
+  // OLEDragDrop and the persistence events are declared and never raised.
+  AddTextBoxEvents(b)
+      .Event(u"OLEDragDrop", 10,
+             {RefArg(u"Data", ValueType::kObject), RefArg(u"Effect", ValueType::kInt32),
+              RefArg(u"Button", ValueType::kInt16), RefArg(u"Shift", ValueType::kInt16),
+              RefArg(u"X", ValueType::kSingle), RefArg(u"Y", ValueType::kSingle)})
+      .PersistenceEvents(11);
   return b.Build();
 }
 
@@ -125,13 +120,14 @@ FileNameBox::FileNameBox(ControlSite& host_site)
 }
 
 const ControlClass& FileNameBox::Class() {
-  static const ControlClass c{u"FileNameBox",
-                              kDesignWidth,
-                              kDesignHeight,
-                              kToolboxPicture,
-                              false,
-                              [](ControlSite& s) { return std::make_unique<FileNameBox>(s); },
-                              &FileNameBox::Table};
+  static const ControlClass c{
+      .name = u"FileNameBox",
+      .design_width = kDesignWidth,
+      .design_height = kDesignHeight,
+      .toolbox_picture = kToolboxPicture,
+      .create = MakeControl<FileNameBox>,
+      .members = &FileNameBox::Table,
+  };
   return c;
 }
 
@@ -152,14 +148,14 @@ void FileNameBox::SetMaxLength(int32_t v) {
   Changed(u"MaxLength");
 }
 
-void FileNameBox::SetMessageShow(bool v) { SetField(message_show_, v, u"MessageShow"); }
-void FileNameBox::SetMode(int32_t v) { SetField(mode_, v, u"Mode"); }
+void FileNameBox::SetMessageShow(bool v) { SetField(fields_.message_show, v, u"MessageShow"); }
+void FileNameBox::SetMode(int32_t v) { SetField(fields_.mode, v, u"Mode"); }
 
 // --- decomposition --------------------------------------------------------------------
 
 bool FileNameBox::CheckName() {
-  return CheckFileName(box().Text(), mode_, site().services().paths(),
-                       message_show_ ? &site() : nullptr);
+  return CheckFileName(box().Text(), fields_.mode, site().services().paths(),
+                       fields_.message_show ? &site() : nullptr);
 }
 
 size_t FileNameBox::LastPosition(char16_t c) {
@@ -240,38 +236,33 @@ void FileNameBox::DropFiles(const std::vector<std::u16string>& files) {
 // --- lifecycle ------------------------------------------------------------------------
 
 void FileNameBox::InitProperties() {
-  mode_ = kCheckExistsNoCheck;
-  message_show_ = true;
-  key_name_.clear();
-  section_name_.clear();
-  default_value_.clear();
-  validate_at_lost_focus_ = true;
+  fields_ = kFirst;
+  InitTextValueFields();
 }
 
 void FileNameBox::ReadProperties(const PropertyBag& bag) {
   TextBox& b = box();
   ReadBoxAppearance(bag, kDesignIMEMode);
-  b.SetMaxLength(bag.ReadProperty(u"MaxLength", Variant::Int32(0)).ToInt32());
+  b.SetMaxLength(ReadSaved(bag, u"MaxLength", kDesignMaxLength));
   b.SetFont(ReadFont(bag));
-  message_show_ = bag.ReadProperty(u"MessageShow", Variant::Bool(true)).ToBool();
-  mode_ = bag.ReadProperty(u"Mode", Variant::Int32(kCheckExistsNoCheck)).ToInt32();
-  default_value_ = bag.ReadProperty(u"DefaultValue", Variant::Text(u"")).ToText();
-  key_name_ = bag.ReadProperty(u"KeyName", Variant::Text(u"")).ToText();
-  section_name_ = bag.ReadProperty(u"SectionName", Variant::Text(u"")).ToText();
-  validate_at_lost_focus_ = bag.ReadProperty(u"ValidateAtLostFocus", Variant::Bool(true)).ToBool();
+  fields_.message_show = ReadSaved(bag, u"MessageShow", kFirst.message_show);
+  fields_.mode = ReadSaved(bag, u"Mode", kFirst.mode);
+  default_value_ = ReadSaved(bag, u"DefaultValue", std::u16string());
+  key_name_ = ReadSaved(bag, u"KeyName", std::u16string());
+  section_name_ = ReadSaved(bag, u"SectionName", std::u16string());
+  validate_at_lost_focus_ = ReadSaved(bag, u"ValidateAtLostFocus", kFirstValidateAtLostFocus);
   b.SetText(default_value_);
 }
 
 void FileNameBox::WriteProperties(PropertyBag& bag) {
   WriteBoxAppearance(bag, kDesignIMEMode);
-  bag.WriteProperty(u"MaxLength", Variant::Int32(box().MaxLength()), Variant::Int32(0));
-  bag.WriteProperty(u"MessageShow", Variant::Bool(message_show_), Variant::Bool(true));
-  bag.WriteProperty(u"Mode", Variant::Int32(mode_), Variant::Int32(kCheckExistsNoCheck));
-  bag.WriteProperty(u"DefaultValue", Variant::Text(default_value_), Variant::Text(u""));
-  bag.WriteProperty(u"KeyName", Variant::Text(key_name_), Variant::Text(u""));
-  bag.WriteProperty(u"SectionName", Variant::Text(section_name_), Variant::Text(u""));
-  bag.WriteProperty(u"ValidateAtLostFocus", Variant::Bool(validate_at_lost_focus_),
-                    Variant::Bool(true));
+  WriteSaved(bag, u"MaxLength", box().MaxLength(), kDesignMaxLength);
+  WriteSaved(bag, u"MessageShow", fields_.message_show, kFirst.message_show);
+  WriteSaved(bag, u"Mode", fields_.mode, kFirst.mode);
+  WriteSaved(bag, u"DefaultValue", default_value_, std::u16string());
+  WriteSaved(bag, u"KeyName", key_name_, std::u16string());
+  WriteSaved(bag, u"SectionName", section_name_, std::u16string());
+  WriteSaved(bag, u"ValidateAtLostFocus", validate_at_lost_focus_, kFirstValidateAtLostFocus);
 }
 
 void FileNameBox::Resize() { box().Move(0, 0, site().Width(), site().Height()); }

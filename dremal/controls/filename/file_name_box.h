@@ -21,6 +21,13 @@
 
 namespace dremal {
 
+// FileNameBox's own saved fields. Their initialisers are the first values InitProperties sets
+// and the defaults ReadProperties and WriteProperties give the property bag.
+struct FileNameBoxFields {
+  bool message_show = true;
+  int32_t mode = kCheckExistsNoCheck;
+};
+
 class FileNameBox : public TextValueControl {
  public:
   explicit FileNameBox(ControlSite& site);
@@ -36,10 +43,10 @@ class FileNameBox : public TextValueControl {
   // 0 = no limit; Error 380 for a negative value (the box's own).
   int32_t MaxLength() const { return box().MaxLength(); }
   void SetMaxLength(int32_t v);
-  bool MessageShow() const { return message_show_; }
+  bool MessageShow() const { return fields_.message_show; }
   void SetMessageShow(bool v);
   // CheckExistsMode, stored as set: no range check.
-  int32_t Mode() const { return mode_; }
+  int32_t Mode() const { return fields_.mode; }
   void SetMode(int32_t v);
 
   // The parts of the text, cut by plain text positions. Each but FileDrive runs the name check
@@ -76,8 +83,7 @@ class FileNameBox : public TextValueControl {
   void FilterKeyPress(int16_t& key_ascii);
   void DropFiles(const std::vector<std::u16string>& files);
 
-  bool message_show_ = true;
-  int32_t mode_ = kCheckExistsNoCheck;
+  FileNameBoxFields fields_;
 };
 
 }  // namespace dremal

@@ -37,6 +37,9 @@ constexpr CatalogEntry kTexts[] = {
 constexpr MessageCatalog kCatalog(kTexts);
 
 constexpr int32_t kDesignIMEMode = 3;  // input method disabled
+// The control's design surface, and txtInput's place on it.
+constexpr float kDesignWidth = 3165, kDesignHeight = 780;
+constexpr float kBoxDesignWidth = 2775, kBoxDesignHeight = 615;
 
 bool IsExponentLetter(char16_t c) { return c == u'E' || c == u'e' || c == u'D' || c == u'd'; }
 
@@ -60,31 +63,18 @@ std::u16string CanonicalText(double d) {
   return t;
 }
 
+// The first values and saved defaults, and txtInput's saved MaxLength (its design: no limit).
+const NumInputBoxFields kFirst;
+constexpr int16_t kDesignMaxLength = 0;
+
 // Builds the member table shared by both classes; only the class name differs.
 template <class C>
 MemberTable BuildTable(std::u16string class_name) {
   using T = NumInputBox;
   MemberTableBuilder<C> b(std::move(class_name));
-  b.Property(u"BackColor", &T::BackColor, &T::SetBackColor)
-      .Property(u"ForeColor", &T::ForeColor, &T::SetForeColor)
-      .Property(u"Font", &T::Font, &T::SetFont)
-      .Property(u"Enabled", &T::Enabled, &T::SetEnabled)
-      .Property(u"IMEMode", &T::IMEMode, &T::SetIMEMode)
-      .As(ValueType::kEnum)
-      .Property(u"MaxLength", &T::MaxLength, &T::SetMaxLength)
-      .Property(u"Text", &T::Text, &T::SetText)
-      .Hidden()
-      .Property(u"Value", &T::Value, &T::SetValue)
-      .Hidden()
-      .Property(u"SelStart", &T::SelStart, &T::SetSelStart)
-      .Hidden()
-      .Property(u"SelLength", &T::SelLength, &T::SetSelLength)
-      .Hidden()
-      .Property(u"SelText", &T::SelText, &T::SetSelText)
-      .Hidden()
-      .Property(u"DefaultValue", &T::DefaultValue, &T::SetDefaultValue)
-      .Property(u"KeyName", &T::KeyName, &T::SetKeyName)
-      .Property(u"SectionName", &T::SectionName, &T::SetSectionName)
+  AddTextAppearanceRows(b);
+  AddTextValueRows(b, &T::Value, &T::SetValue);
+  AddStoredValueRows(b, &T::DefaultValue, &T::SetDefaultValue)
       .Property(u"LimitCheck", &T::LimitCheck, &T::SetLimitCheck)
       .Property(u"LowerLimit", &T::LowerLimit, &T::SetLowerLimit)
       .Property(u"UpperLimit", &T::UpperLimit, &T::SetUpperLimit)
@@ -102,17 +92,23 @@ MemberTable BuildTable(std::u16string class_name) {
       .Hidden()
       .Property(u"ValLng", &T::ValLng)
       .Hidden()
-      .Property(u"ValInt", &T::ValInt)
-      .Method(u"Cls", &T::Cls)
-      .Method(u"Refresh", &T::Refresh)
-      .Method(u"Store", &T::Store)
-      .Method(u"Restore", &T::Restore)
-      .Method(u"RestoreDefault", &T::RestoreDefault)
-      .Method(u"Cancel", &T::Cancel)
-      .Method(u"ValidateValue", &T::ValidateValue);
-  TextValueControl::AddBoxEvents(b);
-  b.Event(u"InitProperties", 10).Event(u"ReadProperties", 11).Event(u"WriteProperties", 12);
+      .Property(u"ValInt", &T::ValInt);
+  AddTextValueMethods(b, &T::RestoreDefault);
+  AddTextBoxEvents(b).PersistenceEvents(10);
   return b.Build();
+}
+
+// The class entry shared by both classes; the name and toolbox picture differ.
+template <class C>
+ControlClass BuildClass(std::u16string name, int32_t toolbox_picture) {
+  return ControlClass{
+      .name = std::move(name),
+      .design_width = kDesignWidth,
+      .design_height = kDesignHeight,
+      .toolbox_picture = toolbox_picture,
+      .create = MakeControl<C>,
+      .members = &C::Table,
+  };
 }
 
 }  // namespace
@@ -121,7 +117,7 @@ NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
     : TextValueControl(host_site, u"txtInput", /*refresh_on_appearance=*/true),
       right_aligned_(right_aligned) {
   TextBox& b = box();
-  b.Move(0, 0, 2775, 615);
+  b.Move(0, 0, kBoxDesignWidth, kBoxDesignHeight);
   b.SetIMEMode(kDesignIMEMode);
   if (right_aligned_) b.SetAlignment(1);
   // The control copies, cuts and pastes on the key-down of the clipboard keys itself.
@@ -140,24 +136,12 @@ NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
 }
 
 const ControlClass& NumInputBox::Class() {
-  static const ControlClass c{u"NumInputBox",
-                              3165,
-                              780,
-                              30014,
-                              false,
-                              [](ControlSite& s) { return std::make_unique<NumInputBox>(s); },
-                              &NumInputBox::Table};
+  static const ControlClass c = BuildClass<NumInputBox>(u"NumInputBox", 30014);
   return c;
 }
 
 const ControlClass& NumInputBoxR::Class() {
-  static const ControlClass c{u"NumInputBoxR",
-                              3165,
-                              780,
-                              30013,
-                              false,
-                              [](ControlSite& s) { return std::make_unique<NumInputBoxR>(s); },
-                              &NumInputBoxR::Table};
+  static const ControlClass c = BuildClass<NumInputBoxR>(u"NumInputBoxR", 30013);
   return c;
 }
 
@@ -175,11 +159,11 @@ const MessageCatalog& NumInputBox::Catalog() { return kCatalog; }
 
 // --- properties -----------------------------------------------------------------------
 
-void NumInputBox::SetLimitCheck(bool v) { SetField(limit_check_, v, u"LimitCheck"); }
+void NumInputBox::SetLimitCheck(bool v) { SetField(fields_.limit_check, v, u"LimitCheck"); }
 
 void NumInputBox::SetLowerLimit(double v) {
-  if (v <= upper_limit_) {
-    lower_limit_ = v;
+  if (v <= fields_.upper_limit) {
+    fields_.lower_limit = v;
     Changed(u"LowerLimit");
   } else {
     RefuseProperty(site(), kCatalog, 3001, 2012);
@@ -187,8 +171,8 @@ void NumInputBox::SetLowerLimit(double v) {
 }
 
 void NumInputBox::SetUpperLimit(double v) {
-  if (v >= lower_limit_) {
-    upper_limit_ = v;
+  if (v >= fields_.lower_limit) {
+    fields_.upper_limit = v;
     Changed(u"UpperLimit");
   } else {
     RefuseProperty(site(), kCatalog, 3001, 2013);
@@ -200,21 +184,23 @@ void NumInputBox::SetMode(int32_t v) {
     RefuseProperty(site(), kCatalog, 3000, 2011);
     return;
   }
-  mode_ = v;
+  fields_.mode = v;
   Changed(u"Mode");
 }
 
-void NumInputBox::SetMustEnter(bool v) { SetField(must_enter_, v, u"MustEnter"); }
-void NumInputBox::SetMustEnterColor(Color c) { SetField(must_enter_color_, c, u"MustEnterColor"); }
-void NumInputBox::SetErrBase(int32_t v) { SetField(err_base_, v, u"ErrBase"); }
+void NumInputBox::SetMustEnter(bool v) { SetField(fields_.must_enter, v, u"MustEnter"); }
+void NumInputBox::SetMustEnterColor(Color c) {
+  SetField(fields_.must_enter_color, c, u"MustEnterColor");
+}
+void NumInputBox::SetErrBase(int32_t v) { SetField(fields_.err_base, v, u"ErrBase"); }
 
 // --- methods --------------------------------------------------------------------------
 
 void NumInputBox::RestoreDefault() { SetValue(default_value_); }
 
 void NumInputBox::UpdateMustEnterColor() {
-  if (must_enter_) {
-    box().SetBackColor(box().Text().empty() ? must_enter_color_ : normal_back_color_);
+  if (fields_.must_enter) {
+    box().SetBackColor(box().Text().empty() ? fields_.must_enter_color : normal_back_color_);
     Changed(u"BackColor");
   }
   site().Refresh();
@@ -223,17 +209,8 @@ void NumInputBox::UpdateMustEnterColor() {
 // --- lifecycle ------------------------------------------------------------------------
 
 void NumInputBox::InitProperties() {
-  default_value_.clear();
-  key_name_.clear();
-  section_name_.clear();
-  limit_check_ = false;
-  lower_limit_ = 0;
-  upper_limit_ = 0;
-  mode_ = kModePlusMinusDecimal;
-  must_enter_ = false;
-  must_enter_color_ = 255;
-  validate_at_lost_focus_ = true;
-  err_base_ = kDefaultErrBase;
+  fields_ = kFirst;
+  InitTextValueFields();
   // A control just placed has not been loaded: required input restores the box's own
   // background of its design.
   normal_back_color_ = box().BackColor();
@@ -241,43 +218,42 @@ void NumInputBox::InitProperties() {
 
 void NumInputBox::ReadProperties(const PropertyBag& bag) {
   TextBox& b = box();
+  NumInputBoxFields& f = fields_;
   ReadBoxAppearance(bag, kDesignIMEMode);
   SetFont(ReadFont(bag));
-  b.SetMaxLength(bag.ReadProperty(u"MaxLength", Variant::Int16(0)).ToInt16());
-  default_value_ = bag.ReadProperty(u"DefaultValue", Variant::Text(u"")).ToText();
-  key_name_ = bag.ReadProperty(u"KeyName", Variant::Text(u"")).ToText();
-  limit_check_ = bag.ReadProperty(u"LimitCheck", Variant::Bool(false)).ToBool();
-  lower_limit_ = bag.ReadProperty(u"LowerLimit", Variant::Double(0)).ToDouble();
-  mode_ = bag.ReadProperty(u"Mode", Variant::Int32(kModePlusMinusDecimal)).ToInt32();
-  must_enter_ = bag.ReadProperty(u"MustEnter", Variant::Bool(false)).ToBool();
-  must_enter_color_ =
-      ValueTraits<Color>::From(bag.ReadProperty(u"MustEnterColor", Variant::Int32(255)));
-  section_name_ = bag.ReadProperty(u"SectionName", Variant::Text(u"")).ToText();
-  upper_limit_ = bag.ReadProperty(u"UpperLimit", Variant::Double(0)).ToDouble();
-  validate_at_lost_focus_ = bag.ReadProperty(u"ValidateAtLostFocus", Variant::Bool(true)).ToBool();
+  b.SetMaxLength(ReadSaved(bag, u"MaxLength", kDesignMaxLength));
+  default_value_ = ReadSaved(bag, u"DefaultValue", std::u16string());
+  key_name_ = ReadSaved(bag, u"KeyName", std::u16string());
+  f.limit_check = ReadSaved(bag, u"LimitCheck", kFirst.limit_check);
+  f.lower_limit = ReadSaved(bag, u"LowerLimit", kFirst.lower_limit);
+  f.mode = ReadSaved(bag, u"Mode", kFirst.mode);
+  f.must_enter = ReadSaved(bag, u"MustEnter", kFirst.must_enter);
+  f.must_enter_color = ReadSaved(bag, u"MustEnterColor", kFirst.must_enter_color);
+  section_name_ = ReadSaved(bag, u"SectionName", std::u16string());
+  f.upper_limit = ReadSaved(bag, u"UpperLimit", kFirst.upper_limit);
+  validate_at_lost_focus_ = ReadSaved(bag, u"ValidateAtLostFocus", kFirstValidateAtLostFocus);
   normal_back_color_ = b.BackColor();
   if (UserMode()) UpdateMustEnterColor();
   b.SetText(default_value_);
   site().Refresh();
-  err_base_ = bag.ReadProperty(u"ErrBase", Variant::Int32(kDefaultErrBase)).ToInt32();
+  f.err_base = ReadSaved(bag, u"ErrBase", kFirst.err_base);
 }
 
 void NumInputBox::WriteProperties(PropertyBag& bag) {
-  const auto color = [](Color c) { return ValueTraits<Color>::To(c); };
+  const NumInputBoxFields& f = fields_;
   WriteBoxAppearance(bag, kDesignIMEMode);
-  bag.WriteProperty(u"MaxLength", Variant::Int16(MaxLength()), Variant::Int16(0));
-  bag.WriteProperty(u"DefaultValue", Variant::Text(default_value_), Variant::Text(u""));
-  bag.WriteProperty(u"KeyName", Variant::Text(key_name_), Variant::Text(u""));
-  bag.WriteProperty(u"LimitCheck", Variant::Bool(limit_check_), Variant::Bool(false));
-  bag.WriteProperty(u"LowerLimit", Variant::Double(lower_limit_), Variant::Double(0));
-  bag.WriteProperty(u"Mode", Variant::Int32(mode_), Variant::Int32(kModePlusMinusDecimal));
-  bag.WriteProperty(u"MustEnter", Variant::Bool(must_enter_), Variant::Bool(false));
-  bag.WriteProperty(u"MustEnterColor", color(must_enter_color_), color(255));
-  bag.WriteProperty(u"SectionName", Variant::Text(section_name_), Variant::Text(u""));
-  bag.WriteProperty(u"UpperLimit", Variant::Double(upper_limit_), Variant::Double(0));
-  bag.WriteProperty(u"ValidateAtLostFocus", Variant::Bool(validate_at_lost_focus_),
-                    Variant::Bool(true));
-  bag.WriteProperty(u"ErrBase", Variant::Int32(err_base_), Variant::Int32(kDefaultErrBase));
+  WriteSaved(bag, u"MaxLength", MaxLength(), kDesignMaxLength);
+  WriteSaved(bag, u"DefaultValue", default_value_, std::u16string());
+  WriteSaved(bag, u"KeyName", key_name_, std::u16string());
+  WriteSaved(bag, u"LimitCheck", f.limit_check, kFirst.limit_check);
+  WriteSaved(bag, u"LowerLimit", f.lower_limit, kFirst.lower_limit);
+  WriteSaved(bag, u"Mode", f.mode, kFirst.mode);
+  WriteSaved(bag, u"MustEnter", f.must_enter, kFirst.must_enter);
+  WriteSaved(bag, u"MustEnterColor", f.must_enter_color, kFirst.must_enter_color);
+  WriteSaved(bag, u"SectionName", section_name_, std::u16string());
+  WriteSaved(bag, u"UpperLimit", f.upper_limit, kFirst.upper_limit);
+  WriteSaved(bag, u"ValidateAtLostFocus", validate_at_lost_focus_, kFirstValidateAtLostFocus);
+  WriteSaved(bag, u"ErrBase", f.err_base, kFirst.err_base);
 }
 
 void NumInputBox::Resize() { box().Move(0, 0, site().Width(), site().Height()); }
@@ -285,14 +261,15 @@ void NumInputBox::Resize() { box().Move(0, 0, site().Width(), site().Height()); 
 // --- key filter -----------------------------------------------------------------------
 
 void NumInputBox::FilterKeyPress(int16_t& key_ascii) {
-  if (mode_ == kModeFree) return;  // no filter and no KeyPress event at all
+  if (fields_.mode == kModeFree) return;  // no filter and no KeyPress event at all
   const std::u16string& t = box().Text();
   const size_t p = static_cast<size_t>(std::max<int32_t>(0, box().SelStart()));
   const char16_t left = p >= 1 && p <= t.size() ? t[p - 1] : 0;
   const char16_t right = p < t.size() ? t[p] : 0;
   const auto c = static_cast<char16_t>(key_ascii);
-  const bool decimal = mode_ == kModePlusMinusDecimal || mode_ == kModePlusDecimal;
-  const bool signed_mode = mode_ == kModePlusMinusDecimal || mode_ == kModePlusMinusInteger;
+  const bool decimal = fields_.mode == kModePlusMinusDecimal || fields_.mode == kModePlusDecimal;
+  const bool signed_mode =
+      fields_.mode == kModePlusMinusDecimal || fields_.mode == kModePlusMinusInteger;
 
   bool accept = false;
   if (t.starts_with(u"-") && p == 0) {
@@ -336,7 +313,7 @@ void NumInputBox::ClipboardKeys(int16_t key_code, int16_t shift) {
 // --- validation -----------------------------------------------------------------------
 
 bool NumInputBox::ValidateInput() {
-  if (mode_ == kModeFree) return true;
+  if (fields_.mode == kModeFree) return true;
   std::u16string s = box().Text();
   bool present = true;
   if (s.empty()) {
@@ -363,14 +340,15 @@ bool NumInputBox::ValidateInput() {
   std::u16string t = CanonicalText(d);
   bool result = true;
   const auto text = [&](int32_t id) { return std::u16string(kCatalog.Get(id, site())); };
-  if (limit_check_) {
-    if (lower_limit_ > upper_limit_) {
+  if (fields_.limit_check) {
+    if (fields_.lower_limit > fields_.upper_limit) {
       ShowErrorBox(site(), kCatalog, text(2006));
       result = false;
-    } else if (lower_limit_ != upper_limit_ && (d < lower_limit_ || d > upper_limit_)) {
+    } else if (fields_.lower_limit != fields_.upper_limit &&
+               (d < fields_.lower_limit || d > fields_.upper_limit)) {
       ShowErrorBox(site(), kCatalog,
-                   text(2007) + kCR + FormatNumber(lower_limit_) + u"≦ Input ≦" +
-                       FormatNumber(upper_limit_));
+                   text(2007) + kCR + FormatNumber(fields_.lower_limit) + u"≦ Input ≦" +
+                       FormatNumber(fields_.upper_limit));
       result = false;
     }
   }
@@ -394,7 +372,7 @@ const std::u16string& NumInputBox::ErrorSource() const {
 
 void NumInputBox::RaiseConversionError(int32_t offset, int32_t message_id) {
   err_flag_ = true;
-  const int64_t number = static_cast<int64_t>(err_base_) + offset;
+  const int64_t number = static_cast<int64_t>(fields_.err_base) + offset;
   if (number < std::numeric_limits<int32_t>::min() ||
       number > std::numeric_limits<int32_t>::max()) {
     throw Error::Standard(kErrOverflow, ErrorSource());

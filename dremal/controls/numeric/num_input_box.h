@@ -14,6 +14,7 @@
 #include <string>
 
 #include "dremal/framework/class_registry.h"
+#include "dremal/framework/keys_and_colors.h"
 #include "dremal/framework/message_catalog.h"
 #include "dremal/framework/value_control.h"
 
@@ -28,6 +29,18 @@ inline constexpr int32_t kModeFree = 4;              // Free
 
 inline constexpr int32_t kDefaultErrBase = -2147221504;  // 0x80040000
 
+// NumInputBox's own saved fields. Their initialisers are the first values InitProperties sets
+// and the defaults ReadProperties and WriteProperties give the property bag.
+struct NumInputBoxFields {
+  bool limit_check = false;
+  double lower_limit = 0;
+  double upper_limit = 0;
+  int32_t mode = kModePlusMinusDecimal;
+  bool must_enter = false;
+  Color must_enter_color = 255;  // red
+  int32_t err_base = kDefaultErrBase;
+};
+
 class NumInputBox : public TextValueControl {
  public:
   explicit NumInputBox(ControlSite& site) : NumInputBox(site, false) {}
@@ -38,22 +51,22 @@ class NumInputBox : public TextValueControl {
   static const MessageCatalog& Catalog();
 
   // Value, DefaultValue and ValidateAtLostFocus are the text controls' own (TextValueControl).
-  bool LimitCheck() const { return limit_check_; }
+  bool LimitCheck() const { return fields_.limit_check; }
   void SetLimitCheck(bool v);
-  double LowerLimit() const { return lower_limit_; }
+  double LowerLimit() const { return fields_.lower_limit; }
   // Refused when greater than UpperLimit (design time: error box; run time: Error 3001).
   void SetLowerLimit(double v);
-  double UpperLimit() const { return upper_limit_; }
+  double UpperLimit() const { return fields_.upper_limit; }
   // Refused when less than LowerLimit (design time: error box; run time: Error 3001).
   void SetUpperLimit(double v);
-  int32_t Mode() const { return mode_; }
+  int32_t Mode() const { return fields_.mode; }
   // Refused outside 0 to 4 (design time: error box; run time: Error 3000).
   void SetMode(int32_t v);
-  bool MustEnter() const { return must_enter_; }
+  bool MustEnter() const { return fields_.must_enter; }
   void SetMustEnter(bool v);
-  Color MustEnterColor() const { return must_enter_color_; }
+  Color MustEnterColor() const { return fields_.must_enter_color; }
   void SetMustEnterColor(Color c);
-  int32_t ErrBase() const { return err_base_; }
+  int32_t ErrBase() const { return fields_.err_base; }
   void SetErrBase(int32_t v);
   bool ErrFlag() const { return err_flag_; }
   Color NormalBackColor() const { return normal_back_color_; }
@@ -76,6 +89,9 @@ class NumInputBox : public TextValueControl {
   void WriteProperties(PropertyBag& bag) override;
   void Resize() override;
 
+  // The events Change (1) to MouseUp (9) are the text controls' own (TextValueControl);
+  // InitProperties (10), ReadProperties (11) and WriteProperties (12) are declared, never raised.
+
  protected:
   NumInputBox(ControlSite& site, bool right_aligned);
 
@@ -89,15 +105,9 @@ class NumInputBox : public TextValueControl {
   [[noreturn]] void RaisePlatformError(const Error& e);
   const std::u16string& ErrorSource() const;
 
-  bool limit_check_ = false;
-  double lower_limit_ = 0;
-  double upper_limit_ = 0;
-  int32_t mode_ = kModePlusMinusDecimal;
-  bool must_enter_ = false;
-  Color must_enter_color_ = 255;
-  int32_t err_base_ = kDefaultErrBase;
+  NumInputBoxFields fields_;
   bool err_flag_ = false;
-  Color normal_back_color_ = 0x80000005;
+  Color normal_back_color_ = kColorWindowBackground;
   float val_sng_ = 0;
   double val_dbl_ = 0;
   int16_t val_int_ = 0;
