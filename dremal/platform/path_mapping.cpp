@@ -53,15 +53,17 @@ fs::path Up(const fs::path& folder) {
 }
 
 // Appends the components of `rest` to `base`, with `match` each matched without regard to case,
-// without it as spelled. With `clamp`, ".." never leaves `base` (a drive's folder); without it,
-// ".." may go above `base`.
-fs::path Walk(fs::path base, std::u16string_view rest, bool clamp, bool match) {
-  size_t depth = 0;  // components appended below `base`
+// without it as spelled. ".." goes up one folder, but never more than `levels_above` folders
+// above `base` (a drive's folder).
+fs::path Walk(fs::path base, std::u16string_view rest, size_t levels_above, bool match) {
+  size_t depth = levels_above;  // how far ".." may still go up
   for (std::u16string_view component : SplitComponents(rest)) {
     if (component == u".") continue;
     if (component == u"..") {
-      if (depth > 0 || !clamp) base = Up(base);
-      if (depth > 0) --depth;
+      if (depth > 0) {
+        base = Up(base);
+        --depth;
+      }
       continue;
     }
     base = match ? MatchInFolder(base, component) : base / ToUtf8(component);
@@ -149,7 +151,7 @@ std::optional<fs::path> PathMapping::Map(std::u16string_view name, bool match) c
   if (name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == u':') {
     std::optional<fs::path> folder = DriveFolder(name[0]);
     if (!folder) return std::nullopt;
-    return Walk(*folder, name.substr(2), /*clamp=*/true, match);
+    return Walk(*folder, name.substr(2), 0, match);
   }
   if (name.find(u'/') != std::u16string_view::npos) {
     return working_folder_ / fs::path(ToUtf8(name));
@@ -157,9 +159,17 @@ std::optional<fs::path> PathMapping::Map(std::u16string_view name, bool match) c
   if (name[0] == u'\\') {
     std::optional<char16_t> drive = CurrentDrive();
     if (!drive) return std::nullopt;
-    return Walk(*DriveFolder(*drive), name, /*clamp=*/true, match);
+    return Walk(*DriveFolder(*drive), name, 0, match);
   }
-  return Walk(working_folder_, name, /*clamp=*/false, match);
+  return Walk(working_folder_, name, LevelsAboveWorkingFolder(), match);
+}
+
+size_t PathMapping::LevelsAboveWorkingFolder() const {
+  const size_t depth = Elements(AbsoluteFolder(working_folder_).lexically_normal()).size();
+  const std::optional<char16_t> drive = CurrentDrive();
+  // Without a drive that holds it, only the root stops "..".
+  const size_t floor = drive ? Elements(DriveFolder(*drive)->lexically_normal()).size() : 1;
+  return depth > floor ? depth - floor : 0;
 }
 
 std::optional<char16_t> PathMapping::CurrentDrive() const {
