@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dremal/framework/text.h"
+#include "dremal/platform/narrow_text.h"
 #include "dremal/platform/path_mapping.h"
 
 namespace dremal {
@@ -204,7 +205,10 @@ std::u16string FileNameBox::FileBody() {
 std::u16string FileNameBox::ShortFileName() {
   if (!CheckName()) return u"";
   const std::u16string& t = box().Text();
-  if (t.empty() || ToUtf8(t).size() >= kShortNameBuffer) return u"";
+  std::string narrow;
+  if (t.empty() || !platform::AppendNarrow(narrow, t) || narrow.size() >= kShortNameBuffer) {
+    return u"";
+  }
   return LookUpEntry(t, site().services().paths()) ? t : u"";
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "dremal/framework/host.h"
+#include "dremal/platform/narrow_text.h"
 #include "dremal/platform/path_mapping.h"
 
 namespace dremal {
@@ -96,21 +97,6 @@ bool CheckFirstCharacter(std::u16string_view t, bool r, ControlSite* messages) {
   return false;
 }
 
-bool HasLoneSurrogate(std::u16string_view t) {
-  for (size_t i = 0; i < t.size(); ++i) {
-    const char16_t c = t[i];
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 < t.size() && t[i + 1] >= 0xDC00 && t[i + 1] <= 0xDFFF) {
-        ++i;
-        continue;
-      }
-      return true;
-    }
-    if (c >= 0xDC00 && c <= 0xDFFF) return true;
-  }
-  return false;
-}
-
 std::optional<int16_t> KindAt(const fs::path& path) {
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
@@ -161,7 +147,8 @@ bool CheckFileNameSyntax(std::u16string_view t, ControlSite* messages) {
 std::optional<FoundEntry> LookUpEntry(std::u16string_view name,
                                       const platform::PathMapping& paths) {
   // A lone surrogate has no narrow form: no host name can hold it.
-  if (name.empty() || HasLoneSurrogate(name)) return std::nullopt;
+  std::string narrow;
+  if (name.empty() || !platform::AppendNarrow(narrow, name)) return std::nullopt;
   try {
     const std::optional<fs::path> spelled = paths.ToHostPathAsSpelled(name);
     if (!spelled) return std::nullopt;

@@ -124,6 +124,25 @@ TEST_F(FileNameCheckTest, PartsOfAHugeNameAreEmpty) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+// The short form is the name itself only when its narrow form fits the 260-byte buffer of the
+// short-name call; the long form has no such limit.
+TEST_F(FileNameCheckTest, ShortFormFitsItsBuffer) {
+  const std::u16string folder(80, u'日');  // 240 bytes in UTF-8
+  const std::u16string file = u"本.txt";
+  Touch(folder_.path() / ToUtf8(folder) / ToUtf8(file));
+  const std::u16string name = u"D:\\" + folder + u"\\" + file;  // 251 bytes
+  box_->SetText(name);
+  EXPECT_EQ(box_->ShortFileName(), name);
+  const std::u16string longer_file = u"本本本本.txt";
+  Touch(folder_.path() / ToUtf8(folder) / ToUtf8(longer_file));
+  const std::u16string longer =
+      u"D:\\" + folder + u"\\" + longer_file;  // 260 bytes: no room for the NUL
+  box_->SetText(longer);
+  EXPECT_EQ(box_->ShortFileName(), u"");
+  EXPECT_EQ(box_->LongFileName(), longer);
+  EXPECT_TRUE(boxes_.empty());
+}
+
 // The lookup prefers the exact spelling, and otherwise comes back spelled as listed.
 TEST_F(FileNameCheckTest, LookUpFindsTheListedSpelling) {
   const fs::path& dir = folder_.path();
