@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "dremal/framework/enumerations.h"
 #include "dremal/framework/message_catalog.h"
 
 namespace dremal {
@@ -24,10 +25,13 @@ class PathMapping;
 }
 
 // Values of CheckExistsMode (FileNameBox's Mode).
-inline constexpr int32_t kCheckExistsNoCheck = 0;
-inline constexpr int32_t kCheckExistsFileOnly = 1;
-inline constexpr int32_t kCheckExistsFolderOnly = 2;
-inline constexpr int32_t kCheckExistsFileAndFolder = 3;
+inline constexpr int32_t kCheckExistsNoCheck = EnumerationConstant(u"CheckExistsMode", u"NoCheck");
+inline constexpr int32_t kCheckExistsFileOnly =
+    EnumerationConstant(u"CheckExistsMode", u"FileOnly");
+inline constexpr int32_t kCheckExistsFolderOnly =
+    EnumerationConstant(u"CheckExistsMode", u"FolderOnly");
+inline constexpr int32_t kCheckExistsFileAndFolder =
+    EnumerationConstant(u"CheckExistsMode", u"FileAndFolder");
 
 // Path kinds, the result of the existence check.
 inline constexpr int16_t kPathNotFound = 0;  // not found, or the lookup failed
