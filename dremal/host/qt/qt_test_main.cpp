@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   run(dremal::qt::testing::NewNumInputBoxTest());
   run(dremal::qt::testing::NewSettingHandleTest());
   run(dremal::qt::testing::NewFileNameBoxTest());
+  run(dremal::qt::testing::NewWidgetsTest());
   run(dremal::qt::testing::NewSiteTest());
   run(dremal::qt::testing::NewFormHandleTest());
   return failed == 0 ? 0 : 1;
