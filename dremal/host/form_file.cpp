@@ -197,7 +197,7 @@ FormRecord ParseFormFile(std::string_view json, std::string_view label, const Cl
   Json root;
   try {
     root = Json::parse(json.begin(), json.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a syntax error or a number out of range
     Refuse(label, "", std::string("not a form file: ") + e.what());
   }
   if (!root.is_object()) Refuse(label, "", "not a form file: the top level must be an object");
