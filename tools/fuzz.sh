@@ -74,9 +74,12 @@ case "${1:-}" in
     [ $# -eq 2 ] || usage
     configure
     cmake --build "$build" -j "$jobs" --target fuzz_targets
-    failed=0
-    for t in $(targets); do fuzz "$t" "$2" || failed=1; done
-    exit $failed
+    passed=0 failed=0
+    for t in $(targets); do
+      if fuzz "$t" "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+    done
+    echo "fuzz: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
     ;;
   "" | -*)
     usage

@@ -4,14 +4,13 @@
 // Properties:
 //   - the shortest form reads back to the same value, and has the digits of the correctly
 //     rounded shortest decimal (checked against printf with rising precision);
-//   - the 15-digit form (7 for a float) is stable: format(parse(format(x))) = format(x); only
-//     the few largest doubles, whose 15-digit form rounds past the double range, overflow;
+//   - the 15-digit form of a double is stable: format(parse(format(x))) = format(x); only the
+//     few largest doubles, whose 15-digit form rounds past the double range, overflow;
 //   - a text reads the same in every locale, never as a non-finite number, and its value
 //     satisfies both properties above.
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <type_traits>
 
@@ -23,8 +22,8 @@ namespace dremal::fuzz {
 namespace {
 
 constexpr int32_t kLocales[] = {1033, 1041, 1031, 1036, 2052, 0, -1};
-// The smallest magnitude whose 15-digit form is 1.79769313486232E+308, beyond the double range.
-constexpr double kFifteenDigitOverflow = 1.797693134862315e308;
+// Below this magnitude no 15-digit form rounds past the double range (1.79769313486232E+308).
+constexpr double kFifteenDigitOverflow = 1.79769313486231e308;
 
 // Significant digits without leading or trailing zeros, and the exponent of the first digit, of a
 // number written with digits, an optional point and an optional exponent ("1.5e+21", "0.001").
@@ -97,33 +96,28 @@ void CheckShortest(T value) {
   }
 }
 
-template <class T>
-void CheckFifteenDigits(T value, double overflow_from) {
+void CheckFifteenDigits(double value) {
   const std::u16string text = FormatNumber(value);
   const ParseResult r = ParseNumber(text);
-  if (std::fabs(static_cast<double>(value)) >= overflow_from) {
-    FUZZ_CHECK(r.status == ParseStatus::kOverflow || r.status == ParseStatus::kOk,
-               ToUtf8(text) << " is refused");
+  if (r.status == ParseStatus::kOverflow) {
+    FUZZ_CHECK(std::fabs(value) >= kFifteenDigitOverflow, ToUtf8(text) << " overflows");
     return;
   }
   FUZZ_CHECK(r.status == ParseStatus::kOk, ToUtf8(text) << " does not read back");
-  FUZZ_CHECK(std::fabs(r.value) <= std::numeric_limits<T>::max(),
-             ToUtf8(text) << " reads back out of range");
-  const std::u16string again = FormatNumber(static_cast<T>(r.value));
+  const std::u16string again = FormatNumber(r.value);
   FUZZ_CHECK(again == text, ToUtf8(text) << " reads back and prints as " << ToUtf8(again));
 }
 
 void CheckDouble(double d) {
   if (!std::isfinite(d)) return;
   CheckShortest(d);
-  CheckFifteenDigits(d, kFifteenDigitOverflow);
+  CheckFifteenDigits(d);
 }
 
+// The 7-digit form of a float is not checked for stability: 7 digits do not always tell floats
+// apart (the float nearest to 1E+28 prints as 9.999999E+27).
 void CheckFloat(float f) {
-  if (!std::isfinite(f)) return;
-  CheckShortest(f);
-  // FLT_MAX's 7-digit form 3.402823E+38 still fits.
-  CheckFifteenDigits(f, HUGE_VAL);
+  if (std::isfinite(f)) CheckShortest(f);
 }
 
 void CheckText(std::u16string_view text) {
