@@ -1,9 +1,19 @@
 #include "dremal/host/site_base.h"
 
+#include <cmath>
+
 #include "dremal/framework/control.h"
 #include "dremal/framework/error.h"
 
 namespace dremal {
+
+Rect CheckedRect(Rect r) {
+  const bool size_ok =
+      std::isfinite(r.width) && std::isfinite(r.height) && r.width >= 0 && r.height >= 0;
+  if (!size_ok || !std::isfinite(r.left) || !std::isfinite(r.top))
+    throw Error::Standard(kErrInvalidPropertyValue);
+  return r;
+}
 
 SiteBase::SiteBase(const ControlClass& cls, std::u16string name)
     : cls_(cls), name_(std::move(name)), width_(cls.design_width), height_(cls.design_height) {}
@@ -51,13 +61,14 @@ void SiteBase::SetVisible(bool v) {
 }
 
 void SiteBase::MoveTo(float left, float top) {
+  (void)CheckedRect({left, top, width_, height_});
   left_ = left;
   top_ = top;
   GeometryChanged();
 }
 
 void SiteBase::SetSize(float width, float height) {
-  if (width < 0 || height < 0) throw Error::Standard(kErrInvalidPropertyValue);
+  (void)CheckedRect({left_, top_, width, height});
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;

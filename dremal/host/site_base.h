@@ -21,6 +21,10 @@ struct Rect {
   float left = 0, top = 0, width = 0, height = 0;
 };
 
+// The rect when a form file can hold it: error 380 unless the position is finite and the size
+// finite and not negative.
+Rect CheckedRect(Rect r);
+
 class SiteBase : public ControlSite, public WidgetFactory, public Object {
  public:
   SiteBase(const ControlClass& cls, std::u16string name);
@@ -57,7 +61,7 @@ class SiteBase : public ControlSite, public WidgetFactory, public Object {
   const std::u16string& name() const override { return name_; }
   float Width() const override { return width_; }
   float Height() const override { return height_; }
-  // Error 380 for a negative size; Resize runs again when the size changes.
+  // Error 380 for a negative or non-finite size; Resize runs again when the size changes.
   void SetSize(float width, float height) override;
   void SetBackStyle(int32_t style) override { back_style_ = style; }
   int32_t back_style() const { return back_style_; }

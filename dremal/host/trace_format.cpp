@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "dremal/framework/font.h"
-#include "dremal/framework/text.h"
 #include "dremal/framework/number_text.h"
+#include "dremal/framework/text.h"
 
 namespace dremal {
 
@@ -134,6 +134,8 @@ std::string EscapeLine(std::u16string_view text) {
   return out;
 }
 
+std::string TraceName(std::u16string_view name) { return EscapeLine(name); }
+
 std::string FormatPlain(const Variant& v, const ObjectNamer& namer) {
   using T = Variant::Type;
   switch (v.type()) {
@@ -193,7 +195,7 @@ std::string FormatResult(const Variant& v, ValueType declared, const ObjectNamer
 
 std::string EventLine(std::u16string_view control, const EventInfo& event,
                       std::span<const Variant> args, const ObjectNamer& namer) {
-  std::string line = "event " + ToUtf8(control) + "." + ToUtf8(event.name);
+  std::string line = "event " + TraceName(control) + "." + ToUtf8(event.name);
   if (args.empty()) return line;
   line += '(';
   for (size_t i = 0; i < args.size(); ++i) {
@@ -206,7 +208,7 @@ std::string EventLine(std::u16string_view control, const EventInfo& event,
 }
 
 std::string NotifyLine(std::u16string_view control, std::u16string_view property) {
-  return "notify " + ToUtf8(control) + " " + ToUtf8(property);
+  return "notify " + TraceName(control) + " " + TraceName(property);
 }
 
 }  // namespace dremal

@@ -21,6 +21,9 @@ using ObjectNamer = std::function<std::string(const Object*)>;
 std::string QuoteText(std::u16string_view text);
 // Escapes backslashes and control characters as texts do, without quotes (a `cat` line).
 std::string EscapeLine(std::u16string_view text);
+// A name as trace lines print it (of a control, a form, a font): escaped as EscapeLine does,
+// so that no name can end a line or forge another.
+std::string TraceName(std::u16string_view name);
 // A value as an event argument: 49, -0.5, "text", true, empty.
 std::string FormatPlain(const Variant& v, const ObjectNamer& namer);
 // "int32 5", "text \"a\"", "bool true", "color 0x8000000F", "font f1", "object n1", "empty".

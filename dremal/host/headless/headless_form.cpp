@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "dremal/framework/error.h"
+#include "dremal/framework/number_text.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/headless/headless_host.h"
 #include "dremal/host/headless/headless_widgets.h"
-#include "dremal/framework/number_text.h"
 
 namespace dremal::headless {
 
@@ -47,7 +47,7 @@ std::unique_ptr<Image> HeadlessSite::CreateImage(std::u16string name) {
 // --- HeadlessForm -----------------------------------------------------------------------
 
 HeadlessForm::HeadlessForm(HeadlessHost& host, std::u16string name, int32_t hwnd, Rect rect)
-    : host_(host), name_(std::move(name)), caption_(name_), hwnd_(hwnd), rect_(rect) {}
+    : host_(host), name_(std::move(name)), caption_(name_), hwnd_(hwnd), rect_(CheckedRect(rect)) {}
 
 HeadlessForm::~HeadlessForm() {
   focused_ = nullptr;

@@ -61,13 +61,13 @@ class HeadlessForm : public Object, public ParentForm {
   void SetCaption(std::u16string v) { caption_ = std::move(v); }
   int32_t hWnd() const override { return hwnd_; }
   float Left() const override { return rect_.left; }
-  void SetLeft(float v) { rect_.left = v; }
+  void SetLeft(float v) { rect_ = CheckedRect({v, rect_.top, rect_.width, rect_.height}); }
   float Top() const override { return rect_.top; }
-  void SetTop(float v) { rect_.top = v; }
+  void SetTop(float v) { rect_ = CheckedRect({rect_.left, v, rect_.width, rect_.height}); }
   float Width() const override { return rect_.width; }
-  void SetWidth(float v) { rect_.width = v; }
+  void SetWidth(float v) { rect_ = CheckedRect({rect_.left, rect_.top, v, rect_.height}); }
   float Height() const override { return rect_.height; }
-  void SetHeight(float v) { rect_.height = v; }
+  void SetHeight(float v) { rect_ = CheckedRect({rect_.left, rect_.top, rect_.width, v}); }
   bool TopMost() const { return topmost_; }
   void SetTopMost(bool v);
   void SetTopMostState(bool v) { topmost_ = v; }

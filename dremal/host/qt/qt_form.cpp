@@ -6,12 +6,12 @@
 
 #include "dremal/framework/error.h"
 #include "dremal/framework/font.h"
+#include "dremal/framework/number_text.h"
 #include "dremal/framework/text.h"
-#include "dremal/host/trace_format.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_host.h"
 #include "dremal/host/qt/qt_widgets.h"
-#include "dremal/framework/number_text.h"
+#include "dremal/host/trace_format.h"
 
 namespace dremal::qt {
 
@@ -117,7 +117,7 @@ void QtForm::SetCaption(std::u16string v) {
 }
 
 void QtForm::SetRect(Rect r) {
-  rect_ = r;
+  rect_ = CheckedRect(r);
   // Set first: the window's own events report the same pixels and leave the twips alone.
   window_->move(host_.ToPixelsX(r.left), host_.ToPixelsY(r.top));
   window_->resize(std::max(1, host_.ToPixelsX(r.width)), std::max(1, host_.ToPixelsY(r.height)));
