@@ -5,7 +5,9 @@
 //   - every command's line, tokenised again, gives the same verb and arguments;
 //   - the command written back (texts quoted and escaped as the trace writes them, other tokens
 //     as they stand) tokenises to the same tokens: what the trace prints, a script can say;
-//   - every line of the input is a command, a blank or comment line, or an expected line.
+//   - every line of the input is a command, a blank or comment line, or an expected line;
+//   - no command nests arrays deeper than the documented limit, and the values of its
+//     arguments either read or fail as the runner's `fail` line (never another exception).
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -14,7 +16,9 @@
 #include "dremal/framework/text.h"
 #include "dremal/host/trace_format.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tools/dremal/fail.h"
 #include "tools/dremal/script.h"
+#include "tools/dremal/value_parse.h"
 
 namespace dremal::fuzz {
 namespace {
@@ -34,6 +38,18 @@ std::string Written(const cli::Command& c) {
   for (const cli::Token& t : c.args)
     line += " " + (t.quoted ? QuoteText(FromUtf8(t.text)) : t.text);
   return line;
+}
+
+void CheckValues(const cli::Command& c) {
+  FUZZ_CHECK(cli::ArrayNesting(c.args) <= cli::kMaxArrayNesting,
+             "line " << c.line << " nests arrays deeper than " << cli::kMaxArrayNesting);
+  const cli::ObjectLookup lookup = [](const std::string& name) {
+    return Variant::Text(FromUtf8(name));
+  };
+  try {
+    (void)cli::ParseValues(c.args, 0, lookup);
+  } catch (const cli::Fail&) {
+  }
 }
 
 void CheckCommand(const cli::Command& c) {
@@ -72,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t expected = 0;
   for (const cli::Command& c : script.commands) {
     CheckCommand(c);
+    CheckValues(c);
     expected += c.expected.size();
   }
   // Lines as the parser reads them: a final line feed ends the last line.
