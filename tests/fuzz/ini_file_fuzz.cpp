@@ -31,6 +31,8 @@ using platform::IniDocument;
 
 constexpr size_t kMaxSets = 8;
 constexpr size_t kMaxNameUnits = 12;
+// The names of the file asked for after the sets: the first this many sections and keys.
+constexpr size_t kMaxNames = 24;
 constexpr size_t kMaxValueUnits = 40;
 constexpr char16_t kValueChars[] = u"a1 \t\"@\\\r\n\0=[];x\u00e9\u8b66";
 constexpr std::u16string_view kValueAlphabet(kValueChars, std::size(kValueChars) - 1);
@@ -76,9 +78,10 @@ FileNames NamesOf(std::string_view bytes) {
     const std::u16string text = FromUtf8(line);
     const std::u16string_view t = TrimBlanks(text);
     if (t.starts_with(u'[')) {
-      names.sections.emplace_back(t.substr(1, t.find(u']') - 1));
+      if (names.sections.size() < kMaxNames)
+        names.sections.emplace_back(t.substr(1, t.find(u']') - 1));
     } else if (const size_t eq = t.find(u'='); eq != std::u16string_view::npos) {
-      names.keys.emplace_back(t.substr(0, eq));
+      if (names.keys.size() < kMaxNames) names.keys.emplace_back(t.substr(0, eq));
     }
   }
   return names;

@@ -48,16 +48,27 @@ bool Runs(const cli::Command& c) {
          !EqualsIgnoreCase(FromUtf8(c.args[0].text), u"SettingHandle");
 }
 
-// One scratch folder for the whole process, as working and configuration folder.
-const std::filesystem::path& Scratch() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path p = std::filesystem::temp_directory_path() /
-                              ("dremal-runner-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return folder;
-}
+// One scratch folder for the whole process, as working and configuration folder; removed at
+// exit.
+class Scratch {
+ public:
+  Scratch()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("dremal-runner-fuzz-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(folder_);
+  }
+  ~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  static const std::filesystem::path& Folder() {
+    static const Scratch scratch;
+    return scratch.folder_;
+  }
+
+ private:
+  std::filesystem::path folder_;
+};
 
 void CheckLine(const std::string& line, const cli::Command& c) {
   FUZZ_CHECK(ToUtf8(FromUtf8(line)) == line, "line " << c.line << " printed invalid UTF-8");
@@ -86,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const cli::ScriptError&) {
     return 0;
   }
-  cli::Runner runner(Scratch(), Scratch());
+  cli::Runner runner(Scratch::Folder(), Scratch::Folder());
   for (const cli::Command& c : script.commands) {
     if (!Runs(c)) continue;
     runner.Run(c, [&](const std::string& line) { CheckLine(line, c); });
