@@ -4,12 +4,14 @@
 
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/text.h"
+#include "dremal/utilities/form_handle.h"
 #include "dremal/utilities/setting_handle.h"
 
 namespace dremal {
 
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
+      FormHandle::Class(),
       NumInputBox::Class(),
       SettingHandle::Class(),
       NumInputBoxR::Class(),

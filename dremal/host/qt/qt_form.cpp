@@ -22,6 +22,14 @@ class FormWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override {
+    if (form_.on_query_close) {
+      bool close = false;
+      form_.host().Guard([&] { close = form_.on_query_close(); });
+      if (!close) {
+        e->ignore();
+        return;
+      }
+    }
     if (form_.on_close) form_.host().Guard(form_.on_close);
     e->accept();
   }

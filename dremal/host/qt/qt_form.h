@@ -6,6 +6,7 @@
 //
 //   QtForm& form = host.NewForm(u"Form1");
 //   NumInputBox& n1 = form.Place<NumInputBox>(u"n1", Rect{120, 120, 2400, 390});
+//   form.on_query_close = [&] { return /* every entry is valid */ true; };
 //   form.on_close = [&] { /* the user closes the window: save what is to be kept */ };
 //   form.Show();
 #pragma once
@@ -119,6 +120,9 @@ class QtForm : public Object, public ParentForm {
   // Ends every control (Terminate) and removes them.
   void Close();
 
+  // Runs first when the user closes the window (its close button, Alt+F4, QWidget::close):
+  // false keeps the window open, and so does an error it raises.
+  std::function<bool()> on_query_close;
   // Runs when the user closes the window, before it closes.
   std::function<void()> on_close;
 

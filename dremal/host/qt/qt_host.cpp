@@ -1,5 +1,8 @@
 #include "dremal/host/qt/qt_host.h"
 
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -8,6 +11,8 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
@@ -35,6 +40,34 @@ float TwipsPerPixel(qreal dpi) {
 
 }  // namespace
 
+// Tells the host of X11 windows destroyed under it (no close event comes for those).
+class QtHost::WindowLossFilter : public QAbstractNativeEventFilter {
+ public:
+  explicit WindowLossFilter(QtHost& host) : host_(host) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    constexpr uint8_t kSentByClient = 0x80;
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~kSentByClient) == XCB_DESTROY_NOTIFY) {
+      host_.WindowDestroyed(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+    }
+    return false;
+  }
+
+ private:
+  QtHost& host_;
+};
+
+int32_t LocaleFromEnvironment() {
+  constexpr int32_t kDefaultLocale = QtHost::kDefaultLocale;
+  const char* v = std::getenv("DREMAL_LOCALE");
+  if (v == nullptr || *v == '\0') return kDefaultLocale;
+  char* end = nullptr;
+  const long id = std::strtol(v, &end, 10);
+  if (*end != '\0' || id <= 0 || id > INT32_MAX) return kDefaultLocale;
+  return static_cast<int32_t>(id);
+}
+
 const ControlClass* FindQtClass(std::u16string_view name) {
   if (const ControlClass* c = FindControlClass(name)) return c;
   return FindQtPlainClass(name);
@@ -48,9 +81,12 @@ QtHost::QtHost(platform::PathMapping paths)
   } else {
     tppx_ = tppy_ = TwipsPerPixel(kFallbackDpi);
   }
+  window_loss_filter_ = std::make_unique<WindowLossFilter>(*this);
+  QCoreApplication::instance()->installNativeEventFilter(window_loss_filter_.get());
 }
 
 QtHost::~QtHost() {
+  QCoreApplication::instance()->removeNativeEventFilter(window_loss_filter_.get());
   for (auto& f : forms_) f->Close();
   forms_.clear();
 }
@@ -114,6 +150,19 @@ void QtHost::ReportError(const Error& e) {
       QStringLiteral("Error %1: %2").arg(e.number()).arg(ToQString(e.description()));
   QMessageBox::critical(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
                         text);
+}
+
+void QtHost::WindowDestroyed(uintptr_t native_id) {
+  bool lost = false, others_open = false;
+  for (const auto& f : forms_) {
+    // internalWinId is 0, or a new window's, once Qt has destroyed the window itself.
+    if (f->window().internalWinId() == native_id) {
+      lost = true;
+    } else if (f->window().isVisible()) {
+      others_open = true;
+    }
+  }
+  if (lost && !others_open && QGuiApplication::quitOnLastWindowClosed()) QCoreApplication::quit();
 }
 
 void QtHost::DeliverLostFocus(const std::function<void()>& handler) {

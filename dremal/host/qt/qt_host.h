@@ -44,6 +44,9 @@ class QtHost : public HostServices, public Ambient {
   // Returns the answer code; called in place of showing a box.
   using MsgBoxHandler = std::function<int32_t(const MsgBoxRequest&)>;
 
+  // The LocaleID a host starts with (English).
+  static constexpr int32_t kDefaultLocale = 1033;
+
   // Reads the screen's pixels per inch now; a QApplication must exist.
   explicit QtHost(platform::PathMapping paths = platform::PathMapping::FromEnvironment());
   ~QtHost() override;
@@ -84,6 +87,11 @@ class QtHost : public HostServices, public Ambient {
     error_handler_ = std::move(handler);
   }
 
+  // A form's window was destroyed by the window system without a close event (another
+  // program destroyed it): when no other form's window is open, the application ends, as
+  // when its last window is closed (QGuiApplication::quitOnLastWindowClosed).
+  void WindowDestroyed(uintptr_t native_id);
+
   // Raises a widget's LostFocus. Widgets that keep taking the focus back from each other would
   // never end: past 8 nested deliveries the focus stays where it went, as in the headless host.
   void DeliverLostFocus(const std::function<void()>& handler);
@@ -113,7 +121,7 @@ class QtHost : public HostServices, public Ambient {
   MsgBoxHandler msgbox_handler_;
   std::function<void(const Error&)> error_handler_;
   bool user_mode_ = false;
-  int32_t locale_id_ = 1033;
+  int32_t locale_id_ = kDefaultLocale;
   FontPtr ambient_font_;
   float tppx_ = 15, tppy_ = 15;
   platform::PathMapping paths_;
@@ -121,7 +129,13 @@ class QtHost : public HostServices, public Ambient {
   std::vector<std::unique_ptr<QtForm>> forms_;
   int32_t next_hwnd_ = 0x1000;
   int lost_focus_depth_ = 0;
+  class WindowLossFilter;
+  std::unique_ptr<WindowLossFilter> window_loss_filter_;
 };
+
+// The locale that the environment variable DREMAL_LOCALE names (1041 Japanese), for
+// SetLocaleID; QtHost::kDefaultLocale when it is unset or not a positive decimal number.
+int32_t LocaleFromEnvironment();
 
 // The class of a name in the Qt host: a library class (FindControlClass), or the host's plain
 // Label or CommandButton; nullptr when neither knows it.
