@@ -31,7 +31,9 @@ namespace {
 using headless::HeadlessTextBox;
 
 constexpr size_t kMaxActions = 200;
-constexpr int32_t kMaxMaxLength = 12;
+// Copying and pasting the whole text doubles it; a run ends when the text is this long.
+constexpr size_t kMaxTextUnits = 4096;
+constexpr int32_t kLongestMaxLength = 12;
 // What the filter has rules for, and a few it refuses.
 constexpr char16_t kTypedChars[] = u"0123456789-.eEdD-.e \b\r+,x\uFF11";
 constexpr std::u16string_view kTyped(kTypedChars, std::size(kTypedChars) - 1);
@@ -67,13 +69,14 @@ class KeyFilterRun {
     box_ = &dynamic_cast<NumInputBox&>(form_.Place(cls, u"n1").control());
     mode_ = static_cast<int32_t>(in.Below(kModeFree + 1));
     box_->SetMode(mode_);
-    max_length_ = in.Bool() ? in.Between(1, kMaxMaxLength) : 0;
+    max_length_ = in.Bool() ? in.Between(1, kLongestMaxLength) : 0;
     Input().SetMaxLength(max_length_);
     host_.SetUserMode(true);
   }
 
   void Run() {
-    for (size_t i = 0; i < kMaxActions && !in_.empty(); ++i) {
+    for (size_t i = 0; i < kMaxActions && !in_.empty() && Input().Text().size() <= kMaxTextUnits;
+         ++i) {
       Act();
       Check();
     }
