@@ -1,7 +1,5 @@
 #include "dremal/framework/icon_control.h"
 
-#include "dremal/framework/text.h"
-
 namespace dremal {
 
 IconControl::IconControl(ControlSite& site, int32_t toolbox_picture)
@@ -15,8 +13,7 @@ IconControl::~IconControl() = default;
 void IconControl::Resize() { site().SetSize(icon_->Width(), icon_->Height()); }
 
 Widget* IconControl::FindWidget(std::u16string_view name, std::optional<int16_t> index) {
-  if (!index && EqualsIgnoreCase(name, icon_->Name())) return icon_.get();
-  return nullptr;
+  return MatchWidget(name, index, {icon_.get()});
 }
 
 }  // namespace dremal

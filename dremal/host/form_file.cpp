@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -223,11 +224,16 @@ std::string ControlWhere(const Json& control, size_t position) {
 }
 
 // Builds the JSON tree as the library's own parser does, keeping the order of object keys,
-// in linear time, and refusing a key given twice in one object. On a failure the tree holds
-// what was read up to it, which locates the failure (Where).
+// in linear time, and refusing a key given twice in one object. Each element of the form's
+// "controls" array goes to `on_control` as soon as it is complete and is then dropped, so the
+// tree never holds more than one control. On a failure the tree holds what was read up to it,
+// which locates the failure (Where).
 class TreeBuilder {
  public:
-  explicit TreeBuilder(Json& root) : root_(root) {}
+  using ControlSink = std::function<void(const Json& control)>;
+
+  TreeBuilder(Json& root, ControlSink on_control)
+      : root_(root), on_control_(std::move(on_control)) {}
 
   bool null() { return Add(nullptr); }
   bool boolean(bool v) { return Add(v); }
@@ -237,16 +243,16 @@ class TreeBuilder {
   bool string(std::string& v) { return Add(std::move(v)); }
   bool binary(Json::binary_t& v) { return Add(Json::binary(std::move(v))); }
 
-  bool start_object(size_t) {
-    stack_.push_back(Frame{Added(Json::object()), nullptr});
-    return true;
-  }
+  bool start_object(size_t) { return Open(Json::object()); }
   bool start_array(size_t) {
-    stack_.push_back(Frame{Added(Json::array()), nullptr});
+    const bool controls =
+        stack_.size() == 1 && stack_[0].value->is_object() && KeyAt(0) && *KeyAt(0) == "controls";
+    Open(Json::array());
+    stack_.back().streams_controls = controls;
     return true;
   }
-  bool end_object() { return Pop(); }
-  bool end_array() { return Pop(); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
 
   bool key(std::string& k) {
     Frame& f = stack_.back();
@@ -279,10 +285,10 @@ class TreeBuilder {
     if (stack_.empty()) return {};
     const auto form_key = KeyAt(0);
     if (!form_key) return {};
-    const bool in_control = *form_key == "controls" && stack_.size() >= 3 &&
-                            stack_[1].value->is_array() && stack_[2].value->is_object();
+    const bool in_control =
+        stack_.size() >= 3 && stack_[1].streams_controls && stack_[2].value->is_object();
     if (!in_control) return "form: key \"" + EchoInput(*form_key) + "\"";
-    std::string where = ControlWhere(*stack_[2].value, stack_[1].value->size());
+    std::string where = ControlWhere(*stack_[2].value, controls_ + 1);
     auto key = KeyAt(2);
     if (key && *key == "properties" && stack_.size() >= 4) key = KeyAt(3);
     return key ? where + ": key \"" + EchoInput(*key) + "\"" : where;
@@ -294,7 +300,8 @@ class TreeBuilder {
 
   struct Frame {
     Json* value;
-    std::unique_ptr<std::unordered_set<std::string>> keys;  // past kScanLimit keys
+    std::unique_ptr<std::unordered_set<std::string>> keys = nullptr;  // past kScanLimit keys
+    bool streams_controls = false;                                    // the form's "controls" array
 
     bool Has(const Json::object_t::Container& members, const std::string& k) const {
       if (keys) return keys->contains(k);
@@ -313,9 +320,21 @@ class TreeBuilder {
     }
   };
 
+  bool Open(Json&& container) {
+    stack_.push_back(Frame{Added(std::move(container))});
+    return true;
+  }
+
+  bool Close() {
+    stack_.pop_back();
+    Completed();
+    return true;
+  }
+
   template <class V>
   bool Add(V&& v) {
     Added(std::forward<V>(v));
+    Completed();
     return true;
   }
 
@@ -335,9 +354,13 @@ class TreeBuilder {
     return element_;
   }
 
-  bool Pop() {
-    stack_.pop_back();
-    return true;
+  // A value is complete: an element of the controls array goes to the sink.
+  void Completed() {
+    if (stack_.empty() || !stack_.back().streams_controls) return;
+    auto& items = stack_.back().value->get_ref<Json::array_t&>();
+    on_control_(items.back());
+    items.pop_back();
+    ++controls_;
   }
 
   // The key being read in the open object at `depth`: the refused key in the innermost one,
@@ -350,16 +373,18 @@ class TreeBuilder {
   }
 
   Json& root_;
+  ControlSink on_control_;
   std::vector<Frame> stack_;
   Json* element_ = nullptr;
+  size_t controls_ = 0;  // elements of the controls array passed to the sink
   std::string failure_;
   std::optional<std::string> duplicate_key_;
   bool syntax_ = false;
 };
 
-Json ParseJson(std::string_view json, std::string_view label) {
+Json ParseJson(std::string_view json, std::string_view label, TreeBuilder::ControlSink on_control) {
   Json root;
-  TreeBuilder builder(root);
+  TreeBuilder builder(root, std::move(on_control));
   try {
     if (Json::sax_parse(json.begin(), json.end(), &builder)) return root;
   } catch (const Json::exception& e) {
@@ -423,39 +448,45 @@ ControlRecord ReadControl(const Json& c, size_t position, std::string_view label
   return rec;
 }
 
-void ReadControls(const Json& controls, std::string_view label, const ClassLookup& lookup,
-                  FormRecord& form) {
-  if (!controls.is_array()) Refuse(label, "form", "\"controls\" must be an array");
-  form.controls.reserve(controls.size());  // the names below point into the records
-  std::unordered_set<std::u16string_view, HashIgnoreCase, EqualIgnoreCase> names;
-  names.reserve(controls.size());
-  for (const Json& c : controls) {
-    const size_t position = form.controls.size() + 1;
-    ControlRecord rec = ReadControl(c, position, label, lookup);
-    if (names.contains(rec.name)) {
-      Refuse(label, "control " + std::to_string(position),
+// Reads the controls of a form one by one, refusing a name used twice.
+class ControlsReader {
+ public:
+  ControlsReader(std::string_view label, const ClassLookup& lookup, FormRecord& form)
+      : label_(label), lookup_(lookup), form_(form) {}
+
+  void Add(const Json& c) {
+    const size_t position = form_.controls.size() + 1;
+    ControlRecord rec = ReadControl(c, position, label_, lookup_);
+    if (!names_.insert(rec.name).second) {
+      Refuse(label_, "control " + std::to_string(position),
              "the name \"" + ToUtf8(rec.name) + "\" is used twice");
     }
-    form.controls.push_back(std::move(rec));
-    names.insert(form.controls.back().name);
+    form_.controls.push_back(std::move(rec));
   }
-}
 
-FormRecord FormFromJson(const Json& root, std::string_view label, const ClassLookup& lookup) {
+ private:
+  std::string_view label_;
+  const ClassLookup& lookup_;
+  FormRecord& form_;
+  std::unordered_set<std::u16string, HashIgnoreCase, EqualIgnoreCase> names_;
+};
+
+// The form's own fields; its controls were read as the file was parsed. The JSON tree holds
+// no controls any more, but "controls" must still have been an array.
+void ReadFormFields(const Json& root, std::string_view label, FormRecord& form) {
   if (!root.is_object()) Refuse(label, "", "not a form file: the top level must be an object");
   if (const auto f = root.find("format"); f != root.end()) {
     if (!f->is_number_integer() || f->get<int64_t>() != kFormat)
       Refuse(label, "", "unsupported format version");
   }
-  FormRecord form;
   form.name = NameField(root, form.name, label, "form");
   form.caption = TextField(root, "caption", form.name, label, "form");
   form.left = NumberField(root, "left", form.left, label, "form");
   form.top = NumberField(root, "top", form.top, label, "form");
   form.width = SizeField(root, "width", form.width, label, "form");
   form.height = SizeField(root, "height", form.height, label, "form");
-  if (const auto c = root.find("controls"); c != root.end()) ReadControls(*c, label, lookup, form);
-  return form;
+  if (const auto c = root.find("controls"); c != root.end() && !c->is_array())
+    Refuse(label, "form", "\"controls\" must be an array");
 }
 
 }  // namespace
@@ -495,9 +526,12 @@ Error LoadError(std::string_view label, const ControlRecord& control, const Erro
 }
 
 FormRecord ParseFormFile(std::string_view json, std::string_view label, const ClassLookup& lookup) {
-  const Json root = ParseJson(json, label);
+  FormRecord form;
+  ControlsReader controls(label, lookup, form);
+  const Json root = ParseJson(json, label, [&](const Json& c) { controls.Add(c); });
   try {
-    return FormFromJson(root, label, lookup);
+    ReadFormFields(root, label, form);
+    return form;
   } catch (const Json::exception& e) {
     // A backstop: the checks above leave the JSON library nothing to refuse.
     Refuse(label, "", JsonMessage(e.what()));
@@ -523,7 +557,10 @@ std::string SerializeFormFile(const FormRecord& form) {
     jc["width"] = c.width;
     jc["height"] = c.height;
     Json props = Json::object();
-    for (const auto& e : c.properties.entries()) props[ToUtf8(e.key)] = ValueToJson(e.value);
+    // The bag's keys are already unique: appended without a search, in linear time.
+    auto& members = Members(props);
+    for (const auto& e : c.properties.entries())
+      members.emplace_back(ToUtf8(e.key), ValueToJson(e.value));
     jc["properties"] = props;
     controls.push_back(jc);
   }

@@ -4,6 +4,10 @@
 
 #include "dremal/framework/control.h"
 #include "dremal/framework/error.h"
+#include "dremal/framework/font.h"
+#include "dremal/host/form_base.h"
+#include "dremal/host/host_base.h"
+#include "dremal/host/trace_format.h"
 
 namespace dremal {
 
@@ -15,31 +19,49 @@ Rect CheckedRect(Rect r) {
   return r;
 }
 
-SiteBase::SiteBase(const ControlClass& cls, std::u16string name)
-    : cls_(cls), name_(std::move(name)), width_(cls.design_width), height_(cls.design_height) {}
+SiteBase::SiteBase(FormBase& form, const ControlClass& cls, std::u16string name)
+    : form_(form),
+      cls_(cls),
+      name_(std::move(name)),
+      width_(cls.design_width),
+      height_(cls.design_height) {}
 
 SiteBase::~SiteBase() = default;
 
+HostBase& SiteBase::host() const { return form_.host(); }
+
 void SiteBase::CreateControl() { control_ = cls_.create(*this); }
 
-void SiteBase::RunPlacement(const std::optional<Rect>& rect) {
-  if (rect) {
-    MoveTo(rect->left, rect->top);
-    SetSize(rect->width, rect->height);
-  }
-  control_->InitProperties();
+void SiteBase::PlaceAt(const Rect& rect) {
+  (void)CheckedRect(rect);
+  left_ = rect.left;
+  top_ = rect.top;
+  width_ = rect.width;
+  height_ = rect.height;
+  GeometryChanged();
+}
+
+void SiteBase::ResizeAndShow() {
+  resized_ = true;
   control_->Resize();
   control_->Show();
   if (ambient().UserMode() && cls_.invisible_at_run_time) SetVisible(false);
 }
 
+void SiteBase::RunPlacement(const std::optional<Rect>& rect) {
+  if (rect) PlaceAt(*rect);
+  control_->InitProperties();
+  ResizeAndShow();
+}
+
 void SiteBase::RunLoad(const Rect& rect, const PropertyBag& bag) {
-  MoveTo(rect.left, rect.top);
-  SetSize(rect.width, rect.height);
+  PlaceAt(rect);
   control_->ReadProperties(bag);
-  control_->Resize();
-  control_->Show();
-  if (ambient().UserMode() && cls_.invisible_at_run_time) SetVisible(false);
+  ResizeAndShow();
+}
+
+void SiteBase::UserMouse(MouseAction action, int16_t button, int16_t shift, float x, float y) {
+  if (MouseHandler& h = control_->surface.Handler(action)) h(button, shift, x, y);
 }
 
 const MemberTable& SiteBase::Members() const {
@@ -73,11 +95,28 @@ void SiteBase::SetSize(float width, float height) {
   width_ = width;
   height_ = height;
   GeometryChanged();
-  if (control_) control_->Resize();
+  if (control_ && resized_) control_->Resize();
 }
 
 void SiteBase::ScaleToContainer(float&, float&) const {
   // The control and its form both measure in twips.
 }
+
+const Ambient& SiteBase::ambient() const { return host(); }
+
+void SiteBase::PropertyChanged(std::u16string_view property) {
+  if (host().tracing()) host().Trace(NotifyLine(name_, property));
+}
+
+void SiteBase::RaiseEvent(const EventInfo& event, std::span<Variant> args) {
+  if (host().tracing()) host().Trace(EventLine(name_, event, args, host().namer()));
+  host().RunEventHandler(name_, event, args);
+}
+
+ParentForm* SiteBase::Form() { return &form_; }
+
+HostServices& SiteBase::services() { return host(); }
+
+FontPtr SiteBase::WidgetFont() const { return host().Font()->Clone(); }
 
 }  // namespace dremal

@@ -24,9 +24,7 @@ const MemberTable& FormHandle::Table() {
                                        .Method(u"SetFormTop", &T::SetFormTopByName, {u"Mode"})
                                        .Method(u"SetFormCenter", &T::SetFormCenter)
                                        .Method(u"MoveInScreen", &T::MoveInScreen, {u"lngMode"})
-                                       .Event(u"InitProperties", 1)
-                                       .Event(u"ReadProperties", 2)
-                                       .Event(u"WriteProperties", 3)
+                                       .PersistenceEvents(1)
                                        .Build();
   return table;
 }

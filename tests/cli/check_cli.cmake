@@ -1,7 +1,10 @@
 # Checks of the dremal program's exit codes and messages. Run with -DDREMAL=<program>
 # -DDIR=<this folder>.
-function(expect_run name expected_code expected_text)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# Runs the command; checks its exit code, that its output holds `expected_text` and, unless
+# `absent_text` is empty, that it does not hold `absent_text`.
+function(check_run name expected_code expected_text absent_text)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  TIMEOUT 20)
   if(NOT code EQUAL expected_code)
     message(FATAL_ERROR "${name}: exit code ${code}, expected ${expected_code}\n${out}${err}")
   endif()
@@ -9,6 +12,21 @@ function(expect_run name expected_code expected_text)
   if(found EQUAL -1)
     message(FATAL_ERROR "${name}: output lacks \"${expected_text}\":\n${out}${err}")
   endif()
+  if(NOT absent_text STREQUAL "")
+    string(FIND "${out}${err}" "${absent_text}" found)
+    if(NOT found EQUAL -1)
+      message(FATAL_ERROR "${name}: output holds \"${absent_text}\":\n${out}${err}")
+    endif()
+  endif()
+endfunction()
+
+function(expect_run name expected_code expected_text)
+  check_run(${name} ${expected_code} "${expected_text}" "" ${ARGN})
+endfunction()
+
+# expect_run, and the output must not hold `absent_text`.
+function(expect_run_without name expected_code expected_text absent_text)
+  check_run(${name} ${expected_code} "${expected_text}" "${absent_text}" ${ARGN})
 endfunction()
 
 # A script that cannot be parsed runs nothing and names the file and line.
@@ -20,22 +38,6 @@ expect_run(summary 1 "0 passed, 1 failed" ${DREMAL} test ${DIR}/failing.dts)
 # --transcript prints the script back with the actual lines.
 expect_run(transcript 0 "get n1.Text\n> = text \"\"" ${DREMAL} run --transcript --script ${DIR}/failing.dts)
 
-# expect_run, and the output must not hold `absent_text`.
-function(expect_run_without name expected_code expected_text absent_text)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
-                  TIMEOUT 20)
-  if(NOT code EQUAL expected_code)
-    message(FATAL_ERROR "${name}: exit code ${code}, expected ${expected_code}\n${out}${err}")
-  endif()
-  string(FIND "${out}${err}" "${expected_text}" found)
-  if(found EQUAL -1)
-    message(FATAL_ERROR "${name}: output lacks \"${expected_text}\":\n${out}${err}")
-  endif()
-  string(FIND "${out}${err}" "${absent_text}" found)
-  if(NOT found EQUAL -1)
-    message(FATAL_ERROR "${name}: output holds \"${absent_text}\":\n${out}${err}")
-  endif()
-endfunction()
 
 set(work ${CMAKE_CURRENT_BINARY_DIR}/cli-work)
 file(REMOVE_RECURSE ${work})

@@ -10,8 +10,6 @@
 #include "dremal/framework/text.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/headless/headless_widgets.h"
-#include "dremal/host/headless/plain_controls.h"
-#include "dremal/module/classes.h"
 #include "dremal/platform/config_folder.h"
 #include "tools/dremal/fail.h"
 #include "tools/dremal/key_spec.h"
@@ -59,9 +57,7 @@ class Runner::Impl {
     try {
       Dispatch(c);
     } catch (const Error& e) {
-      std::string line = "error " + std::to_string(e.number()) + " " + QuoteText(e.description());
-      if (!e.source().empty()) line += " source " + QuoteText(e.source());
-      Print(line);
+      Print(ErrorLine(e));
     } catch (const Fail& f) {
       Print("fail " + QuoteText(FromUtf8(f.message)));
     } catch (const std::exception& e) {
@@ -302,7 +298,7 @@ class Runner::Impl {
   }
 
   void Open(const Args& a) { OpenForm(a[0].text); }
-  void Save(const Args& a) { WriteFormFile(ResolvePath(a[0].text), Record(form())); }
+  void Save(const Args& a) { WriteFormFile(ResolvePath(a[0].text), form().Record()); }
   void Reload(const Args&) { ReloadForm(); }
   void Resize(const Args& a) { Site(a[0].text).SetSize(NumberArg(a[1]), NumberArg(a[2])); }
   void ShowControl(const Args& a) { Site(a[0].text).control().Show(); }
@@ -424,8 +420,7 @@ class Runner::Impl {
   }
 
   static const ControlClass* LookupClass(std::u16string_view name) {
-    if (const ControlClass* c = FindControlClass(name)) return c;
-    return headless::FindPlainClass(name);
+    return headless::FindHeadlessClass(name);
   }
 
   void Place(const std::vector<Token>& a) {
@@ -483,26 +478,27 @@ class Runner::Impl {
   }
 
   void Mouse(const std::vector<Token>& a) {
-    HeadlessWidgetBase::MouseAction action;
+    MouseAction action;
     if (a[1].text == "down") {
-      action = HeadlessWidgetBase::MouseAction::kDown;
+      action = MouseAction::kDown;
     } else if (a[1].text == "move") {
-      action = HeadlessWidgetBase::MouseAction::kMove;
+      action = MouseAction::kMove;
     } else if (a[1].text == "up") {
-      action = HeadlessWidgetBase::MouseAction::kUp;
+      action = MouseAction::kUp;
     } else {
       Refuse("mouse takes down, move or up");
     }
     const auto button = static_cast<int16_t>(IntegerArg(a[2]));
     const auto shift = static_cast<int16_t>(IntegerArg(a[3]));
+    const float x = NumberArg(a[4]), y = NumberArg(a[5]);
     std::vector<Segment> segs = SplitPath(a[0].text);
     if (segs.size() == 1) {
-      // The control's own surface: the controls of this library raise nothing from it.
-      (void)Site(segs[0].name);
+      // The control's own surface, which the user reaches while the control is shown.
+      HeadlessSite& s = Site(segs[0].name);
+      if (s.Visible()) s.UserMouse(action, button, shift, x, y);
       return;
     }
-    if (HeadlessWidgetBase* w = UserWidget(a[0].text))
-      w->UserMouse(action, button, shift, NumberArg(a[4]), NumberArg(a[5]));
+    if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->UserMouse(action, button, shift, x, y);
   }
 
   void Handler(const std::vector<Token>& a) {
@@ -526,28 +522,6 @@ class Runner::Impl {
       Refuse("the event \"" + EchoInput(segs[1].name) + "\" has no argument \"" +
              EchoInput(a[1].text) + "\"");
     host_.SetEventHandler(s.name(), info->name, arg, ParseValue(a[2], Lookup()));
-  }
-
-  FormRecord Record(HeadlessForm& f) {
-    FormRecord r;
-    r.name = f.name();
-    r.caption = f.Caption();
-    r.left = f.Left();
-    r.top = f.Top();
-    r.width = f.Width();
-    r.height = f.Height();
-    for (const auto& s : f.sites()) {
-      ControlRecord c;
-      c.class_name = s->control_class().name;
-      c.name = s->name();
-      c.left = s->Left();
-      c.top = s->Top();
-      c.width = s->Width();
-      c.height = s->Height();
-      s->control().WriteProperties(c.properties);
-      r.controls.push_back(std::move(c));
-    }
-    return r;
   }
 
   void LoadControl(HeadlessForm& f, const ControlRecord& c) {
@@ -579,7 +553,7 @@ class Runner::Impl {
       }
     } catch (const Error& e) {
       buffer_ = nullptr;
-      host_.DiscardForm(&f, previous);
+      host_.DiscardForm(f, previous);
       Refuse(ToUtf8(e.description()));
     }
     buffer_ = nullptr;
@@ -588,7 +562,7 @@ class Runner::Impl {
 
   void ReloadForm() {
     HeadlessForm& f = form();
-    const FormRecord r = Record(f);
+    const FormRecord r = f.Record();
     f.Close();
     for (const auto& c : r.controls) LoadControl(f, c);
   }
