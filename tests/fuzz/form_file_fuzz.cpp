@@ -18,19 +18,12 @@
 #include "dremal/framework/text.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/headless/headless_host.h"
-#include "dremal/host/headless/plain_controls.h"
-#include "dremal/module/classes.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace dremal::fuzz {
 namespace {
 
 constexpr std::string_view kLabel = "fuzz.form.json";
-
-const ControlClass* LookupClass(std::u16string_view name) {
-  if (const ControlClass* c = FindControlClass(name)) return c;
-  return headless::FindPlainClass(name);
-}
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -90,7 +83,7 @@ void CheckSameForm(const FormRecord& a, const FormRecord& b) {
 // Reads text that the library wrote: it must read.
 FormRecord ReadWritten(const std::string& text, std::string_view what) {
   try {
-    return ParseFormFile(text, kLabel, &LookupClass);
+    return ParseFormFile(text, kLabel, &headless::FindHeadlessClass);
   } catch (const Error& e) {
     FUZZ_CHECK(false, what << " does not read: " << ToUtf8(e.description()) << "\n" << text);
   }
@@ -101,36 +94,11 @@ FormRecord ReadWritten(const std::string& text, std::string_view what) {
 // control refuses to load (an error the host reports, not a fault).
 std::string LoadAndSave(const FormRecord& r) {
   headless::HeadlessHost host;
-  headless::HeadlessForm& form = host.NewForm(r.name, r.left, r.top, r.width, r.height);
-  form.SetCaption(r.caption);
   try {
-    for (const ControlRecord& c : r.controls) {
-      form.Load(*LookupClass(c.class_name), c.name,
-                headless::Rect{c.left, c.top, c.width, c.height}, c.properties);
-    }
+    return SerializeFormFile(host.OpenRecord(r).Record());
   } catch (const Error&) {
     return {};
   }
-  FormRecord saved;
-  saved.name = form.name();
-  saved.caption = form.Caption();
-  saved.left = form.Left();
-  saved.top = form.Top();
-  saved.width = form.Width();
-  saved.height = form.Height();
-  for (const auto& s : form.sites()) {
-    ControlRecord c;
-    c.class_name = s->control_class().name;
-    c.name = s->name();
-    c.left = s->Left();
-    c.top = s->Top();
-    c.width = s->Width();
-    c.height = s->Height();
-    s->control().WriteProperties(c.properties);
-    saved.controls.push_back(std::move(c));
-  }
-  form.Close();
-  return SerializeFormFile(saved);
 }
 
 }  // namespace
@@ -142,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   FormRecord read;
   try {
-    read = ParseFormFile(input, kLabel, &LookupClass);
+    read = ParseFormFile(input, kLabel, &headless::FindHeadlessClass);
   } catch (const Error& e) {
     FUZZ_CHECK(e.number() == kErrFormFile, "a bad form file fails with error " << e.number());
     return 0;
