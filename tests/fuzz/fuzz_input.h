@@ -30,6 +30,12 @@ namespace dremal::fuzz {
     }                                                                                            \
   } while (false)
 
+// The characters of a literal, NULs included: Alphabet(u"a\0b") has three.
+template <size_t N>
+constexpr std::u16string_view Alphabet(const char16_t (&chars)[N]) {
+  return std::u16string_view(chars, N - 1);
+}
+
 class FuzzInput {
  public:
   FuzzInput(const uint8_t* data, size_t size) : data_(data), size_(size) {}

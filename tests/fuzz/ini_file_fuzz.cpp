@@ -11,7 +11,6 @@
 //     refused set changes nothing;
 //   - after the sets, the file read again gives every value set exactly, and every other key
 //     of the file reads as it did before.
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,10 +33,8 @@ constexpr size_t kMaxNameUnits = 12;
 // The names of the file asked for after the sets: the first this many sections and keys.
 constexpr size_t kMaxNames = 24;
 constexpr size_t kMaxValueUnits = 40;
-constexpr char16_t kValueChars[] = u"a1 \t\"@\\\r\n\0=[];x\u00e9\u8b66";
-constexpr std::u16string_view kValueAlphabet(kValueChars, std::size(kValueChars) - 1);
-constexpr char16_t kNameChars[] = u"aB1 \t]=[;\r\n_\u00c9";
-constexpr std::u16string_view kNameAlphabet(kNameChars, std::size(kNameChars) - 1);
+constexpr std::u16string_view kValueAlphabet = Alphabet(u"a1 \t\"@\\\r\n\0=[];x\u00e9\u8b66");
+constexpr std::u16string_view kNameAlphabet = Alphabet(u"aB1 \t]=[;\r\n_\u00c9");
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // Lines with their line ends ("\r\n", "\n" or "\r"); the last may have none.

@@ -35,8 +35,7 @@ constexpr size_t kMaxActions = 200;
 constexpr size_t kMaxTextUnits = 4096;
 constexpr int32_t kLongestMaxLength = 12;
 // What the filter has rules for, and a few it refuses.
-constexpr char16_t kTypedChars[] = u"0123456789-.eEdD-.e \b\r+,x\uFF11";
-constexpr std::u16string_view kTyped(kTypedChars, std::size(kTypedChars) - 1);
+constexpr std::u16string_view kTyped = Alphabet(u"0123456789-.eEdD-.e \b\r+,x\uFF11");
 constexpr char16_t kCtrlC = 3, kCtrlV = 22, kCtrlX = 24;
 
 struct NamedKey {
