@@ -1,14 +1,15 @@
 // Fuzz target of the INI reader and writer. The input is an INI file; its bytes also choose up to
 // eight sets: a section and key (the file's own names, which hit existing lines, or new ones)
-// and a valid UTF-16 value full of the characters the format has to escape or quote.
+// and a UTF-16 value full of the characters the format has to escape or quote (surrogate pairs,
+// and now and then a lone half, which must be refused).
 //
 // Properties:
 //   - an untouched file serialises back byte for byte;
 //   - a set changes at most one line of the file (the key's line, or the last line gaining its
 //     line end) and adds at most the key line and its section's header: every other line is
 //     kept byte for byte;
-//   - a set is refused with error 5 exactly for the names the format cannot hold, and a
-//     refused set changes nothing;
+//   - a set is refused with error 5 exactly for the names the format cannot hold and for a lone
+//     surrogate in a name or value, and a refused set changes nothing;
 //   - after the sets, the file read again gives every value set exactly, and every other key
 //     of the file reads as it did before.
 #include <map>
@@ -33,8 +34,10 @@ constexpr size_t kMaxNameUnits = 12;
 // The names of the file asked for after the sets: the first this many sections and keys.
 constexpr size_t kMaxNames = 24;
 constexpr size_t kMaxValueUnits = 40;
-constexpr std::u16string_view kValueAlphabet = Alphabet(u"a1 \t\"@\\\r\n\0=[];x\u00e9\u8b66");
-constexpr std::u16string_view kNameAlphabet = Alphabet(u"aB1 \t]=[;\r\n_\u00c9");
+// With both halves of a surrogate pair: a value may hold a pair or a lone half.
+constexpr std::u16string_view kValueAlphabet =
+    Alphabet(u"a1 \t\"@\\\r\n\0=[];x\u00e9\u8b66\xD83D\xDE00");
+constexpr std::u16string_view kNameAlphabet = Alphabet(u"aB1 \t]=[;\r\n_\u00c9\xDC00");
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // Lines with their line ends ("\r\n", "\n" or "\r"); the last may have none.
@@ -84,7 +87,23 @@ FileNames NamesOf(std::string_view bytes) {
   return names;
 }
 
-bool NamesAllowed(std::u16string_view section, std::u16string_view key) {
+bool HasLoneSurrogate(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool high = text[i] >= 0xD800 && text[i] <= 0xDBFF;
+    const bool low = text[i] >= 0xDC00 && text[i] <= 0xDFFF;
+    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (high || low) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether a set is one the format can hold: the names' rules, and no lone surrogate anywhere
+// (UTF-8 cannot hold one).
+bool SetAllowed(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+  if (HasLoneSurrogate(section) || HasLoneSurrogate(key) || HasLoneSurrogate(value)) return false;
   constexpr std::u16string_view kBreaks(u"\r\n\0", 3);
   section = TrimBlanks(section);
   key = TrimBlanks(key);
@@ -171,8 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(e.number() == kErrInvalidCall, "a set fails with error " << e.number());
       refused = true;
     }
-    FUZZ_CHECK(refused != NamesAllowed(key.first, key.second),
-               "[" << Hex(key.first) << "] " << Hex(key.second)
+    FUZZ_CHECK(refused != SetAllowed(key.first, key.second, value),
+               "[" << Hex(key.first) << "] " << Hex(key.second) << " = " << Hex(value)
                    << (refused ? " is refused" : " is accepted"));
     const std::string after = doc.Serialize();
     if (refused) {
