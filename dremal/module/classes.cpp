@@ -5,6 +5,7 @@
 #include "dremal/controls/choice/boolean_box.h"
 #include "dremal/controls/choice/multi_option.h"
 #include "dremal/controls/choice/single_option.h"
+#include "dremal/controls/filename/file_name_box.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/text.h"
 #include "dremal/utilities/form_handle.h"
@@ -14,8 +15,14 @@ namespace dremal {
 
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
-      BooleanBox::Class(),    FormHandle::Class(),   MultiOption::Class(),  NumInputBox::Class(),
-      SettingHandle::Class(), SingleOption::Class(), NumInputBoxR::Class(),
+      BooleanBox::Class(),
+      FileNameBox::Class(),
+      FormHandle::Class(),
+      MultiOption::Class(),
+      NumInputBox::Class(),
+      SettingHandle::Class(),
+      SingleOption::Class(),
+      NumInputBoxR::Class(),
   };
   return classes;
 }

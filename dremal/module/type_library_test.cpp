@@ -66,7 +66,6 @@ TEST(TypeLibrary, EnumerationTypedMembersNameDeclaredEnumerations) {
     }
   }
   EXPECT_GT(typed, 0u);
-  // NumInputBox by name: its place in the list moves as classes are added.
   const auto box = std::find_if(lib["classes"].begin(), lib["classes"].end(),
                                 [](const Json& c) { return c["name"] == "NumInputBox"; });
   ASSERT_NE(box, lib["classes"].end());
