@@ -303,6 +303,19 @@ void MultiOption::RestoreDefault() {
   Changed(u"Value");
 }
 
+void MultiOption::MoveSelection(int16_t from, int16_t key_code) {
+  int32_t step = 0;
+  if (key_code == kKeyRight || key_code == kKeyDown) step = 1;
+  if (key_code == kKeyLeft || key_code == kKeyUp) step = -1;
+  const int32_t count = options_->Count();
+  if (step == 0 || count < 2) return;
+  // Around the group, as the platform's option groups go.
+  OptionButton& to = options_->Item(static_cast<int16_t>((from + step + count) % count));
+  if (!to.Enabled() || !to.Visible()) return;
+  to.SetFocus();
+  to.SetValue(true);
+}
+
 // --- layout ---------------------------------------------------------------------------
 
 void MultiOption::Layout() {
@@ -336,6 +349,12 @@ void MultiOption::Layout() {
     }
     b.SetCaption(captions[static_cast<size_t>(i)]);
     b.SetVisible(true);
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const auto index = static_cast<int16_t>(i);
+    options_->Item(index).on_key_down = [this, index](int16_t& key_code, int16_t& shift) {
+      if (shift == 0) MoveSelection(index, key_code);
+    };
   }
   // A DefaultValue with no button (a saved form can hold one) selects none; the index is
   // recorded, so Value reads it.

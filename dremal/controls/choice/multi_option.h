@@ -134,6 +134,9 @@ class MultiOption : public ValueControl {
   // Selects button `index`, or clears every button when there is none.
   void SelectOrClear(int16_t index);
   bool RefuseBelowOne(int16_t v);
+  // An arrow key on button `from` selects and focuses the next (Right, Down) or previous
+  // (Left, Up) button of the group, around its ends.
+  void MoveSelection(int16_t from, int16_t key_code);
   // Runs fn on every button, 0 upwards.
   void ForEachButton(const std::function<void(OptionButton&)>& fn);
   template <class T>

@@ -1,7 +1,8 @@
 // The choice controls in the Qt host: a real mouse click and Space on a BooleanBox or a
 // SingleOption raise Click (with the mouse and key events around it) exactly as the headless
 // host's widgets do for the same input, and leave the same Value; a click on an option of a
-// MultiOption selects it and raises nothing, as in the headless host.
+// MultiOption selects it and raises nothing, and the arrow keys move between its options, as in
+// the headless host.
 #include <QAbstractButton>
 #include <QApplication>
 
@@ -101,6 +102,32 @@ class ChoiceTest : public QObject {
     QVERIFY(
         !qobject_cast<QAbstractButton*>(dynamic_cast<QWidget*>(qm.FindWidget(u"optChildOption", 0)))
              ->isChecked());
+  }
+
+  // Right and Left move the selection and the focus between the options, around the ends, with
+  // the same trace as in the headless host.
+  void arrowKeysMoveBetweenOptions() {
+    QtFixture q;
+    MultiOption& qm = q.Place<MultiOption>(u"m1", {120, 120, 6195, 1215});
+    HeadlessFixture h;
+    MultiOption& hm = h.Place<MultiOption>(u"m1", {120, 120, 6195, 1215});
+    for (MultiOption* m : {&qm, &hm}) m->SetOptionNum(3);
+    QVERIFY(q.Show());
+    qm.FindWidget(u"optChildOption", 0)->SetFocus();
+    hm.FindWidget(u"optChildOption", 0)->SetFocus();
+    q.trace.clear();
+    h.trace.clear();
+    const std::vector<KeyStep> keys{Key(Qt::Key_Right), Key(Qt::Key_Right), Key(Qt::Key_Right),
+                                    Key(Qt::Key_Left)};
+    for (const KeyStep& k : keys) {
+      TypeSteps(QApplication::focusWidget(), {k});
+      TypeSteps(dynamic_cast<headless::HeadlessWidgetBase&>(
+                    *hm.FindWidget(u"optChildOption", static_cast<int16_t>(hm.Value()))),
+                {k});
+    }
+    DREMAL_COMPARE_LINES(q.trace, h.trace);
+    QCOMPARE(qm.Value(), int16_t{2});
+    QCOMPARE(hm.Value(), int16_t{2});
   }
 
   void clickChecksTheBox() {
