@@ -130,6 +130,22 @@ class ChoiceTest : public QObject {
     QCOMPARE(hm.Value(), int16_t{2});
   }
 
+  // The frame shows the caption in CaptionColor and CaptionFont.
+  void frameCaptionFollowsColourAndFont() {
+    QtFixture q;
+    MultiOption& m = q.Place<MultiOption>(u"m1", {120, 120, 6195, 1215});
+    QVERIFY(q.Show());
+    auto font = m.CaptionFont()->Clone();
+    font->SetBold(true);
+    m.SetCaption(u"Colour");
+    m.SetCaptionColor(255);
+    m.SetCaptionFont(font);
+    auto* frame = dynamic_cast<QWidget*>(m.FindWidget(u"frameContainer", std::nullopt));
+    QVERIFY(frame != nullptr);
+    QCOMPARE(frame->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QVERIFY(frame->font().bold());
+  }
+
   void clickChecksTheBox() {
     QtFixture q;
     BooleanBox& b = q.Place<BooleanBox>(u"b1");
