@@ -11,8 +11,6 @@ namespace dremal {
 namespace {
 
 constexpr int32_t kToolboxPicture = 30001;
-constexpr float kIconWidth = 240;   // 16 pixels at 15 twips per pixel
-constexpr float kIconHeight = 225;  // 15 pixels
 
 // A form-wide operation's optional argument as a name; an omitted or empty one is none.
 std::optional<std::u16string> NameArgument(const Variant& v) {
@@ -70,11 +68,7 @@ class ValueWriter {
 
 }  // namespace
 
-SettingHandle::SettingHandle(ControlSite& site)
-    : Control(site), icon_(site.widgets().CreateImage(u"imgIcon")) {
-  icon_->SetPicture(kToolboxPicture);
-  icon_->Move(0, 0, kIconWidth, kIconHeight);
-}
+SettingHandle::SettingHandle(ControlSite& site) : InvisibleControl(site, kToolboxPicture) {}
 
 SettingHandle::~SettingHandle() = default;
 
@@ -337,13 +331,6 @@ void SettingHandle::ReadProperties(const PropertyBag& bag) {
 void SettingHandle::WriteProperties(PropertyBag& bag) {
   bag.WriteProperty(u"AppName", Variant::Text(app_name_), Variant::Text(u""));
   bag.WriteProperty(u"IniFileName", Variant::Text(ini_file_name_), Variant::Text(u""));
-}
-
-void SettingHandle::Resize() { site().SetSize(icon_->Width(), icon_->Height()); }
-
-Widget* SettingHandle::FindWidget(std::u16string_view name, std::optional<int16_t> index) {
-  if (!index && EqualsIgnoreCase(name, icon_->Name())) return icon_.get();
-  return nullptr;
 }
 
 }  // namespace dremal

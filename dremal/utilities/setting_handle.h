@@ -16,11 +16,11 @@
 #include <string>
 
 #include "dremal/framework/class_registry.h"
-#include "dremal/framework/control.h"
+#include "dremal/framework/invisible_control.h"
 
 namespace dremal {
 
-class SettingHandle : public Control {
+class SettingHandle : public InvisibleControl {
  public:
   explicit SettingHandle(ControlSite& site);
   ~SettingHandle() override;
@@ -66,14 +66,11 @@ class SettingHandle : public Control {
   void InitProperties() override;
   void ReadProperties(const PropertyBag& bag) override;
   void WriteProperties(PropertyBag& bag) override;
-  void Resize() override;
-  Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override;
 
  private:
   std::u16string IniName(const std::optional<std::u16string>& arg) const;
   std::u16string AppNameFor(const std::optional<std::u16string>& arg) const;
 
-  std::unique_ptr<Image> icon_;
   std::u16string app_name_;
   std::u16string ini_file_name_;
 };

@@ -1,7 +1,8 @@
 // The headless host: an in-memory control host with exact widget semantics, used by the tests
 // and by the command-line runner. It owns its forms, the ambient values, the clipboard, the
-// screen, the queued answers of message boxes, the script's event handlers, and the trace:
-// one line per observable thing (events, notifications, boxes, focus moves, window placement).
+// screen, the queued answers of message boxes and outcomes of file dialogs, the script's event
+// handlers, and the trace: one line per observable thing (events, notifications, boxes, focus
+// moves, window placement).
 //
 //   HeadlessHost host;
 //   host.SetTraceSink([](const std::string& line) { std::cout << line << '\n'; });
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "dremal/framework/host.h"
+#include "dremal/host/headless/headless_file_dialog.h"
 #include "dremal/host/headless/headless_form.h"
 #include "dremal/host/trace_format.h"
 #include "dremal/platform/path_mapping.h"
@@ -80,6 +82,8 @@ class HeadlessHost : public HostServices, public Ambient {
   int32_t MeasureText(std::u16string_view text, const FontPtr& font) override;
   const platform::PathMapping& paths() const override { return paths_; }
   platform::SettingsStore& settings() override;
+  // Its outcomes are queued by the script or the test.
+  HeadlessFileDialog& file_dialog() override { return file_dialog_; }
 
  private:
   struct HandlerKey {
@@ -101,6 +105,7 @@ class HeadlessHost : public HostServices, public Ambient {
   std::vector<std::unique_ptr<HeadlessForm>> forms_;
   HeadlessForm* current_ = nullptr;
   int32_t next_hwnd_ = 0x1000;
+  HeadlessFileDialog file_dialog_{*this};
 };
 
 }  // namespace dremal::headless

@@ -11,11 +11,11 @@
 
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
-#include "dremal/host/trace_format.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_message_box.h"
 #include "dremal/host/qt/qt_plain_controls.h"
+#include "dremal/host/trace_format.h"
 #include "dremal/module/classes.h"
 #include "dremal/platform/config_folder.h"
 #include "dremal/platform/settings_store.h"
@@ -101,8 +101,7 @@ void QtHost::Guard(const std::function<void()>& handler) {
 
 void QtHost::ReportError(const Error& e) {
   if (tracing()) {
-    std::string line =
-        "error " + std::to_string(e.number()) + " " + QuoteText(e.description());
+    std::string line = "error " + std::to_string(e.number()) + " " + QuoteText(e.description());
     if (!e.source().empty()) line += " source " + QuoteText(e.source());
     Trace(line);
   }
@@ -124,6 +123,13 @@ void QtHost::DeliverLostFocus(const std::function<void()>& handler) {
   --lost_focus_depth_;
 }
 
+QWidget* QtHost::WindowOf(int32_t hwnd) const {
+  for (const auto& f : forms_) {
+    if (f->hWnd() == hwnd) return &f->window();
+  }
+  return nullptr;
+}
+
 int QtHost::ToPixelsX(float twips) const { return static_cast<int>(std::lround(twips / tppx_)); }
 
 int QtHost::ToPixelsY(float twips) const { return static_cast<int>(std::lround(twips / tppy_)); }
@@ -143,10 +149,9 @@ int32_t QtHost::MsgBox(std::u16string_view prompt, int32_t style, std::u16string
     if (from && from->isVisible()) from->activateWindow();
   }
   if (tracing()) {
-    std::string line = "msgbox " + std::to_string(style) + " " + QuoteText(title) + " " +
-                       QuoteText(prompt);
-    if (!help_file.empty())
-      line += " help " + QuoteText(help_file) + " " + std::to_string(context);
+    std::string line =
+        "msgbox " + std::to_string(style) + " " + QuoteText(title) + " " + QuoteText(prompt);
+    if (!help_file.empty()) line += " help " + QuoteText(help_file) + " " + std::to_string(context);
     line += " -> " + std::to_string(answer);
     Trace(line);
   }

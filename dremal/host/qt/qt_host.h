@@ -25,6 +25,7 @@
 #include "dremal/framework/error.h"
 #include "dremal/framework/host.h"
 #include "dremal/host/form_file.h"
+#include "dremal/host/qt/qt_file_dialog.h"
 #include "dremal/platform/path_mapping.h"
 
 namespace dremal::qt {
@@ -87,6 +88,8 @@ class QtHost : public HostServices, public Ambient {
   // Raises a widget's LostFocus. Widgets that keep taking the focus back from each other would
   // never end: past 8 nested deliveries the focus stays where it went, as in the headless host.
   void DeliverLostFocus(const std::function<void()>& handler);
+  // The window of the form with that handle; nullptr for none.
+  QWidget* WindowOf(int32_t hwnd) const;
 
   // --- twips and pixels of the screen
   int ToPixelsX(float twips) const;
@@ -107,6 +110,8 @@ class QtHost : public HostServices, public Ambient {
   int32_t MeasureText(std::u16string_view text, const FontPtr& font) override;
   const platform::PathMapping& paths() const override { return paths_; }
   platform::SettingsStore& settings() override;
+  // A QFileDialog owned by the form whose handle the record names.
+  QtFileDialog& file_dialog() override { return file_dialog_; }
 
  private:
   TraceSink sink_;
@@ -121,6 +126,7 @@ class QtHost : public HostServices, public Ambient {
   std::vector<std::unique_ptr<QtForm>> forms_;
   int32_t next_hwnd_ = 0x1000;
   int lost_focus_depth_ = 0;
+  QtFileDialog file_dialog_{paths_, [this](int32_t hwnd) { return WindowOf(hwnd); }};
 };
 
 // The class of a name in the Qt host: a library class (FindControlClass), or the host's plain
