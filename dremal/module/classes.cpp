@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/dialogs/file_dialog_box.h"
+#include "dremal/dialogs/message_box.h"
 #include "dremal/framework/text.h"
 #include "dremal/utilities/setting_handle.h"
 
@@ -10,9 +12,8 @@ namespace dremal {
 
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
-      NumInputBox::Class(),
-      SettingHandle::Class(),
-      NumInputBoxR::Class(),
+      FileDialogBox::Class(), NumInputBox::Class(),  SettingHandle::Class(),
+      MessageBox::Class(),    NumInputBoxR::Class(),
   };
   return classes;
 }
