@@ -22,41 +22,49 @@ bool SameSavedValue(const Variant& a, const Variant& b) {
 }  // namespace
 
 Variant PropertyBag::ReadProperty(std::u16string_view key, const Variant& default_value) const {
-  if (const Entry* e = FindEntry(key)) return e->value;
-  return default_value;
+  const size_t i = IndexOf(key);
+  if (i == kNone) return default_value;
+  last_read_ = i;
+  return entries_[i].value;
 }
 
 void PropertyBag::WriteProperty(std::u16string_view key, const Variant& value,
                                 const Variant& default_value) {
   if (SameSavedValue(value, default_value)) {
-    std::erase_if(entries_, [&](const Entry& e) { return EqualsIgnoreCase(e.key, key); });
+    if (const size_t i = IndexOf(key); i != kNone) Erase(i);
     return;
   }
   Put(key, value);
 }
 
 void PropertyBag::Put(std::u16string_view key, Variant value) {
-  if (Entry* e = FindEntry(key)) {
-    e->value = std::move(value);
+  if (const size_t i = IndexOf(key); i != kNone) {
+    entries_[i].value = std::move(value);
     return;
   }
+  index_.emplace(std::u16string(key), entries_.size());
   entries_.push_back(Entry{std::u16string(key), std::move(value)});
 }
 
-bool PropertyBag::Contains(std::u16string_view key) const { return FindEntry(key) != nullptr; }
+bool PropertyBag::Contains(std::u16string_view key) const { return IndexOf(key) != kNone; }
 
-PropertyBag::Entry* PropertyBag::FindEntry(std::u16string_view key) {
-  for (auto& e : entries_) {
-    if (EqualsIgnoreCase(e.key, key)) return &e;
-  }
-  return nullptr;
+std::u16string_view PropertyBag::last_read_key() const {
+  return last_read_ < entries_.size() ? std::u16string_view(entries_[last_read_].key)
+                                      : std::u16string_view();
 }
 
-const PropertyBag::Entry* PropertyBag::FindEntry(std::u16string_view key) const {
-  for (const auto& e : entries_) {
-    if (EqualsIgnoreCase(e.key, key)) return &e;
+size_t PropertyBag::IndexOf(std::u16string_view key) const {
+  const auto it = index_.find(key);
+  return it == index_.end() ? kNone : it->second;
+}
+
+void PropertyBag::Erase(size_t index) {
+  index_.erase(index_.find(std::u16string_view(entries_[index].key)));
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  for (auto& [key, position] : index_) {
+    if (position > index) --position;
   }
-  return nullptr;
+  last_read_ = kNone;
 }
 
 }  // namespace dremal

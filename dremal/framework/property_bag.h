@@ -1,5 +1,6 @@
 // PropertyBag: the saved design-time properties of one control, key -> value, in the order
-// they were written. Keys match without regard to letter case.
+// they were written. Keys match without regard to letter case; finding a key takes constant
+// time on average, whatever the number of keys.
 //
 //   PropertyBag bag;
 //   bag.WriteProperty(u"Mode", Variant::Int32(3), Variant::Int32(0));
@@ -7,11 +8,14 @@
 //   bag.ReadProperty(u"Absent", Variant::Int32(7)); // Int32(7)
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "dremal/framework/text.h"
 #include "dremal/framework/variant.h"
 
 namespace dremal {
@@ -35,10 +39,20 @@ class PropertyBag {
   bool Contains(std::u16string_view key) const;
   const std::vector<Entry>& entries() const { return entries_; }
 
+  // The key of the latest ReadProperty that found its key in the bag (as the bag spells it),
+  // empty when none did: a loader names it when the control refuses what it read.
+  std::u16string_view last_read_key() const;
+
  private:
-  Entry* FindEntry(std::u16string_view key);
-  const Entry* FindEntry(std::u16string_view key) const;
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  size_t IndexOf(std::u16string_view key) const;
+  void Erase(size_t index);
+
   std::vector<Entry> entries_;
+  // Position in entries_ of each key, keyed without regard to case.
+  std::unordered_map<std::u16string, size_t, HashIgnoreCase, EqualIgnoreCase> index_;
+  mutable size_t last_read_ = kNone;
 };
 
 }  // namespace dremal

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dremal/framework/font.h"
+#include "dremal/framework/text.h"
 
 namespace dremal {
 namespace {
@@ -44,6 +45,45 @@ TEST(PropertyBagTest, FontIsStoredUnlessItLooksLikeTheDefault) {
   const FontPtr bold = Font::Make(u"Sans Serif", 9, true);
   bag.WriteProperty(u"Font", Variant::FromFont(bold), Variant::FromFont(ambient));
   EXPECT_EQ(bag.ReadProperty(u"font", Variant()).ToFont(), bold);
+}
+
+TEST(PropertyBagTest, RemovingAKeyKeepsTheOthersFound) {
+  PropertyBag bag;
+  bag.Put(u"A", Variant::Int32(1));
+  bag.Put(u"B", Variant::Int32(2));
+  bag.Put(u"C", Variant::Int32(3));
+  bag.WriteProperty(u"b", Variant::Int32(0), Variant::Int32(0));  // the default: removed
+  bag.Put(u"D", Variant::Int32(4));
+  ASSERT_EQ(bag.entries().size(), 3u);
+  EXPECT_EQ(bag.ReadProperty(u"a", Variant()), Variant::Int32(1));
+  EXPECT_EQ(bag.ReadProperty(u"c", Variant()), Variant::Int32(3));
+  EXPECT_EQ(bag.ReadProperty(u"d", Variant()), Variant::Int32(4));
+  EXPECT_FALSE(bag.Contains(u"B"));
+  bag.Put(u"c", Variant::Int32(30));  // replaces in place, keeps the first spelling
+  EXPECT_EQ(bag.entries()[1].key, u"C");
+  EXPECT_EQ(bag.entries()[1].value, Variant::Int32(30));
+}
+
+TEST(PropertyBagTest, LastReadKeyIsTheLatestKeyFound) {
+  PropertyBag bag;
+  bag.Put(u"MaxLength", Variant::Int32(-5));
+  EXPECT_EQ(bag.last_read_key(), u"");
+  (void)bag.ReadProperty(u"maxlength", Variant());
+  (void)bag.ReadProperty(u"Absent", Variant());  // not found: the latest found key stays
+  EXPECT_EQ(bag.last_read_key(), u"MaxLength");
+}
+
+// Many keys stay fast to write and find: a scan per key would take minutes here.
+TEST(PropertyBagTest, TwoHundredThousandKeys) {
+  constexpr int kKeys = 200000;
+  PropertyBag bag;
+  for (int i = 0; i < kKeys; ++i) bag.Put(u"Key" + FromUtf8(std::to_string(i)), Variant::Int32(i));
+  PropertyBag copy = bag;
+  int64_t sum = 0;
+  for (int i = 0; i < kKeys; ++i)
+    sum += copy.ReadProperty(u"KEY" + FromUtf8(std::to_string(i)), Variant()).ToInt32();
+  EXPECT_EQ(sum, int64_t{kKeys} * (kKeys - 1) / 2);
+  EXPECT_EQ(copy.entries().size(), static_cast<size_t>(kKeys));
 }
 
 }  // namespace

@@ -1,20 +1,23 @@
 #include "tools/dremal/runner.h"
 
-#include <charconv>
-#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 
 #include "dremal/framework/error.h"
 #include "dremal/framework/font.h"
-#include "dremal/framework/keys_and_colors.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/headless/headless_widgets.h"
 #include "dremal/host/headless/plain_controls.h"
 #include "dremal/module/classes.h"
 #include "dremal/platform/config_folder.h"
+#include "tools/dremal/fail.h"
+#include "tools/dremal/key_spec.h"
+#include "tools/dremal/object_path.h"
+#include "tools/dremal/value_parse.h"
+#include "tools/dremal/verbs.h"
 
 namespace dremal::cli {
 
@@ -25,13 +28,7 @@ using headless::HeadlessHost;
 using headless::HeadlessSite;
 using headless::HeadlessWidgetBase;
 using Out = std::function<void(const std::string&)>;
-
-// The runner could not do a command.
-struct Fail {
-  std::string message;
-};
-
-[[noreturn]] void Refuse(std::string message) { throw Fail{std::move(message)}; }
+using Args = std::vector<Token>;
 
 platform::PathMapping MakePaths(const std::filesystem::path& working,
                                 const std::filesystem::path& config) {
@@ -42,178 +39,6 @@ platform::PathMapping MakePaths(const std::filesystem::path& working,
 }
 
 ObjectPtr NonOwning(Object* o) { return ObjectPtr(std::shared_ptr<void>(), o); }
-
-std::optional<double> ParseDouble(std::string_view s) {
-  double d = 0;
-  const char* b = s.data();
-  const char* e = s.data() + s.size();
-  if (b != e && *b == '+') ++b;
-  auto r = std::from_chars(b, e, d);
-  if (r.ec != std::errc() || r.ptr != e) return std::nullopt;
-  return d;
-}
-
-std::optional<int64_t> ParseInteger(std::string_view s) {
-  int64_t v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
-// A segment of an object path: a name with optional arguments, as in List(3).
-struct Segment {
-  std::string name;
-  std::vector<std::string> args;  // raw argument texts
-  bool has_args = false;
-};
-
-std::vector<Segment> SplitPath(const std::string& path) {
-  std::vector<Segment> out;
-  Segment cur;
-  std::string arg;
-  int depth = 0;
-  bool quoted = false;
-  for (size_t i = 0; i < path.size(); ++i) {
-    const char c = path[i];
-    if (depth > 0) {
-      if (quoted) {
-        arg.push_back(c);
-        if (c == '\\' && i + 1 < path.size()) {
-          arg.push_back(path[++i]);
-        } else if (c == '"') {
-          quoted = false;
-        }
-        continue;
-      }
-      if (c == '"') {
-        quoted = true;
-        arg.push_back(c);
-      } else if (c == '(') {
-        ++depth;
-        arg.push_back(c);
-      } else if (c == ')') {
-        if (--depth == 0) {
-          if (!arg.empty() || !cur.args.empty()) cur.args.push_back(arg);
-          arg.clear();
-        } else {
-          arg.push_back(c);
-        }
-      } else if (c == ',' && depth == 1) {
-        cur.args.push_back(arg);
-        arg.clear();
-      } else {
-        arg.push_back(c);
-      }
-      continue;
-    }
-    if (c == '(') {
-      depth = 1;
-      cur.has_args = true;
-    } else if (c == '.') {
-      out.push_back(std::move(cur));
-      cur = Segment{};
-    } else {
-      cur.name.push_back(c);
-    }
-  }
-  if (depth != 0) Refuse("unbalanced parentheses in " + path);
-  out.push_back(std::move(cur));
-  for (auto& s : out) {
-    for (auto& a : s.args) {
-      const size_t b = a.find_first_not_of(' ');
-      const size_t e = a.find_last_not_of(' ');
-      a = b == std::string::npos ? std::string() : a.substr(b, e - b + 1);
-    }
-    if (s.name.empty()) Refuse("a name is missing in " + path);
-  }
-  return out;
-}
-
-// Keyboard codes of a typed character: (KeyCode, Shift); characters a US keyboard has no key
-// for come from an input method.
-std::pair<int16_t, int16_t> KeyOf(char16_t c) {
-  switch (c) {
-    case u'\b':
-      return {kKeyBackspace, 0};
-    case u'\r':
-      return {kKeyEnter, 0};
-    case u'\t':
-      return {kKeyTab, 0};
-    default:
-      break;
-  }
-  const auto key = UsKeyOf(c);
-  return key.first != 0 ? key : std::pair<int16_t, int16_t>{kKeyIme, 0};
-}
-
-char16_t Shifted(char16_t c) {
-  static const std::u16string plain = u"1234567890-=[]\\;',./`";
-  static const std::u16string shifted = u"!@#$%^&*()_+{}|:\"<>?~";
-  const size_t i = plain.find(c);
-  return i == std::u16string::npos ? c : shifted[i];
-}
-
-struct KeySpec {
-  int16_t code = 0;
-  int16_t shift = 0;
-  std::optional<char16_t> ch;
-};
-
-KeySpec ParseKeySpec(const std::string& key_text) {
-  KeySpec k;
-  std::string rest = key_text;
-  while (true) {
-    const size_t plus = rest.find('+');
-    if (plus == std::string::npos || plus + 1 >= rest.size()) break;
-    const std::u16string mod = FromUtf8(rest.substr(0, plus));
-    if (EqualsIgnoreCase(mod, u"ctrl")) {
-      k.shift |= 2;
-    } else if (EqualsIgnoreCase(mod, u"shift")) {
-      k.shift |= 1;
-    } else if (EqualsIgnoreCase(mod, u"alt")) {
-      k.shift |= 4;
-    } else {
-      Refuse("unknown modifier \"" + rest.substr(0, plus) + "\" in key " + key_text);
-    }
-    rest = rest.substr(plus + 1);
-  }
-  const bool ctrl = (k.shift & 2) != 0, shift = (k.shift & 1) != 0, alt = (k.shift & 4) != 0;
-  const std::u16string name = FromUtf8(rest);
-  struct Named {
-    const char16_t* name;
-    int16_t code;
-    char16_t ch;
-  };
-  static const Named kNamed[] = {{u"Backspace", 8, 8}, {u"Enter", 13, 13}, {u"Escape", 27, 27},
-                                 {u"Delete", 46, 0},   {u"Left", 37, 0},   {u"Right", 39, 0},
-                                 {u"Home", 36, 0},     {u"End", 35, 0},    {u"Space", 32, u' '},
-                                 {u"Tab", 9, 9},       {u"Up", 38, 0},     {u"Down", 40, 0}};
-  for (const auto& n : kNamed) {
-    if (EqualsIgnoreCase(name, n.name)) {
-      k.code = n.code;
-      if (n.ch != 0 && !alt) k.ch = n.ch;
-      return k;
-    }
-  }
-  if (name.size() != 1) Refuse("unknown key \"" + rest + "\"");
-  const char16_t c = name[0];
-  if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
-    const char16_t upper = c >= u'a' ? static_cast<char16_t>(c - 32) : c;
-    k.code = static_cast<int16_t>(upper);
-    if (alt) return k;
-    if (ctrl) {
-      k.ch = static_cast<char16_t>(upper - 64);
-    } else {
-      k.ch = shift ? upper : static_cast<char16_t>(upper + 32);
-    }
-    return k;
-  }
-  const auto [code, implied_shift] = KeyOf(c);
-  k.code = code;
-  k.shift |= implied_shift;
-  if (!alt && !ctrl) k.ch = (k.shift & 1) != 0 && implied_shift == 0 ? Shifted(c) : c;
-  return k;
-}
 
 }  // namespace
 
@@ -234,8 +59,7 @@ class Runner::Impl {
     try {
       Dispatch(c);
     } catch (const Error& e) {
-      std::string line =
-          "error " + std::to_string(e.number()) + " " + QuoteText(e.description());
+      std::string line = "error " + std::to_string(e.number()) + " " + QuoteText(e.description());
       if (!e.source().empty()) line += " source " + QuoteText(e.source());
       Print(line);
     } catch (const Fail& f) {
@@ -246,7 +70,7 @@ class Runner::Impl {
     out_ = nullptr;
   }
 
-  void Open(const std::string& file, const Out& out) {
+  void OpenAtStart(const std::string& file, const Out& out) {
     out_ = &out;
     try {
       OpenForm(file);
@@ -298,70 +122,7 @@ class Runner::Impl {
 
   // --- values
 
-  Variant ParseValue(const Token& t) {
-    if (t.quoted) return Variant::Text(FromUtf8(t.text));
-    return ParseValueText(t.text);
-  }
-
-  Variant ParseValueText(const std::string& s) {
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') {
-      try {
-        return Variant::Text(DecodeEscapes(std::string_view(s).substr(1, s.size() - 2)));
-      } catch (const std::invalid_argument& e) {
-        Refuse(e.what());
-      }
-    }
-    if (s == "true") return Variant::Bool(true);
-    if (s == "false") return Variant::Bool(false);
-    if (s == "empty") return Variant();
-    if (s == "missing") return Variant::Missing();
-    const size_t colon = s.find(':');
-    if (colon != std::string::npos) {
-      const std::string kind = s.substr(0, colon);
-      const std::string rest = s.substr(colon + 1);
-      const auto num = ParseDouble(rest);
-      if (!num) Refuse("bad number in " + s);
-      const double d = *num;
-      if (kind == "int16") {
-        if (d != std::trunc(d) || d < -32768 || d > 32767) Refuse("not an int16: " + s);
-        return Variant::Int16(static_cast<int16_t>(d));
-      }
-      if (kind == "int32") {
-        if (d != std::trunc(d) || d < -2147483648.0 || d > 2147483647.0)
-          Refuse("not an int32: " + s);
-        return Variant::Int32(static_cast<int32_t>(d));
-      }
-      if (kind == "single") return Variant::Single(static_cast<float>(d));
-      if (kind == "double") return Variant::Double(d);
-      if (kind == "bool") {
-        if (d != std::trunc(d) || d < -32768 || d > 32767) Refuse("not a bool: " + s);
-        return Variant::BoolRaw(static_cast<int16_t>(d));
-      }
-      Refuse("unknown value type " + kind);
-    }
-    if (s.starts_with("0x") || s.starts_with("0X")) {
-      uint32_t v = 0;
-      auto r = std::from_chars(s.data() + 2, s.data() + s.size(), v, 16);
-      if (r.ec != std::errc() || r.ptr != s.data() + s.size() || s.size() == 2)
-        Refuse("bad hexadecimal number " + s);
-      return Variant::Int32(static_cast<int32_t>(v));
-    }
-    if (!s.empty() && (std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' ||
-                       s[0] == '.' || s[0] == '+')) {
-      if (auto i = ParseInteger(s)) {
-        if (*i >= INT32_MIN && *i <= INT32_MAX) return Variant::Int32(static_cast<int32_t>(*i));
-        return Variant::Double(static_cast<double>(*i));
-      }
-      std::string t = s;
-      if (t.starts_with("-.")) t.insert(1, "0");
-      if (t.starts_with(".")) t.insert(0, "0");
-      if (auto d = ParseDouble(t)) return Variant::Double(*d);
-      Refuse("bad number " + s);
-    }
-    // A bare name: an object.
-    return ObjectValue(s);
-  }
-
+  // A bare name in a value: a font, a control of the current form, or a form.
   Variant ObjectValue(const std::string& name) {
     if (auto it = fonts_.find(name); it != fonts_.end()) return Variant::FromFont(it->second);
     const std::u16string n = FromUtf8(name);
@@ -370,42 +131,14 @@ class Runner::Impl {
     Refuse("unknown object \"" + name + "\"");
   }
 
-  // Values of tokens from `first` on, arrays included.
-  std::vector<Variant> ParseValues(const std::vector<Token>& tokens, size_t first) {
-    std::vector<Variant> out;
-    size_t i = first;
-    while (i < tokens.size()) out.push_back(ParseOne(tokens, i));
-    return out;
-  }
-
-  Variant ParseOne(const std::vector<Token>& tokens, size_t& i) {
-    const Token& t = tokens[i++];
-    if (!t.quoted && t.text.starts_with("[")) {
-      VariantArray a;
-      std::string head = t.text.substr(1);
-      if (head.starts_with("@")) {
-        auto lb = ParseInteger(head.substr(1));
-        if (!lb) Refuse("bad lower bound in " + t.text);
-        a.lower_bound = static_cast<int32_t>(*lb);
-      } else if (!head.empty()) {
-        Refuse("a blank must follow [");
-      }
-      while (true) {
-        if (i >= tokens.size()) Refuse("an array is not closed");
-        if (!tokens[i].quoted && tokens[i].text == "]") {
-          ++i;
-          break;
-        }
-        a.items.push_back(ParseOne(tokens, i));
-      }
-      return Variant::Array(std::move(a));
-    }
-    return ParseValue(t);
+  ObjectLookup Lookup() {
+    return [this](const std::string& name) { return ObjectValue(name); };
   }
 
   std::vector<Variant> SegmentArgs(const Segment& s) {
     std::vector<Variant> out;
-    for (const auto& a : s.args) out.push_back(a.empty() ? Variant::Missing() : ParseValueText(a));
+    for (const auto& a : s.args)
+      out.push_back(a.empty() ? Variant::Missing() : ParseValueText(a, Lookup()));
     return out;
   }
 
@@ -484,153 +217,192 @@ class Runner::Impl {
     Print("= " + FormatResult(v, declared, host_.namer()));
   }
 
-  // --- commands
+  // --- commands: one handler per verb, found through the verb table (Verbs() below)
 
-  float Number(const Token& t) {
-    const auto d = ParseDouble(t.text);
-    if (!d || t.quoted) Refuse("\"" + t.text + "\" is not a number");
-    return static_cast<float>(*d);
-  }
+ public:
+  using VerbHandler = void (Impl::*)(const Args&);
 
-  int32_t Integer(const Token& t) {
-    const auto i = ParseInteger(t.text);
-    if (!i || t.quoted || *i < INT32_MIN || *i > INT32_MAX)
-      Refuse("\"" + t.text + "\" is not an integer");
-    return static_cast<int32_t>(*i);
-  }
+  // A row of the verb table: what the parser checks, and the handler that runs the verb.
+  struct Verb {
+    VerbSpec spec;
+    VerbHandler run;
+  };
+
+  static const Verb* FindVerbRow(std::string_view name);
+
+ private:
+  static const std::vector<Verb>& Verbs();
 
   void Dispatch(const Command& c) {
-    const std::string& v = c.verb;
-    const auto& a = c.args;
-    if (v == "locale") {
-      host_.SetLocaleID(Integer(a[0]));
-    } else if (v == "mode") {
-      if (a[0].text == "design") {
-        host_.SetUserMode(false);
-      } else if (a[0].text == "run") {
-        host_.SetUserMode(true);
-      } else {
-        Refuse("mode is design or run");
-      }
-    } else if (v == "screen") {
-      if (a.size() == 3) Refuse("screen takes W H or W H TPPX TPPY");
-      host_.SetScreen(Number(a[0]), Number(a[1]),
-                      a.size() > 2 ? Number(a[2]) : host_.TwipsPerPixelX(),
-                      a.size() > 3 ? Number(a[3]) : host_.TwipsPerPixelY());
-    } else if (v == "clipboard") {
-      if (a.empty()) {
-        PrintResult(Variant::Text(host_.ClipboardText()), ValueType::kText);
-      } else {
-        host_.SetClipboardText(FromUtf8(a[0].text));
-      }
-    } else if (v == "measure") {
-      host_.SetMeasure(Integer(a[0]));
-    } else if (v == "drive") {
-      const std::u16string letter = FromUtf8(a[0].text);
-      if (letter.size() != 1) Refuse("a drive is one letter");
-      host_.mutable_paths().SetDrive(letter[0], ResolvePath(a[1].text));
-    } else if (v == "font") {
-      NewFont(a);
-    } else if (v == "write") {
-      WriteFile(a[0].text, a[1].text);
-    } else if (v == "cat") {
-      CatFile(a[0].text);
-    } else if (v == "remove") {
-      std::error_code ec;
-      std::filesystem::remove(ResolvePath(a[0].text), ec);
-    } else if (v == "form") {
-      if (a.size() != 1 && a.size() != 5) Refuse("form takes NAME or NAME LEFT TOP WIDTH HEIGHT");
-      if (a.size() == 5) {
-        host_.NewForm(FromUtf8(a[0].text), Number(a[1]), Number(a[2]), Number(a[3]), Number(a[4]));
-      } else {
-        host_.NewForm(FromUtf8(a[0].text));
-      }
-    } else if (v == "place") {
-      Place(a);
-    } else if (v == "open") {
-      OpenForm(a[0].text);
-    } else if (v == "save") {
-      WriteFormFile(ResolvePath(a[0].text), Record(form()));
-    } else if (v == "reload") {
-      Reload();
-    } else if (v == "resize") {
-      Site(a[0].text).SetSize(Number(a[1]), Number(a[2]));
-    } else if (v == "show") {
-      Site(a[0].text).control().Show();
-    } else if (v == "close") {
-      form().Close();
-    } else if (v == "get") {
-      Target t = ResolveTarget(a[0].text);
-      auto args = SegmentArgs(t.member);
-      const std::u16string name = FromUtf8(t.member.name);
-      auto [holder, info] = ResolveMember(*t.object, name);
-      if (info == nullptr) throw Error::Standard(kErrNoSuchMember);
-      PrintResult(GetMember(*t.object, name, args), info->type);
-    } else if (v == "set") {
-      Target t = ResolveTarget(a[0].text);
-      auto args = SegmentArgs(t.member);
-      std::vector<Variant> values = ParseValues(a, 1);
-      if (values.size() != 1) Refuse("set takes one value");
-      const Variant& value = values[0];
-      if (value.type() == Variant::Type::kObject || value.type() == Variant::Type::kFont) {
-        SetMember(*t.object, FromUtf8(t.member.name), args, value);
-      } else {
-        LetMember(*t.object, FromUtf8(t.member.name), args, value);
-      }
-    } else if (v == "call") {
-      Target t = ResolveTarget(a[0].text);
-      std::vector<Variant> args = SegmentArgs(t.member);
-      for (auto& x : ParseValues(a, 1)) args.push_back(std::move(x));
-      const std::u16string name = FromUtf8(t.member.name);
-      auto [holder, info] = ResolveMember(*t.object, name);
-      if (info == nullptr) throw Error::Standard(kErrNoSuchMember);
-      Variant r = CallMember(*t.object, name, args);
-      if (info->type != ValueType::kVoid) PrintResult(r, info->type);
-    } else if (v == "focus") {
-      if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->owner().form().MoveFocus(w);
-    } else if (v == "leave") {
-      form().Leave();
-    } else if (v == "type") {
-      HeadlessWidgetBase* w = UserWidget(a[0].text);
-      if (w == nullptr) return;
-      for (char16_t ch : FromUtf8(a[1].text)) {
-        const auto [code, shift] = KeyOf(ch);
-        w->UserKey(code, shift, ch);
-      }
-    } else if (v == "key") {
-      const KeySpec k = ParseKeySpec(a[1].text);
-      HeadlessWidgetBase* w = UserWidget(a[0].text);
-      if (w == nullptr) return;
-      w->UserKey(k.code, k.shift, k.ch);
-    } else if (v == "select") {
-      HeadlessWidgetBase* w = UserWidget(a[0].text);
-      if (w == nullptr) return;
-      w->UserSelect(Integer(a[1]),
-                    a.size() > 2 ? std::optional<int32_t>(Integer(a[2])) : std::nullopt);
-    } else if (v == "click") {
-      if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->UserClick();
-    } else if (v == "dblclick") {
-      if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->UserDblClick();
-    } else if (v == "drop") {
-      HeadlessWidgetBase* w = UserWidget(a[0].text);
-      if (w == nullptr) return;
-      std::vector<std::u16string> files;
-      for (size_t i = 1; i < a.size(); ++i) {
-        files.push_back(
-            host_.paths().ToWindowsName(std::filesystem::absolute(ResolvePath(a[i].text))));
-      }
-      w->UserDrop(files);
-    } else if (v == "mouse") {
-      Mouse(a);
-    } else if (v == "handler") {
-      Handler(a);
-    } else if (v == "answer") {
-      std::vector<int32_t> answers;
-      for (const auto& t : a) answers.push_back(Integer(t));
-      host_.QueueAnswers(answers);
+    const Verb* verb = FindVerbRow(c.verb);
+    if (verb == nullptr) Refuse("unknown command \"" + c.verb + "\"");
+    if (!verb->spec.Accepts(c.args.size())) Refuse("usage: " + std::string(verb->spec.usage));
+    current_verb_ = verb->spec.name;
+    (this->*verb->run)(c.args);
+  }
+
+  // Environment
+
+  void Locale(const Args& a) { host_.SetLocaleID(IntegerArg(a[0])); }
+
+  void Mode(const Args& a) {
+    if (a[0].text == "design") {
+      host_.SetUserMode(false);
+    } else if (a[0].text == "run") {
+      host_.SetUserMode(true);
     } else {
-      Refuse("\"" + v + "\" needs a control this library does not have yet");
+      Refuse("mode is design or run");
     }
+  }
+
+  void Screen(const Args& a) {
+    if (a.size() == 3) Refuse("screen takes W H or W H TPPX TPPY");
+    host_.SetScreen(NumberArg(a[0]), NumberArg(a[1]),
+                    a.size() > 2 ? NumberArg(a[2]) : host_.TwipsPerPixelX(),
+                    a.size() > 3 ? NumberArg(a[3]) : host_.TwipsPerPixelY());
+  }
+
+  void Clipboard(const Args& a) {
+    if (a.empty()) {
+      PrintResult(Variant::Text(host_.ClipboardText()), ValueType::kText);
+    } else {
+      host_.SetClipboardText(FromUtf8(a[0].text));
+    }
+  }
+
+  void Measure(const Args& a) { host_.SetMeasure(IntegerArg(a[0])); }
+
+  void Drive(const Args& a) {
+    const std::u16string letter = FromUtf8(a[0].text);
+    if (letter.size() != 1) Refuse("a drive is one letter");
+    host_.mutable_paths().SetDrive(letter[0], ResolvePath(a[1].text));
+  }
+
+  // Files
+
+  void Write(const Args& a) { WriteFile(a[0].text, a[1].text); }
+  void Cat(const Args& a) { CatFile(a[0].text); }
+
+  void Remove(const Args& a) {
+    std::error_code ec;
+    std::filesystem::remove(ResolvePath(a[0].text), ec);
+  }
+
+  // Forms and controls
+
+  void NewForm(const Args& a) {
+    if (a.size() != 1 && a.size() != 5) Refuse("form takes NAME or NAME LEFT TOP WIDTH HEIGHT");
+    if (a.size() == 5) {
+      host_.NewForm(FromUtf8(a[0].text), NumberArg(a[1]), NumberArg(a[2]), NumberArg(a[3]),
+                    NumberArg(a[4]));
+    } else {
+      host_.NewForm(FromUtf8(a[0].text));
+    }
+  }
+
+  void Open(const Args& a) { OpenForm(a[0].text); }
+  void Save(const Args& a) { WriteFormFile(ResolvePath(a[0].text), Record(form())); }
+  void Reload(const Args&) { ReloadForm(); }
+  void Resize(const Args& a) { Site(a[0].text).SetSize(NumberArg(a[1]), NumberArg(a[2])); }
+  void ShowControl(const Args& a) { Site(a[0].text).control().Show(); }
+  void Close(const Args&) { form().Close(); }
+
+  // Members
+
+  void Get(const Args& a) {
+    Target t = ResolveTarget(a[0].text);
+    auto args = SegmentArgs(t.member);
+    const std::u16string name = FromUtf8(t.member.name);
+    auto [holder, info] = ResolveMember(*t.object, name);
+    if (info == nullptr) throw Error::Standard(kErrNoSuchMember);
+    PrintResult(GetMember(*t.object, name, args), info->type);
+  }
+
+  void Set(const Args& a) {
+    Target t = ResolveTarget(a[0].text);
+    auto args = SegmentArgs(t.member);
+    std::vector<Variant> values = ParseValues(a, 1, Lookup());
+    if (values.size() != 1) Refuse("set takes one value");
+    const Variant& value = values[0];
+    if (value.type() == Variant::Type::kObject || value.type() == Variant::Type::kFont) {
+      SetMember(*t.object, FromUtf8(t.member.name), args, value);
+    } else {
+      LetMember(*t.object, FromUtf8(t.member.name), args, value);
+    }
+  }
+
+  void Call(const Args& a) {
+    Target t = ResolveTarget(a[0].text);
+    std::vector<Variant> args = SegmentArgs(t.member);
+    for (auto& x : ParseValues(a, 1, Lookup())) args.push_back(std::move(x));
+    const std::u16string name = FromUtf8(t.member.name);
+    auto [holder, info] = ResolveMember(*t.object, name);
+    if (info == nullptr) throw Error::Standard(kErrNoSuchMember);
+    Variant r = CallMember(*t.object, name, args);
+    if (info->type != ValueType::kVoid) PrintResult(r, info->type);
+  }
+
+  // The user
+
+  void Focus(const Args& a) {
+    if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->owner().form().MoveFocus(w);
+  }
+
+  void Leave(const Args&) { form().Leave(); }
+
+  void Type(const Args& a) {
+    HeadlessWidgetBase* w = UserWidget(a[0].text);
+    if (w == nullptr) return;
+    for (char16_t ch : FromUtf8(a[1].text)) {
+      const KeyPress k = KeyOfTyped(ch);
+      w->UserKey(k.code, k.shift, k.ch);
+    }
+  }
+
+  void Key(const Args& a) {
+    const KeyPress k = ParseKeySpec(a[1].text);
+    HeadlessWidgetBase* w = UserWidget(a[0].text);
+    if (w == nullptr) return;
+    w->UserKey(k.code, k.shift, k.ch);
+  }
+
+  void Select(const Args& a) {
+    HeadlessWidgetBase* w = UserWidget(a[0].text);
+    if (w == nullptr) return;
+    w->UserSelect(IntegerArg(a[1]),
+                  a.size() > 2 ? std::optional<int32_t>(IntegerArg(a[2])) : std::nullopt);
+  }
+
+  void Click(const Args& a) {
+    if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->UserClick();
+  }
+
+  void DblClick(const Args& a) {
+    if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->UserDblClick();
+  }
+
+  void Drop(const Args& a) {
+    HeadlessWidgetBase* w = UserWidget(a[0].text);
+    if (w == nullptr) return;
+    std::vector<std::u16string> files;
+    for (size_t i = 1; i < a.size(); ++i) {
+      files.push_back(
+          host_.paths().ToWindowsName(std::filesystem::absolute(ResolvePath(a[i].text))));
+    }
+    w->UserDrop(files);
+  }
+
+  // Answers of the user to boxes
+
+  void Answer(const Args& a) {
+    std::vector<int32_t> answers;
+    for (const auto& t : a) answers.push_back(IntegerArg(t));
+    host_.QueueAnswers(answers);
+  }
+
+  // A verb of the language whose controls this library does not have yet.
+  void NotYet(const Args&) {
+    Refuse("\"" + std::string(current_verb_) + "\" needs a control this library does not have yet");
   }
 
   HeadlessSite& Site(const std::string& name) {
@@ -653,7 +425,7 @@ class Runner::Impl {
       Refuse("a control named " + a[1].text + " is already on the form");
     std::optional<headless::Rect> rect;
     if (a.size() == 6)
-      rect = headless::Rect{Number(a[2]), Number(a[3]), Number(a[4]), Number(a[5])};
+      rect = headless::Rect{NumberArg(a[2]), NumberArg(a[3]), NumberArg(a[4]), NumberArg(a[5])};
     form().Place(*cls, FromUtf8(a[1].text), rect);
   }
 
@@ -692,8 +464,7 @@ class Runner::Impl {
     while (start < data.size()) {
       size_t end = data.find('\n', start);
       if (end == std::string::npos) end = data.size();
-      Print("| " +
-            EscapeLine(FromUtf8(std::string_view(data).substr(start, end - start))));
+      Print("| " + EscapeLine(FromUtf8(std::string_view(data).substr(start, end - start))));
       start = end + 1;
     }
   }
@@ -709,8 +480,8 @@ class Runner::Impl {
     } else {
       Refuse("mouse takes down, move or up");
     }
-    const auto button = static_cast<int16_t>(Integer(a[2]));
-    const auto shift = static_cast<int16_t>(Integer(a[3]));
+    const auto button = static_cast<int16_t>(IntegerArg(a[2]));
+    const auto shift = static_cast<int16_t>(IntegerArg(a[3]));
     std::vector<Segment> segs = SplitPath(a[0].text);
     if (segs.size() == 1) {
       // The control's own surface: the controls of this library raise nothing from it.
@@ -718,7 +489,7 @@ class Runner::Impl {
       return;
     }
     if (HeadlessWidgetBase* w = UserWidget(a[0].text))
-      w->UserMouse(action, button, shift, Number(a[4]), Number(a[5]));
+      w->UserMouse(action, button, shift, NumberArg(a[4]), NumberArg(a[5]));
   }
 
   void Handler(const std::vector<Token>& a) {
@@ -737,7 +508,7 @@ class Runner::Impl {
     bool known = false;
     for (const auto& p : info->params) known = known || EqualsIgnoreCase(p.name, arg);
     if (!known) Refuse("the event \"" + segs[1].name + "\" has no argument \"" + a[1].text + "\"");
-    host_.SetEventHandler(s.name(), info->name, arg, ParseValue(a[2]));
+    host_.SetEventHandler(s.name(), info->name, arg, ParseValue(a[2], Lookup()));
   }
 
   FormRecord Record(HeadlessForm& f) {
@@ -796,7 +567,7 @@ class Runner::Impl {
     for (const auto& l : lines) Print(l);
   }
 
-  void Reload() {
+  void ReloadForm() {
     HeadlessForm& f = form();
     const FormRecord r = Record(f);
     f.Close();
@@ -810,7 +581,70 @@ class Runner::Impl {
   std::vector<FontPtr> kept_;  // fonts a path of the current command went through
   const Out* out_ = nullptr;
   std::vector<std::string>* buffer_ = nullptr;
+  std::string_view current_verb_;  // the verb of the command being run
 };
+
+// The verbs of the script language. A new verb is one row here and its handler above.
+const std::vector<Runner::Impl::Verb>& Runner::Impl::Verbs() {
+  constexpr int kAny = VerbSpec::kNoLimit;
+  static const std::vector<Verb> verbs = {
+      {{"locale", 1, 1, "locale N"}, &Impl::Locale},
+      {{"mode", 1, 1, "mode design|run"}, &Impl::Mode},
+      {{"screen", 2, 4, "screen W H [TPPX TPPY]"}, &Impl::Screen},
+      {{"clipboard", 0, 1, "clipboard [\"TEXT\"]"}, &Impl::Clipboard},
+      {{"measure", 1, 1, "measure N"}, &Impl::Measure},
+      {{"drive", 2, 2, "drive LETTER \"FOLDER\""}, &Impl::Drive},
+      {{"font", 3, 7, "font NAME \"FACE\" SIZE [bold] [italic] [underline] [strikethrough]"},
+       &Impl::NewFont},
+      {{"write", 2, 2, "write \"PATH\" \"TEXT\""}, &Impl::Write},
+      {{"cat", 1, 1, "cat \"PATH\""}, &Impl::Cat},
+      {{"remove", 1, 1, "remove \"PATH\""}, &Impl::Remove},
+      {{"form", 1, 5, "form NAME [LEFT TOP WIDTH HEIGHT]"}, &Impl::NewForm},
+      {{"place", 2, 6, "place CLASS NAME [LEFT TOP WIDTH HEIGHT]"}, &Impl::Place},
+      {{"open", 1, 1, "open FILE"}, &Impl::Open},
+      {{"save", 1, 1, "save FILE"}, &Impl::Save},
+      {{"reload", 0, 0, "reload"}, &Impl::Reload},
+      {{"resize", 3, 3, "resize NAME W H"}, &Impl::Resize},
+      {{"show", 1, 1, "show NAME"}, &Impl::ShowControl},
+      {{"close", 0, 0, "close"}, &Impl::Close},
+      {{"get", 1, 1, "get OBJ.PROP[(ARGS)]"}, &Impl::Get},
+      {{"set", 2, kAny, "set OBJ.PROP[(ARGS)] VALUE"}, &Impl::Set},
+      {{"call", 1, kAny, "call OBJ.METHOD [ARGS...]"}, &Impl::Call},
+      {{"focus", 1, 1, "focus OBJ[.WIDGET]"}, &Impl::Focus},
+      {{"leave", 0, 0, "leave"}, &Impl::Leave},
+      {{"type", 2, 2, "type OBJ[.WIDGET] \"TEXT\""}, &Impl::Type},
+      {{"key", 2, 2, "key OBJ[.WIDGET] SPEC"}, &Impl::Key},
+      {{"select", 2, 3, "select OBJ[.WIDGET] START [LENGTH]"}, &Impl::Select},
+      {{"click", 1, 1, "click OBJ[.WIDGET]"}, &Impl::Click},
+      {{"dblclick", 1, 1, "dblclick OBJ[.WIDGET]"}, &Impl::DblClick},
+      {{"pick", 2, 2, "pick OBJ[.WIDGET] INDEX"}, &Impl::NotYet},
+      {{"drop", 2, kAny, "drop OBJ[.WIDGET] \"FILE\" ..."}, &Impl::Drop},
+      {{"mouse", 6, 6, "mouse OBJ[.WIDGET] down|move|up BUTTON SHIFT X Y"}, &Impl::Mouse},
+      {{"handler", 2, 3, "handler OBJ.EVENT ARG VALUE | handler OBJ.EVENT clear"}, &Impl::Handler},
+      {{"answer", 1, kAny, "answer N ..."}, &Impl::Answer},
+      {{"dialog", 1, kAny, "dialog choose \"NAME\" ... [filter N] | cancel [filter N] | fail CODE"},
+       &Impl::NotYet},
+      {{"page", 2, 2, "page CLASS OBJ"}, &Impl::NotYet},
+      {{"apply", 0, 0, "apply"}, &Impl::NotYet},
+      {{"about", 1, 1, "about OBJ"}, &Impl::NotYet},
+  };
+  return verbs;
+}
+
+const Runner::Impl::Verb* Runner::Impl::FindVerbRow(std::string_view name) {
+  static const std::unordered_map<std::string_view, const Verb*> index = [] {
+    std::unordered_map<std::string_view, const Verb*> m;
+    for (const Verb& v : Verbs()) m.emplace(v.spec.name, &v);
+    return m;
+  }();
+  const auto it = index.find(name);
+  return it == index.end() ? nullptr : it->second;
+}
+
+const VerbSpec* FindVerb(std::string_view name) {
+  const Runner::Impl::Verb* v = Runner::Impl::FindVerbRow(name);
+  return v == nullptr ? nullptr : &v->spec;
+}
 
 Runner::Runner(std::filesystem::path working_folder, std::filesystem::path config_folder)
     : impl_(std::make_unique<Impl>(std::move(working_folder), std::move(config_folder))) {}
@@ -819,6 +653,6 @@ Runner::~Runner() = default;
 
 void Runner::Run(const Command& command, const Out& out) { impl_->Run(command, out); }
 
-void Runner::OpenForm(const std::string& file, const Out& out) { impl_->Open(file, out); }
+void Runner::OpenForm(const std::string& file, const Out& out) { impl_->OpenAtStart(file, out); }
 
 }  // namespace dremal::cli

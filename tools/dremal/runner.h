@@ -11,6 +11,7 @@
 
 #include "dremal/host/headless/headless_host.h"
 #include "tools/dremal/script.h"
+#include "tools/dremal/verbs.h"
 
 namespace dremal::cli {
 
@@ -27,6 +28,7 @@ class Runner {
 
  private:
   class Impl;
+  friend const VerbSpec* FindVerb(std::string_view name);  // the rows of Impl's verb table
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,36 +1,14 @@
 #include "tools/dremal/script.h"
 
-#include <map>
 #include <sstream>
 #include <stdexcept>
 
 #include "dremal/framework/text.h"
+#include "tools/dremal/verbs.h"
 
 namespace dremal::cli {
 
 namespace {
-
-struct Arity {
-  int min;
-  int max;  // -1: no limit
-};
-
-// The verbs and how many arguments each takes.
-const std::map<std::string, Arity>& Verbs() {
-  static const std::map<std::string, Arity> verbs = {
-      {"locale", {1, 1}},  {"mode", {1, 1}},    {"screen", {2, 4}}, {"clipboard", {0, 1}},
-      {"measure", {1, 1}}, {"drive", {2, 2}},   {"font", {3, 7}},   {"write", {2, 2}},
-      {"cat", {1, 1}},     {"remove", {1, 1}},  {"form", {1, 5}},   {"place", {2, 6}},
-      {"open", {1, 1}},    {"save", {1, 1}},    {"reload", {0, 0}}, {"resize", {3, 3}},
-      {"show", {1, 1}},    {"close", {0, 0}},   {"get", {1, 1}},    {"set", {2, -1}},
-      {"call", {1, -1}},   {"focus", {1, 1}},   {"leave", {0, 0}},  {"type", {2, 2}},
-      {"key", {2, 2}},     {"select", {2, 3}},  {"click", {1, 1}},  {"dblclick", {1, 1}},
-      {"pick", {2, 2}},    {"drop", {2, -1}},   {"mouse", {6, 6}},  {"handler", {2, 3}},
-      {"answer", {1, -1}}, {"dialog", {1, -1}}, {"page", {2, 2}},   {"apply", {0, 0}},
-      {"about", {1, 1}},
-  };
-  return verbs;
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -199,11 +177,12 @@ Script ParseScript(const std::string& text, const std::string& file) {
     c.verb = tokens.front().text;
     tokens.erase(tokens.begin());
     c.args = std::move(tokens);
-    const auto it = Verbs().find(c.verb);
-    if (it == Verbs().end()) throw ScriptError(file, number, "unknown command \"" + c.verb + "\"");
-    const int count = static_cast<int>(c.args.size());
-    if (count < it->second.min || (it->second.max >= 0 && count > it->second.max)) {
-      throw ScriptError(file, number, "wrong number of arguments for \"" + c.verb + "\"");
+    const VerbSpec* verb = FindVerb(c.verb);
+    if (verb == nullptr) throw ScriptError(file, number, "unknown command \"" + c.verb + "\"");
+    if (!verb->Accepts(c.args.size())) {
+      throw ScriptError(file, number,
+                        "wrong number of arguments for \"" + c.verb +
+                            "\" (usage: " + std::string(verb->usage) + ")");
     }
     script.layout.emplace_back(static_cast<int>(script.commands.size()), line);
     script.commands.push_back(std::move(c));

@@ -1,0 +1,17 @@
+// What the runner throws when it cannot do a command: the `fail "MESSAGE"` trace line.
+//
+//   if (site == nullptr) Refuse("unknown control \"" + name + "\"");
+#pragma once
+
+#include <string>
+
+namespace dremal::cli {
+
+// The runner could not do a command; `message` is UTF-8.
+struct Fail {
+  std::string message;
+};
+
+[[noreturn]] inline void Refuse(std::string message) { throw Fail{std::move(message)}; }
+
+}  // namespace dremal::cli
