@@ -1,6 +1,7 @@
 #include "dremal/host/qt/qt_file_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -54,7 +55,8 @@ QStringList NameFilters(const OpenFileName& r) {
   return filters;
 }
 
-// The folder it starts in and the name offered: a name with a folder wins over lpstrInitialDir.
+// The folder it starts in and the name offered: a name with a folder wins over lpstrInitialDir,
+// and a name that is a folder is where it starts.
 void PlaceStart(QFileDialog& dialog, const OpenFileName& r, const platform::PathMapping& paths) {
   if (r.lpstrInitialDir != nullptr) {
     if (auto dir = paths.ToHostPath(RecordText(r.lpstrInitialDir)))
@@ -65,8 +67,13 @@ void PlaceStart(QFileDialog& dialog, const OpenFileName& r, const platform::Path
   if (name.find_first_of(u"\\/:") == std::u16string::npos) {
     dialog.selectFile(ToQString(name));
   } else if (auto path = paths.ToHostPath(name)) {
-    dialog.setDirectory(HostPathText(path->parent_path()));
-    dialog.selectFile(HostPathText(path->filename()));
+    std::error_code ec;
+    if (std::filesystem::is_directory(*path, ec)) {
+      dialog.setDirectory(HostPathText(*path));  // a folder (as several names begin)
+    } else {
+      dialog.setDirectory(HostPathText(path->parent_path()));
+      dialog.selectFile(HostPathText(path->filename()));
+    }
   }
 }
 
@@ -112,6 +119,14 @@ void Configure(QFileDialog& dialog, FileDialogMode mode, const OpenFileName& r,
   PlaceStart(dialog, r, paths);
 }
 
+// The filter the user last picked: the dialog's filter list shows them in the record's order.
+qsizetype PickedFilter(const QFileDialog& dialog, const QStringList& filters) {
+  if (filters.isEmpty()) return -1;
+  if (const auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    return combo->currentIndex() < filters.size() ? combo->currentIndex() : -1;
+  return filters.indexOf(dialog.selectedNameFilter());
+}
+
 ChosenFiles ChosenOf(const QStringList& files, const platform::PathMapping& paths) {
   ChosenFiles chosen;
   const auto windows_name = [&](const QString& host) {
@@ -135,7 +150,7 @@ int32_t QtFileDialog::Run(FileDialogMode mode, OpenFileName& record) {
   Configure(dialog, mode, record, filters, paths_);
   QCheckBox* read_only = AddReadOnlyBox(dialog, mode, record);
   const bool accepted = dialog.exec() == QDialog::Accepted;
-  if (const qsizetype picked = filters.indexOf(dialog.selectedNameFilter()); picked >= 0)
+  if (const qsizetype picked = PickedFilter(dialog, filters); picked >= 0)
     record.nFilterIndex = static_cast<int32_t>(picked) + 1;
   const QStringList files = dialog.selectedFiles();
   if (!accepted || files.isEmpty()) return 0;

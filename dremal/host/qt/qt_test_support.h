@@ -213,5 +213,6 @@ inline QString Joined(const std::vector<std::string>& lines) {
 std::unique_ptr<QObject> NewTextBoxTest();
 std::unique_ptr<QObject> NewNumInputBoxTest();
 std::unique_ptr<QObject> NewSettingHandleTest();
+std::unique_ptr<QObject> NewDialogsTest();
 
 }  // namespace dremal::qt::testing
