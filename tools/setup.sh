@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libsqlite3-dev qt6-base-dev xvfb xauth fonts-dejavu-core)
+          nlohmann-json3-dev libsqlite3-dev qt6-base-dev libxcb1-dev xvfb xauth xdotool
+          fonts-dejavu-core)
 
 install_missing() {
   local missing=()

@@ -11,7 +11,6 @@ namespace dremal {
 
 namespace {
 
-constexpr int32_t kToolboxPicture = 30004;
 constexpr int32_t kDefaultMaxFileSize = 260;
 constexpr int32_t kMsgNotOpenMode = 10001;
 constexpr int32_t kMsgNotSaveMode = 10002;
@@ -157,16 +156,10 @@ struct FlagBit {
 
 }  // namespace
 
-FileDialogBox::FileDialogBox(ControlSite& site) : InvisibleControl(site, kToolboxPicture) {}
+FileDialogBox::FileDialogBox(ControlSite& site) : IconControl(site, kToolboxPicture) {}
 
 const ControlClass& FileDialogBox::Class() {
-  static const ControlClass c{u"FileDialogBox",
-                              kIconWidth,
-                              kIconHeight,
-                              kToolboxPicture,
-                              true,
-                              [](ControlSite& s) { return std::make_unique<FileDialogBox>(s); },
-                              &FileDialogBox::Table};
+  static const ControlClass c = IconControlClass<FileDialogBox>(u"FileDialogBox");
   return c;
 }
 
@@ -185,7 +178,6 @@ std::u16string FileDialogBox::ErrorText(int32_t number, int32_t locale_id) {
 
 const MemberTable& FileDialogBox::Table() {
   using T = FileDialogBox;
-  const std::vector<ParamInfo> prop_bag = {RefArg(u"PropBag", ValueType::kObject)};
   static const MemberTable table =
       MemberTableBuilder<T>(u"FileDialogBox")
           .Property(u"AllowMultiselect", &T::AllowMultiselect, &T::SetAllowMultiselect)
@@ -227,9 +219,7 @@ const MemberTable& FileDialogBox::Table() {
           .Method(u"FileSave", &T::FileSave)
           .Method(u"Cls", &T::Cls)
           .Method(u"ShowAbout", &T::ShowAbout)
-          .Event(u"InitProperties", 1)
-          .Event(u"ReadProperties", 2, prop_bag)
-          .Event(u"WriteProperties", 3, prop_bag)
+          .PersistenceEvents(1)
           .Build();
   return table;
 }

@@ -18,7 +18,7 @@
 
 #include "dremal/framework/class_registry.h"
 #include "dremal/framework/file_dialog.h"
-#include "dremal/framework/invisible_control.h"
+#include "dremal/framework/icon_control.h"
 #include "dremal/framework/message_catalog.h"
 #include "dremal/framework/persisted_fields.h"
 
@@ -28,8 +28,10 @@ namespace dremal {
 inline constexpr int32_t kOpenMode = 0;
 inline constexpr int32_t kSaveMode = 1;
 
-class FileDialogBox : public InvisibleControl {
+class FileDialogBox : public IconControl {
  public:
+  static constexpr int32_t kToolboxPicture = 30004;
+
   explicit FileDialogBox(ControlSite& site);
 
   static const ControlClass& Class();

@@ -6,8 +6,6 @@ namespace dremal {
 
 namespace {
 
-constexpr int32_t kToolboxPicture = 30003;
-
 int32_t AddStyle(int32_t a, int32_t b) {
   int32_t sum = 0;
   if (__builtin_add_overflow(a, b, &sum)) throw Error::Standard(kErrOverflow);
@@ -16,7 +14,7 @@ int32_t AddStyle(int32_t a, int32_t b) {
 
 }  // namespace
 
-MessageBox::MessageBox(ControlSite& site) : InvisibleControl(site, kToolboxPicture) {}
+MessageBox::MessageBox(ControlSite& site) : IconControl(site, kToolboxPicture) {}
 
 const ControlClass& MessageBox::Class() {
   static const ControlClass c{
@@ -28,7 +26,6 @@ const ControlClass& MessageBox::Class() {
 
 const MemberTable& MessageBox::Table() {
   using T = MessageBox;
-  const std::vector<ParamInfo> prop_bag = {RefArg(u"PropBag", ValueType::kObject)};
   static const MemberTable table =
       MemberTableBuilder<T>(u"MessageBox")
           .Property(u"Answer", &T::Answer)
@@ -53,9 +50,7 @@ const MemberTable& MessageBox::Table() {
           .As(ValueType::kEnum)
           .Method(u"Show", &T::ShowBox)
           .As(ValueType::kEnum)
-          .Event(u"InitProperties", 1)
-          .Event(u"ReadProperties", 2, prop_bag)
-          .Event(u"WriteProperties", 3, prop_bag)
+          .PersistenceEvents(1)
           .Build();
   return table;
 }

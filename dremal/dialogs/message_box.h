@@ -17,7 +17,7 @@
 #include <string>
 
 #include "dremal/framework/class_registry.h"
-#include "dremal/framework/invisible_control.h"
+#include "dremal/framework/icon_control.h"
 #include "dremal/framework/persisted_fields.h"
 
 namespace dremal {
@@ -44,8 +44,10 @@ inline constexpr int32_t kMsgBoxButton4 = 768;
 inline constexpr int32_t kMsgBoxApplicationModal = 0;
 inline constexpr int32_t kMsgBoxSystemModal = 4096;
 
-class MessageBox : public InvisibleControl {
+class MessageBox : public IconControl {
  public:
+  static constexpr int32_t kToolboxPicture = 30003;
+
   explicit MessageBox(ControlSite& site);
 
   static const ControlClass& Class();

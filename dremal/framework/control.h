@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -53,6 +54,48 @@ class Event {
   std::vector<std::function<void(A&...)>> handlers_;
 };
 
+// An event whose number is part of its type, so that the member table takes the number and the
+// argument types from the member alone (MemberTableBuilder::Event).
+//
+//   NumberedEvent<5, int16_t> KeyPress{*this};
+//   ... .Event(u"KeyPress", &NumInputBox::KeyPress, {u"KeyAscii"})
+template <int32_t N, class... A>
+class NumberedEvent : public Event<A...> {
+ public:
+  static constexpr int32_t kDispid = N;
+  explicit NumberedEvent(EventSink& owner) : Event<A...>(owner, N) {}
+};
+
+// What the user does with the mouse.
+enum class MouseAction { kDown, kMove, kUp };
+
+// The control's own surface, where none of its child widgets is: the handlers the control
+// installs to hear the user's mouse there (X and Y in the control's own twips). A control
+// whose Part raises mouse events from its surface connects them here.
+//
+//   surface.on_mouse_down = [this](int16_t& button, int16_t& shift, float& x, float& y) {...};
+struct Surface {
+  MouseHandler on_mouse_down;
+  MouseHandler on_mouse_move;
+  MouseHandler on_mouse_up;
+  MouseHandler& Handler(MouseAction action);
+};
+
+// A saved property read with a default of its own type, converted as ValueTraits<T> converts
+// it; WriteSaved writes it with the same kind of default. A control writes each default once
+// (the initialisers of its fields) and gives the same one to both.
+//
+//   limit_check_ = ReadSaved(bag, u"LimitCheck", kFirst.limit_check);   // a bool
+//   WriteSaved(bag, u"LimitCheck", limit_check_, kFirst.limit_check);
+template <class T>
+T ReadSaved(const PropertyBag& bag, std::u16string_view key, const T& default_value) {
+  return ValueTraits<T>::From(bag.ReadProperty(key, ValueTraits<T>::To(default_value)));
+}
+template <class T>
+void WriteSaved(PropertyBag& bag, std::u16string_view key, const T& value, const T& default_value) {
+  bag.WriteProperty(key, ValueTraits<T>::To(value), ValueTraits<T>::To(default_value));
+}
+
 class Control : public Object, public EventSink {
  public:
   explicit Control(ControlSite& site) : site_(site) {}
@@ -80,6 +123,19 @@ class Control : public Object, public EventSink {
   void RaiseEvent(int32_t dispid, std::span<Variant> args) override;
 
   ControlSite& site() const { return site_; }
+
+  Surface surface;
+
+ protected:
+  // For FindWidget: the one of `widgets` named `name` (without regard to case); nullptr for
+  // another name or for an index (none of them is an element of a widget array).
+  static Widget* MatchWidget(std::u16string_view name, std::optional<int16_t> index,
+                             std::initializer_list<Widget*> widgets);
+
+  using MouseEvent = Event<int16_t, int16_t, float, float>;
+  // A mouse handler for a child widget or the surface that raises `event` (Button, Shift, X,
+  // Y) with X and Y converted from the control's own scale to its container's.
+  MouseHandler RaiseMouse(MouseEvent& event);
 
  private:
   ControlSite& site_;

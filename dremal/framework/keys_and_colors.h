@@ -14,6 +14,11 @@ inline constexpr int16_t kShiftShift = 1;
 inline constexpr int16_t kShiftCtrl = 2;
 inline constexpr int16_t kShiftAlt = 4;
 
+// Button bits of mouse events.
+inline constexpr int16_t kMouseButtonLeft = 1;
+inline constexpr int16_t kMouseButtonRight = 2;
+inline constexpr int16_t kMouseButtonMiddle = 4;
+
 // Key codes of keys that make no printable character (letters and digits are their capitals'
 // and digits' character codes).
 inline constexpr int16_t kKeyBackspace = 8;

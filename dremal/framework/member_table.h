@@ -7,7 +7,8 @@
 //     static const MemberTable table = MemberTableBuilder<NumInputBox>(u"NumInputBox")
 //         .Property(u"Mode", &NumInputBox::Mode, &NumInputBox::SetMode)
 //         .Method(u"Store", &NumInputBox::Store)
-//         .Event(u"Change", 1)
+//         .Event(u"Change", &NumInputBox::Change)     // number and arguments from the member
+//         .KeyEvents(&NumInputBox::KeyDown, &NumInputBox::KeyPress, &NumInputBox::KeyUp)
 //         .Build();
 //     return table;
 //   }
@@ -179,6 +180,10 @@ struct ParamInfo {
 };
 
 class Object;
+
+// An event member whose number is part of its type (control.h).
+template <int32_t N, class... A>
+class NumberedEvent;
 
 enum class MemberKind { kProperty, kMethod };
 
@@ -420,6 +425,34 @@ class MemberTableBuilder {
                             std::vector<ParamInfo> params = {}) {
     events_.push_back(EventInfo{std::move(name), dispid, std::move(params)});
     return *this;
+  }
+  // The event of a NumberedEvent member: its number and the types of its arguments (all by
+  // reference) come from the member, their names from `arg_names`.
+  template <class D, int32_t N, class... A>
+  MemberTableBuilder& Event(std::u16string name, NumberedEvent<N, A...> D::*,
+                            std::initializer_list<std::u16string_view> arg_names = {}) {
+    return Event(std::move(name), N, internal::Signature<void, A&...>::Params(arg_names));
+  }
+  // The standard key events: KeyDown(KeyCode, Shift), KeyPress(KeyAscii), KeyUp(KeyCode, Shift).
+  template <class DownEvent, class PressEvent, class UpEvent>
+  MemberTableBuilder& KeyEvents(DownEvent down, PressEvent press, UpEvent up) {
+    return Event(u"KeyDown", down, {u"KeyCode", u"Shift"})
+        .Event(u"KeyPress", press, {u"KeyAscii"})
+        .Event(u"KeyUp", up, {u"KeyCode", u"Shift"});
+  }
+  // The standard mouse events: MouseDown, MouseMove and MouseUp(Button, Shift, X, Y).
+  template <class DownEvent, class MoveEvent, class UpEvent>
+  MemberTableBuilder& MouseEvents(DownEvent down, MoveEvent move, UpEvent up) {
+    return Event(u"MouseDown", down, {u"Button", u"Shift", u"X", u"Y"})
+        .Event(u"MouseMove", move, {u"Button", u"Shift", u"X", u"Y"})
+        .Event(u"MouseUp", up, {u"Button", u"Shift", u"X", u"Y"});
+  }
+  // InitProperties, ReadProperties and WriteProperties, numbered from `first`: declared by the
+  // event interface of a control and never raised.
+  MemberTableBuilder& PersistenceEvents(int32_t first) {
+    return Event(u"InitProperties", first)
+        .Event(u"ReadProperties", first + 1)
+        .Event(u"WriteProperties", first + 2);
   }
   MemberTable Build() { return MemberTable(class_name_, std::move(members_), std::move(events_)); }
 

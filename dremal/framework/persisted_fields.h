@@ -1,8 +1,9 @@
 // PersistedFields: a control's saved properties as one table of (key, field, first value),
-// built once per class. The table is the single place of each key and its default: InitProperties
-// sets the first values, ReadProperties reads every key with that default, WriteProperties
-// writes every key with it, all in the table's order (which is observable in the saved form).
-// Fields are read and written directly: no setter runs and nothing is notified.
+// built once per class, read and written as ReadSaved and WriteSaved do (control.h). The table is
+// the single place of each key and its default: InitProperties sets the first values,
+// ReadProperties reads every key with that default, WriteProperties writes every key with it, all
+// in the table's order (which is observable in the saved form). Fields are read and written
+// directly: no setter runs and nothing is notified.
 //
 //   static const PersistedFields<MessageBox>& Saved() {
 //     static const PersistedFields<MessageBox> fields = PersistedFields<MessageBox>()
@@ -18,8 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "dremal/framework/member_table.h"
-#include "dremal/framework/property_bag.h"
+#include "dremal/framework/control.h"
 
 namespace dremal {
 
@@ -29,14 +29,14 @@ class PersistedFields {
   // A field of a type that ValueTraits converts (int16_t, int32_t, bool, Bool16, text ...).
   template <class T>
   PersistedFields&& Field(std::u16string key, T C::*field, T first_value) && {
-    rows_.push_back(Row{
-        std::move(key), [field, first_value](C& c) { c.*field = first_value; },
-        [field, first_value](C& c, const PropertyBag& bag, const std::u16string& key) {
-          c.*field = ValueTraits<T>::From(bag.ReadProperty(key, ValueTraits<T>::To(first_value)));
-        },
-        [field, first_value](const C& c, PropertyBag& bag, const std::u16string& key) {
-          bag.WriteProperty(key, ValueTraits<T>::To(c.*field), ValueTraits<T>::To(first_value));
-        }});
+    rows_.push_back(
+        Row{std::move(key), [field, first_value](C& c) { c.*field = first_value; },
+            [field, first_value](C& c, const PropertyBag& bag, const std::u16string& key) {
+              c.*field = ReadSaved(bag, key, first_value);
+            },
+            [field, first_value](const C& c, PropertyBag& bag, const std::u16string& key) {
+              WriteSaved(bag, key, c.*field, first_value);
+            }});
     return std::move(*this);
   }
 

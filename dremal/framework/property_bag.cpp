@@ -42,8 +42,12 @@ void PropertyBag::Put(std::u16string_view key, Variant value) {
     entries_[i].value = std::move(value);
     return;
   }
-  index_.emplace(std::u16string(key), entries_.size());
   entries_.push_back(Entry{std::u16string(key), std::move(value)});
+  if (!index_.empty()) {
+    index_.emplace(entries_.back().key, entries_.size() - 1);
+  } else if (entries_.size() > kScanLimit) {
+    for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].key, i);
+  }
 }
 
 bool PropertyBag::Contains(std::u16string_view key) const { return IndexOf(key) != kNone; }
@@ -54,16 +58,24 @@ std::u16string_view PropertyBag::last_read_key() const {
 }
 
 size_t PropertyBag::IndexOf(std::u16string_view key) const {
+  if (index_.empty()) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (EqualsIgnoreCase(entries_[i].key, key)) return i;
+    }
+    return kNone;
+  }
   const auto it = index_.find(key);
   return it == index_.end() ? kNone : it->second;
 }
 
 void PropertyBag::Erase(size_t index) {
-  index_.erase(index_.find(std::u16string_view(entries_[index].key)));
-  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
-  for (auto& [key, position] : index_) {
-    if (position > index) --position;
+  if (!index_.empty()) {
+    index_.erase(index_.find(std::u16string_view(entries_[index].key)));
+    for (auto& [key, position] : index_) {
+      if (position > index) --position;
+    }
   }
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
   last_read_ = kNone;
 }
 

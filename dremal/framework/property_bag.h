@@ -45,12 +45,15 @@ class PropertyBag {
 
  private:
   static constexpr size_t kNone = static_cast<size_t>(-1);
+  // Bags of up to this many keys are scanned; larger ones keep index_.
+  static constexpr size_t kScanLimit = 16;
 
   size_t IndexOf(std::u16string_view key) const;
   void Erase(size_t index);
 
   std::vector<Entry> entries_;
-  // Position in entries_ of each key, keyed without regard to case.
+  // Position in entries_ of each key, keyed without regard to case; empty while the bag holds
+  // no more than kScanLimit keys.
   std::unordered_map<std::u16string, size_t, HashIgnoreCase, EqualIgnoreCase> index_;
   mutable size_t last_read_ = kNone;
 };

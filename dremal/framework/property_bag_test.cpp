@@ -47,21 +47,28 @@ TEST(PropertyBagTest, FontIsStoredUnlessItLooksLikeTheDefault) {
   EXPECT_EQ(bag.ReadProperty(u"font", Variant()).ToFont(), bold);
 }
 
+// Small bags are scanned, larger ones indexed: both keep every other key found after one is
+// removed.
 TEST(PropertyBagTest, RemovingAKeyKeepsTheOthersFound) {
-  PropertyBag bag;
-  bag.Put(u"A", Variant::Int32(1));
-  bag.Put(u"B", Variant::Int32(2));
-  bag.Put(u"C", Variant::Int32(3));
-  bag.WriteProperty(u"b", Variant::Int32(0), Variant::Int32(0));  // the default: removed
-  bag.Put(u"D", Variant::Int32(4));
-  ASSERT_EQ(bag.entries().size(), 3u);
-  EXPECT_EQ(bag.ReadProperty(u"a", Variant()), Variant::Int32(1));
-  EXPECT_EQ(bag.ReadProperty(u"c", Variant()), Variant::Int32(3));
-  EXPECT_EQ(bag.ReadProperty(u"d", Variant()), Variant::Int32(4));
-  EXPECT_FALSE(bag.Contains(u"B"));
-  bag.Put(u"c", Variant::Int32(30));  // replaces in place, keeps the first spelling
-  EXPECT_EQ(bag.entries()[1].key, u"C");
-  EXPECT_EQ(bag.entries()[1].value, Variant::Int32(30));
+  for (const int keys : {4, 40}) {
+    SCOPED_TRACE(keys);
+    PropertyBag bag;
+    const auto key = [](int i) { return u"K" + FromUtf8(std::to_string(i)); };
+    for (int i = 0; i < keys; ++i) bag.Put(key(i), Variant::Int32(i + 1));
+    bag.WriteProperty(u"k1", Variant::Int32(0), Variant::Int32(0));  // the default: removed
+    bag.Put(u"New", Variant::Int32(-1));
+    ASSERT_EQ(bag.entries().size(), static_cast<size_t>(keys));
+    EXPECT_FALSE(bag.Contains(u"K1"));
+    for (int i = 0; i < keys; ++i) {
+      if (i != 1) {
+        EXPECT_EQ(bag.ReadProperty(key(i), Variant()), Variant::Int32(i + 1));
+      }
+    }
+    EXPECT_EQ(bag.ReadProperty(u"NEW", Variant()), Variant::Int32(-1));
+    bag.Put(u"k2", Variant::Int32(30));  // replaces in place, keeps the first spelling
+    EXPECT_EQ(bag.entries()[1].key, u"K2");
+    EXPECT_EQ(bag.entries()[1].value, Variant::Int32(30));
+  }
 }
 
 TEST(PropertyBagTest, LastReadKeyIsTheLatestKeyFound) {

@@ -80,8 +80,7 @@ void TextValueControl::SetSelText(std::u16string v) {
 }
 
 Widget* TextValueControl::FindWidget(std::u16string_view name, std::optional<int16_t> index) {
-  if (!index && EqualsIgnoreCase(name, box_->Name())) return box_.get();
-  return nullptr;
+  return MatchWidget(name, index, {box_.get()});
 }
 
 }  // namespace dremal

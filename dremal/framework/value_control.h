@@ -7,6 +7,14 @@
 // TextValueControl is a value control whose child is one text box: the appearance and text
 // properties pass through to the box (reading returns the box's value; setting sets the box
 // and calls PropertyChanged with the property's name).
+//
+// The member rows these controls share are written once, each group in the order the controls
+// declare it; a control's table adds its own rows around them:
+//
+//   MemberTableBuilder<NumInputBox> b(u"NumInputBox");
+//   AddTextAppearanceRows(b);                                  // BackColor ... MaxLength
+//   AddTextValueRows(b, &NumInputBox::Value, &NumInputBox::SetValue);    // Text ... SelText
+//   AddStoredValueRows(b, &NumInputBox::DefaultValue, &NumInputBox::SetDefaultValue);
 #pragma once
 
 #include <memory>
@@ -75,5 +83,45 @@ class TextValueControl : public ValueControl {
   std::unique_ptr<TextBox> box_;
   bool refresh_on_appearance_;
 };
+
+// BackColor, ForeColor, Font, Enabled, IMEMode (an enumeration) and MaxLength of the text box.
+template <class C>
+MemberTableBuilder<C>& AddTextAppearanceRows(MemberTableBuilder<C>& b) {
+  using T = TextValueControl;
+  return b.Property(u"BackColor", &T::BackColor, &T::SetBackColor)
+      .Property(u"ForeColor", &T::ForeColor, &T::SetForeColor)
+      .Property(u"Font", &T::Font, &T::SetFont)
+      .Property(u"Enabled", &T::Enabled, &T::SetEnabled)
+      .Property(u"IMEMode", &T::IMEMode, &T::SetIMEMode)
+      .As(ValueType::kEnum)
+      .Property(u"MaxLength", &T::MaxLength, &T::SetMaxLength);
+}
+
+// Text, the control's own Value, SelStart, SelLength and SelText, all hidden.
+template <class C, class Get, class Set>
+MemberTableBuilder<C>& AddTextValueRows(MemberTableBuilder<C>& b, Get value, Set set_value) {
+  using T = TextValueControl;
+  return b.Property(u"Text", &T::Text, &T::SetText)
+      .Hidden()
+      .Property(u"Value", value, set_value)
+      .Hidden()
+      .Property(u"SelStart", &T::SelStart, &T::SetSelStart)
+      .Hidden()
+      .Property(u"SelLength", &T::SelLength, &T::SetSelLength)
+      .Hidden()
+      .Property(u"SelText", &T::SelText, &T::SetSelText)
+      .Hidden();
+}
+
+// The control's own DefaultValue, then KeyName and SectionName: the stored-value contract's
+// saved members.
+template <class C, class Get, class Set>
+MemberTableBuilder<C>& AddStoredValueRows(MemberTableBuilder<C>& b, Get default_value,
+                                          Set set_default_value) {
+  using T = ValueControl;
+  return b.Property(u"DefaultValue", default_value, set_default_value)
+      .Property(u"KeyName", &T::KeyName, &T::SetKeyName)
+      .Property(u"SectionName", &T::SectionName, &T::SetSectionName);
+}
 
 }  // namespace dremal

@@ -1,9 +1,17 @@
 #include "dremal/host/form_file.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <unordered_set>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -191,68 +199,343 @@ Json ValueToJson(const Variant& v) {
   }
 }
 
-}  // namespace
+// --- reading the JSON
 
-FormRecord ParseFormFile(std::string_view json, std::string_view label, const ClassLookup& lookup) {
-  Json root;
-  try {
-    root = Json::parse(json.begin(), json.end());
-  } catch (const Json::parse_error& e) {
-    Refuse(label, "", std::string("not a form file: ") + e.what());
+// The JSON library's message without its own "[json.exception...] " prefix.
+std::string JsonMessage(std::string_view what) {
+  if (what.starts_with("[json.exception.")) {
+    if (const size_t end = what.find("] "); end != std::string_view::npos)
+      what.remove_prefix(end + 2);
   }
+  return EchoInput(what);
+}
+
+// The members of an object in their order.
+Json::object_t::Container& Members(Json& j) { return j.get_ref<Json::object_t&>(); }
+const Json::object_t::Container& Members(const Json& j) {
+  return j.get_ref<const Json::object_t&>();
+}
+
+// A control in messages: by its name once it has one, else by its place in the file.
+std::string ControlWhere(const Json& control, size_t position) {
+  if (const auto it = control.find("name"); it != control.end() && it->is_string())
+    return "control \"" + EchoInput(it->get_ref<const std::string&>()) + "\"";
+  return "control " + std::to_string(position);
+}
+
+// Builds the JSON tree as the library's own parser does, keeping the order of object keys,
+// in linear time, and refusing a key given twice in one object. Each element of the form's
+// "controls" array goes to `on_control` as soon as it is complete and is then dropped, so the
+// tree never holds more than one control. On a failure the tree holds what was read up to it,
+// which locates the failure (Where).
+class TreeBuilder {
+ public:
+  using ControlSink = std::function<void(const Json& control)>;
+
+  TreeBuilder(Json& root, ControlSink on_control)
+      : root_(root), on_control_(std::move(on_control)) {}
+
+  bool null() { return Add(nullptr); }
+  bool boolean(bool v) { return Add(v); }
+  bool number_integer(Json::number_integer_t v) { return Add(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Add(v); }
+  bool number_float(Json::number_float_t v, const std::string&) { return Add(v); }
+  bool string(std::string& v) { return Add(std::move(v)); }
+  bool binary(Json::binary_t& v) { return Add(Json::binary(std::move(v))); }
+
+  bool start_object(size_t) { return Open(Json::object()); }
+  bool start_array(size_t) {
+    const bool controls =
+        stack_.size() == 1 && stack_[0].value->is_object() && KeyAt(0) && *KeyAt(0) == "controls";
+    Open(Json::array());
+    stack_.back().streams_controls = controls;
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+
+  bool key(std::string& k) {
+    Frame& f = stack_.back();
+    auto& members = Members(*f.value);
+    if (f.Has(members, k)) {
+      duplicate_key_ = std::move(k);
+      failure_ = "the key is given twice";
+      return false;
+    }
+    members.emplace_back(std::move(k), nullptr);
+    f.Remember(members);
+    element_ = &members.back().second;
+    return true;
+  }
+
+  template <class Exception>
+  bool parse_error(size_t, const std::string&, const Exception& e) {
+    syntax_ = std::is_same_v<Exception, Json::parse_error>;
+    failure_ = JsonMessage(e.what());
+    return false;
+  }
+
+  // What went wrong; a syntax error (not JSON at all) or a refusal of what was read.
+  const std::string& failure() const { return failure_; }
+  bool syntax() const { return syntax_; }
+
+  // Where reading stopped: `control "NAME": key "KEY"` (the key of the control or of its
+  // properties), `form: key "KEY"`, or empty before the first key.
+  std::string Where() const {
+    if (stack_.empty()) return {};
+    const auto form_key = KeyAt(0);
+    if (!form_key) return {};
+    const bool in_control =
+        stack_.size() >= 3 && stack_[1].streams_controls && stack_[2].value->is_object();
+    if (!in_control) return "form: key \"" + EchoInput(*form_key) + "\"";
+    std::string where = ControlWhere(*stack_[2].value, controls_ + 1);
+    auto key = KeyAt(2);
+    if (key && *key == "properties" && stack_.size() >= 4) key = KeyAt(3);
+    return key ? where + ": key \"" + EchoInput(*key) + "\"" : where;
+  }
+
+ private:
+  // Objects with more keys than this check a new key through a hash set of the keys.
+  static constexpr size_t kScanLimit = 16;
+
+  struct Frame {
+    Json* value;
+    std::unique_ptr<std::unordered_set<std::string>> keys = nullptr;  // past kScanLimit keys
+    bool streams_controls = false;                                    // the form's "controls" array
+
+    bool Has(const Json::object_t::Container& members, const std::string& k) const {
+      if (keys) return keys->contains(k);
+      for (const auto& m : members) {
+        if (m.first == k) return true;
+      }
+      return false;
+    }
+    void Remember(const Json::object_t::Container& members) {
+      if (keys) {
+        keys->insert(members.back().first);
+      } else if (members.size() > kScanLimit) {
+        keys = std::make_unique<std::unordered_set<std::string>>();
+        for (const auto& m : members) keys->insert(m.first);
+      }
+    }
+  };
+
+  bool Open(Json&& container) {
+    stack_.push_back(Frame{Added(std::move(container))});
+    return true;
+  }
+
+  bool Close() {
+    stack_.pop_back();
+    Completed();
+    return true;
+  }
+
+  template <class V>
+  bool Add(V&& v) {
+    Added(std::forward<V>(v));
+    Completed();
+    return true;
+  }
+
+  template <class V>
+  Json* Added(V&& v) {
+    if (stack_.empty()) {
+      root_ = Json(std::forward<V>(v));
+      return &root_;
+    }
+    Json& top = *stack_.back().value;
+    if (top.is_array()) {
+      auto& items = top.get_ref<Json::array_t&>();
+      items.emplace_back(std::forward<V>(v));
+      return &items.back();
+    }
+    *element_ = Json(std::forward<V>(v));
+    return element_;
+  }
+
+  // A value is complete: an element of the controls array goes to the sink.
+  void Completed() {
+    if (stack_.empty() || !stack_.back().streams_controls) return;
+    auto& items = stack_.back().value->get_ref<Json::array_t&>();
+    on_control_(items.back());
+    items.pop_back();
+    ++controls_;
+  }
+
+  // The key being read in the open object at `depth`: the refused key in the innermost one,
+  // else its last key.
+  std::optional<std::string> KeyAt(size_t depth) const {
+    if (depth + 1 == stack_.size() && duplicate_key_) return duplicate_key_;
+    const Json& j = *stack_[depth].value;
+    if (!j.is_object() || j.empty()) return std::nullopt;
+    return Members(j).back().first;
+  }
+
+  Json& root_;
+  ControlSink on_control_;
+  std::vector<Frame> stack_;
+  Json* element_ = nullptr;
+  size_t controls_ = 0;  // elements of the controls array passed to the sink
+  std::string failure_;
+  std::optional<std::string> duplicate_key_;
+  bool syntax_ = false;
+};
+
+Json ParseJson(std::string_view json, std::string_view label, TreeBuilder::ControlSink on_control) {
+  Json root;
+  TreeBuilder builder(root, std::move(on_control));
+  try {
+    if (Json::sax_parse(json.begin(), json.end(), &builder)) return root;
+  } catch (const Json::exception& e) {
+    Refuse(label, "", "not a form file: " + JsonMessage(e.what()));
+  }
+  const std::string where = builder.Where();
+  if (!builder.syntax()) Refuse(label, where, builder.failure());
+  Refuse(label, "", "not a form file: " + (where.empty() ? "" : where + ": ") + builder.failure());
+}
+
+// --- the form from its tree
+
+// A size: a number that must not be negative.
+float SizeField(const Json& obj, const char* key, float fallback, std::string_view label,
+                const std::string& where) {
+  const float v = NumberField(obj, key, fallback, label, where);
+  if (v < 0) Refuse(label, where, "a size must not be negative");
+  return v;
+}
+
+std::u16string NameField(const Json& obj, std::u16string fallback, std::string_view label,
+                         const std::string& where) {
+  std::u16string name = TextField(obj, "name", std::move(fallback), label, where);
+  if (name.empty()) Refuse(label, where, "has no name");
+  if (!IsObjectName(name))
+    Refuse(label, where, "\"" + EchoInput(ToUtf8(name)) + "\" is not a name: " + ObjectNameRule());
+  return name;
+}
+
+void ReadProperties(const Json& props, const ControlClass& cls, const std::string& where,
+                    std::string_view label, PropertyBag& bag) {
+  if (!props.is_object()) Refuse(label, where, "\"properties\" must be an object");
+  for (const auto& [key, value] : Members(props)) {
+    const std::string key_where = where + ": key \"" + EchoInput(key) + "\"";
+    const std::u16string k = FromUtf8(key);
+    if (bag.Contains(k)) Refuse(label, key_where, "the key is given twice");
+    Variant v = ValueFromJson(value, label, key_where);
+    CheckType(cls, k, v, label, key_where);
+    bag.Put(k, std::move(v));
+  }
+}
+
+ControlRecord ReadControl(const Json& c, size_t position, std::string_view label,
+                          const ClassLookup& lookup) {
+  std::string where = "control " + std::to_string(position);
+  if (!c.is_object()) Refuse(label, where, "must be an object");
+  ControlRecord rec;
+  rec.name = NameField(c, u"", label, where);
+  where = "control \"" + ToUtf8(rec.name) + "\"";
+  rec.class_name = TextField(c, "class", u"", label, where);
+  const ControlClass* cls = lookup ? lookup(rec.class_name) : nullptr;
+  if (cls == nullptr)
+    Refuse(label, where, "unknown class \"" + EchoInput(ToUtf8(rec.class_name)) + "\"");
+  rec.class_name = cls->name;
+  rec.left = NumberField(c, "left", 0, label, where);
+  rec.top = NumberField(c, "top", 0, label, where);
+  rec.width = SizeField(c, "width", cls->design_width, label, where);
+  rec.height = SizeField(c, "height", cls->design_height, label, where);
+  if (const auto it = c.find("properties"); it != c.end())
+    ReadProperties(*it, *cls, where, label, rec.properties);
+  return rec;
+}
+
+// Reads the controls of a form one by one, refusing a name used twice.
+class ControlsReader {
+ public:
+  ControlsReader(std::string_view label, const ClassLookup& lookup, FormRecord& form)
+      : label_(label), lookup_(lookup), form_(form) {}
+
+  void Add(const Json& c) {
+    const size_t position = form_.controls.size() + 1;
+    ControlRecord rec = ReadControl(c, position, label_, lookup_);
+    if (!names_.insert(rec.name).second) {
+      Refuse(label_, "control " + std::to_string(position),
+             "the name \"" + ToUtf8(rec.name) + "\" is used twice");
+    }
+    form_.controls.push_back(std::move(rec));
+  }
+
+ private:
+  std::string_view label_;
+  const ClassLookup& lookup_;
+  FormRecord& form_;
+  std::unordered_set<std::u16string, HashIgnoreCase, EqualIgnoreCase> names_;
+};
+
+// The form's own fields; its controls were read as the file was parsed. The JSON tree holds
+// no controls any more, but "controls" must still have been an array.
+void ReadFormFields(const Json& root, std::string_view label, FormRecord& form) {
   if (!root.is_object()) Refuse(label, "", "not a form file: the top level must be an object");
-  if (root.contains("format")) {
-    const Json& f = root.at("format");
-    if (!f.is_number_integer() || f.get<int64_t>() != kFormat)
+  if (const auto f = root.find("format"); f != root.end()) {
+    if (!f->is_number_integer() || f->get<int64_t>() != kFormat)
       Refuse(label, "", "unsupported format version");
   }
-  FormRecord form;
-  form.name = TextField(root, "name", form.name, label, "form");
+  form.name = NameField(root, form.name, label, "form");
   form.caption = TextField(root, "caption", form.name, label, "form");
   form.left = NumberField(root, "left", form.left, label, "form");
   form.top = NumberField(root, "top", form.top, label, "form");
-  form.width = NumberField(root, "width", form.width, label, "form");
-  form.height = NumberField(root, "height", form.height, label, "form");
-  if (!root.contains("controls")) return form;
-  const Json& controls = root.at("controls");
-  if (!controls.is_array()) Refuse(label, "form", "\"controls\" must be an array");
-  size_t index = 0;
-  for (const Json& c : controls) {
-    ++index;
-    std::string where = "control " + std::to_string(index);
-    if (!c.is_object()) Refuse(label, where, "must be an object");
-    ControlRecord rec;
-    rec.name = TextField(c, "name", u"", label, where);
-    if (rec.name.empty()) Refuse(label, where, "has no name");
-    for (const auto& other : form.controls) {
-      if (EqualsIgnoreCase(other.name, rec.name))
-        Refuse(label, where, "the name \"" + ToUtf8(rec.name) + "\" is used twice");
-    }
-    where = "control \"" + ToUtf8(rec.name) + "\"";
-    rec.class_name = TextField(c, "class", u"", label, where);
-    const ControlClass* cls = lookup ? lookup(rec.class_name) : nullptr;
-    if (cls == nullptr) Refuse(label, where, "unknown class \"" + ToUtf8(rec.class_name) + "\"");
-    rec.class_name = cls->name;
-    rec.left = NumberField(c, "left", 0, label, where);
-    rec.top = NumberField(c, "top", 0, label, where);
-    rec.width = NumberField(c, "width", cls->design_width, label, where);
-    rec.height = NumberField(c, "height", cls->design_height, label, where);
-    if (rec.width < 0 || rec.height < 0) Refuse(label, where, "a size must not be negative");
-    if (c.contains("properties")) {
-      const Json& props = c.at("properties");
-      if (!props.is_object()) Refuse(label, where, "\"properties\" must be an object");
-      for (const auto& [key, value] : props.items()) {
-        const std::string key_where = where + ": key \"" + key + "\"";
-        const std::u16string k = FromUtf8(key);
-        if (rec.properties.Contains(k)) Refuse(label, key_where, "the key is given twice");
-        Variant v = ValueFromJson(value, label, key_where);
-        CheckType(*cls, k, v, label, key_where);
-        rec.properties.Put(k, std::move(v));
-      }
-    }
-    form.controls.push_back(std::move(rec));
+  form.width = SizeField(root, "width", form.width, label, "form");
+  form.height = SizeField(root, "height", form.height, label, "form");
+  if (const auto c = root.find("controls"); c != root.end() && !c->is_array())
+    Refuse(label, "form", "\"controls\" must be an array");
+}
+
+}  // namespace
+
+bool IsObjectName(std::u16string_view name) {
+  const auto letter = [](char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+  };
+  const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  if (name.empty() || name.size() > kMaxObjectNameLength || !letter(name[0])) return false;
+  for (const char16_t c : name) {
+    if (!letter(c) && !digit(c) && c != u'_') return false;
   }
-  return form;
+  return true;
+}
+
+std::string ObjectNameRule() {
+  return "letters, digits and _, starting with a letter, at most " +
+         std::to_string(kMaxObjectNameLength) + " characters";
+}
+
+std::string EchoInput(std::string_view utf8) {
+  size_t characters = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const bool starts_character = (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
+    if (starts_character && characters++ == kMaxEchoedCharacters)
+      return std::string(utf8.substr(0, i)) + "...";
+  }
+  return std::string(utf8);
+}
+
+Error LoadError(std::string_view label, const ControlRecord& control, const Error& e) {
+  std::string message = std::string(label) + ": control \"" + ToUtf8(control.name) + "\": ";
+  const std::u16string_view key = control.properties.last_read_key();
+  if (!key.empty()) message += "key \"" + EchoInput(ToUtf8(key)) + "\": ";
+  return Error(kErrFormFile, u"", FromUtf8(message) + e.description());
+}
+
+FormRecord ParseFormFile(std::string_view json, std::string_view label, const ClassLookup& lookup) {
+  FormRecord form;
+  ControlsReader controls(label, lookup, form);
+  const Json root = ParseJson(json, label, [&](const Json& c) { controls.Add(c); });
+  try {
+    ReadFormFields(root, label, form);
+    return form;
+  } catch (const Json::exception& e) {
+    // A backstop: the checks above leave the JSON library nothing to refuse.
+    Refuse(label, "", JsonMessage(e.what()));
+  }
 }
 
 std::string SerializeFormFile(const FormRecord& form) {
@@ -274,7 +557,10 @@ std::string SerializeFormFile(const FormRecord& form) {
     jc["width"] = c.width;
     jc["height"] = c.height;
     Json props = Json::object();
-    for (const auto& e : c.properties.entries()) props[ToUtf8(e.key)] = ValueToJson(e.value);
+    // The bag's keys are already unique: appended without a search, in linear time.
+    auto& members = Members(props);
+    for (const auto& e : c.properties.entries())
+      members.emplace_back(ToUtf8(e.key), ValueToJson(e.value));
     jc["properties"] = props;
     controls.push_back(jc);
   }
@@ -282,13 +568,38 @@ std::string SerializeFormFile(const FormRecord& form) {
   return root.dump(2) + "\n";
 }
 
-FormRecord ReadFormFile(const std::filesystem::path& file, const ClassLookup& lookup) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string label = file.string();
-  if (!in) Refuse(label, "", "cannot be read");
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  return ParseFormFile(buf.str(), label, lookup);
+std::string ReadFormText(const std::filesystem::path& file, std::string_view label) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) Refuse(label, "", "cannot be read: " + std::string(std::strerror(errno)));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0)
+    Refuse(label, "", "cannot be read: " + std::string(std::strerror(errno)));
+  if (!S_ISREG(st.st_mode)) Refuse(label, "", "not a form file: not a regular file");
+  if (st.st_size > static_cast<off_t>(kMaxFormFileBytes))
+    Refuse(label, "",
+           "not a form file: larger than " + std::to_string(kMaxFormFileBytes) + " bytes");
+  std::string text;
+  text.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Refuse(label, "", "cannot be read: " + std::string(std::strerror(errno)));
+    if (n == 0) break;  // the file shrank meanwhile: what is there
+    got += static_cast<size_t>(n);
+  }
+  text.resize(got);
+  return text;
+}
+
+FormRecord ReadFormFile(const std::filesystem::path& file, const ClassLookup& lookup,
+                        std::string_view label) {
+  const std::string name = label.empty() ? file.string() : std::string(label);
+  return ParseFormFile(ReadFormText(file, name), name, lookup);
 }
 
 void WriteFormFile(const std::filesystem::path& file, const FormRecord& form) {

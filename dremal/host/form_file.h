@@ -6,9 +6,13 @@
 //   WriteFormFile("copy.form.json", form);
 //
 // A malformed file, an unknown class or a value of the wrong type for its property is refused
-// with a message naming the file, the control and the key, before anything is created.
+// with a message naming the file, the control and the key, before anything is created. So are
+// a file that is not a regular file or is larger than kMaxFormFileBytes (refused before it is
+// read), a key given twice in one object, a name that is not an identifier, and a position or
+// size that is not a finite number (sizes must not be negative either).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,11 +20,28 @@
 #include <vector>
 
 #include "dremal/framework/class_registry.h"
+#include "dremal/framework/error.h"
 #include "dremal/framework/property_bag.h"
 
 namespace dremal {
 
 inline constexpr int32_t kErrFormFile = 31037;
+// The largest form file read: 64 MB.
+inline constexpr size_t kMaxFormFileBytes = size_t{64} * 1024 * 1024;
+// The longest control or form name.
+inline constexpr size_t kMaxObjectNameLength = 40;
+// Inputs echoed in error messages are cut after this many characters.
+inline constexpr size_t kMaxEchoedCharacters = 200;
+
+// Whether a control or form name is an identifier: ASCII letters, digits and `_`, starting
+// with a letter, at most kMaxObjectNameLength characters. Form files, the runner and the
+// trace rely on names being such identifiers.
+bool IsObjectName(std::u16string_view name);
+// The rule of IsObjectName, for messages: "letters, digits and _, ...".
+std::string ObjectNameRule();
+// An input as error messages echo it (UTF-8): cut after kMaxEchoedCharacters characters,
+// with "..." added where it was cut.
+std::string EchoInput(std::string_view utf8);
 
 struct ControlRecord {
   std::u16string class_name;
@@ -44,7 +65,16 @@ using ClassLookup = std::function<const ControlClass*(std::u16string_view)>;
 FormRecord ParseFormFile(std::string_view json, std::string_view label, const ClassLookup& lookup);
 std::string SerializeFormFile(const FormRecord& form);
 
-FormRecord ReadFormFile(const std::filesystem::path& file, const ClassLookup& lookup);
+// The whole text of a form file. Refuses (kErrFormFile, naming `label`) a file that cannot be
+// opened, is not a regular file (a FIFO, a device, a folder: it is opened without blocking and
+// never read) or is larger than kMaxFormFileBytes; nothing is read from a refused file.
+std::string ReadFormText(const std::filesystem::path& file, std::string_view label);
+// ReadFormText, then ParseFormFile. `label` names the file in messages (the path when empty).
+FormRecord ReadFormFile(const std::filesystem::path& file, const ClassLookup& lookup,
+                        std::string_view label = {});
+// The error of a control whose ReadProperties refused what it read (`e`) while a form file
+// was being loaded: kErrFormFile naming the file, the control and the latest key it read.
+Error LoadError(std::string_view label, const ControlRecord& control, const Error& e);
 // Replaces the file atomically (a temporary file in the same folder, then a rename).
 void WriteFormFile(const std::filesystem::path& file, const FormRecord& form);
 

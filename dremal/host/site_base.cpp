@@ -1,35 +1,67 @@
 #include "dremal/host/site_base.h"
 
+#include <cmath>
+
 #include "dremal/framework/control.h"
 #include "dremal/framework/error.h"
+#include "dremal/framework/font.h"
+#include "dremal/host/form_base.h"
+#include "dremal/host/host_base.h"
+#include "dremal/host/trace_format.h"
 
 namespace dremal {
 
-SiteBase::SiteBase(const ControlClass& cls, std::u16string name)
-    : cls_(cls), name_(std::move(name)), width_(cls.design_width), height_(cls.design_height) {}
+Rect CheckedRect(Rect r) {
+  const bool size_ok =
+      std::isfinite(r.width) && std::isfinite(r.height) && r.width >= 0 && r.height >= 0;
+  if (!size_ok || !std::isfinite(r.left) || !std::isfinite(r.top))
+    throw Error::Standard(kErrInvalidPropertyValue);
+  return r;
+}
+
+SiteBase::SiteBase(FormBase& form, const ControlClass& cls, std::u16string name)
+    : form_(form),
+      cls_(cls),
+      name_(std::move(name)),
+      width_(cls.design_width),
+      height_(cls.design_height) {}
 
 SiteBase::~SiteBase() = default;
 
+HostBase& SiteBase::host() const { return form_.host(); }
+
 void SiteBase::CreateControl() { control_ = cls_.create(*this); }
 
-void SiteBase::RunPlacement(const std::optional<Rect>& rect) {
-  if (rect) {
-    MoveTo(rect->left, rect->top);
-    SetSize(rect->width, rect->height);
-  }
-  control_->InitProperties();
+void SiteBase::PlaceAt(const Rect& rect) {
+  (void)CheckedRect(rect);
+  left_ = rect.left;
+  top_ = rect.top;
+  width_ = rect.width;
+  height_ = rect.height;
+  GeometryChanged();
+}
+
+void SiteBase::ResizeAndShow() {
+  resized_ = true;
   control_->Resize();
   control_->Show();
   if (ambient().UserMode() && cls_.invisible_at_run_time) SetVisible(false);
 }
 
+void SiteBase::RunPlacement(const std::optional<Rect>& rect) {
+  if (rect) PlaceAt(*rect);
+  control_->InitProperties();
+  ResizeAndShow();
+}
+
 void SiteBase::RunLoad(const Rect& rect, const PropertyBag& bag) {
-  MoveTo(rect.left, rect.top);
-  SetSize(rect.width, rect.height);
+  PlaceAt(rect);
   control_->ReadProperties(bag);
-  control_->Resize();
-  control_->Show();
-  if (ambient().UserMode() && cls_.invisible_at_run_time) SetVisible(false);
+  ResizeAndShow();
+}
+
+void SiteBase::UserMouse(MouseAction action, int16_t button, int16_t shift, float x, float y) {
+  if (MouseHandler& h = control_->surface.Handler(action)) h(button, shift, x, y);
 }
 
 const MemberTable& SiteBase::Members() const {
@@ -51,22 +83,40 @@ void SiteBase::SetVisible(bool v) {
 }
 
 void SiteBase::MoveTo(float left, float top) {
+  (void)CheckedRect({left, top, width_, height_});
   left_ = left;
   top_ = top;
   GeometryChanged();
 }
 
 void SiteBase::SetSize(float width, float height) {
-  if (width < 0 || height < 0) throw Error::Standard(kErrInvalidPropertyValue);
+  (void)CheckedRect({left_, top_, width, height});
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
   GeometryChanged();
-  if (control_) control_->Resize();
+  if (control_ && resized_) control_->Resize();
 }
 
 void SiteBase::ScaleToContainer(float&, float&) const {
   // The control and its form both measure in twips.
 }
+
+const Ambient& SiteBase::ambient() const { return host(); }
+
+void SiteBase::PropertyChanged(std::u16string_view property) {
+  if (host().tracing()) host().Trace(NotifyLine(name_, property));
+}
+
+void SiteBase::RaiseEvent(const EventInfo& event, std::span<Variant> args) {
+  if (host().tracing()) host().Trace(EventLine(name_, event, args, host().namer()));
+  host().RunEventHandler(name_, event, args);
+}
+
+ParentForm* SiteBase::Form() { return &form_; }
+
+HostServices& SiteBase::services() { return host(); }
+
+FontPtr SiteBase::WidgetFont() const { return host().Font()->Clone(); }
 
 }  // namespace dremal

@@ -1,7 +1,17 @@
-// What every backend's control site shares: the site is also the host's extender object of
-// the control (Name, Left, Top, Width, Height, Visible by name; every other name goes to the
-// control), it keeps the control's position and size in twips, runs the host's side of the
-// control's lifecycle, and a form keeps its sites in a SiteList.
+// What every backend's control site shares. The site is the control's host on one form: it is
+// also the host's extender object of the control (Name, Left, Top, Width, Height, Visible by
+// name; every other name goes to the control), it keeps the control's position and size in
+// twips, traces the control's notifications and events, hands the user's mouse on the
+// control's own surface to the control, and runs the host's side of the control's lifecycle:
+//
+//   placed (a designer adds it):   create, InitProperties, Resize, Show
+//   loaded (from saved properties): create, ReadProperties, Resize, Show
+//
+// with the site at its final place and size before the first step and exactly one Resize, at
+// any size. A form keeps its sites in a SiteList.
+//
+//   SiteBase& s = form.Place(NumInputBox::Class(), u"n1", Rect{120, 120, 2400, 390});
+//   s.SetSize(3000, 400);   // Resize runs again
 #pragma once
 
 #include <memory>
@@ -16,28 +26,41 @@
 
 namespace dremal {
 
+class FormBase;
+class HostBase;
+
 // A position and size in twips.
 struct Rect {
   float left = 0, top = 0, width = 0, height = 0;
 };
 
+// The rect when a form file can hold it: error 380 unless the position is finite and the size
+// finite and not negative.
+Rect CheckedRect(Rect r);
+
 class SiteBase : public ControlSite, public WidgetFactory, public Object {
  public:
-  SiteBase(const ControlClass& cls, std::u16string name);
+  SiteBase(FormBase& form, const ControlClass& cls, std::u16string name);
   // A backend destroys the control in its own destructor, before its widgets' parents go.
   ~SiteBase() override;
 
+  FormBase& form() const { return form_; }
+  HostBase& host() const;
   Control& control() { return *control_; }
   const ControlClass& control_class() const { return cls_; }
   // Creates the control (its constructor creates its widgets).
   void CreateControl();
   void DestroyControl() { control_.reset(); }
 
-  // Placed as a designer places it: InitProperties, Resize, Show (at the given place, else
-  // at the class's design size).
+  // Placed as a designer places it: at `rect` (else at 0, 0 and the class's design size),
+  // InitProperties, Resize, Show.
   void RunPlacement(const std::optional<Rect>& rect);
-  // Created from saved properties: ReadProperties, Resize, Show.
+  // Created from saved properties: at `rect`, ReadProperties, Resize, Show.
   void RunLoad(const Rect& rect, const PropertyBag& bag);
+
+  // The user's mouse on the control's own surface (X and Y in its twips): the control's
+  // surface handler of that action, when it has one.
+  void UserMouse(MouseAction action, int16_t button, int16_t shift, float x, float y);
 
   // --- extender (by name)
   const MemberTable& Members() const override;
@@ -54,41 +77,73 @@ class SiteBase : public ControlSite, public WidgetFactory, public Object {
   void MoveTo(float left, float top);
 
   // --- ControlSite
+  const Ambient& ambient() const override;
   const std::u16string& name() const override { return name_; }
   float Width() const override { return width_; }
   float Height() const override { return height_; }
-  // Error 380 for a negative size; Resize runs again when the size changes.
+  // Error 380 for a negative or non-finite size; once the control has had its first Resize,
+  // Resize runs again when the size changes.
   void SetSize(float width, float height) override;
   void SetBackStyle(int32_t style) override { back_style_ = style; }
   int32_t back_style() const { return back_style_; }
   void ScaleToContainer(float& x, float& y) const override;
+  void Refresh() override {}
+  // Traced as `notify NAME PROP`.
+  void PropertyChanged(std::u16string_view property) override;
+  // Traced as `event NAME.EVENT(...)`, then the host's handler of the event may change the
+  // by-reference arguments.
+  void RaiseEvent(const EventInfo& event, std::span<Variant> args) override;
+  ParentForm* Form() override;
+  HostServices& services() override;
+  WidgetFactory& widgets() override { return *this; }
 
  protected:
   // The backend shows a new position, size or visibility.
   virtual void GeometryChanged() {}
   virtual void VisibilityChanged() {}
+  // A new font for a widget the control creates: a copy of the ambient font.
+  FontPtr WidgetFont() const;
 
+  FormBase& form_;
   const ControlClass& cls_;
   std::u16string name_;
   float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true;
   int32_t back_style_ = 1;
   std::unique_ptr<Control> control_;
+
+ private:
+  // Puts the site at `rect` without a Resize (the lifecycle's own Resize follows).
+  void PlaceAt(const Rect& rect);
+  void ResizeAndShow();
+  bool resized_ = false;  // the control has had its first Resize
+};
+
+// The site of one backend's form and host classes, with their typed lookups. The backend
+// destroys the control (DestroyControl) in its own destructor.
+template <class FormT, class HostT>
+class SiteOf : public SiteBase {
+ public:
+  SiteOf(FormT& form, const ControlClass& cls, std::u16string name)
+      : SiteBase(form, cls, std::move(name)) {}
+  FormT& form() const { return static_cast<FormT&>(form_); }
+  HostT& host() const { return form().host(); }
 };
 
 // A form's sites in order, found by name without regard to case.
 template <class Site>
 class SiteList {
  public:
-  // Creates the site and its control; Error 380 for an empty name or one already used.
-  template <class... A>
-  Site& Add(std::u16string name, A&&... site_args) {
+  // Error 380 for an empty name or one already used.
+  void CheckName(std::u16string_view name) const {
     if (name.empty()) throw Error(kErrInvalidPropertyValue, u"", u"A control needs a name");
     if (Find(name) != nullptr) {
       throw Error(kErrInvalidPropertyValue, u"",
-                  u"A control named " + name + u" is already on the form");
+                  u"A control named " + std::u16string(name) + u" is already on the form");
     }
-    auto site = std::make_unique<Site>(std::forward<A>(site_args)..., std::move(name));
+  }
+  // Takes the site (its name checked by CheckName) and creates its control.
+  Site& Add(std::unique_ptr<Site> site) {
     site->CreateControl();
     Site& s = *site;
     by_name_.emplace(s.name(), &s);
@@ -106,6 +161,11 @@ class SiteList {
     return out;
   }
   const std::vector<std::unique_ptr<Site>>& sites() const { return sites_; }
+  // Removes one site and its control (without Terminate).
+  void Remove(Site& site) {
+    by_name_.erase(site.name());
+    std::erase_if(sites_, [&site](const auto& s) { return s.get() == &site; });
+  }
   // Ends every control (Terminate) and removes the sites.
   void Close() {
     for (auto& s : sites_) s->control().Terminate();

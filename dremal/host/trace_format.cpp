@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "dremal/framework/font.h"
-#include "dremal/framework/text.h"
 #include "dremal/framework/number_text.h"
+#include "dremal/framework/text.h"
 
 namespace dremal {
 
@@ -134,6 +134,8 @@ std::string EscapeLine(std::u16string_view text) {
   return out;
 }
 
+std::string TraceName(std::u16string_view name) { return EscapeLine(name); }
+
 std::string FormatPlain(const Variant& v, const ObjectNamer& namer) {
   using T = Variant::Type;
   switch (v.type()) {
@@ -193,7 +195,7 @@ std::string FormatResult(const Variant& v, ValueType declared, const ObjectNamer
 
 std::string EventLine(std::u16string_view control, const EventInfo& event,
                       std::span<const Variant> args, const ObjectNamer& namer) {
-  std::string line = "event " + ToUtf8(control) + "." + ToUtf8(event.name);
+  std::string line = "event " + TraceName(control) + "." + ToUtf8(event.name);
   if (args.empty()) return line;
   line += '(';
   for (size_t i = 0; i < args.size(); ++i) {
@@ -206,7 +208,39 @@ std::string EventLine(std::u16string_view control, const EventInfo& event,
 }
 
 std::string NotifyLine(std::u16string_view control, std::u16string_view property) {
-  return "notify " + ToUtf8(control) + " " + ToUtf8(property);
+  return "notify " + TraceName(control) + " " + TraceName(property);
+}
+
+std::string MsgBoxLine(int32_t style, std::u16string_view title, std::u16string_view prompt,
+                       std::u16string_view help_file, int32_t context, int32_t answer) {
+  std::string line =
+      "msgbox " + std::to_string(style) + " " + QuoteText(title) + " " + QuoteText(prompt);
+  if (!help_file.empty()) line += " help " + QuoteText(help_file) + " " + std::to_string(context);
+  return line + " -> " + std::to_string(answer);
+}
+
+std::string ErrorLine(const Error& e) {
+  std::string line = "error " + std::to_string(e.number()) + " " + QuoteText(e.description());
+  if (!e.source().empty()) line += " source " + QuoteText(e.source());
+  return line;
+}
+
+std::string WidgetTraceName(std::u16string_view control, std::u16string_view widget,
+                            std::optional<int16_t> index) {
+  if (widget.empty()) return ToUtf8(control);
+  std::string out = ToUtf8(control) + "." + ToUtf8(widget);
+  if (index) out += "(" + std::to_string(*index) + ")";
+  return out;
+}
+
+std::string FocusLine(std::string_view widget) { return "focus " + std::string(widget); }
+
+std::string WindowTopMostLine(std::u16string_view form, bool topmost) {
+  return "window " + ToUtf8(form) + (topmost ? " topmost" : " notopmost");
+}
+
+std::string WindowMoveLine(std::u16string_view form, float left, float top) {
+  return "window " + ToUtf8(form) + " move " + FormatShortest(left) + " " + FormatShortest(top);
 }
 
 }  // namespace dremal

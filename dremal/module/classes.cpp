@@ -6,14 +6,15 @@
 #include "dremal/dialogs/file_dialog_box.h"
 #include "dremal/dialogs/message_box.h"
 #include "dremal/framework/text.h"
+#include "dremal/utilities/form_handle.h"
 #include "dremal/utilities/setting_handle.h"
 
 namespace dremal {
 
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
-      FileDialogBox::Class(), NumInputBox::Class(),  SettingHandle::Class(),
-      MessageBox::Class(),    NumInputBoxR::Class(),
+      FileDialogBox::Class(), FormHandle::Class(), NumInputBox::Class(),
+      SettingHandle::Class(), MessageBox::Class(), NumInputBoxR::Class(),
   };
   return classes;
 }

@@ -10,7 +10,9 @@ namespace dremal {
 
 namespace {
 
-constexpr int32_t kToolboxPicture = 30001;
+// The first values of AppName and IniFileName, also their saved defaults.
+const std::u16string kFirstAppName;
+const std::u16string kFirstIniFileName;
 
 // A form-wide operation's optional argument as a name; an omitted or empty one is none.
 std::optional<std::u16string> NameArgument(const Variant& v) {
@@ -68,18 +70,12 @@ class ValueWriter {
 
 }  // namespace
 
-SettingHandle::SettingHandle(ControlSite& site) : InvisibleControl(site, kToolboxPicture) {}
+SettingHandle::SettingHandle(ControlSite& site) : IconControl(site, kToolboxPicture) {}
 
 SettingHandle::~SettingHandle() = default;
 
 const ControlClass& SettingHandle::Class() {
-  static const ControlClass c{u"SettingHandle",
-                              kIconWidth,
-                              kIconHeight,
-                              kToolboxPicture,
-                              true,
-                              [](ControlSite& s) { return std::make_unique<SettingHandle>(s); },
-                              &SettingHandle::Table};
+  static const ControlClass c = IconControlClass<SettingHandle>(u"SettingHandle");
   return c;
 }
 
@@ -319,18 +315,18 @@ void SettingHandle::GetControlsFromRegistry(Variant strAppName) {
 // --- lifecycle ----------------------------------------------------------------------------
 
 void SettingHandle::InitProperties() {
-  app_name_.clear();
-  ini_file_name_.clear();
+  app_name_ = kFirstAppName;
+  ini_file_name_ = kFirstIniFileName;
 }
 
 void SettingHandle::ReadProperties(const PropertyBag& bag) {
-  app_name_ = bag.ReadProperty(u"AppName", Variant::Text(u"")).ToText();
-  ini_file_name_ = bag.ReadProperty(u"IniFileName", Variant::Text(u"")).ToText();
+  app_name_ = ReadSaved(bag, u"AppName", kFirstAppName);
+  ini_file_name_ = ReadSaved(bag, u"IniFileName", kFirstIniFileName);
 }
 
 void SettingHandle::WriteProperties(PropertyBag& bag) {
-  bag.WriteProperty(u"AppName", Variant::Text(app_name_), Variant::Text(u""));
-  bag.WriteProperty(u"IniFileName", Variant::Text(ini_file_name_), Variant::Text(u""));
+  WriteSaved(bag, u"AppName", app_name_, kFirstAppName);
+  WriteSaved(bag, u"IniFileName", ini_file_name_, kFirstIniFileName);
 }
 
 }  // namespace dremal

@@ -15,13 +15,14 @@
 #include <optional>
 #include <string>
 
-#include "dremal/framework/class_registry.h"
-#include "dremal/framework/invisible_control.h"
+#include "dremal/framework/icon_control.h"
 
 namespace dremal {
 
-class SettingHandle : public InvisibleControl {
+class SettingHandle : public IconControl {
  public:
+  static constexpr int32_t kToolboxPicture = 30001;
+
   explicit SettingHandle(ControlSite& site);
   ~SettingHandle() override;
 

@@ -1,21 +1,27 @@
 // Order entry: a small application on the Qt host, written with the controls' typed C++ API.
 // Quantity takes whole numbers, unit price and discount positive decimals within limits; the
-// total, right-aligned, is computed as they change. A SettingHandle keeps the entries in
-// qt_app.ini in the per-user configuration folder: loaded on start, saved when the window
-// closes.
+// total, right-aligned, is computed as they change from the entries that pass their checks and
+// shown as money in the user's locale. A SettingHandle keeps the entries in qt_app.ini in the
+// per-user configuration folder: loaded on start, saved when the window closes. OK and closing
+// the window check every entry first: an invalid one shows its error box, gets the focus back
+// and keeps the window open, and nothing is saved. DREMAL_LOCALE=1041 gives Japanese messages.
 //
 //   qt_app                        the window; close it (or press OK) to save
 //   qt_app --screenshot FILE.png  shows the window, saves it as a picture, saves the entries
-//                                 and exits
+//                                 when they pass their checks, and exits
 #include <QApplication>
+#include <QLocale>
 #include <QPixmap>
 #include <QWidget>
+#include <array>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/error.h"
+#include "dremal/framework/variant.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
 #include "dremal/host/qt/qt_plain_controls.h"
@@ -35,11 +41,37 @@ constexpr float kBoxWidth = 2400, kBoxHeight = 390;
 Rect LabelRow(int row) { return {kLabelLeft, kFirstRow + 60 + row * kRowHeight, 1800, 300}; }
 Rect BoxRow(int row) { return {kBoxLeft, kFirstRow + row * kRowHeight, kBoxWidth, kBoxHeight}; }
 
+// The number of an entry when it passes the check that the box runs when the user leaves it
+// (the text converts; within the limits when the box checks them; the canonical text within
+// MaxLength), found without showing a box; nullopt otherwise. An empty entry counts as 0, as
+// in the box's own check.
+std::optional<double> CheckedValue(NumInputBox& box) {
+  double d = 0;
+  try {
+    d = box.ValDbl();
+  } catch (const dremal::Error&) {
+    return std::nullopt;
+  }
+  if (box.LimitCheck()) {
+    const double lower = box.LowerLimit(), upper = box.UpperLimit();
+    if (lower > upper || (lower != upper && (d < lower || d > upper))) return std::nullopt;
+  }
+  const int32_t max_length = box.MaxLength();
+  if (max_length > 0 && static_cast<int32_t>(dremal::NumberToText(d).size()) > max_length)
+    return std::nullopt;
+  return d;
+}
+
+// An amount as money: two decimals and the locale's digit grouping, never in exponent form.
+QString MoneyText(double amount, const QLocale& locale) { return locale.toString(amount, 'f', 2); }
+
 // The order: its entry fields, the computed total and the settings that outlive a run.
 class OrderForm {
  public:
-  explicit OrderForm(dremal::qt::QtHost& host)
-      : form_(host.NewForm(u"frmOrder", 1200, 900, 6600, 2940)),
+  // `money` formats the total (the user's locale by default).
+  explicit OrderForm(dremal::qt::QtHost& host, QLocale money = QLocale())
+      : money_(std::move(money)),
+        form_(host.NewForm(u"frmOrder", 1200, 900, 6600, 2940)),
         quantity_(Entry(0, u"Quantity", u"txtQuantity")),
         price_(Entry(1, u"Unit price", u"txtUnitPrice")),
         discount_(Entry(2, u"Discount %", u"txtDiscount")),
@@ -57,7 +89,7 @@ class OrderForm {
     discount_.SetLimitCheck(true);
     discount_.SetUpperLimit(100);
     discount_.SetKeyName(u"Discount");
-    for (NumInputBox* box : {&quantity_, &price_, &discount_}) {
+    for (NumInputBox* box : Entries()) {
       box->SetSectionName(u"Order");
       box->Change.Connect([this] { UpdateTotal(); });
     }
@@ -66,16 +98,37 @@ class OrderForm {
     total_.SetEnabled(false);
     auto& ok = form_.Place<QtPlainCommandButton>(u"cmdOK", Rect{4920, kFirstRow, 1215, 495});
     ok.SetCaption(u"OK");
+    // OK closes the window, which checks every entry first.
     ok.Click.Connect([this] { form_.window().close(); });
 
     settings_.SetIniFileName(u"qt_app.ini");
     settings_.GetControlsFromIni(dremal::Variant::Missing());
     UpdateTotal();
+    form_.on_query_close = [this] { return CheckEntries(); };
     form_.on_close = [this] { Save(); };
   }
 
   dremal::qt::QtForm& form() { return form_; }
   void Save() { settings_.SaveControlsToIni(dremal::Variant::Missing()); }
+
+  // The check of OK and of closing the window: each entry, in Tab order, runs its own check;
+  // the first that fails has shown its error box, gets the focus back, and the result is false.
+  bool CheckEntries() {
+    for (NumInputBox* box : Entries()) {
+      if (!box->ValidateValue()) {
+        box->FirstWidget()->SetFocus();
+        return false;
+      }
+    }
+    return true;
+  }
+  // Whether every entry passes its check, without showing anything.
+  bool EntriesPass() {
+    for (NumInputBox* box : Entries()) {
+      if (!CheckedValue(*box)) return false;
+    }
+    return true;
+  }
 
  private:
   NumInputBox& Entry(int row, std::u16string caption, std::u16string name) {
@@ -84,16 +137,21 @@ class OrderForm {
     return form_.Place<NumInputBox>(std::move(name), BoxRow(row));
   }
 
-  // quantity x unit price less the discount, in cents; empty while an entry is not a number.
+  std::array<NumInputBox*, 3> Entries() { return {&quantity_, &price_, &discount_}; }
+
+  // quantity x unit price less the discount, in cents; empty while an entry fails its check.
   void UpdateTotal() {
-    try {
-      const double amount = quantity_.ValDbl() * price_.ValDbl() * (1 - discount_.ValDbl() / 100);
-      total_.SetValue(dremal::NumberToText(std::round(amount * 100) / 100));
-    } catch (const dremal::Error&) {
+    const auto quantity = CheckedValue(quantity_), price = CheckedValue(price_),
+               discount = CheckedValue(discount_);
+    if (!quantity || !price || !discount) {
       total_.SetValue(u"");
+      return;
     }
+    const double amount = std::round(*quantity * *price * (100 - *discount)) / 100;
+    total_.SetValue(MoneyText(amount, money_).toStdU16String());
   }
 
+  QLocale money_;
   dremal::qt::QtForm& form_;
   NumInputBox& quantity_;
   NumInputBox& price_;
@@ -104,6 +162,7 @@ class OrderForm {
 
 }  // namespace
 
+#ifndef DREMAL_ORDER_ENTRY_NO_MAIN
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Order entry"));
@@ -120,6 +179,7 @@ int main(int argc, char** argv) {
   try {
     dremal::qt::QtHost host;
     host.SetUserMode(true);
+    host.SetLocaleID(dremal::qt::LocaleFromEnvironment());
     OrderForm order(host);
     order.form().Show();
     if (screenshot.empty()) return app.exec();
@@ -128,10 +188,11 @@ int main(int argc, char** argv) {
       std::cerr << "qt_app: " << screenshot << ": cannot be written\n";
       return 2;
     }
-    order.Save();
+    if (order.EntriesPass()) order.Save();
     return 0;
   } catch (const dremal::Error& e) {
     std::cerr << "qt_app: " << e.what() << "\n";
     return 1;
   }
 }
+#endif

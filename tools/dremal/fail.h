@@ -1,9 +1,12 @@
-// What the runner throws when it cannot do a command: the `fail "MESSAGE"` trace line.
+// What the runner throws when it cannot do a command: the `fail "MESSAGE"` trace line. Inputs
+// a message echoes go through EchoInput (cut after 200 characters).
 //
-//   if (site == nullptr) Refuse("unknown control \"" + name + "\"");
+//   if (site == nullptr) Refuse("unknown control \"" + EchoInput(name) + "\"");
 #pragma once
 
 #include <string>
+
+#include "dremal/host/form_file.h"
 
 namespace dremal::cli {
 

@@ -67,7 +67,9 @@ int16_t TakeModifiers(std::string& rest, const std::string& spec) {
         known = true;
       }
     }
-    if (!known) Refuse("unknown modifier \"" + rest.substr(0, plus) + "\" in key " + spec);
+    if (!known)
+      Refuse("unknown modifier \"" + EchoInput(rest.substr(0, plus)) + "\" in key " +
+             EchoInput(spec));
     rest = rest.substr(plus + 1);
   }
 }
@@ -113,7 +115,7 @@ KeyPress ParseKeySpec(const std::string& spec) {
     if (n.ch != 0 && (shift & kShiftAlt) == 0) k.ch = n.ch;
     return k;
   }
-  if (name.size() != 1) Refuse("unknown key \"" + rest + "\"");
+  if (name.size() != 1) Refuse("unknown key \"" + EchoInput(rest) + "\"");
   const char16_t c = name[0];
   if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return LetterKey(c, shift);
   const KeyPress typed = KeyOfTyped(c);

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "dremal/framework/text.h"
+#include "dremal/host/trace_format.h"
 #include "dremal/platform/config_folder.h"
 #include "tools/dremal/runner.h"
 #include "tools/dremal/script.h"
@@ -60,7 +62,13 @@ int Run(int argc, char** argv) {
                              dremal::platform::DefaultConfigFolder());
   const auto print = [](const std::string& line) { std::cout << line << "\n"; };
   const auto print_expected = [](const std::string& line) { std::cout << "> " << line << "\n"; };
-  if (!form.empty()) runner.OpenForm(form, transcript ? print_expected : print);
+  if (!form.empty()) {
+    // A form that cannot be loaded runs no script.
+    if (const auto failure = runner.OpenForm(form, transcript ? print_expected : print)) {
+      std::cerr << dremal::EscapeLine(dremal::FromUtf8(*failure)) << "\n";
+      return 2;
+    }
+  }
   if (!transcript) {
     for (const auto& c : script.commands) runner.Run(c, print);
     return 0;

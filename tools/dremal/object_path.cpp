@@ -39,7 +39,7 @@ size_t ReadArgs(const std::string& path, size_t i, Segment& seg) {
       arg.push_back(c);
     }
   }
-  Refuse("unbalanced parentheses in " + path);
+  Refuse("unbalanced parentheses in " + EchoInput(path));
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ std::vector<Segment> SplitPath(const std::string& path) {
   }
   out.push_back(std::move(cur));
   for (const auto& s : out) {
-    if (s.name.empty()) Refuse("a name is missing in " + path);
+    if (s.name.empty()) Refuse("a name is missing in " + EchoInput(path));
   }
   return out;
 }

@@ -10,8 +10,6 @@
 #include "dremal/framework/text.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/headless/headless_widgets.h"
-#include "dremal/host/headless/plain_controls.h"
-#include "dremal/module/classes.h"
 #include "dremal/platform/config_folder.h"
 #include "tools/dremal/fail.h"
 #include "tools/dremal/key_spec.h"
@@ -59,9 +57,7 @@ class Runner::Impl {
     try {
       Dispatch(c);
     } catch (const Error& e) {
-      std::string line = "error " + std::to_string(e.number()) + " " + QuoteText(e.description());
-      if (!e.source().empty()) line += " source " + QuoteText(e.source());
-      Print(line);
+      Print(ErrorLine(e));
     } catch (const Fail& f) {
       Print("fail " + QuoteText(FromUtf8(f.message)));
     } catch (const std::exception& e) {
@@ -70,16 +66,16 @@ class Runner::Impl {
     out_ = nullptr;
   }
 
-  void OpenAtStart(const std::string& file, const Out& out) {
+  std::optional<std::string> OpenAtStart(const std::string& file, const Out& out) {
     out_ = &out;
+    std::optional<std::string> failure;
     try {
       OpenForm(file);
-    } catch (const Error& e) {
-      Print("fail " + QuoteText(e.description()));
     } catch (const Fail& f) {
-      Print("fail " + QuoteText(FromUtf8(f.message)));
+      failure = f.message;
     }
     out_ = nullptr;
+    return failure;
   }
 
  private:
@@ -93,12 +89,12 @@ class Runner::Impl {
 
   std::string NameOf(const Object* o) const {
     for (const auto& [name, font] : fonts_) {
-      if (font.get() == o) return name;
+      if (font.get() == o) return TraceName(FromUtf8(name));
     }
     if (HeadlessForm* f = host_form()) {
-      if (o == f) return ToUtf8(f->name());
+      if (o == f) return TraceName(f->name());
       for (const auto& s : f->sites()) {
-        if (s.get() == o || (s->Delegate() == o)) return ToUtf8(s->name());
+        if (s.get() == o || (s->Delegate() == o)) return TraceName(s->name());
       }
     }
     return {};
@@ -128,7 +124,7 @@ class Runner::Impl {
     const std::u16string n = FromUtf8(name);
     if (HeadlessSite* s = form().Find(n)) return Variant::FromObject(NonOwning(s));
     if (HeadlessForm* f = host_.FindForm(n)) return Variant::FromObject(NonOwning(f));
-    Refuse("unknown object \"" + name + "\"");
+    Refuse("unknown object \"" + EchoInput(name) + "\"");
   }
 
   ObjectLookup Lookup() {
@@ -145,12 +141,12 @@ class Runner::Impl {
   // --- objects
 
   Object* FirstObject(const Segment& s) {
-    if (s.has_args) Refuse("\"" + s.name + "\" takes no index");
+    if (s.has_args) Refuse("\"" + EchoInput(s.name) + "\" takes no index");
     if (auto it = fonts_.find(s.name); it != fonts_.end()) return it->second.get();
     const std::u16string n = FromUtf8(s.name);
     if (HeadlessSite* site = form().Find(n)) return site;
     if (HeadlessForm* f = host_.FindForm(n)) return f;
-    Refuse("unknown object \"" + s.name + "\"");
+    Refuse("unknown object \"" + EchoInput(s.name) + "\"");
   }
 
   // Steps from an object to a child widget or to the object a member holds.
@@ -168,7 +164,7 @@ class Runner::Impl {
     Variant v = GetMember(*obj, FromUtf8(s.name), args);
     if (v.type() == Variant::Type::kFont) return KeepFont(v.font());
     if (v.type() == Variant::Type::kObject && v.object()) return v.object().get();
-    Refuse("\"" + s.name + "\" is not an object");
+    Refuse("\"" + EchoInput(s.name) + "\" is not an object");
   }
 
   Object* KeepFont(const FontPtr& f) {
@@ -183,7 +179,7 @@ class Runner::Impl {
 
   Target ResolveTarget(const std::string& path) {
     std::vector<Segment> segs = SplitPath(path);
-    if (segs.size() < 2) Refuse("\"" + path + "\" names no member");
+    if (segs.size() < 2) Refuse("\"" + EchoInput(path) + "\" names no member");
     Object* obj = FirstObject(segs[0]);
     for (size_t i = 1; i + 1 < segs.size(); ++i) obj = Step(obj, segs[i]);
     return Target{obj, segs.back()};
@@ -196,11 +192,11 @@ class Runner::Impl {
     for (size_t i = 1; i < segs.size(); ++i) obj = Step(obj, segs[i]);
     if (auto* site = dynamic_cast<HeadlessSite*>(obj)) {
       Widget* w = site->control().FirstWidget();
-      if (w == nullptr) Refuse("\"" + path + "\" has no widget");
+      if (w == nullptr) Refuse("\"" + EchoInput(path) + "\" has no widget");
       obj = w;
     }
     auto* hw = dynamic_cast<HeadlessWidgetBase*>(obj);
-    if (hw == nullptr) Refuse("\"" + path + "\" is not a widget");
+    if (hw == nullptr) Refuse("\"" + EchoInput(path) + "\" is not a widget");
     return hw;
   }
 
@@ -235,9 +231,9 @@ class Runner::Impl {
 
   void Dispatch(const Command& c) {
     const Verb* verb = FindVerbRow(c.verb);
-    if (verb == nullptr) Refuse("unknown command \"" + c.verb + "\"");
-    if (!verb->spec.Accepts(c.args.size())) Refuse("usage: " + std::string(verb->spec.usage));
-    current_verb_ = verb->spec.name;
+    if (verb == nullptr) Refuse("unknown command \"" + EchoInput(c.verb) + "\"");
+    current_ = verb;
+    if (!verb->spec.Accepts(c.args.size())) RefuseUsage();
     (this->*verb->run)(c.args);
   }
 
@@ -256,7 +252,7 @@ class Runner::Impl {
   }
 
   void Screen(const Args& a) {
-    if (a.size() == 3) Refuse("screen takes W H or W H TPPX TPPY");
+    if (a.size() == 3) RefuseUsage();
     host_.SetScreen(NumberArg(a[0]), NumberArg(a[1]),
                     a.size() > 2 ? NumberArg(a[2]) : host_.TwipsPerPixelX(),
                     a.size() > 3 ? NumberArg(a[3]) : host_.TwipsPerPixelY());
@@ -291,17 +287,18 @@ class Runner::Impl {
   // Forms and controls
 
   void NewForm(const Args& a) {
-    if (a.size() != 1 && a.size() != 5) Refuse("form takes NAME or NAME LEFT TOP WIDTH HEIGHT");
+    if (a.size() != 1 && a.size() != 5) RefuseUsage();
+    const std::u16string name = CheckedName(a[0]);
     if (a.size() == 5) {
-      host_.NewForm(FromUtf8(a[0].text), NumberArg(a[1]), NumberArg(a[2]), NumberArg(a[3]),
-                    NumberArg(a[4]));
+      // The host refuses a rect a form file cannot hold (error 380).
+      host_.NewForm(name, NumberArg(a[1]), NumberArg(a[2]), NumberArg(a[3]), NumberArg(a[4]));
     } else {
-      host_.NewForm(FromUtf8(a[0].text));
+      host_.NewForm(name);
     }
   }
 
   void Open(const Args& a) { OpenForm(a[0].text); }
-  void Save(const Args& a) { WriteFormFile(ResolvePath(a[0].text), Record(form())); }
+  void Save(const Args& a) { WriteFormFile(ResolvePath(a[0].text), form().Record()); }
   void Reload(const Args&) { ReloadForm(); }
   void Resize(const Args& a) { Site(a[0].text).SetSize(NumberArg(a[1]), NumberArg(a[2])); }
   void ShowControl(const Args& a) { Site(a[0].text).control().Show(); }
@@ -430,36 +427,47 @@ class Runner::Impl {
 
   // A verb of the language whose controls this library does not have yet.
   void NotYet(const Args&) {
-    Refuse("\"" + std::string(current_verb_) + "\" needs a control this library does not have yet");
+    Refuse("\"" + std::string(current_->spec.name) +
+           "\" needs a control this library does not have yet");
+  }
+
+  [[noreturn]] void RefuseUsage() const { Refuse("usage: " + std::string(current_->spec.usage)); }
+
+  // A control or form name as a script gives it: an identifier (letters, digits and _).
+  static std::u16string CheckedName(const Token& t) {
+    std::u16string name = FromUtf8(t.text);
+    if (!IsObjectName(name))
+      Refuse("\"" + EchoInput(t.text) + "\" is not a name: " + ObjectNameRule());
+    return name;
   }
 
   HeadlessSite& Site(const std::string& name) {
     HeadlessSite* s = form().Find(FromUtf8(name));
-    if (s == nullptr) Refuse("unknown control \"" + name + "\"");
+    if (s == nullptr) Refuse("unknown control \"" + EchoInput(name) + "\"");
     return *s;
   }
 
   static const ControlClass* LookupClass(std::u16string_view name) {
-    if (const ControlClass* c = FindControlClass(name)) return c;
-    return headless::FindPlainClass(name);
+    return headless::FindHeadlessClass(name);
   }
 
   void Place(const std::vector<Token>& a) {
-    if (a.size() != 2 && a.size() != 6)
-      Refuse("place takes CLASS NAME or CLASS NAME LEFT TOP WIDTH HEIGHT");
+    if (a.size() != 2 && a.size() != 6) RefuseUsage();
     const ControlClass* cls = LookupClass(FromUtf8(a[0].text));
-    if (cls == nullptr) Refuse("unknown class \"" + a[0].text + "\"");
-    if (form().Find(FromUtf8(a[1].text)) != nullptr)
+    if (cls == nullptr) Refuse("unknown class \"" + EchoInput(a[0].text) + "\"");
+    std::u16string name = CheckedName(a[1]);
+    if (form().Find(name) != nullptr)
       Refuse("a control named " + a[1].text + " is already on the form");
     std::optional<headless::Rect> rect;
+    // Checked before the control is created, so a bad rect leaves no control behind.
     if (a.size() == 6)
-      rect = headless::Rect{NumberArg(a[2]), NumberArg(a[3]), NumberArg(a[4]), NumberArg(a[5])};
-    form().Place(*cls, FromUtf8(a[1].text), rect);
+      rect = CheckedRect({NumberArg(a[2]), NumberArg(a[3]), NumberArg(a[4]), NumberArg(a[5])});
+    form().Place(*cls, std::move(name), rect);
   }
 
   void NewFont(const std::vector<Token>& a) {
     const auto size = ParseDouble(a[2].text);
-    if (!size || !(*size > 0 && *size <= 2160)) Refuse("bad font size " + a[2].text);
+    if (!size || !(*size > 0 && *size <= 2160)) Refuse("bad font size " + EchoInput(a[2].text));
     bool flags[4] = {false, false, false, false};
     static const char* kNames[] = {"bold", "italic", "underline", "strikethrough"};
     for (size_t i = 3; i < a.size(); ++i) {
@@ -467,7 +475,7 @@ class Runner::Impl {
       for (int k = 0; k < 4; ++k) {
         if (a[i].text == kNames[k]) flags[k] = found = true;
       }
-      if (!found) Refuse("unknown font style \"" + a[i].text + "\"");
+      if (!found) Refuse("unknown font style \"" + EchoInput(a[i].text) + "\"");
     }
     fonts_[a[0].text] = Font::Make(FromUtf8(a[1].text), static_cast<float>(*size), flags[0],
                                    flags[1], flags[2], flags[3]);
@@ -479,12 +487,12 @@ class Runner::Impl {
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << text;
-    if (!out) Refuse("cannot write " + path);
+    if (!out) Refuse("cannot write " + EchoInput(path));
   }
 
   void CatFile(const std::string& path) {
     std::ifstream in(ResolvePath(path), std::ios::binary);
-    if (!in) Refuse("cannot read " + path);
+    if (!in) Refuse("cannot read " + EchoInput(path));
     std::ostringstream buf;
     buf << in.rdbuf();
     const std::string data = buf.str();
@@ -498,26 +506,27 @@ class Runner::Impl {
   }
 
   void Mouse(const std::vector<Token>& a) {
-    HeadlessWidgetBase::MouseAction action;
+    MouseAction action;
     if (a[1].text == "down") {
-      action = HeadlessWidgetBase::MouseAction::kDown;
+      action = MouseAction::kDown;
     } else if (a[1].text == "move") {
-      action = HeadlessWidgetBase::MouseAction::kMove;
+      action = MouseAction::kMove;
     } else if (a[1].text == "up") {
-      action = HeadlessWidgetBase::MouseAction::kUp;
+      action = MouseAction::kUp;
     } else {
       Refuse("mouse takes down, move or up");
     }
     const auto button = static_cast<int16_t>(IntegerArg(a[2]));
     const auto shift = static_cast<int16_t>(IntegerArg(a[3]));
+    const float x = NumberArg(a[4]), y = NumberArg(a[5]);
     std::vector<Segment> segs = SplitPath(a[0].text);
     if (segs.size() == 1) {
-      // The control's own surface: the controls of this library raise nothing from it.
-      (void)Site(segs[0].name);
+      // The control's own surface, which the user reaches while the control is shown.
+      HeadlessSite& s = Site(segs[0].name);
+      if (s.Visible()) s.UserMouse(action, button, shift, x, y);
       return;
     }
-    if (HeadlessWidgetBase* w = UserWidget(a[0].text))
-      w->UserMouse(action, button, shift, NumberArg(a[4]), NumberArg(a[5]));
+    if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->UserMouse(action, button, shift, x, y);
   }
 
   void Handler(const std::vector<Token>& a) {
@@ -526,7 +535,9 @@ class Runner::Impl {
     HeadlessSite& s = Site(segs[0].name);
     const std::u16string event = FromUtf8(segs[1].name);
     const EventInfo* info = s.control().Members().FindEvent(event);
-    if (info == nullptr) Refuse("\"" + segs[0].name + "\" has no event \"" + segs[1].name + "\"");
+    if (info == nullptr)
+      Refuse("\"" + EchoInput(segs[0].name) + "\" has no event \"" + EchoInput(segs[1].name) +
+             "\"");
     if (a.size() == 2) {
       if (a[1].text != "clear") Refuse("handler takes ARG VALUE or clear");
       host_.ClearEventHandler(s.name(), info->name);
@@ -535,47 +546,23 @@ class Runner::Impl {
     const std::u16string arg = FromUtf8(a[1].text);
     bool known = false;
     for (const auto& p : info->params) known = known || EqualsIgnoreCase(p.name, arg);
-    if (!known) Refuse("the event \"" + segs[1].name + "\" has no argument \"" + a[1].text + "\"");
+    if (!known)
+      Refuse("the event \"" + EchoInput(segs[1].name) + "\" has no argument \"" +
+             EchoInput(a[1].text) + "\"");
     host_.SetEventHandler(s.name(), info->name, arg, ParseValue(a[2], Lookup()));
   }
 
-  FormRecord Record(HeadlessForm& f) {
-    FormRecord r;
-    r.name = f.name();
-    r.caption = f.Caption();
-    r.left = f.Left();
-    r.top = f.Top();
-    r.width = f.Width();
-    r.height = f.Height();
-    for (const auto& s : f.sites()) {
-      ControlRecord c;
-      c.class_name = s->control_class().name;
-      c.name = s->name();
-      c.left = s->Left();
-      c.top = s->Top();
-      c.width = s->Width();
-      c.height = s->Height();
-      s->control().WriteProperties(c.properties);
-      r.controls.push_back(std::move(c));
-    }
-    return r;
+  void LoadControl(HeadlessForm& f, const ControlRecord& c) {
+    const ControlClass* cls = LookupClass(c.class_name);
+    f.Load(*cls, c.name, headless::Rect{c.left, c.top, c.width, c.height}, c.properties);
   }
 
-  void LoadControls(HeadlessForm& f, const FormRecord& r) {
-    for (const auto& c : r.controls) {
-      const ControlClass* cls = LookupClass(c.class_name);
-      f.Load(*cls, c.name, headless::Rect{c.left, c.top, c.width, c.height}, c.properties);
-    }
-  }
-
+  // Opens a form file as the new current form, its load's trace lines printed once every
+  // control has loaded. A file that cannot be read or loaded leaves nothing of it (Fail).
   void OpenForm(const std::string& file) {
-    std::ifstream in(ResolvePath(file), std::ios::binary);
-    if (!in) Refuse(file + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
     FormRecord r;
     try {
-      r = ParseFormFile(text.str(), file, &Impl::LookupClass);
+      r = ReadFormFile(ResolvePath(file), &Impl::LookupClass, file);
     } catch (const Error& e) {
       Refuse(ToUtf8(e.description()));
     }
@@ -585,11 +572,17 @@ class Runner::Impl {
     std::vector<std::string> lines;
     buffer_ = &lines;
     try {
-      LoadControls(f, r);
+      for (const auto& c : r.controls) {
+        try {
+          LoadControl(f, c);
+        } catch (const Error& e) {
+          throw LoadError(file, c, e);
+        }
+      }
     } catch (const Error& e) {
       buffer_ = nullptr;
-      host_.DiscardForm(&f, previous);
-      Refuse(file + ": " + ToUtf8(e.description()));
+      host_.DiscardForm(f, previous);
+      Refuse(ToUtf8(e.description()));
     }
     buffer_ = nullptr;
     for (const auto& l : lines) Print(l);
@@ -597,9 +590,9 @@ class Runner::Impl {
 
   void ReloadForm() {
     HeadlessForm& f = form();
-    const FormRecord r = Record(f);
+    const FormRecord r = f.Record();
     f.Close();
-    LoadControls(f, r);
+    for (const auto& c : r.controls) LoadControl(f, c);
   }
 
   std::filesystem::path working_;
@@ -609,7 +602,7 @@ class Runner::Impl {
   std::vector<FontPtr> kept_;  // fonts a path of the current command went through
   const Out* out_ = nullptr;
   std::vector<std::string>* buffer_ = nullptr;
-  std::string_view current_verb_;  // the verb of the command being run
+  const Verb* current_ = nullptr;  // the verb of the command being run
 };
 
 // The verbs of the script language. A new verb is one row here and its handler above.
@@ -681,6 +674,8 @@ Runner::~Runner() = default;
 
 void Runner::Run(const Command& command, const Out& out) { impl_->Run(command, out); }
 
-void Runner::OpenForm(const std::string& file, const Out& out) { impl_->OpenAtStart(file, out); }
+std::optional<std::string> Runner::OpenForm(const std::string& file, const Out& out) {
+  return impl_->OpenAtStart(file, out);
+}
 
 }  // namespace dremal::cli

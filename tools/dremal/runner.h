@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,11 @@ class Runner {
 
   // Runs one command; its trace lines go to `out` as they happen.
   void Run(const Command& command, const std::function<void(const std::string&)>& out);
-  // Opens a form file as `open` does (for `dremal run FORM`).
-  void OpenForm(const std::string& file, const std::function<void(const std::string&)>& out);
+  // Opens a form file as `open` does (for `dremal run FORM`). Returns the message (UTF-8,
+  // naming the file, control and key) when the form cannot be loaded: then nothing of it is
+  // loaded and nothing is printed.
+  std::optional<std::string> OpenForm(const std::string& file,
+                                      const std::function<void(const std::string&)>& out);
 
  private:
   class Impl;

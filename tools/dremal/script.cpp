@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "dremal/framework/text.h"
+#include "tools/dremal/value_parse.h"
 #include "tools/dremal/verbs.h"
 
 namespace dremal::cli {
@@ -183,6 +184,10 @@ Script ParseScript(const std::string& text, const std::string& file) {
       throw ScriptError(file, number,
                         "wrong number of arguments for \"" + c.verb +
                             "\" (usage: " + std::string(verb->usage) + ")");
+    }
+    if (ArrayNesting(c.args) > kMaxArrayNesting) {
+      throw ScriptError(file, number,
+                        "arrays nest deeper than " + std::to_string(kMaxArrayNesting) + " levels");
     }
     script.layout.emplace_back(static_cast<int>(script.commands.size()), line);
     script.commands.push_back(std::move(c));

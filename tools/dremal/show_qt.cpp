@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QWidget>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -19,18 +18,6 @@ namespace dremal::cli {
 namespace {
 
 constexpr const char* kShowUsage = "usage: dremal show FORM [--screenshot FILE.png] [--trace]\n";
-constexpr int32_t kDefaultLocale = 1033;
-
-// DREMAL_LOCALE names the locale the controls speak (1041 Japanese); 1033 when unset or not a
-// number.
-int32_t LocaleFromEnvironment() {
-  const char* v = std::getenv("DREMAL_LOCALE");
-  if (v == nullptr || *v == '\0') return kDefaultLocale;
-  char* end = nullptr;
-  const long id = std::strtol(v, &end, 10);
-  if (*end != '\0' || id <= 0 || id > 0x7FFFFFFF) return kDefaultLocale;
-  return static_cast<int32_t>(id);
-}
 
 int Fail(const std::string& message) {
   std::cerr << "dremal show: " << message << "\n";
@@ -75,7 +62,7 @@ int RunShow(int argc, char** argv) {
 
   qt::QtHost host;
   host.SetUserMode(true);
-  host.SetLocaleID(LocaleFromEnvironment());
+  host.SetLocaleID(qt::LocaleFromEnvironment());
   if (trace)
     host.SetTraceSink([](const std::string& line) { std::cout << line << '\n' << std::flush; });
 
@@ -85,6 +72,8 @@ int RunShow(int argc, char** argv) {
   } catch (const Error& e) {
     return Fail(form_file + ": " + ToUtf8(e.description()));
   }
+  // The window can grow, never shrink below the form's size.
+  form->window().setMinimumSize(form->window().size());
   form->Show();
   if (screenshot.empty()) return app.exec();
 

@@ -1,5 +1,6 @@
 #include "tools/dremal/value_parse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -20,33 +21,33 @@ bool WholeWithin(double d, double lo, double hi) {
 Variant TypedValue(const std::string& s, size_t colon) {
   const std::string kind = s.substr(0, colon);
   const auto num = ParseDouble(std::string_view(s).substr(colon + 1));
-  if (!num) Refuse("bad number in " + s);
+  if (!num) Refuse("bad number in " + EchoInput(s));
   const double d = *num;
   constexpr double kInt16Min = std::numeric_limits<int16_t>::min();
   constexpr double kInt16Max = std::numeric_limits<int16_t>::max();
   if (kind == "int16") {
-    if (!WholeWithin(d, kInt16Min, kInt16Max)) Refuse("not an int16: " + s);
+    if (!WholeWithin(d, kInt16Min, kInt16Max)) Refuse("not an int16: " + EchoInput(s));
     return Variant::Int16(static_cast<int16_t>(d));
   }
   if (kind == "int32") {
     if (!WholeWithin(d, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))
-      Refuse("not an int32: " + s);
+      Refuse("not an int32: " + EchoInput(s));
     return Variant::Int32(static_cast<int32_t>(d));
   }
   if (kind == "single") return Variant::Single(static_cast<float>(d));
   if (kind == "double") return Variant::Double(d);
   if (kind == "bool") {
-    if (!WholeWithin(d, kInt16Min, kInt16Max)) Refuse("not a bool: " + s);
+    if (!WholeWithin(d, kInt16Min, kInt16Max)) Refuse("not a bool: " + EchoInput(s));
     return Variant::BoolRaw(static_cast<int16_t>(d));
   }
-  Refuse("unknown value type " + kind);
+  Refuse("unknown value type " + EchoInput(kind));
 }
 
 Variant HexValue(const std::string& s) {
   uint32_t v = 0;
   auto r = std::from_chars(s.data() + 2, s.data() + s.size(), v, 16);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size() || s.size() == 2)
-    Refuse("bad hexadecimal number " + s);
+    Refuse("bad hexadecimal number " + EchoInput(s));
   return Variant::Int32(static_cast<int32_t>(v));
 }
 
@@ -60,7 +61,7 @@ Variant DecimalValue(const std::string& s) {
   if (t.starts_with("-.")) t.insert(1, "0");
   if (t.starts_with(".")) t.insert(0, "0");
   if (auto d = ParseDouble(t)) return Variant::Double(*d);
-  Refuse("bad number " + s);
+  Refuse("bad number " + EchoInput(s));
 }
 
 bool StartsLikeNumber(const std::string& s) {
@@ -68,39 +69,56 @@ bool StartsLikeNumber(const std::string& s) {
                         s[0] == '.' || s[0] == '+');
 }
 
-// An array from the token after its `[` on, through its `]`.
-Variant ArrayValue(const std::vector<Token>& tokens, size_t& i, const ObjectLookup& lookup);
+bool OpensArray(const Token& t) { return !t.quoted && t.text.starts_with("["); }
+bool ClosesArray(const Token& t) { return !t.quoted && t.text == "]"; }
 
-Variant OneValue(const std::vector<Token>& tokens, size_t& i, const ObjectLookup& lookup) {
+// An array from its `[` token through its `]`, inside `depth` arrays.
+Variant ArrayValue(const std::vector<Token>& tokens, size_t& i, const ObjectLookup& lookup,
+                   int depth);
+
+Variant OneValue(const std::vector<Token>& tokens, size_t& i, const ObjectLookup& lookup,
+                 int depth) {
   const Token& t = tokens[i];
-  if (!t.quoted && t.text.starts_with("[")) return ArrayValue(tokens, i, lookup);
+  if (OpensArray(t)) return ArrayValue(tokens, i, lookup, depth);
   ++i;
   return ParseValue(t, lookup);
 }
 
-Variant ArrayValue(const std::vector<Token>& tokens, size_t& i, const ObjectLookup& lookup) {
+Variant ArrayValue(const std::vector<Token>& tokens, size_t& i, const ObjectLookup& lookup,
+                   int depth) {
+  if (depth >= kMaxArrayNesting)
+    Refuse("arrays nest deeper than " + std::to_string(kMaxArrayNesting) + " levels");
   const Token& open = tokens[i++];
   VariantArray a;
   const std::string head = open.text.substr(1);
   if (head.starts_with("@")) {
     auto lb = ParseInteger(std::string_view(head).substr(1));
-    if (!lb) Refuse("bad lower bound in " + open.text);
+    if (!lb) Refuse("bad lower bound in " + EchoInput(open.text));
     a.lower_bound = static_cast<int32_t>(*lb);
   } else if (!head.empty()) {
     Refuse("a blank must follow [");
   }
   while (true) {
     if (i >= tokens.size()) Refuse("an array is not closed");
-    if (!tokens[i].quoted && tokens[i].text == "]") {
+    if (ClosesArray(tokens[i])) {
       ++i;
       break;
     }
-    a.items.push_back(OneValue(tokens, i, lookup));
+    a.items.push_back(OneValue(tokens, i, lookup, depth + 1));
   }
   return Variant::Array(std::move(a));
 }
 
 }  // namespace
+
+int ArrayNesting(const std::vector<Token>& tokens) {
+  int depth = 0, deepest = 0;
+  for (const Token& t : tokens) {
+    if (OpensArray(t)) deepest = std::max(deepest, ++depth);
+    if (ClosesArray(t) && depth > 0) --depth;
+  }
+  return deepest;
+}
 
 std::optional<double> ParseDouble(std::string_view s) {
   double d = 0;
@@ -121,7 +139,7 @@ std::optional<int64_t> ParseInteger(std::string_view s) {
 
 float NumberArg(const Token& t) {
   const auto d = ParseDouble(t.text);
-  if (!d || t.quoted) Refuse("\"" + t.text + "\" is not a number");
+  if (!d || t.quoted) Refuse("\"" + EchoInput(t.text) + "\" is not a number");
   return static_cast<float>(*d);
 }
 
@@ -129,7 +147,7 @@ int32_t IntegerArg(const Token& t) {
   const auto i = ParseInteger(t.text);
   if (!i || t.quoted || *i < std::numeric_limits<int32_t>::min() ||
       *i > std::numeric_limits<int32_t>::max())
-    Refuse("\"" + t.text + "\" is not an integer");
+    Refuse("\"" + EchoInput(t.text) + "\" is not an integer");
   return static_cast<int32_t>(*i);
 }
 
@@ -160,7 +178,7 @@ std::vector<Variant> ParseValues(const std::vector<Token>& tokens, size_t first,
                                  const ObjectLookup& lookup) {
   std::vector<Variant> out;
   size_t i = first;
-  while (i < tokens.size()) out.push_back(OneValue(tokens, i, lookup));
+  while (i < tokens.size()) out.push_back(OneValue(tokens, i, lookup, 0));
   return out;
 }
 

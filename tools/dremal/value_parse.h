@@ -22,6 +22,13 @@ namespace dremal::cli {
 // none.
 using ObjectLookup = std::function<Variant(const std::string& name)>;
 
+// Arrays nest at most this deep in a value: a script that nests deeper is refused when it is
+// parsed (ParseScript), and a value that does is refused here.
+inline constexpr int kMaxArrayNesting = 64;
+// The deepest nesting of arrays among the tokens (an unquoted token starting with `[` opens
+// one, `]` closes one).
+int ArrayNesting(const std::vector<Token>& tokens);
+
 // The whole of `s` as a double (a leading `+` allowed), or nothing.
 std::optional<double> ParseDouble(std::string_view s);
 // The whole of `s` as a decimal integer, or nothing.

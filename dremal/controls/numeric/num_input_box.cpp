@@ -37,6 +37,9 @@ constexpr CatalogEntry kTexts[] = {
 constexpr MessageCatalog kCatalog(kTexts);
 
 constexpr int32_t kDesignIMEMode = 3;  // input method disabled
+// The control's design surface, and txtInput's place on it.
+constexpr float kDesignWidth = 3165, kDesignHeight = 780;
+constexpr float kBoxDesignWidth = 2775, kBoxDesignHeight = 615;
 
 bool IsExponentLetter(char16_t c) { return c == u'E' || c == u'e' || c == u'D' || c == u'd'; }
 
@@ -60,31 +63,25 @@ std::u16string CanonicalText(double d) {
   return t;
 }
 
+// The first values and saved defaults, and txtInput's saved defaults (its design).
+const NumInputBoxFields kFirst;
+struct BoxDefaults {
+  Color back_color = kColorWindowBackground;
+  Color fore_color = kColorWindowText;
+  bool enabled = true;
+  int32_t ime_mode = kDesignIMEMode;
+  int16_t max_length = 0;  // no limit
+};
+constexpr BoxDefaults kBox;
+
 // Builds the member table shared by both classes; only the class name differs.
 template <class C>
 MemberTable BuildTable(std::u16string class_name) {
   using T = NumInputBox;
   MemberTableBuilder<C> b(std::move(class_name));
-  b.Property(u"BackColor", &T::BackColor, &T::SetBackColor)
-      .Property(u"ForeColor", &T::ForeColor, &T::SetForeColor)
-      .Property(u"Font", &T::Font, &T::SetFont)
-      .Property(u"Enabled", &T::Enabled, &T::SetEnabled)
-      .Property(u"IMEMode", &T::IMEMode, &T::SetIMEMode)
-      .As(ValueType::kEnum)
-      .Property(u"MaxLength", &T::MaxLength, &T::SetMaxLength)
-      .Property(u"Text", &T::Text, &T::SetText)
-      .Hidden()
-      .Property(u"Value", &T::Value, &T::SetValue)
-      .Hidden()
-      .Property(u"SelStart", &T::SelStart, &T::SetSelStart)
-      .Hidden()
-      .Property(u"SelLength", &T::SelLength, &T::SetSelLength)
-      .Hidden()
-      .Property(u"SelText", &T::SelText, &T::SetSelText)
-      .Hidden()
-      .Property(u"DefaultValue", &T::DefaultValue, &T::SetDefaultValue)
-      .Property(u"KeyName", &T::KeyName, &T::SetKeyName)
-      .Property(u"SectionName", &T::SectionName, &T::SetSectionName)
+  AddTextAppearanceRows(b);
+  AddTextValueRows(b, &T::Value, &T::SetValue);
+  AddStoredValueRows(b, &T::DefaultValue, &T::SetDefaultValue)
       .Property(u"LimitCheck", &T::LimitCheck, &T::SetLimitCheck)
       .Property(u"LowerLimit", &T::LowerLimit, &T::SetLowerLimit)
       .Property(u"UpperLimit", &T::UpperLimit, &T::SetUpperLimit)
@@ -109,29 +106,27 @@ MemberTable BuildTable(std::u16string class_name) {
       .Method(u"Restore", &T::Restore)
       .Method(u"RestoreDefault", &T::RestoreDefault)
       .Method(u"Cancel", &T::Cancel)
-      .Method(u"ValidateValue", &T::ValidateValue);
-  const auto key_args = [] {
-    return std::vector<ParamInfo>{RefArg(u"KeyCode", ValueType::kInt16),
-                                  RefArg(u"Shift", ValueType::kInt16)};
-  };
-  const auto mouse_args = [] {
-    return std::vector<ParamInfo>{
-        RefArg(u"Button", ValueType::kInt16), RefArg(u"Shift", ValueType::kInt16),
-        RefArg(u"X", ValueType::kSingle), RefArg(u"Y", ValueType::kSingle)};
-  };
-  b.Event(u"Change", 1)
-      .Event(u"Click", 2)
-      .Event(u"DblClick", 3)
-      .Event(u"KeyDown", 4, key_args())
-      .Event(u"KeyPress", 5, {RefArg(u"KeyAscii", ValueType::kInt16)})
-      .Event(u"KeyUp", 6, key_args())
-      .Event(u"MouseDown", 7, mouse_args())
-      .Event(u"MouseMove", 8, mouse_args())
-      .Event(u"MouseUp", 9, mouse_args())
-      .Event(u"InitProperties", 10)
-      .Event(u"ReadProperties", 11)
-      .Event(u"WriteProperties", 12);
+      .Method(u"ValidateValue", &T::ValidateValue)
+      .Event(u"Change", &T::Change)
+      .Event(u"Click", &T::Click)
+      .Event(u"DblClick", &T::DblClick)
+      .KeyEvents(&T::KeyDown, &T::KeyPress, &T::KeyUp)
+      .MouseEvents(&T::MouseDown, &T::MouseMove, &T::MouseUp)
+      .PersistenceEvents(10);
   return b.Build();
+}
+
+// The class entry shared by both classes; the name and toolbox picture differ.
+template <class C>
+ControlClass BuildClass(std::u16string name, int32_t toolbox_picture) {
+  return ControlClass{
+      .name = std::move(name),
+      .design_width = kDesignWidth,
+      .design_height = kDesignHeight,
+      .toolbox_picture = toolbox_picture,
+      .create = MakeControl<C>,
+      .members = &C::Table,
+  };
 }
 
 }  // namespace
@@ -140,7 +135,7 @@ NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
     : TextValueControl(host_site, u"txtInput", /*refresh_on_appearance=*/true),
       right_aligned_(right_aligned) {
   TextBox& b = box();
-  b.Move(0, 0, 2775, 615);
+  b.Move(0, 0, kBoxDesignWidth, kBoxDesignHeight);
   b.SetIMEMode(kDesignIMEMode);
   if (right_aligned_) b.SetAlignment(1);
   // The control copies, cuts and pastes on the key-down of the clipboard keys itself.
@@ -159,22 +154,15 @@ NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
   };
   b.on_key_press = [this](int16_t& key_ascii) { FilterKeyPress(key_ascii); };
   b.on_key_up = [this](int16_t& key_code, int16_t& shift) { KeyUp(key_code, shift); };
-  const auto forward_mouse = [this](Event<int16_t, int16_t, float, float>& event) {
-    return [this, &event](int16_t& button, int16_t& shift, float& x, float& y) {
-      float cx = x, cy = y;
-      site().ScaleToContainer(cx, cy);
-      event(button, shift, cx, cy);
-    };
-  };
-  b.on_mouse_down = forward_mouse(MouseDown);
-  b.on_mouse_move = forward_mouse(MouseMove);
-  b.on_mouse_up = forward_mouse(MouseUp);
+  b.on_mouse_down = RaiseMouse(MouseDown);
+  b.on_mouse_move = RaiseMouse(MouseMove);
+  b.on_mouse_up = RaiseMouse(MouseUp);
   b.on_lost_focus = [this] {
     // Giving the focus back makes the widget that had just taken it lose it at once. When
     // that widget is another box that gives the focus back too, the two would hand it to
     // each other without end; a lost focus that arrives while this box is still handling
     // its own is therefore left alone.
-    if (!validate_at_lost_focus_ || in_lost_focus_) return;
+    if (!fields_.validate_at_lost_focus || in_lost_focus_) return;
     in_lost_focus_ = true;
     struct Reset {
       bool& flag;
@@ -187,24 +175,12 @@ NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
 }
 
 const ControlClass& NumInputBox::Class() {
-  static const ControlClass c{u"NumInputBox",
-                              3165,
-                              780,
-                              30014,
-                              false,
-                              [](ControlSite& s) { return std::make_unique<NumInputBox>(s); },
-                              &NumInputBox::Table};
+  static const ControlClass c = BuildClass<NumInputBox>(u"NumInputBox", 30014);
   return c;
 }
 
 const ControlClass& NumInputBoxR::Class() {
-  static const ControlClass c{u"NumInputBoxR",
-                              3165,
-                              780,
-                              30013,
-                              false,
-                              [](ControlSite& s) { return std::make_unique<NumInputBoxR>(s); },
-                              &NumInputBoxR::Table};
+  static const ControlClass c = BuildClass<NumInputBoxR>(u"NumInputBoxR", 30013);
   return c;
 }
 
@@ -229,19 +205,19 @@ void NumInputBox::SetValue(std::u16string v) {
 
 void NumInputBox::SetDefaultValue(std::u16string v) {
   RequireDesignTime();
-  default_value_ = std::move(v);
+  fields_.default_value = std::move(v);
   Changed(u"DefaultValue");
-  SetValue(default_value_);
+  SetValue(fields_.default_value);
 }
 
 void NumInputBox::SetLimitCheck(bool v) {
-  limit_check_ = v;
+  fields_.limit_check = v;
   Changed(u"LimitCheck");
 }
 
 void NumInputBox::SetLowerLimit(double v) {
-  if (v <= upper_limit_) {
-    lower_limit_ = v;
+  if (v <= fields_.upper_limit) {
+    fields_.lower_limit = v;
     Changed(u"LowerLimit");
   } else {
     RefuseProperty(site(), kCatalog, 3001, 2012);
@@ -249,8 +225,8 @@ void NumInputBox::SetLowerLimit(double v) {
 }
 
 void NumInputBox::SetUpperLimit(double v) {
-  if (v >= lower_limit_) {
-    upper_limit_ = v;
+  if (v >= fields_.lower_limit) {
+    fields_.upper_limit = v;
     Changed(u"UpperLimit");
   } else {
     RefuseProperty(site(), kCatalog, 3001, 2013);
@@ -262,27 +238,27 @@ void NumInputBox::SetMode(int32_t v) {
     RefuseProperty(site(), kCatalog, 3000, 2011);
     return;
   }
-  mode_ = v;
+  fields_.mode = v;
   Changed(u"Mode");
 }
 
 void NumInputBox::SetMustEnter(bool v) {
-  must_enter_ = v;
+  fields_.must_enter = v;
   Changed(u"MustEnter");
 }
 
 void NumInputBox::SetMustEnterColor(Color c) {
-  must_enter_color_ = c;
+  fields_.must_enter_color = c;
   Changed(u"MustEnterColor");
 }
 
 void NumInputBox::SetValidateAtLostFocus(bool v) {
-  validate_at_lost_focus_ = v;
+  fields_.validate_at_lost_focus = v;
   Changed(u"ValidateAtLostFocus");
 }
 
 void NumInputBox::SetErrBase(int32_t v) {
-  err_base_ = v;
+  fields_.err_base = v;
   Changed(u"ErrBase");
 }
 
@@ -292,13 +268,13 @@ void NumInputBox::Cls() { box().SetText(u""); }
 void NumInputBox::Refresh() { site().Refresh(); }
 void NumInputBox::Store() { stored_value_ = Variant::Text(box().Text()); }
 void NumInputBox::Restore() { box().SetText(stored_value_.ToText()); }
-void NumInputBox::RestoreDefault() { SetValue(default_value_); }
+void NumInputBox::RestoreDefault() { SetValue(fields_.default_value); }
 bool NumInputBox::Cancel() { return !ValidateInput(); }
 bool NumInputBox::ValidateValue() { return ValidateInput(); }
 
 void NumInputBox::UpdateMustEnterColor() {
-  if (must_enter_) {
-    box().SetBackColor(box().Text().empty() ? must_enter_color_ : normal_back_color_);
+  if (fields_.must_enter) {
+    box().SetBackColor(box().Text().empty() ? fields_.must_enter_color : normal_back_color_);
     Changed(u"BackColor");
   }
   site().Refresh();
@@ -307,17 +283,9 @@ void NumInputBox::UpdateMustEnterColor() {
 // --- lifecycle ------------------------------------------------------------------------
 
 void NumInputBox::InitProperties() {
-  default_value_.clear();
+  fields_ = kFirst;
   key_name_.clear();
   section_name_.clear();
-  limit_check_ = false;
-  lower_limit_ = 0;
-  upper_limit_ = 0;
-  mode_ = kModePlusMinusDecimal;
-  must_enter_ = false;
-  must_enter_color_ = 255;
-  validate_at_lost_focus_ = true;
-  err_base_ = kDefaultErrBase;
   // A control just placed has not been loaded: required input restores the box's own
   // background of its design.
   normal_back_color_ = box().BackColor();
@@ -325,57 +293,53 @@ void NumInputBox::InitProperties() {
 
 void NumInputBox::ReadProperties(const PropertyBag& bag) {
   TextBox& b = box();
-  const FontPtr ambient_font = site().ambient().Font();
-  b.SetBackColor(ValueTraits<Color>::From(bag.ReadProperty(
-      u"BackColor", Variant::Int32(static_cast<int32_t>(kColorWindowBackground)))));
-  b.SetEnabled(bag.ReadProperty(u"Enabled", Variant::Bool(true)).ToBool());
-  b.SetForeColor(ValueTraits<Color>::From(
-      bag.ReadProperty(u"ForeColor", Variant::Int32(static_cast<int32_t>(kColorWindowText)))));
-  b.SetIMEMode(bag.ReadProperty(u"IMEMode", Variant::Int32(kDesignIMEMode)).ToInt16());
+  NumInputBoxFields& f = fields_;
+  b.SetBackColor(ReadSaved(bag, u"BackColor", kBox.back_color));
+  b.SetEnabled(ReadSaved(bag, u"Enabled", kBox.enabled));
+  b.SetForeColor(ReadSaved(bag, u"ForeColor", kBox.fore_color));
+  b.SetIMEMode(bag.ReadProperty(u"IMEMode", Variant::Int32(kBox.ime_mode)).ToInt16());
   {
-    const Variant f = bag.ReadProperty(u"Font", Variant());
-    SetFont(f.IsEmpty() ? ambient_font->Clone() : f.ToFont());
+    const Variant saved = bag.ReadProperty(u"Font", Variant());
+    SetFont(saved.IsEmpty() ? site().ambient().Font()->Clone() : saved.ToFont());
   }
-  b.SetMaxLength(bag.ReadProperty(u"MaxLength", Variant::Int16(0)).ToInt16());
-  default_value_ = bag.ReadProperty(u"DefaultValue", Variant::Text(u"")).ToText();
-  key_name_ = bag.ReadProperty(u"KeyName", Variant::Text(u"")).ToText();
-  limit_check_ = bag.ReadProperty(u"LimitCheck", Variant::Bool(false)).ToBool();
-  lower_limit_ = bag.ReadProperty(u"LowerLimit", Variant::Double(0)).ToDouble();
-  mode_ = bag.ReadProperty(u"Mode", Variant::Int32(kModePlusMinusDecimal)).ToInt32();
-  must_enter_ = bag.ReadProperty(u"MustEnter", Variant::Bool(false)).ToBool();
-  must_enter_color_ =
-      ValueTraits<Color>::From(bag.ReadProperty(u"MustEnterColor", Variant::Int32(255)));
-  section_name_ = bag.ReadProperty(u"SectionName", Variant::Text(u"")).ToText();
-  upper_limit_ = bag.ReadProperty(u"UpperLimit", Variant::Double(0)).ToDouble();
-  validate_at_lost_focus_ = bag.ReadProperty(u"ValidateAtLostFocus", Variant::Bool(true)).ToBool();
+  b.SetMaxLength(ReadSaved(bag, u"MaxLength", kBox.max_length));
+  f.default_value = ReadSaved(bag, u"DefaultValue", kFirst.default_value);
+  key_name_ = ReadSaved(bag, u"KeyName", std::u16string());
+  f.limit_check = ReadSaved(bag, u"LimitCheck", kFirst.limit_check);
+  f.lower_limit = ReadSaved(bag, u"LowerLimit", kFirst.lower_limit);
+  f.mode = ReadSaved(bag, u"Mode", kFirst.mode);
+  f.must_enter = ReadSaved(bag, u"MustEnter", kFirst.must_enter);
+  f.must_enter_color = ReadSaved(bag, u"MustEnterColor", kFirst.must_enter_color);
+  section_name_ = ReadSaved(bag, u"SectionName", std::u16string());
+  f.upper_limit = ReadSaved(bag, u"UpperLimit", kFirst.upper_limit);
+  f.validate_at_lost_focus = ReadSaved(bag, u"ValidateAtLostFocus", kFirst.validate_at_lost_focus);
   normal_back_color_ = b.BackColor();
   if (UserMode()) UpdateMustEnterColor();
-  b.SetText(default_value_);
+  b.SetText(f.default_value);
   site().Refresh();
-  err_base_ = bag.ReadProperty(u"ErrBase", Variant::Int32(kDefaultErrBase)).ToInt32();
+  f.err_base = ReadSaved(bag, u"ErrBase", kFirst.err_base);
 }
 
 void NumInputBox::WriteProperties(PropertyBag& bag) {
   const TextBox& b = box();
-  const auto color = [](Color c) { return ValueTraits<Color>::To(c); };
-  bag.WriteProperty(u"BackColor", color(b.BackColor()), color(kColorWindowBackground));
-  bag.WriteProperty(u"Enabled", Variant::Bool(b.Enabled()), Variant::Bool(true));
+  const NumInputBoxFields& f = fields_;
+  WriteSaved(bag, u"BackColor", b.BackColor(), kBox.back_color);
+  WriteSaved(bag, u"Enabled", b.Enabled(), kBox.enabled);
   bag.WriteProperty(u"Font", Variant::FromFont(Font()), Variant::FromFont(site().ambient().Font()));
-  bag.WriteProperty(u"ForeColor", color(b.ForeColor()), color(kColorWindowText));
-  bag.WriteProperty(u"IMEMode", Variant::Int32(b.IMEMode()), Variant::Int32(kDesignIMEMode));
-  bag.WriteProperty(u"MaxLength", Variant::Int16(MaxLength()), Variant::Int16(0));
-  bag.WriteProperty(u"DefaultValue", Variant::Text(default_value_), Variant::Text(u""));
-  bag.WriteProperty(u"KeyName", Variant::Text(key_name_), Variant::Text(u""));
-  bag.WriteProperty(u"LimitCheck", Variant::Bool(limit_check_), Variant::Bool(false));
-  bag.WriteProperty(u"LowerLimit", Variant::Double(lower_limit_), Variant::Double(0));
-  bag.WriteProperty(u"Mode", Variant::Int32(mode_), Variant::Int32(kModePlusMinusDecimal));
-  bag.WriteProperty(u"MustEnter", Variant::Bool(must_enter_), Variant::Bool(false));
-  bag.WriteProperty(u"MustEnterColor", color(must_enter_color_), color(255));
-  bag.WriteProperty(u"SectionName", Variant::Text(section_name_), Variant::Text(u""));
-  bag.WriteProperty(u"UpperLimit", Variant::Double(upper_limit_), Variant::Double(0));
-  bag.WriteProperty(u"ValidateAtLostFocus", Variant::Bool(validate_at_lost_focus_),
-                    Variant::Bool(true));
-  bag.WriteProperty(u"ErrBase", Variant::Int32(err_base_), Variant::Int32(kDefaultErrBase));
+  WriteSaved(bag, u"ForeColor", b.ForeColor(), kBox.fore_color);
+  WriteSaved(bag, u"IMEMode", b.IMEMode(), kBox.ime_mode);
+  WriteSaved(bag, u"MaxLength", MaxLength(), kBox.max_length);
+  WriteSaved(bag, u"DefaultValue", f.default_value, kFirst.default_value);
+  WriteSaved(bag, u"KeyName", key_name_, std::u16string());
+  WriteSaved(bag, u"LimitCheck", f.limit_check, kFirst.limit_check);
+  WriteSaved(bag, u"LowerLimit", f.lower_limit, kFirst.lower_limit);
+  WriteSaved(bag, u"Mode", f.mode, kFirst.mode);
+  WriteSaved(bag, u"MustEnter", f.must_enter, kFirst.must_enter);
+  WriteSaved(bag, u"MustEnterColor", f.must_enter_color, kFirst.must_enter_color);
+  WriteSaved(bag, u"SectionName", section_name_, std::u16string());
+  WriteSaved(bag, u"UpperLimit", f.upper_limit, kFirst.upper_limit);
+  WriteSaved(bag, u"ValidateAtLostFocus", f.validate_at_lost_focus, kFirst.validate_at_lost_focus);
+  WriteSaved(bag, u"ErrBase", f.err_base, kFirst.err_base);
 }
 
 void NumInputBox::Resize() { box().Move(0, 0, site().Width(), site().Height()); }
@@ -383,14 +347,15 @@ void NumInputBox::Resize() { box().Move(0, 0, site().Width(), site().Height()); 
 // --- key filter -----------------------------------------------------------------------
 
 void NumInputBox::FilterKeyPress(int16_t& key_ascii) {
-  if (mode_ == kModeFree) return;  // no filter and no KeyPress event at all
+  if (fields_.mode == kModeFree) return;  // no filter and no KeyPress event at all
   const std::u16string& t = box().Text();
   const size_t p = static_cast<size_t>(std::max<int32_t>(0, box().SelStart()));
   const char16_t left = p >= 1 && p <= t.size() ? t[p - 1] : 0;
   const char16_t right = p < t.size() ? t[p] : 0;
   const auto c = static_cast<char16_t>(key_ascii);
-  const bool decimal = mode_ == kModePlusMinusDecimal || mode_ == kModePlusDecimal;
-  const bool signed_mode = mode_ == kModePlusMinusDecimal || mode_ == kModePlusMinusInteger;
+  const bool decimal = fields_.mode == kModePlusMinusDecimal || fields_.mode == kModePlusDecimal;
+  const bool signed_mode =
+      fields_.mode == kModePlusMinusDecimal || fields_.mode == kModePlusMinusInteger;
 
   bool accept = false;
   if (t.starts_with(u"-") && p == 0) {
@@ -434,7 +399,7 @@ void NumInputBox::ClipboardKeys(int16_t key_code, int16_t shift) {
 // --- validation -----------------------------------------------------------------------
 
 bool NumInputBox::ValidateInput() {
-  if (mode_ == kModeFree) return true;
+  if (fields_.mode == kModeFree) return true;
   std::u16string s = box().Text();
   bool present = true;
   if (s.empty()) {
@@ -461,14 +426,15 @@ bool NumInputBox::ValidateInput() {
   std::u16string t = CanonicalText(d);
   bool result = true;
   const auto text = [&](int32_t id) { return std::u16string(kCatalog.Get(id, site())); };
-  if (limit_check_) {
-    if (lower_limit_ > upper_limit_) {
+  if (fields_.limit_check) {
+    if (fields_.lower_limit > fields_.upper_limit) {
       ShowErrorBox(site(), kCatalog, text(2006));
       result = false;
-    } else if (lower_limit_ != upper_limit_ && (d < lower_limit_ || d > upper_limit_)) {
+    } else if (fields_.lower_limit != fields_.upper_limit &&
+               (d < fields_.lower_limit || d > fields_.upper_limit)) {
       ShowErrorBox(site(), kCatalog,
-                   text(2007) + kCR + FormatNumber(lower_limit_) + u"≦ Input ≦" +
-                       FormatNumber(upper_limit_));
+                   text(2007) + kCR + FormatNumber(fields_.lower_limit) + u"≦ Input ≦" +
+                       FormatNumber(fields_.upper_limit));
       result = false;
     }
   }
@@ -492,7 +458,7 @@ const std::u16string& NumInputBox::ErrorSource() const {
 
 void NumInputBox::RaiseConversionError(int32_t offset, int32_t message_id) {
   err_flag_ = true;
-  const int64_t number = static_cast<int64_t>(err_base_) + offset;
+  const int64_t number = static_cast<int64_t>(fields_.err_base) + offset;
   if (number < std::numeric_limits<int32_t>::min() ||
       number > std::numeric_limits<int32_t>::max()) {
     throw Error::Standard(kErrOverflow, ErrorSource());

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "dremal/framework/class_registry.h"
+#include "dremal/framework/keys_and_colors.h"
 #include "dremal/framework/message_catalog.h"
 #include "dremal/framework/value_control.h"
 
@@ -28,6 +29,20 @@ inline constexpr int32_t kModeFree = 4;              // Free
 
 inline constexpr int32_t kDefaultErrBase = -2147221504;  // 0x80040000
 
+// NumInputBox's own saved fields. Their initialisers are the first values InitProperties sets
+// and the defaults ReadProperties and WriteProperties give the property bag.
+struct NumInputBoxFields {
+  std::u16string default_value;
+  bool limit_check = false;
+  double lower_limit = 0;
+  double upper_limit = 0;
+  int32_t mode = kModePlusMinusDecimal;
+  bool must_enter = false;
+  Color must_enter_color = 255;  // red
+  bool validate_at_lost_focus = true;
+  int32_t err_base = kDefaultErrBase;
+};
+
 class NumInputBox : public TextValueControl {
  public:
   explicit NumInputBox(ControlSite& site) : NumInputBox(site, false) {}
@@ -40,27 +55,27 @@ class NumInputBox : public TextValueControl {
   // The value is the text; setting it calls PropertyChanged("Value") and checks nothing.
   std::u16string Value() const { return Text(); }
   void SetValue(std::u16string v);
-  std::u16string DefaultValue() const { return default_value_; }
+  std::u16string DefaultValue() const { return fields_.default_value; }
   // Design time only (Error 382 at run time); also shows the new value.
   void SetDefaultValue(std::u16string v);
-  bool LimitCheck() const { return limit_check_; }
+  bool LimitCheck() const { return fields_.limit_check; }
   void SetLimitCheck(bool v);
-  double LowerLimit() const { return lower_limit_; }
+  double LowerLimit() const { return fields_.lower_limit; }
   // Refused when greater than UpperLimit (design time: error box; run time: Error 3001).
   void SetLowerLimit(double v);
-  double UpperLimit() const { return upper_limit_; }
+  double UpperLimit() const { return fields_.upper_limit; }
   // Refused when less than LowerLimit (design time: error box; run time: Error 3001).
   void SetUpperLimit(double v);
-  int32_t Mode() const { return mode_; }
+  int32_t Mode() const { return fields_.mode; }
   // Refused outside 0 to 4 (design time: error box; run time: Error 3000).
   void SetMode(int32_t v);
-  bool MustEnter() const { return must_enter_; }
+  bool MustEnter() const { return fields_.must_enter; }
   void SetMustEnter(bool v);
-  Color MustEnterColor() const { return must_enter_color_; }
+  Color MustEnterColor() const { return fields_.must_enter_color; }
   void SetMustEnterColor(Color c);
-  bool ValidateAtLostFocus() const { return validate_at_lost_focus_; }
+  bool ValidateAtLostFocus() const { return fields_.validate_at_lost_focus; }
   void SetValidateAtLostFocus(bool v);
-  int32_t ErrBase() const { return err_base_; }
+  int32_t ErrBase() const { return fields_.err_base; }
   void SetErrBase(int32_t v);
   bool ErrFlag() const { return err_flag_; }
   Color NormalBackColor() const { return normal_back_color_; }
@@ -89,15 +104,16 @@ class NumInputBox : public TextValueControl {
   void WriteProperties(PropertyBag& bag) override;
   void Resize() override;
 
-  Event<> Change{*this, 1};
-  Event<> Click{*this, 2};
-  Event<> DblClick{*this, 3};
-  Event<int16_t, int16_t> KeyDown{*this, 4};
-  Event<int16_t> KeyPress{*this, 5};
-  Event<int16_t, int16_t> KeyUp{*this, 6};
-  Event<int16_t, int16_t, float, float> MouseDown{*this, 7};
-  Event<int16_t, int16_t, float, float> MouseMove{*this, 8};
-  Event<int16_t, int16_t, float, float> MouseUp{*this, 9};
+  NumberedEvent<1> Change{*this};
+  NumberedEvent<2> Click{*this};
+  NumberedEvent<3> DblClick{*this};
+  NumberedEvent<4, int16_t, int16_t> KeyDown{*this};                  // KeyCode, Shift
+  NumberedEvent<5, int16_t> KeyPress{*this};                          // KeyAscii
+  NumberedEvent<6, int16_t, int16_t> KeyUp{*this};                    // KeyCode, Shift
+  NumberedEvent<7, int16_t, int16_t, float, float> MouseDown{*this};  // Button, Shift, X, Y
+  NumberedEvent<8, int16_t, int16_t, float, float> MouseMove{*this};
+  NumberedEvent<9, int16_t, int16_t, float, float> MouseUp{*this};
+  // InitProperties (10), ReadProperties (11) and WriteProperties (12) are declared, never raised.
 
  protected:
   NumInputBox(ControlSite& site, bool right_aligned);
@@ -111,17 +127,9 @@ class NumInputBox : public TextValueControl {
   [[noreturn]] void RaisePlatformError(const Error& e);
   const std::u16string& ErrorSource() const;
 
-  std::u16string default_value_;
-  bool limit_check_ = false;
-  double lower_limit_ = 0;
-  double upper_limit_ = 0;
-  int32_t mode_ = kModePlusMinusDecimal;
-  bool must_enter_ = false;
-  Color must_enter_color_ = 255;
-  bool validate_at_lost_focus_ = true;
-  int32_t err_base_ = kDefaultErrBase;
+  NumInputBoxFields fields_;
   bool err_flag_ = false;
-  Color normal_back_color_ = 0x80000005;
+  Color normal_back_color_ = kColorWindowBackground;
   float val_sng_ = 0;
   double val_dbl_ = 0;
   int16_t val_int_ = 0;

@@ -8,6 +8,7 @@
 #include "dremal/host/headless/headless_form.h"
 #include "dremal/host/headless/headless_host.h"
 #include "dremal/host/text_editing.h"
+#include "dremal/host/trace_format.h"
 
 namespace dremal::headless {
 
@@ -16,12 +17,8 @@ namespace dremal::headless {
 HeadlessWidgetBase::~HeadlessWidgetBase() { owner_.form().ForgetWidget(this); }
 
 std::string HeadlessWidgetBase::TraceName() const {
-  if (name_.empty()) return ToUtf8(owner_.name());
-  std::string out = ToUtf8(owner_.name()) + "." + ToUtf8(name_);
-  if (auto index = const_cast<HeadlessWidgetBase*>(this)->AsWidget().Index()) {
-    out += "(" + std::to_string(*index) + ")";
-  }
-  return out;
+  return WidgetTraceName(owner_.name(), name_,
+                         const_cast<HeadlessWidgetBase*>(this)->AsWidget().Index());
 }
 
 void HeadlessWidgetBase::MoveFocusHere() { owner_.form().MoveFocus(this); }

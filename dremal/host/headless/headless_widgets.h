@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dremal/framework/control.h"
 #include "dremal/framework/widgets.h"
 #include "dremal/host/text_editing.h"
 
@@ -29,7 +30,7 @@ class HeadlessWidgetBase {
 
   void UserClick();
   void UserDblClick();
-  enum class MouseAction { kDown, kMove, kUp };
+  using MouseAction = dremal::MouseAction;
   void UserMouse(MouseAction action, int16_t button, int16_t shift, float x, float y);
   // A key pressed while the widget has the focus; `ch` is the character it makes, if any.
   virtual void UserKey(int16_t key_code, int16_t shift, std::optional<char16_t> ch);

@@ -5,13 +5,13 @@
 namespace dremal::headless {
 
 const ControlClass& PlainLabel::Class() {
-  static const ControlClass c{u"Label",
-                              1215,
-                              255,
-                              0,
-                              false,
-                              [](ControlSite& s) { return std::make_unique<PlainLabel>(s); },
-                              &PlainLabel::Table};
+  static const ControlClass c{
+      .name = u"Label",
+      .design_width = 1215,
+      .design_height = 255,
+      .create = MakeControl<PlainLabel>,
+      .members = &PlainLabel::Table,
+  };
   return c;
 }
 
@@ -24,11 +24,11 @@ const MemberTable& PlainLabel::Table() {
 }
 
 void PlainLabel::ReadProperties(const PropertyBag& bag) {
-  caption_ = bag.ReadProperty(u"Caption", Variant::Text(u"")).ToText();
+  caption_ = ReadSaved(bag, u"Caption", std::u16string());
 }
 
 void PlainLabel::WriteProperties(PropertyBag& bag) {
-  bag.WriteProperty(u"Caption", Variant::Text(caption_), Variant::Text(u""));
+  WriteSaved(bag, u"Caption", caption_, std::u16string());
 }
 
 PlainCommandButton::PlainCommandButton(ControlSite& site)
@@ -39,13 +39,12 @@ PlainCommandButton::PlainCommandButton(ControlSite& site)
 
 const ControlClass& PlainCommandButton::Class() {
   static const ControlClass c{
-      u"CommandButton",
-      1215,
-      495,
-      0,
-      false,
-      [](ControlSite& s) { return std::make_unique<PlainCommandButton>(s); },
-      &PlainCommandButton::Table};
+      .name = u"CommandButton",
+      .design_width = 1215,
+      .design_height = 495,
+      .create = MakeControl<PlainCommandButton>,
+      .members = &PlainCommandButton::Table,
+  };
   return c;
 }
 
@@ -53,17 +52,17 @@ const MemberTable& PlainCommandButton::Table() {
   static const MemberTable table =
       MemberTableBuilder<PlainCommandButton>(u"CommandButton")
           .Property(u"Caption", &PlainCommandButton::Caption, &PlainCommandButton::SetCaption)
-          .Event(u"Click", 1)
+          .Event(u"Click", &PlainCommandButton::Click)
           .Build();
   return table;
 }
 
 void PlainCommandButton::ReadProperties(const PropertyBag& bag) {
-  SetCaption(bag.ReadProperty(u"Caption", Variant::Text(u"")).ToText());
+  SetCaption(ReadSaved(bag, u"Caption", std::u16string()));
 }
 
 void PlainCommandButton::WriteProperties(PropertyBag& bag) {
-  bag.WriteProperty(u"Caption", Variant::Text(Caption()), Variant::Text(u""));
+  WriteSaved(bag, u"Caption", Caption(), std::u16string());
 }
 
 void PlainCommandButton::Resize() { button_->Move(0, 0, site().Width(), site().Height()); }

@@ -38,7 +38,7 @@ class PlainCommandButton : public Control {
   void Resize() override;
   Widget* FirstWidget() override { return button_.get(); }
 
-  Event<> Click{*this, 1};
+  NumberedEvent<1> Click{*this};
 
  private:
   std::unique_ptr<HeadlessCommandButton> button_;

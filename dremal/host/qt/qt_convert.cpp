@@ -194,6 +194,14 @@ int16_t ShiftBits(Qt::KeyboardModifiers modifiers) {
   return bits;
 }
 
+int16_t MouseButtonBits(Qt::MouseButtons buttons) {
+  int16_t bits = 0;
+  if (buttons & Qt::LeftButton) bits |= kMouseButtonLeft;
+  if (buttons & Qt::RightButton) bits |= kMouseButtonRight;
+  if (buttons & Qt::MiddleButton) bits |= kMouseButtonMiddle;
+  return bits;
+}
+
 Qt::KeyboardModifiers ModifiersOf(int16_t shift) {
   Qt::KeyboardModifiers m;
   if (shift & 1) m |= Qt::ShiftModifier;

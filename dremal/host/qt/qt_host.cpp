@@ -1,5 +1,8 @@
 #include "dremal/host/qt/qt_host.h"
 
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -8,6 +11,8 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
@@ -15,10 +20,7 @@
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_message_box.h"
 #include "dremal/host/qt/qt_plain_controls.h"
-#include "dremal/host/trace_format.h"
 #include "dremal/module/classes.h"
-#include "dremal/platform/config_folder.h"
-#include "dremal/platform/settings_store.h"
 
 namespace dremal::qt {
 
@@ -35,60 +37,55 @@ float TwipsPerPixel(qreal dpi) {
 
 }  // namespace
 
+// Tells the host of X11 windows destroyed under it (no close event comes for those).
+class QtHost::WindowLossFilter : public QAbstractNativeEventFilter {
+ public:
+  explicit WindowLossFilter(QtHost& host) : host_(host) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    constexpr uint8_t kSentByClient = 0x80;
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~kSentByClient) == XCB_DESTROY_NOTIFY) {
+      host_.WindowDestroyed(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+    }
+    return false;
+  }
+
+ private:
+  QtHost& host_;
+};
+
+int32_t LocaleFromEnvironment() {
+  constexpr int32_t kDefaultLocale = QtHost::kDefaultLocale;
+  const char* v = std::getenv("DREMAL_LOCALE");
+  if (v == nullptr || *v == '\0') return kDefaultLocale;
+  char* end = nullptr;
+  const long id = std::strtol(v, &end, 10);
+  if (*end != '\0' || id <= 0 || id > INT32_MAX) return kDefaultLocale;
+  return static_cast<int32_t>(id);
+}
+
 const ControlClass* FindQtClass(std::u16string_view name) {
   if (const ControlClass* c = FindControlClass(name)) return c;
   return FindQtPlainClass(name);
 }
 
-QtHost::QtHost(platform::PathMapping paths)
-    : ambient_font_(dremal::Font::Make(u"Sans Serif", 9)), paths_(std::move(paths)) {
+const ControlClass* QtHost::FindClass(std::u16string_view name) const { return FindQtClass(name); }
+
+QtHost::QtHost(platform::PathMapping paths) : HostOf(std::move(paths)) {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    tppx_ = TwipsPerPixel(screen->logicalDotsPerInchX());
-    tppy_ = TwipsPerPixel(screen->logicalDotsPerInchY());
+    SetTwipsPerPixel(TwipsPerPixel(screen->logicalDotsPerInchX()),
+                     TwipsPerPixel(screen->logicalDotsPerInchY()));
   } else {
-    tppx_ = tppy_ = TwipsPerPixel(kFallbackDpi);
+    SetTwipsPerPixel(TwipsPerPixel(kFallbackDpi), TwipsPerPixel(kFallbackDpi));
   }
+  window_loss_filter_ = std::make_unique<WindowLossFilter>(*this);
+  QCoreApplication::instance()->installNativeEventFilter(window_loss_filter_.get());
 }
 
 QtHost::~QtHost() {
-  for (auto& f : forms_) f->Close();
-  forms_.clear();
-}
-
-void QtHost::Trace(const std::string& line) {
-  if (sink_) sink_(line);
-}
-
-QtForm& QtHost::NewForm(std::u16string name, float left, float top, float width, float height) {
-  forms_.push_back(
-      std::make_unique<QtForm>(*this, std::move(name), next_hwnd_, Rect{left, top, width, height}));
-  next_hwnd_ += 0x10;
-  return *forms_.back();
-}
-
-QtForm& QtHost::OpenForm(const FormRecord& record) {
-  QtForm& form = NewForm(record.name, record.left, record.top, record.width, record.height);
-  form.SetCaption(record.caption);
-  try {
-    for (const auto& c : record.controls) {
-      const ControlClass* cls = FindQtClass(c.class_name);
-      if (cls == nullptr) {
-        throw Error(kErrFormFile, u"",
-                    u"control \"" + c.name + u"\": unknown class \"" + c.class_name + u"\"");
-      }
-      form.Load(*cls, c.name, Rect{c.left, c.top, c.width, c.height}, c.properties);
-    }
-  } catch (...) {
-    DiscardForm(form);
-    throw;
-  }
-  return form;
-}
-
-void QtHost::DiscardForm(QtForm& form) {
-  form.window().hide();
-  form.Close();
-  std::erase_if(forms_, [&form](const auto& f) { return f.get() == &form; });
+  QCoreApplication::instance()->removeNativeEventFilter(window_loss_filter_.get());
+  DestroyForms();
 }
 
 void QtHost::Guard(const std::function<void()>& handler) {
@@ -100,11 +97,7 @@ void QtHost::Guard(const std::function<void()>& handler) {
 }
 
 void QtHost::ReportError(const Error& e) {
-  if (tracing()) {
-    std::string line = "error " + std::to_string(e.number()) + " " + QuoteText(e.description());
-    if (!e.source().empty()) line += " source " + QuoteText(e.source());
-    Trace(line);
-  }
+  TraceError(e);
   if (error_handler_) {
     error_handler_(e);
     return;
@@ -115,46 +108,46 @@ void QtHost::ReportError(const Error& e) {
                         text);
 }
 
-void QtHost::DeliverLostFocus(const std::function<void()>& handler) {
-  constexpr int kMaxNestedLostFocus = 8;
-  if (!handler || lost_focus_depth_ >= kMaxNestedLostFocus) return;
-  ++lost_focus_depth_;
-  Guard(handler);
-  --lost_focus_depth_;
+void QtHost::WindowDestroyed(uintptr_t native_id) {
+  bool lost = false, others_open = false;
+  for (const auto& f : forms()) {
+    const QWidget& window = static_cast<const QtForm&>(*f).window();
+    // internalWinId is 0, or a new window's, once Qt has destroyed the window itself.
+    if (window.internalWinId() == native_id) {
+      lost = true;
+    } else if (window.isVisible()) {
+      others_open = true;
+    }
+  }
+  if (lost && !others_open && QGuiApplication::quitOnLastWindowClosed()) QCoreApplication::quit();
 }
 
 QWidget* QtHost::WindowOf(int32_t hwnd) const {
-  for (const auto& f : forms_) {
-    if (f->hWnd() == hwnd) return &f->window();
+  for (const auto& f : forms()) {
+    if (f->hWnd() == hwnd) return &static_cast<QtForm&>(*f).window();
   }
   return nullptr;
 }
 
-int QtHost::ToPixelsX(float twips) const { return static_cast<int>(std::lround(twips / tppx_)); }
+int QtHost::ToPixelsX(float twips) const {
+  return static_cast<int>(std::lround(twips / TwipsPerPixelX()));
+}
 
-int QtHost::ToPixelsY(float twips) const { return static_cast<int>(std::lround(twips / tppy_)); }
+int QtHost::ToPixelsY(float twips) const {
+  return static_cast<int>(std::lround(twips / TwipsPerPixelY()));
+}
 
-int32_t QtHost::MsgBox(std::u16string_view prompt, int32_t style, std::u16string_view title,
-                       std::u16string_view help_file, int32_t context) {
-  int32_t answer;
+int32_t QtHost::AnswerMsgBox(std::u16string_view prompt, int32_t style, std::u16string_view title) {
   if (msgbox_handler_) {
-    answer = msgbox_handler_(MsgBoxRequest{std::u16string(prompt), style, std::u16string(title)});
-  } else {
-    // The window the box comes from is active again once it is answered.
-    const QPointer<QWidget> from = QApplication::activeWindow();
-    auto box = MakeMessageBox(prompt, style, title, from);
-    box->exec();
-    answer = AnswerOf(*box, style);
-    box.reset();
-    if (from && from->isVisible()) from->activateWindow();
+    return msgbox_handler_(MsgBoxRequest{std::u16string(prompt), style, std::u16string(title)});
   }
-  if (tracing()) {
-    std::string line =
-        "msgbox " + std::to_string(style) + " " + QuoteText(title) + " " + QuoteText(prompt);
-    if (!help_file.empty()) line += " help " + QuoteText(help_file) + " " + std::to_string(context);
-    line += " -> " + std::to_string(answer);
-    Trace(line);
-  }
+  // The window the box comes from is active again once it is answered.
+  const QPointer<QWidget> from = QApplication::activeWindow();
+  auto box = MakeMessageBox(prompt, style, title, from);
+  box->exec();
+  const int32_t answer = AnswerOf(*box, style);
+  box.reset();
+  if (from && from->isVisible()) from->activateWindow();
   return answer;
 }
 
@@ -174,26 +167,9 @@ float QtHost::ScreenHeight() const {
   return ToTwipsY(screen != nullptr ? screen->geometry().height() : kFallbackHeight);
 }
 
-int32_t QtHost::SetTopMost(ParentForm& form, bool topmost) {
-  auto* f = dynamic_cast<QtForm*>(&form);
-  if (f == nullptr) return 0;
-  f->SetTopMostState(topmost);
-  if (tracing()) Trace("window " + ToUtf8(f->name()) + (topmost ? " topmost" : " notopmost"));
-  return 1;
-}
-
 int32_t QtHost::MeasureText(std::u16string_view text, const FontPtr& font) {
   const QFont q = font ? ToQFont(*font) : QApplication::font();
   return QFontMetrics(q).horizontalAdvance(ToQString(text));
-}
-
-platform::SettingsStore& QtHost::settings() {
-  if (!settings_) {
-    platform::EnsureFolder(paths_.config_folder());
-    settings_ =
-        std::make_unique<platform::SettingsStore>(paths_.config_folder() / "settings.sqlite3");
-  }
-  return *settings_;
 }
 
 }  // namespace dremal::qt

@@ -22,13 +22,13 @@ QtPlainLabel::QtPlainLabel(ControlSite& site)
 QtPlainLabel::~QtPlainLabel() = default;
 
 const ControlClass& QtPlainLabel::Class() {
-  static const ControlClass c{u"Label",
-                              1215,
-                              255,
-                              0,
-                              false,
-                              [](ControlSite& s) { return std::make_unique<QtPlainLabel>(s); },
-                              &QtPlainLabel::Table};
+  static const ControlClass c{
+      .name = u"Label",
+      .design_width = 1215,
+      .design_height = 255,
+      .create = MakeControl<QtPlainLabel>,
+      .members = &QtPlainLabel::Table,
+  };
   return c;
 }
 
@@ -46,11 +46,11 @@ void QtPlainLabel::SetCaption(std::u16string v) {
 }
 
 void QtPlainLabel::ReadProperties(const PropertyBag& bag) {
-  SetCaption(bag.ReadProperty(u"Caption", Variant::Text(u"")).ToText());
+  SetCaption(ReadSaved(bag, u"Caption", std::u16string()));
 }
 
 void QtPlainLabel::WriteProperties(PropertyBag& bag) {
-  bag.WriteProperty(u"Caption", Variant::Text(caption_), Variant::Text(u""));
+  WriteSaved(bag, u"Caption", caption_, std::u16string());
 }
 
 void QtPlainLabel::Resize() { label_->setGeometry(label_->parentWidget()->rect()); }
@@ -68,13 +68,12 @@ QtPlainCommandButton::~QtPlainCommandButton() = default;
 
 const ControlClass& QtPlainCommandButton::Class() {
   static const ControlClass c{
-      u"CommandButton",
-      1215,
-      495,
-      0,
-      false,
-      [](ControlSite& s) { return std::make_unique<QtPlainCommandButton>(s); },
-      &QtPlainCommandButton::Table};
+      .name = u"CommandButton",
+      .design_width = 1215,
+      .design_height = 495,
+      .create = MakeControl<QtPlainCommandButton>,
+      .members = &QtPlainCommandButton::Table,
+  };
   return c;
 }
 
@@ -82,7 +81,7 @@ const MemberTable& QtPlainCommandButton::Table() {
   static const MemberTable table =
       MemberTableBuilder<QtPlainCommandButton>(u"CommandButton")
           .Property(u"Caption", &QtPlainCommandButton::Caption, &QtPlainCommandButton::SetCaption)
-          .Event(u"Click", 1)
+          .Event(u"Click", &QtPlainCommandButton::Click)
           .Build();
   return table;
 }
@@ -92,11 +91,11 @@ std::u16string QtPlainCommandButton::Caption() const { return button_->Caption()
 void QtPlainCommandButton::SetCaption(std::u16string v) { button_->SetCaption(std::move(v)); }
 
 void QtPlainCommandButton::ReadProperties(const PropertyBag& bag) {
-  SetCaption(bag.ReadProperty(u"Caption", Variant::Text(u"")).ToText());
+  SetCaption(ReadSaved(bag, u"Caption", std::u16string()));
 }
 
 void QtPlainCommandButton::WriteProperties(PropertyBag& bag) {
-  bag.WriteProperty(u"Caption", Variant::Text(Caption()), Variant::Text(u""));
+  WriteSaved(bag, u"Caption", Caption(), std::u16string());
 }
 
 void QtPlainCommandButton::Resize() { button_->Move(0, 0, site().Width(), site().Height()); }

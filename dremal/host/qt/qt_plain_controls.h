@@ -47,7 +47,7 @@ class QtPlainCommandButton : public Control {
   void Resize() override;
   Widget* FirstWidget() override;
 
-  Event<> Click{*this, 1};
+  NumberedEvent<1> Click{*this};
 
  private:
   std::unique_ptr<QtCommandButton> button_;

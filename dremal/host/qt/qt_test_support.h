@@ -19,6 +19,7 @@
 
 #include "dremal/framework/class_registry.h"
 #include "dremal/framework/control.h"
+#include "dremal/framework/number_text.h"
 #include "dremal/host/headless/headless_form.h"
 #include "dremal/host/headless/headless_host.h"
 #include "dremal/host/headless/headless_widgets.h"
@@ -213,6 +214,8 @@ inline QString Joined(const std::vector<std::string>& lines) {
 std::unique_ptr<QObject> NewTextBoxTest();
 std::unique_ptr<QObject> NewNumInputBoxTest();
 std::unique_ptr<QObject> NewSettingHandleTest();
+std::unique_ptr<QObject> NewSiteTest();
+std::unique_ptr<QObject> NewFormHandleTest();
 std::unique_ptr<QObject> NewDialogsTest();
 
 }  // namespace dremal::qt::testing

@@ -24,6 +24,7 @@
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
+#include "dremal/host/trace_format.h"
 #include "dremal/platform/path_mapping.h"
 
 namespace dremal::qt {
@@ -36,14 +37,6 @@ bool LeavesWindow(const QFocusEvent& e) {
   const Qt::FocusReason r = e.reason();
   return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason ||
          r == Qt::MenuBarFocusReason;
-}
-
-int16_t MouseButtonBits(Qt::MouseButtons buttons) {
-  int16_t bits = 0;
-  if (buttons & Qt::LeftButton) bits |= 1;
-  if (buttons & Qt::RightButton) bits |= 2;
-  if (buttons & Qt::MiddleButton) bits |= 4;
-  return bits;
 }
 
 Qt::Key NavigationKey(int16_t code) {
@@ -74,10 +67,7 @@ Qt::Alignment AlignmentFlags(int32_t alignment) {
 
 // --- QtWidgetBase ------------------------------------------------------------------------
 
-std::string QtWidgetBase::TraceName() const {
-  if (name_.empty()) return ToUtf8(owner_.name());
-  return ToUtf8(owner_.name()) + "." + ToUtf8(name_);
-}
+std::string QtWidgetBase::TraceName() const { return WidgetTraceName(owner_.name(), name_); }
 
 void QtWidgetBase::PlaceWidget(QWidget& w) const {
   const QtHost& host = owner_.host();
@@ -91,7 +81,7 @@ bool QtWidgetBase::NoteFocusIn(const QFocusEvent& e) {
   const bool moved_here = !has_focus_ && !LeavesWindow(e);
   has_focus_ = true;
   if (moved_here && !focus_traced_ && owner_.host().tracing())
-    owner_.host().Trace("focus " + TraceName());
+    owner_.host().Trace(FocusLine(TraceName()));
   focus_traced_ = false;
   return moved_here;
 }
@@ -102,7 +92,7 @@ bool QtWidgetBase::NoteFocusOut(const QFocusEvent& e) {
   if (LeavesWindow(e)) return false;
   if (auto* now = dynamic_cast<QtWidgetBase*>(QApplication::focusWidget());
       now != nullptr && now != this) {
-    if (now->owner_.host().tracing()) now->owner_.host().Trace("focus " + now->TraceName());
+    if (now->owner_.host().tracing()) now->owner_.host().Trace(FocusLine(now->TraceName()));
     now->focus_traced_ = true;
   }
   return true;

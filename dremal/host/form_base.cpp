@@ -1,0 +1,107 @@
+#include "dremal/host/form_base.h"
+
+#include "dremal/framework/control.h"
+#include "dremal/framework/error.h"
+#include "dremal/host/host_base.h"
+#include "dremal/host/trace_format.h"
+
+namespace dremal {
+
+FormBase::FormBase(HostBase& host, std::u16string name, int32_t hwnd, Rect rect)
+    : rect_(CheckedRect(rect)), host_(host), name_(std::move(name)), caption_(name_), hwnd_(hwnd) {}
+
+FormBase::~FormBase() = default;
+
+const MemberTable& FormBase::Members() const {
+  using F = FormBase;
+  static const MemberTable table = MemberTableBuilder<F>(u"Form")
+                                       .Property(u"Caption", &F::Caption, &F::SetCaption)
+                                       .Property(u"Left", &F::Left, &F::SetLeft)
+                                       .Property(u"Top", &F::Top, &F::SetTop)
+                                       .Property(u"Width", &F::Width, &F::SetWidth)
+                                       .Property(u"Height", &F::Height, &F::SetHeight)
+                                       .Property(u"hWnd", &F::hWnd)
+                                       .Property(u"TopMost", &F::TopMost, &F::SetTopMost)
+                                       .Build();
+  return table;
+}
+
+void FormBase::SetCaption(std::u16string v) {
+  caption_ = std::move(v);
+  CaptionChanged();
+}
+
+void FormBase::SetRect(Rect r) {
+  rect_ = CheckedRect(r);
+  RectChanged();
+}
+
+void FormBase::SetTopMost(bool v) { host_.SetTopMost(*this, v); }
+
+void FormBase::SetTopMostState(bool v) {
+  topmost_ = v;
+  TopMostChanged();
+}
+
+void FormBase::Move(float left, float top) {
+  SetRect({left, top, Width(), Height()});
+  if (host_.tracing()) host_.Trace(WindowMoveLine(name_, left, top));
+}
+
+template <class Step>
+SiteBase& FormBase::AddAndRun(const ControlClass& cls, std::u16string name,
+                              const std::optional<Rect>& rect, Step step) {
+  if (rect) (void)CheckedRect(*rect);
+  SiteBase& site = AddSite(cls, std::move(name));
+  try {
+    step(site);
+  } catch (...) {
+    RemoveSite(site);
+    throw;
+  }
+  return site;
+}
+
+SiteBase& FormBase::Place(const ControlClass& cls, std::u16string name, std::optional<Rect> rect) {
+  return AddAndRun(cls, std::move(name), rect, [&](SiteBase& s) { s.RunPlacement(rect); });
+}
+
+SiteBase& FormBase::Load(const ControlClass& cls, std::u16string name, Rect rect,
+                         const PropertyBag& bag) {
+  return AddAndRun(cls, std::move(name), rect, [&](SiteBase& s) { s.RunLoad(rect, bag); });
+}
+
+void FormBase::LoadControls(const FormRecord& record, const ClassLookup& lookup) {
+  for (const auto& c : record.controls) {
+    const ControlClass* cls = lookup ? lookup(c.class_name) : nullptr;
+    if (cls == nullptr) {
+      throw Error(kErrFormFile, u"",
+                  u"control \"" + c.name + u"\": unknown class \"" + c.class_name + u"\"");
+    }
+    Load(*cls, c.name, Rect{c.left, c.top, c.width, c.height}, c.properties);
+  }
+}
+
+FormRecord FormBase::Record() {
+  FormRecord r;
+  r.name = name_;
+  r.caption = caption_;
+  r.left = Left();
+  r.top = Top();
+  r.width = Width();
+  r.height = Height();
+  for (SiteBase* s : Sites()) {
+    ControlRecord c;
+    c.class_name = s->control_class().name;
+    c.name = s->name();
+    c.left = s->Left();
+    c.top = s->Top();
+    c.width = s->Width();
+    c.height = s->Height();
+    s->control().WriteProperties(c.properties);
+    r.controls.push_back(std::move(c));
+  }
+  return r;
+}
+
+}  // namespace dremal

@@ -1,0 +1,154 @@
+// What every backend's form shares: its name, caption, window handle, position and size,
+// topmost state and their members by name (Caption, Left, Top, Width, Height, hWnd, TopMost),
+// the controls on it (placing, loading, finding and closing them), and its form record.
+// FormOf<Site> is the form of one backend's site class, with the typed lookups.
+//
+//   HeadlessForm& form = host.NewForm(u"Form1");
+//   HeadlessSite& n1 = form.Place(NumInputBox::Class(), u"n1", Rect{120, 120, 2400, 390});
+//   NumInputBox& box = form.Place<NumInputBox>(u"n2");   // at 0, 0 in its design size
+//   FormRecord saved = form.Record();                     // what a form file holds
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dremal/framework/class_registry.h"
+#include "dremal/framework/host.h"
+#include "dremal/framework/property_bag.h"
+#include "dremal/host/form_file.h"
+#include "dremal/host/site_base.h"
+
+namespace dremal {
+
+class HostBase;
+
+// The size of a new form when none is given (twips).
+inline constexpr float kDefaultFormWidth = 6000;
+inline constexpr float kDefaultFormHeight = 4500;
+
+class FormBase : public Object, public ParentForm {
+ public:
+  // The caption starts as the name.
+  FormBase(HostBase& host, std::u16string name, int32_t hwnd, Rect rect);
+  ~FormBase() override;
+  FormBase(const FormBase&) = delete;
+  FormBase& operator=(const FormBase&) = delete;
+
+  HostBase& host() const { return host_; }
+  const std::u16string& name() const { return name_; }
+
+  // --- properties (by name as well)
+  const MemberTable& Members() const override;
+  std::u16string Caption() const { return caption_; }
+  void SetCaption(std::u16string v);
+  int32_t hWnd() const override { return hwnd_; }
+  float Left() const override { return CurrentRect().left; }
+  void SetLeft(float v) { SetRect({v, Top(), Width(), Height()}); }
+  float Top() const override { return CurrentRect().top; }
+  void SetTop(float v) { SetRect({Left(), v, Width(), Height()}); }
+  float Width() const override { return CurrentRect().width; }
+  void SetWidth(float v) { SetRect({Left(), Top(), v, Height()}); }
+  float Height() const override { return CurrentRect().height; }
+  void SetHeight(float v) { SetRect({Left(), Top(), Width(), v}); }
+  bool TopMost() const { return topmost_; }
+  // Through the host's window placement service (traced as `window FORM topmost`).
+  void SetTopMost(bool v);
+  // The form stays above the other windows or not (the placement service's own change).
+  void SetTopMostState(bool v);
+  // A control moves the form (traced as `window FORM move L T`); the size stays.
+  void Move(float left, float top) override;
+
+  // --- controls
+  // Placed as a designer places it: create, InitProperties, Resize, Show. Without a rect the
+  // control takes its design size at 0, 0. Error 380 for an empty or used name or a negative
+  // size; a control whose placement fails is removed again and the error passes on.
+  SiteBase& Place(const ControlClass& cls, std::u16string name,
+                  std::optional<Rect> rect = std::nullopt);
+  // Created from saved properties: create, ReadProperties, Resize, Show; fails as Place does.
+  SiteBase& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag);
+  // Creates the record's controls in its order, as Load does.
+  void LoadControls(const FormRecord& record, const ClassLookup& lookup);
+  virtual SiteBase* FindSite(std::u16string_view name) const = 0;
+  // Ends every control (Terminate) and removes them.
+  virtual void Close() = 0;
+  // Takes the form off the screen before the host discards it.
+  virtual void Withdraw() {}
+  // The form and its controls as a form file holds them (each control's WriteProperties).
+  FormRecord Record();
+
+ protected:
+  // The backend's site of a new control (its name checked already).
+  virtual SiteBase& AddSite(const ControlClass& cls, std::u16string name) = 0;
+  virtual void RemoveSite(SiteBase& site) = 0;
+  virtual std::vector<SiteBase*> Sites() const = 0;
+  // The position and size as the backend has them now; SetRect keeps what was set.
+  virtual Rect CurrentRect() const { return rect_; }
+  void SetRect(Rect r);
+  // The backend shows a new rectangle, caption or topmost state.
+  virtual void RectChanged() {}
+  virtual void CaptionChanged() {}
+  virtual void TopMostChanged() {}
+
+  Rect rect_;
+
+ private:
+  template <class Step>
+  SiteBase& AddAndRun(const ControlClass& cls, std::u16string name, const std::optional<Rect>& rect,
+                      Step step);
+
+  HostBase& host_;
+  std::u16string name_;
+  std::u16string caption_;
+  int32_t hwnd_;
+  bool topmost_ = false;
+};
+
+// The form of one backend's site and host classes. The backend destroys the sites
+// (DestroySites) in its own destructor, while what they need of the form is still there.
+template <class Site, class Host>
+class FormOf : public FormBase {
+ public:
+  FormOf(Host& host, std::u16string name, int32_t hwnd, Rect rect)
+      : FormBase(host, std::move(name), hwnd, rect) {}
+
+  Host& host() const { return static_cast<Host&>(FormBase::host()); }
+
+  Site& Place(const ControlClass& cls, std::u16string name,
+              std::optional<Rect> rect = std::nullopt) {
+    return static_cast<Site&>(FormBase::Place(cls, std::move(name), rect));
+  }
+  // The control of class C, placed.
+  template <class C>
+  C& Place(std::u16string name, std::optional<Rect> rect = std::nullopt) {
+    return static_cast<C&>(Place(C::Class(), std::move(name), rect).control());
+  }
+  Site& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag) {
+    return static_cast<Site&>(FormBase::Load(cls, std::move(name), rect, bag));
+  }
+  Site* Find(std::u16string_view name) const { return sites_.Find(name); }
+  SiteBase* FindSite(std::u16string_view name) const override { return Find(name); }
+  const std::vector<std::unique_ptr<Site>>& sites() const { return sites_.sites(); }
+  std::vector<Object*> Controls() override { return sites_.Objects(); }
+  void Close() override { sites_.Close(); }
+
+ protected:
+  virtual std::unique_ptr<Site> NewSite(const ControlClass& cls, std::u16string name) = 0;
+  SiteBase& AddSite(const ControlClass& cls, std::u16string name) override {
+    sites_.CheckName(name);
+    return sites_.Add(NewSite(cls, std::move(name)));
+  }
+  void RemoveSite(SiteBase& site) override { sites_.Remove(static_cast<Site&>(site)); }
+  std::vector<SiteBase*> Sites() const override {
+    std::vector<SiteBase*> out;
+    for (const auto& s : sites_.sites()) out.push_back(s.get());
+    return out;
+  }
+  void DestroySites() { sites_.Clear(); }
+
+ private:
+  SiteList<Site> sites_;
+};
+
+}  // namespace dremal

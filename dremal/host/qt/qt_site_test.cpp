@@ -1,0 +1,53 @@
+// A control's site in the Qt host: the lifecycle runs create, InitProperties, one Resize, Show
+// at any size, and the user's mouse on the control's own surface, beside its child widget,
+// reaches the control's surface handlers with the position in twips.
+#include <QLineEdit>
+
+#include "dremal/host/probe_control_test_util.h"
+#include "dremal/host/qt/qt_test_support.h"
+
+namespace dremal::qt::testing {
+
+class SiteTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void placedAtAnotherSizeResizesOnce() {
+    QtFixture f;
+    auto& probe = f.Place<dremal::testing::ProbeControl>(u"s1", {120, 120, 3000, 390});
+    QCOMPARE(probe.log.size(), size_t{3});
+    QCOMPARE(QString::fromStdString(probe.log[0]), QStringLiteral("InitProperties 3000x390"));
+    QCOMPARE(QString::fromStdString(probe.log[1]), QStringLiteral("Resize 3000x390"));
+    QCOMPARE(QString::fromStdString(probe.log[2]), QStringLiteral("Show 3000x390"));
+  }
+
+  void mouseOnTheSurfaceReachesTheControl() {
+    QtFixture f;
+    auto& probe = f.Place<dremal::testing::ProbeControl>(u"s1", {120, 120, 2400, 390});
+    QVERIFY(f.Show());
+    QWidget& surface = f.form->Find(u"s1")->surface();
+    const QPoint bare(surface.width() * 3 / 4, 5);
+    const auto twips = [&](int px, float per) { return FormatShortest(px * per); };
+    const std::string x = twips(bare.x(), f.host->TwipsPerPixelX());
+    const std::string y = twips(bare.y(), f.host->TwipsPerPixelY());
+    f.trace.clear();
+    QTest::mousePress(&surface, Qt::LeftButton, Qt::ShiftModifier, bare);
+    QTest::mouseRelease(&surface, Qt::LeftButton, Qt::NoModifier, bare);
+    DREMAL_COMPARE_LINES(f.trace,
+                         (std::vector<std::string>{
+                             "event s1.MouseDown(Button=1, Shift=1, X=" + x + ", Y=" + y + ")",
+                             "event s1.MouseUp(Button=1, Shift=0, X=" + x + ", Y=" + y + ")",
+                         }));
+    // The text box takes its own mouse: nothing reaches the surface from there.
+    f.trace.clear();
+    QTest::mousePress(f.EditOf(probe), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::mouseRelease(f.EditOf(probe), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    for (const auto& line : f.trace) QVERIFY2(!line.starts_with("event "), line.c_str());
+  }
+};
+
+std::unique_ptr<QObject> NewSiteTest() { return std::make_unique<SiteTest>(); }
+
+}  // namespace dremal::qt::testing
+
+#include "qt_site_test.moc"

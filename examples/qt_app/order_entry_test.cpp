@@ -1,0 +1,182 @@
+// The order-entry sample on the Qt host (offscreen): closing the window runs the check of OK,
+// so nothing invalid is saved, and the total comes only from entries that pass their checks,
+// shown as money.
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "dremal/host/qt/qt_test_support.h"
+
+#define DREMAL_ORDER_ENTRY_NO_MAIN
+#include "examples/qt_app/order_entry.cpp"
+
+namespace {
+
+using dremal::qt::QtHost;
+
+QLocale UsEnglish() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+
+// The sample's form on the test host (run mode, a configuration folder of its own, message
+// boxes answered with their default button and kept).
+struct Sample : dremal::qt::testing::QtFixture {
+  explicit Sample(QLocale money = UsEnglish(), int32_t locale_id = QtHost::kDefaultLocale)
+      : money(std::move(money)) {
+    host->SetLocaleID(locale_id);
+    order = std::make_unique<OrderForm>(*host, this->money);
+  }
+  // The program ends and starts again: its window goes, a new one reads the saved entries.
+  void Restart() {
+    host->DiscardForm(order->form());
+    order = std::make_unique<OrderForm>(*host, money);
+  }
+  NumInputBox& Box(std::u16string_view name) {
+    return static_cast<NumInputBox&>(order->form().Find(name)->control());
+  }
+  QLineEdit* Edit(std::u16string_view name) {
+    return dynamic_cast<QLineEdit*>(Box(name).FirstWidget());
+  }
+  QString Total() { return QString::fromStdU16String(Box(u"txtTotal").Text()); }
+  QString Ini() {
+    QFile f(config.filePath(QStringLiteral("qt_app.ini")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+  bool Show() {
+    order->form().Show();
+    return QTest::qWaitForWindowActive(&order->form().window());
+  }
+
+  QLocale money;
+  std::unique_ptr<OrderForm> order;
+};
+
+}  // namespace
+
+class OrderEntryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void closingChecksLikeOk_data() {
+    QTest::addColumn<int>("locale");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("English") << 1033 << QStringLiteral("Warning!!");
+    QTest::newRow("Japanese") << 1041 << QStringLiteral("警告!!");
+  }
+  // Discount 150 (limits 0-100) typed, then the window closed as the title bar closes it: the
+  // error box, the window stays open with the focus in Discount, and nothing is saved. Once
+  // corrected, closing saves.
+  void closingChecksLikeOk() {
+    QFETCH(int, locale);
+    QFETCH(QString, title);
+    Sample s(UsEnglish(), locale);
+    QVERIFY(s.Show());
+    QLineEdit* quantity = s.Edit(u"txtQuantity");
+    QLineEdit* discount = s.Edit(u"txtDiscount");
+    quantity->setFocus();
+    QTest::keyClicks(quantity, QStringLiteral("4"));
+    s.Box(u"txtDiscount").SetValue(u"150");
+
+    QVERIFY(!s.order->form().window().close());
+    QVERIFY(s.order->form().window().isVisible());
+    QCOMPARE(s.boxes.size(), size_t{1});
+    QCOMPARE(QString::fromStdU16String(s.boxes[0].title), title);
+    QCOMPARE(QApplication::focusWidget(), discount);
+    QCOMPARE(discount->text(), QStringLiteral("150"));
+    QCOMPARE(s.Ini(), QString());
+
+    // OK runs the same check (clicked without taking the focus, as Enter on a default button
+    // clicks it).
+    s.order->form().Find(u"cmdOK")->surface().findChild<QPushButton*>()->click();
+    QVERIFY(s.order->form().window().isVisible());
+    QCOMPARE(s.boxes.size(), size_t{2});
+    QCOMPARE(QApplication::focusWidget(), discount);
+    QCOMPARE(s.Ini(), QString());
+
+    discount->selectAll();
+    QTest::keyClicks(discount, QStringLiteral("10"));
+    s.boxes.clear();
+    QVERIFY(s.order->form().window().close());
+    QVERIFY(s.boxes.empty());
+    QVERIFY2(s.Ini().contains(QStringLiteral("Discount=10")), qPrintable(s.Ini()));
+    QVERIFY2(s.Ini().contains(QStringLiteral("Quantity=4")), qPrintable(s.Ini()));
+  }
+
+  // A value saved out of range comes back at the next start; closing refuses it too, and the
+  // focus goes to it from the field that had it.
+  void aSavedInvalidValueIsNotSavedAgain() {
+    Sample s;
+    s.Box(u"txtDiscount").SetValue(u"150");
+    s.order->Save();
+    QVERIFY2(s.Ini().contains(QStringLiteral("Discount=150")), qPrintable(s.Ini()));
+
+    s.Restart();
+    QCOMPARE(s.Box(u"txtDiscount").Text(), std::u16string(u"150"));
+    QVERIFY(s.Show());
+    QCOMPARE(s.Total(), QString());
+    s.Edit(u"txtQuantity")->setFocus();
+    QVERIFY(!s.order->form().window().close());
+    QCOMPARE(s.boxes.size(), size_t{1});
+    QCOMPARE(QApplication::focusWidget(), s.Edit(u"txtDiscount"));
+  }
+
+  void total_data() {
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("total");
+    const QLocale us = UsEnglish();
+    const QLocale de(QLocale::German, QLocale::Germany);
+    QTest::newRow("cents") << "3"
+                           << "19.99"
+                           << "10" << us << "53.97";
+    QTest::newRow("grouping") << "1200"
+                              << "1500"
+                              << "" << us << "1,800,000.00";
+    QTest::newRow("German grouping") << "1200"
+                                     << "1500"
+                                     << "" << de << "1.800.000,00";
+    QTest::newRow("largest, no exponent") << "99999"
+                                          << "100000"
+                                          << "0" << us << "9,999,900,000.00";
+    QTest::newRow("full discount") << "5"
+                                   << "2.5"
+                                   << "100" << us << "0.00";
+    QTest::newRow("empty entries count as 0") << ""
+                                              << ""
+                                              << "" << us << "0.00";
+    QTest::newRow("discount over its limit") << "3"
+                                             << "19.99"
+                                             << "150" << us << "";
+    QTest::newRow("price over its limit") << "3"
+                                          << "100001"
+                                          << "" << us << "";
+    QTest::newRow("quantity past MaxLength") << "123456"
+                                             << "1"
+                                             << "" << us << "";
+    QTest::newRow("not a number") << "3"
+                                  << "1e"
+                                  << "" << us << "";
+    QTest::newRow("exponent within limits") << "2"
+                                            << "1e3"
+                                            << "" << us << "2,000.00";
+  }
+  // Set as the box is set by code, which raises Change as typing does.
+  void total() {
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(QString, discount);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, total);
+    Sample s(locale);
+    s.Box(u"txtQuantity").SetValue(quantity.toStdU16String());
+    s.Box(u"txtUnitPrice").SetValue(price.toStdU16String());
+    s.Box(u"txtDiscount").SetValue(discount.toStdU16String());
+    QCOMPARE(s.Total(), total);
+    QVERIFY(s.boxes.empty());
+  }
+};
+
+QTEST_MAIN(OrderEntryTest)
+
+#include "order_entry_test.moc"
