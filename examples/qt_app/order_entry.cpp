@@ -4,7 +4,9 @@
 // shown as money in the user's locale. A SettingHandle keeps the entries in qt_app.ini in the
 // per-user configuration folder: loaded on start, saved when the window closes. OK and closing
 // the window check every entry first: an invalid one shows its error box, gets the focus back
-// and keeps the window open, and nothing is saved. DREMAL_LOCALE=1041 gives Japanese messages.
+// and keeps the window open, and nothing is saved; then a MessageBox asks "Save order?" (Yes
+// saves and closes, No closes without saving, Cancel keeps the window open). "Attach..." opens
+// a FileDialogBox and shows the chosen file. DREMAL_LOCALE=1041 gives Japanese messages.
 //
 //   qt_app                        the window; close it (or press OK) to save
 //   qt_app --screenshot FILE.png  shows the window, saves it as a picture, saves the entries
@@ -20,6 +22,8 @@
 #include <string>
 
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/dialogs/file_dialog_box.h"
+#include "dremal/dialogs/message_box.h"
 #include "dremal/framework/error.h"
 #include "dremal/framework/variant.h"
 #include "dremal/host/qt/qt_form.h"
@@ -40,6 +44,11 @@ constexpr float kBoxWidth = 2400, kBoxHeight = 390;
 
 Rect LabelRow(int row) { return {kLabelLeft, kFirstRow + 60 + row * kRowHeight, 1800, 300}; }
 Rect BoxRow(int row) { return {kBoxLeft, kFirstRow + row * kRowHeight, kBoxWidth, kBoxHeight}; }
+// The attachment's name is longer than a number: its field reaches the form's right margin.
+Rect AttachmentRow() { return {kBoxLeft, kFirstRow + 4 * kRowHeight, 3975, kBoxHeight}; }
+// The buttons at the right, and the icons of the controls invisible at run time below them.
+Rect ButtonRow(int row) { return {4920, kFirstRow + row * kRowHeight, 1215, 495}; }
+Rect IconRow(int row) { return {4920, 1440 + static_cast<float>(row) * 300, 240, 225}; }
 
 // The number of an entry when it passes the check that the box runs when the user leaves it
 // (the text converts; within the limits when the box checks them; the canonical text within
@@ -71,12 +80,15 @@ class OrderForm {
   // `money` formats the total (the user's locale by default).
   explicit OrderForm(dremal::qt::QtHost& host, QLocale money = QLocale())
       : money_(std::move(money)),
-        form_(host.NewForm(u"frmOrder", 1200, 900, 6600, 2940)),
+        form_(host.NewForm(u"frmOrder", 1200, 900, 6600, 3540)),
         quantity_(Entry(0, u"Quantity", u"txtQuantity")),
         price_(Entry(1, u"Unit price", u"txtUnitPrice")),
         discount_(Entry(2, u"Discount %", u"txtDiscount")),
         total_(form_.Place<NumInputBoxR>(u"txtTotal", BoxRow(3))),
-        settings_(form_.Place<dremal::SettingHandle>(u"shOrder", Rect{4920, 1440, 240, 225})) {
+        attached_(form_.Place<QtPlainLabel>(u"lblAttachedFile", AttachmentRow())),
+        settings_(form_.Place<dremal::SettingHandle>(u"shOrder", IconRow(0))),
+        attach_dialog_(form_.Place<dremal::FileDialogBox>(u"dlgAttach", IconRow(1))),
+        confirm_(form_.Place<dremal::MessageBox>(u"msgSave", IconRow(2))) {
     form_.SetCaption(u"Order entry");
     quantity_.SetMode(dremal::kModePlusInteger);
     quantity_.SetMaxLength(5);
@@ -96,16 +108,20 @@ class OrderForm {
     form_.Place<QtPlainLabel>(u"lblTotal", LabelRow(3)).SetCaption(u"Total");
     total_.SetMode(dremal::kModeFree);
     total_.SetEnabled(false);
-    auto& ok = form_.Place<QtPlainCommandButton>(u"cmdOK", Rect{4920, kFirstRow, 1215, 495});
+    auto& ok = form_.Place<QtPlainCommandButton>(u"cmdOK", ButtonRow(0));
     ok.SetCaption(u"OK");
     // OK closes the window, which checks every entry first.
     ok.Click.Connect([this] { form_.window().close(); });
+    SetUpAttachment();
+    SetUpConfirmation();
 
     settings_.SetIniFileName(u"qt_app.ini");
     settings_.GetControlsFromIni(dremal::Variant::Missing());
     UpdateTotal();
-    form_.on_query_close = [this] { return CheckEntries(); };
-    form_.on_close = [this] { Save(); };
+    form_.on_query_close = [this] { return CheckEntries() && ConfirmSave(); };
+    form_.on_close = [this] {
+      if (save_on_close_) Save();
+    };
   }
 
   dremal::qt::QtForm& form() { return form_; }
@@ -121,6 +137,17 @@ class OrderForm {
       }
     }
     return true;
+  }
+  // "Save order?": Yes saves on closing, No closes without saving, Cancel keeps the window.
+  bool ConfirmSave() {
+    const int32_t answer = confirm_.ShowBox();
+    save_on_close_ = answer == dremal::kAnswerYes;
+    return answer != dremal::kAnswerCancel;
+  }
+  // "Attach...": the open dialog over this window; the chosen file's name is shown.
+  void Attach() {
+    const std::u16string name = attach_dialog_.FileOpen();
+    if (!name.empty()) attached_.SetCaption(name);
   }
   // Whether every entry passes its check, without showing anything.
   bool EntriesPass() {
@@ -138,6 +165,24 @@ class OrderForm {
   }
 
   std::array<NumInputBox*, 3> Entries() { return {&quantity_, &price_, &discount_}; }
+
+  void SetUpAttachment() {
+    form_.Place<QtPlainLabel>(u"lblAttachment", LabelRow(4)).SetCaption(u"Attachment");
+    auto& attach = form_.Place<QtPlainCommandButton>(u"cmdAttach", ButtonRow(1));
+    attach.SetCaption(u"Attach...");
+    attach.Click.Connect([this] { Attach(); });
+    attach_dialog_.Sethwnd(form_.hWnd());
+    attach_dialog_.SetDialogTitle(u"Attach a file");
+    attach_dialog_.SetFilter(u"All files (*.*)|*.*|Text (*.txt)|*.txt");
+    attach_dialog_.SetFileMustExist(dremal::kTrue16);
+  }
+
+  void SetUpConfirmation() {
+    confirm_.SetButtonType(dremal::kMsgBoxYesNoCancel);
+    confirm_.SetIconType(dremal::kMsgBoxQuestion);
+    confirm_.SetTitle(u"Order entry");
+    confirm_.SetPrompt(u"Save order?");
+  }
 
   // quantity x unit price less the discount, in cents; empty while an entry fails its check.
   void UpdateTotal() {
@@ -157,7 +202,11 @@ class OrderForm {
   NumInputBox& price_;
   NumInputBox& discount_;
   NumInputBoxR& total_;
+  QtPlainLabel& attached_;
   dremal::SettingHandle& settings_;
+  dremal::FileDialogBox& attach_dialog_;
+  dremal::MessageBox& confirm_;
+  bool save_on_close_ = false;
 };
 
 }  // namespace

@@ -20,28 +20,6 @@ namespace dremal::qt::testing {
 
 namespace {
 
-// Presses the dialog's own Open (Save) or Cancel button.
-void Press(QFileDialog& d, QDialogButtonBox::StandardButton which) {
-  auto* buttons = d.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-  QVERIFY(buttons != nullptr);
-  QPushButton* button = buttons->button(which);
-  QVERIFY(button != nullptr);
-  button->click();
-}
-
-// Runs `act` on the modal file dialog once it is up (the test plays the user). A dialog that
-// `act` leaves open (a failed check returns early) is cancelled, so the test never hangs.
-void WhenDialogOpens(std::function<void(QFileDialog&)> act, int tries = 200) {
-  QTimer::singleShot(10, [act = std::move(act), tries] {
-    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      act(*dialog);
-      if (dialog->isVisible()) dialog->reject();
-    } else if (tries > 0) {
-      WhenDialogOpens(act, tries - 1);
-    }
-  });
-}
-
 // A Qt host whose drive D is a temporary folder holding Data\a.txt, b.txt and c.log, and a
 // FileDialogBox owned by its form.
 struct DialogFixture {
