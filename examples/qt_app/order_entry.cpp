@@ -4,9 +4,10 @@
 // shown as money in the user's locale. A SettingHandle keeps the entries in qt_app.ini in the
 // per-user configuration folder: loaded on start, saved when the window closes. OK and closing
 // the window check every entry first: an invalid one shows its error box, gets the focus back
-// and keeps the window open, and nothing is saved; then a MessageBox asks "Save order?" (Yes
-// saves and closes, No closes without saving, Cancel keeps the window open). "Attach..." opens
-// a FileDialogBox and shows the chosen file. DREMAL_LOCALE=1041 gives Japanese messages.
+// and keeps the window open, and nothing is saved. After the check, OK asks "Save order?" in a
+// MessageBox (Yes saves and closes, No closes without saving, Cancel keeps the window open).
+// "Attach..." opens a FileDialogBox and shows the chosen file. DREMAL_LOCALE=1041 gives
+// Japanese messages.
 //
 //   qt_app                        the window; close it (or press OK) to save
 //   qt_app --screenshot FILE.png  shows the window, saves it as a picture, saves the entries
@@ -110,17 +111,17 @@ class OrderForm {
     total_.SetEnabled(false);
     auto& ok = form_.Place<QtPlainCommandButton>(u"cmdOK", ButtonRow(0));
     ok.SetCaption(u"OK");
-    // OK closes the window, which checks every entry first.
-    ok.Click.Connect([this] { form_.window().close(); });
+    // OK checks every entry, asks whether to save, then closes the window.
+    ok.Click.Connect([this] { Ok(); });
     SetUpAttachment();
     SetUpConfirmation();
 
     settings_.SetIniFileName(u"qt_app.ini");
     settings_.GetControlsFromIni(dremal::Variant::Missing());
     UpdateTotal();
-    form_.on_query_close = [this] { return CheckEntries() && ConfirmSave(); };
+    form_.on_query_close = [this] { return confirmed_ || CheckEntries(); };
     form_.on_close = [this] {
-      if (save_on_close_) Save();
+      if (!confirmed_ || save_on_close_) Save();
     };
   }
 
@@ -138,11 +139,15 @@ class OrderForm {
     }
     return true;
   }
-  // "Save order?": Yes saves on closing, No closes without saving, Cancel keeps the window.
-  bool ConfirmSave() {
+  // OK: the check of closing, then "Save order?": Yes saves and closes, No closes without
+  // saving, Cancel keeps the window open.
+  void Ok() {
+    if (!CheckEntries()) return;
     const int32_t answer = confirm_.ShowBox();
+    if (answer == dremal::kAnswerCancel) return;
     save_on_close_ = answer == dremal::kAnswerYes;
-    return answer != dremal::kAnswerCancel;
+    confirmed_ = true;
+    form_.window().close();
   }
   // "Attach...": the open dialog over this window; the chosen file's name is shown.
   void Attach() {
@@ -206,6 +211,7 @@ class OrderForm {
   dremal::SettingHandle& settings_;
   dremal::FileDialogBox& attach_dialog_;
   dremal::MessageBox& confirm_;
+  bool confirmed_ = false;  // OK asked and was answered Yes or No
   bool save_on_close_ = false;
 };
 

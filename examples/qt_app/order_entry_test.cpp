@@ -96,9 +96,7 @@ class OrderEntryTest : public QObject {
     QTest::keyClicks(discount, QStringLiteral("10"));
     s.boxes.clear();
     QVERIFY(s.order->form().window().close());
-    // Only the confirmation, answered Yes (its first button).
-    QCOMPARE(s.boxes.size(), size_t{1});
-    QCOMPARE(QString::fromStdU16String(s.boxes[0].prompt), QStringLiteral("Save order?"));
+    QVERIFY(s.boxes.empty());
     QVERIFY2(s.Ini().contains(QStringLiteral("Discount=10")), qPrintable(s.Ini()));
     QVERIFY2(s.Ini().contains(QStringLiteral("Quantity=4")), qPrintable(s.Ini()));
   }
@@ -129,7 +127,7 @@ class OrderEntryTest : public QObject {
     QTest::newRow("No closes without saving") << dremal::kAnswerNo << true << false;
     QTest::newRow("Cancel keeps the window") << dremal::kAnswerCancel << false << false;
   }
-  // The MessageBox's Yes/No/Cancel question with its icon, once the entries pass.
+  // OK asks the MessageBox's Yes/No/Cancel question with its icon, once the entries pass.
   void saveOrderConfirmation() {
     QFETCH(int, answer);
     QFETCH(bool, closed);
@@ -141,7 +139,8 @@ class OrderEntryTest : public QObject {
     });
     QVERIFY(s.Show());
     s.Box(u"txtQuantity").SetValue(u"7");
-    QCOMPARE(s.order->form().window().close(), closed);
+    s.order->form().Find(u"cmdOK")->surface().findChild<QPushButton*>()->click();
+    QCOMPARE(s.order->form().window().isVisible(), !closed);
     QCOMPARE(s.boxes.size(), size_t{1});
     QCOMPARE(s.boxes[0].style, dremal::kMsgBoxYesNoCancel + dremal::kMsgBoxQuestion);
     QCOMPARE(QString::fromStdU16String(s.boxes[0].title), QStringLiteral("Order entry"));
