@@ -261,53 +261,35 @@ const PersistedFields<FileDialogBox>& FileDialogBox::Saved() {
 // --- settings ---------------------------------------------------------------------------
 
 void FileDialogBox::SetCancelSelected(bool v) {
-  cancel_selected_ = v;
-  Changed(u"CancelSelected");
+  SetStored(cancel_selected_, std::move(v), u"CancelSelected");
 }
 
 void FileDialogBox::SetDefaultExt(std::u16string v) {
-  default_ext_ = std::move(v);
-  Changed(u"DefaultExt");
+  SetStored(default_ext_, std::move(v), u"DefaultExt");
 }
 
 void FileDialogBox::SetDialogTitle(std::u16string v) {
-  dialog_title_ = std::move(v);
-  Changed(u"DialogTitle");
+  SetStored(dialog_title_, std::move(v), u"DialogTitle");
 }
 
 void FileDialogBox::SetFileName(std::u16string v) {
-  file_name_ = std::move(v);
-  Changed(u"FileName");
+  SetStored(file_name_, std::move(v), u"FileName");
 }
 
-void FileDialogBox::SetFilter(std::u16string v) {
-  filter_ = std::move(v);
-  Changed(u"Filter");
-}
+void FileDialogBox::SetFilter(std::u16string v) { SetStored(filter_, std::move(v), u"Filter"); }
 
 void FileDialogBox::SetFilterIndex(int16_t v) {
-  filter_index_ = v;
-  Changed(u"FilterIndex");
+  SetStored(filter_index_, std::move(v), u"FilterIndex");
 }
 
-void FileDialogBox::SetFlags(int32_t v) {
-  flags_ = v;
-  Changed(u"Flags");
-}
+void FileDialogBox::SetFlags(int32_t v) { SetStored(flags_, std::move(v), u"Flags"); }
 
-void FileDialogBox::Sethwnd(int32_t v) {
-  hwnd_ = v;
-  Changed(u"hWnd");
-}
+void FileDialogBox::Sethwnd(int32_t v) { SetStored(hwnd_, std::move(v), u"hWnd"); }
 
-void FileDialogBox::SetInitDir(std::u16string v) {
-  init_dir_ = std::move(v);
-  Changed(u"InitDir");
-}
+void FileDialogBox::SetInitDir(std::u16string v) { SetStored(init_dir_, std::move(v), u"InitDir"); }
 
 void FileDialogBox::SetMaxFileSize(int32_t v) {
-  max_file_size_ = v;
-  Changed(u"MaxFileSize");
+  SetStored(max_file_size_, std::move(v), u"MaxFileSize");
 }
 
 void FileDialogBox::SetMode(int32_t v) {
@@ -422,38 +404,31 @@ void FileDialogBox::SetReadOnly(Bool16 v) {
 }
 
 void FileDialogBox::SetHelpButton(Bool16 v) {
-  help_button_ = v;
-  Changed(u"HelpButton");
+  SetStored(help_button_, std::move(v), u"HelpButton");
 }
 
 void FileDialogBox::SetNoChangeDir(Bool16 v) {
-  no_change_dir_ = v;
-  Changed(u"NoChangeDir");
+  SetStored(no_change_dir_, std::move(v), u"NoChangeDir");
 }
 
 void FileDialogBox::SetNoDereferenceLinks(Bool16 v) {
-  no_dereference_links_ = v;
-  Changed(u"NoDereferenceLinks");
+  SetStored(no_dereference_links_, std::move(v), u"NoDereferenceLinks");
 }
 
 void FileDialogBox::SetNoReadOnlyReturn(Bool16 v) {
-  no_read_only_return_ = v;
-  Changed(u"NoReadOnlyReturn");
+  SetStored(no_read_only_return_, std::move(v), u"NoReadOnlyReturn");
 }
 
 void FileDialogBox::SetNoValidate(Bool16 v) {
-  no_validate_ = v;
-  Changed(u"NoValidate");
+  SetStored(no_validate_, std::move(v), u"NoValidate");
 }
 
 void FileDialogBox::SetOverwritePrompt(Bool16 v) {
-  overwrite_prompt_ = v;
-  Changed(u"OverwritePrompt");
+  SetStored(overwrite_prompt_, std::move(v), u"OverwritePrompt");
 }
 
 void FileDialogBox::SetShareAware(Bool16 v) {
-  share_aware_ = v;
-  Changed(u"ShareAware");
+  SetStored(share_aware_, std::move(v), u"ShareAware");
 }
 
 // The bits of the non-zero flag properties that the dialog of `mode` is composed from.

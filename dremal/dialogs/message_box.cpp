@@ -76,60 +76,33 @@ const PersistedFields<MessageBox>& MessageBox::Saved() {
   return fields;
 }
 
-void MessageBox::SetButtonType(int32_t v) {
-  button_type_ = v;
-  Changed(u"ButtonType");
-}
+void MessageBox::SetButtonType(int32_t v) { SetStored(button_type_, std::move(v), u"ButtonType"); }
 
 void MessageBox::SetDefaultButtonType(int32_t v) {
-  default_button_type_ = v;
-  Changed(u"DefaultButtonType");
+  SetStored(default_button_type_, std::move(v), u"DefaultButtonType");
 }
 
-void MessageBox::SetHelpButton(Bool16 v) {
-  help_button_ = v;
-  Changed(u"HelpButton");
-}
+void MessageBox::SetHelpButton(Bool16 v) { SetStored(help_button_, std::move(v), u"HelpButton"); }
 
 void MessageBox::SetHelpContext(int32_t v) {
-  help_context_ = v;
-  Changed(u"HelpContext");
+  SetStored(help_context_, std::move(v), u"HelpContext");
 }
 
-void MessageBox::SetHelpFile(std::u16string v) {
-  help_file_ = std::move(v);
-  Changed(u"HelpFile");
-}
+void MessageBox::SetHelpFile(std::u16string v) { SetStored(help_file_, std::move(v), u"HelpFile"); }
 
-void MessageBox::SetIconType(int32_t v) {
-  icon_type_ = v;
-  Changed(u"IconType");
-}
+void MessageBox::SetIconType(int32_t v) { SetStored(icon_type_, std::move(v), u"IconType"); }
 
-void MessageBox::SetModalType(int32_t v) {
-  modal_type_ = v;
-  Changed(u"ModalType");
-}
+void MessageBox::SetModalType(int32_t v) { SetStored(modal_type_, std::move(v), u"ModalType"); }
 
-void MessageBox::SetPrompt(std::u16string v) {
-  prompt_ = std::move(v);
-  Changed(u"Prompt");
-}
+void MessageBox::SetPrompt(std::u16string v) { SetStored(prompt_, std::move(v), u"Prompt"); }
 
 void MessageBox::SetSetForeGround(Bool16 v) {
-  set_foreground_ = v;
-  Changed(u"SetForeGround");
+  SetStored(set_foreground_, std::move(v), u"SetForeGround");
 }
 
-void MessageBox::SetTextRight(Bool16 v) {
-  text_right_ = v;
-  Changed(u"TextRight");
-}
+void MessageBox::SetTextRight(Bool16 v) { SetStored(text_right_, std::move(v), u"TextRight"); }
 
-void MessageBox::SetTitle(std::u16string v) {
-  title_ = std::move(v);
-  Changed(u"Title");
-}
+void MessageBox::SetTitle(std::u16string v) { SetStored(title_, std::move(v), u"Title"); }
 
 int32_t MessageBox::Style() const {
   int32_t style =
