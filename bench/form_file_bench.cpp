@@ -158,7 +158,7 @@ void RunOpen(benchmark::State& state) {
     HeadlessForm& form = Open(host, file);
     benchmark::DoNotOptimize(&form);
     state.PauseTiming();
-    host.DiscardForm(form, nullptr);
+    host.DiscardForm(form);
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * controls);
@@ -224,7 +224,7 @@ void BM_OpenForm_ControlWith200000Keys(benchmark::State& state) {
   for (auto _ : state) {
     HeadlessForm& form = OpenFormFile(host, file);
     state.PauseTiming();
-    host.DiscardForm(form, nullptr);
+    host.DiscardForm(form);
     state.ResumeTiming();
   }
   std::filesystem::remove(file);

@@ -1,7 +1,11 @@
 // Canonicalising typed texts: what a numeric control does when the user leaves the field.
-// BM_Canonicalise reads each text with ParseNumber and writes it back with FormatNumber;
+// BM_ValidateValue runs it through the control: each text put in the box (as typing leaves it),
+// then ValidateValue, which reads the box, converts, formats the canonical text and writes it
+// back; BM_SetTextOnly puts the texts in the box and nothing more, so that the difference of
+// the two is the canonicalisation through the control. BM_Canonicalise reads each text with
+// ParseNumber and writes it back with FormatNumber (the inner functions);
 // BM_Baseline_FromCharsToChars does the bare standard conversions on the same texts as
-// std::string (argument 0: shortest digits, 1: 15 digits).
+// std::string (argument 0: shortest digits, 1: 15 digits). No I/O on either side.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -9,8 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "dremal/framework/text.h"
+#include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/number_text.h"
+#include "dremal/framework/text.h"
+#include "dremal/host/headless/headless_host.h"
+#include "dremal/module/classes.h"
 
 namespace {
 
@@ -68,6 +75,41 @@ void BM_Canonicalise(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
 }
 BENCHMARK(BM_Canonicalise);
+
+// A run-time form with one NumInputBox in its first mode, without limits.
+struct BoxFixture {
+  dremal::headless::HeadlessHost host;
+  dremal::NumInputBox* box = nullptr;
+  std::vector<std::u16string> texts;
+  BoxFixture() {
+    auto& form = host.NewForm(u"Form1");
+    box = &static_cast<dremal::NumInputBox&>(
+        form.Place(*dremal::FindControlClass(u"NumInputBox"), u"n1").control());
+    host.SetUserMode(true);
+    for (const auto& t : TypedTexts()) texts.push_back(dremal::FromUtf8(t));
+  }
+};
+
+void BM_ValidateValue(benchmark::State& state) {
+  BoxFixture f;
+  for (auto _ : state) {
+    for (const auto& text : f.texts) {
+      f.box->SetText(text);
+      benchmark::DoNotOptimize(f.box->ValidateValue());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f.texts.size()));
+}
+BENCHMARK(BM_ValidateValue);
+
+void BM_SetTextOnly(benchmark::State& state) {
+  BoxFixture f;
+  for (auto _ : state) {
+    for (const auto& text : f.texts) f.box->SetText(text);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f.texts.size()));
+}
+BENCHMARK(BM_SetTextOnly);
 
 void BM_Baseline_FromCharsToChars(benchmark::State& state) {
   const std::vector<std::string> texts = TypedTexts();

@@ -1,31 +1,70 @@
-// SettingHandle's form-wide INI save and load of 1,000 NumInputBoxes, against writing and
-// reading the same key=value text once with plain file calls.
+// SettingHandle's form-wide saves and loads of 1,000 NumInputBoxes, in an INI file and in the
+// settings store, each beside the careful plain program that does the same work by hand.
+//
+// INI, both sides with the same durability: an exclusive flock on "<file>.lock", the new file
+// written to a temporary file, fsync, rename, fsync of the folder. `strace -c -f` of one
+// run of each pair (checked by hand, Release build), per save or load:
+//   - SaveControlsToIni_Changed vs Plain_IniSave: the same calls, 2 fsync (file and folder),
+//     1 flock, 1 rename, the temporary file's openat/write/close; the library also reads the old
+//     file once (openat, read, close), since it keeps the file's other lines, follows links
+//     (readlink), checks write access (faccessat) and keeps the mode (fchmod).
+//   - SaveControlsToIni_Unchanged: the lock and the read only; nothing changes, nothing is
+//     written: compare it with the load.
+//   - GetControlsFromIni vs Plain_IniLoad: the same calls (openat, fstat, read, close; the
+//     library reads once more to see the end of the file); neither takes a lock.
+// Store, both sides with the same database (WAL, the library's table, its default
+// synchronous=FULL):
+//   - SaveControlsToRegistry vs Plain_SqliteSave: one BEGIN IMMEDIATE ... COMMIT of 1,000
+//     upserts; the same WAL writes, about 35 pwrite64 and 2.7 fdatasync per save on each side.
+//   - GetControlsFromRegistry vs Plain_SqliteLoad: one SELECT of the application's rows.
+// Every save iteration saves values different from the last one (two value sets in turn), so
+// that each one really writes; the value changes themselves are not timed. The CPU column
+// leaves out the time spent waiting for the disk in fsync.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <array>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
-
-#include <unistd.h>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/headless/headless_host.h"
 #include "dremal/module/classes.h"
+#include "dremal/platform/ini_file.h"
+#include "dremal/platform/settings_store.h"
 #include "dremal/utilities/setting_handle.h"
 
 namespace {
 
 constexpr int kControls = 1000;
+constexpr int kKeysPerSection = 100;
+
+std::string SectionName(int i) { return "Section" + std::to_string(i / kKeysPerSection); }
+std::string KeyName(int i) { return "Key" + std::to_string(i); }
+// The two value sets a save iteration takes in turn.
+std::string ValueOf(int i, int round) { return std::to_string(i * 37 + round % 2); }
+
+std::filesystem::path BenchFolder() {
+  auto p = std::filesystem::temp_directory_path() / ("dremal-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(p);
+  return p;
+}
 
 struct Fixture {
-  std::filesystem::path folder;
-  dremal::headless::HeadlessHost host;
+  std::filesystem::path folder = BenchFolder();
+  dremal::headless::HeadlessHost host{Paths(folder)};
+  std::vector<dremal::NumInputBox*> boxes;
+  std::array<std::vector<std::u16string>, 2> values;  // per round % 2
   dremal::SettingHandle* handle = nullptr;
-  std::string plain_text;
 
   static dremal::platform::PathMapping Paths(const std::filesystem::path& folder) {
     dremal::platform::PathMapping paths;
@@ -34,99 +73,296 @@ struct Fixture {
     return paths;
   }
 
-  explicit Fixture(const std::filesystem::path& f) : folder(f), host(Paths(f)) {
+  Fixture() {
     auto& form = host.NewForm(u"Form1");
     const auto& cls = *dremal::FindControlClass(u"NumInputBox");
     for (int i = 0; i < kControls; ++i) {
       auto& site = form.Place(cls, u"n" + dremal::FromUtf8(std::to_string(i)));
       auto& box = static_cast<dremal::NumInputBox&>(site.control());
-      box.SetSectionName(u"Section" + dremal::FromUtf8(std::to_string(i / 100)));
-      box.SetKeyName(u"Key" + dremal::FromUtf8(std::to_string(i)));
-      box.SetValue(dremal::FromUtf8(std::to_string(i * 37)));
+      box.SetSectionName(dremal::FromUtf8(SectionName(i)));
+      box.SetKeyName(dremal::FromUtf8(KeyName(i)));
+      boxes.push_back(&box);
+      for (int round = 0; round < 2; ++round)
+        values[round].push_back(dremal::FromUtf8(ValueOf(i, round)));
     }
     handle = &static_cast<dremal::SettingHandle&>(
         form.Place(*dremal::FindControlClass(u"SettingHandle"), u"sh").control());
     host.SetUserMode(true);
-    std::ostringstream text;
-    for (int s = 0; s < kControls / 100; ++s) {
-      text << "[Section" << s << "]\n";
-      for (int i = s * 100; i < (s + 1) * 100; ++i) text << "Key" << i << "=" << i * 37 << "\n";
-    }
-    plain_text = text.str();
+    SetValues(0);
+  }
+  ~Fixture() { std::filesystem::remove_all(folder); }
+
+  void SetValues(int round) {
+    for (int i = 0; i < kControls; ++i) boxes[i]->SetValue(values[round % 2][i]);
   }
 };
 
-std::filesystem::path BenchFolder() {
-  auto p = std::filesystem::temp_directory_path() / ("dremal-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(p);
-  return p;
+const dremal::Variant& IniName() {
+  static const dremal::Variant name = dremal::Variant::Text(u"bench.ini");
+  return name;
 }
 
-void BM_SaveControlsToIni(benchmark::State& state) {
-  Fixture f(BenchFolder());
-  for (auto _ : state) f.handle->SaveControlsToIni(dremal::Variant::Text(u"bench.ini"));
-  std::filesystem::remove_all(f.folder);
+const dremal::Variant& AppName() {
+  static const dremal::Variant name = dremal::Variant::Text(u"Bench");
+  return name;
 }
-BENCHMARK(BM_SaveControlsToIni)->Unit(benchmark::kMicrosecond);
+
+// --- INI ---------------------------------------------------------------------------------
+
+void BM_SaveControlsToIni_Changed(benchmark::State& state) {
+  Fixture f;
+  f.handle->SaveControlsToIni(IniName());
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.SetValues(++round);
+    state.ResumeTiming();
+    f.handle->SaveControlsToIni(IniName());
+  }
+}
+BENCHMARK(BM_SaveControlsToIni_Changed)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveControlsToIni_Unchanged(benchmark::State& state) {
+  Fixture f;
+  f.handle->SaveControlsToIni(IniName());
+  for (auto _ : state) f.handle->SaveControlsToIni(IniName());
+}
+BENCHMARK(BM_SaveControlsToIni_Unchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_GetControlsFromIni(benchmark::State& state) {
-  Fixture f(BenchFolder());
-  f.handle->SaveControlsToIni(dremal::Variant::Text(u"bench.ini"));
-  for (auto _ : state) f.handle->GetControlsFromIni(dremal::Variant::Text(u"bench.ini"));
-  std::filesystem::remove_all(f.folder);
+  Fixture f;
+  f.handle->SaveControlsToIni(IniName());
+  for (auto _ : state) f.handle->GetControlsFromIni(IniName());
 }
 BENCHMARK(BM_GetControlsFromIni)->Unit(benchmark::kMicrosecond);
 
-// Baselines: the same key=value text written once and read once with plain file calls, as a
-// careful program would do it by hand: the lines formatted from the values and written to a
-// temporary file that is flushed to disk and renamed over the old one; the file read and its
-// lines split into section, key and value.
-void BM_Baseline_PlainWrite(benchmark::State& state) {
-  Fixture f(BenchFolder());
-  const auto path = f.folder / "plain.ini";
-  const auto tmp = f.folder / "plain.ini.tmp";
-  for (auto _ : state) {
-    std::string text;
-    for (int s = 0; s < kControls / 100; ++s) {
-      text += "[Section" + std::to_string(s) + "]\n";
-      for (int i = s * 100; i < (s + 1) * 100; ++i) {
-        text += "Key" + std::to_string(i) + "=" + std::to_string(i * 37) + "\n";
-      }
-    }
-    std::FILE* out = std::fopen(tmp.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fflush(out);
-    ::fsync(::fileno(out));
-    std::fclose(out);
-    std::filesystem::rename(tmp, path);
+// The INI layer alone: one LoadIni and a Get per control, without the controls' members.
+void BM_LoadIniAndGet(benchmark::State& state) {
+  Fixture f;
+  f.handle->SaveControlsToIni(IniName());
+  std::vector<std::pair<std::u16string, std::u16string>> names;
+  for (int i = 0; i < kControls; ++i) {
+    names.emplace_back(dremal::FromUtf8(SectionName(i)), dremal::FromUtf8(KeyName(i)));
   }
-  std::filesystem::remove_all(f.folder);
+  for (auto _ : state) {
+    const auto ini = dremal::platform::LoadIni(f.folder / "bench.ini");
+    for (const auto& [section, key] : names) benchmark::DoNotOptimize(ini.Get(section, key));
+  }
 }
-BENCHMARK(BM_Baseline_PlainWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadIniAndGet)->Unit(benchmark::kMicrosecond);
 
-void BM_Baseline_PlainRead(benchmark::State& state) {
-  Fixture f(BenchFolder());
+// The careful plain writer: the lock, the whole file formatted from the values, a temporary
+// file flushed to disk and renamed over the old one, the folder flushed.
+void BM_Plain_IniSave(benchmark::State& state) {
+  Fixture f;
   const auto path = f.folder / "plain.ini";
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << f.plain_text;
+  const auto tmp = f.folder / ".plain.ini.tmp";
+  const auto lock = f.folder / "plain.ini.lock";
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    const int lock_fd = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    ::flock(lock_fd, LOCK_EX);
+    std::string text;
+    text.reserve(kControls * 24);
+    for (int i = 0; i < kControls; ++i) {
+      if (i % kKeysPerSection == 0) text += "[" + SectionName(i) + "]\n";
+      text += KeyName(i) + "=" + ValueOf(i, round) + "\n";
+    }
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(tmp.c_str(), path.c_str());
+    const int dir = ::open(f.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(dir);
+    ::close(dir);
+    ::close(lock_fd);
+  }
+}
+BENCHMARK(BM_Plain_IniSave)->Unit(benchmark::kMicrosecond);
+
+// The careful plain reader: one read of the whole file, lines split as string_views, a hash
+// map of section and key to value. `bytes` keeps the text the values point into.
+std::unordered_map<std::string, std::string_view> PlainRead(const std::filesystem::path& path,
+                                                            std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  ::fstat(fd, &st);
+  bytes.assign(static_cast<size_t>(st.st_size), '\0');
+  benchmark::DoNotOptimize(::read(fd, bytes.data(), bytes.size()));
+  ::close(fd);
+  std::unordered_map<std::string, std::string_view> values;
+  values.reserve(kControls);
+  std::string_view rest = bytes, section;
+  std::string key;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (line.starts_with('[')) {
+      section = line.substr(1, line.find(']') - 1);
+    } else if (const size_t eq = line.find('='); eq != std::string_view::npos) {
+      key.assign(section);
+      key += '\0';
+      key += line.substr(0, eq);
+      values.emplace(key, line.substr(eq + 1));
+    }
+  }
+  return values;
+}
+
+// The section and key of each control as the plain program's map spells them.
+std::vector<std::string> PlainKeys() {
+  std::vector<std::string> keys;
+  for (int i = 0; i < kControls; ++i) keys.push_back(SectionName(i) + '\0' + KeyName(i));
+  return keys;
+}
+
+void BM_Plain_IniLoad(benchmark::State& state) {
+  Fixture f;
+  f.handle->SaveControlsToIni(IniName());
+  std::string bytes;
+  for (auto _ : state) benchmark::DoNotOptimize(PlainRead(f.folder / "bench.ini", bytes));
+}
+BENCHMARK(BM_Plain_IniLoad)->Unit(benchmark::kMicrosecond);
+
+// The same read, then each value given to its control by code (typed, not by name): what the
+// form-wide load does for the user, written by hand.
+void BM_Plain_IniLoadAndAssign(benchmark::State& state) {
+  Fixture f;
+  f.handle->SaveControlsToIni(IniName());
+  const std::vector<std::string> keys = PlainKeys();
+  std::string bytes;
+  for (auto _ : state) {
+    const auto values = PlainRead(f.folder / "bench.ini", bytes);
+    for (int i = 0; i < kControls; ++i) {
+      const auto found = values.find(keys[i]);
+      if (found != values.end()) f.boxes[i]->SetValue(dremal::FromUtf8(found->second));
+    }
+  }
+}
+BENCHMARK(BM_Plain_IniLoadAndAssign)->Unit(benchmark::kMicrosecond);
+
+// --- the settings store ------------------------------------------------------------------
+
+void BM_SaveControlsToRegistry(benchmark::State& state) {
+  Fixture f;
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.SetValues(++round);
+    state.ResumeTiming();
+    f.handle->SaveControlsToRegistry(AppName());
+  }
+}
+BENCHMARK(BM_SaveControlsToRegistry)->Unit(benchmark::kMicrosecond);
+
+void BM_GetControlsFromRegistry(benchmark::State& state) {
+  Fixture f;
+  f.handle->SaveControlsToRegistry(AppName());
+  for (auto _ : state) f.handle->GetControlsFromRegistry(AppName());
+}
+BENCHMARK(BM_GetControlsFromRegistry)->Unit(benchmark::kMicrosecond);
+
+// The store alone: one ReadApp and a Get per control, without the controls' members.
+void BM_ReadAppAndGet(benchmark::State& state) {
+  Fixture f;
+  f.handle->SaveControlsToRegistry(AppName());
+  std::vector<std::pair<std::u16string, std::u16string>> names;
+  for (int i = 0; i < kControls; ++i) {
+    names.emplace_back(dremal::FromUtf8(SectionName(i)), dremal::FromUtf8(KeyName(i)));
   }
   for (auto _ : state) {
-    std::ifstream in(path, std::ios::binary);
-    std::map<std::string, std::map<std::string, std::string>> values;
-    std::string line, section;
-    while (std::getline(in, line)) {
-      if (line.starts_with("[")) {
-        section = line.substr(1, line.find(']') - 1);
-      } else if (const size_t eq = line.find('='); eq != std::string::npos) {
-        values[section][line.substr(0, eq)] = line.substr(eq + 1);
-      }
-    }
-    benchmark::DoNotOptimize(values);
+    const auto stored = f.host.settings().ReadApp(u"Bench");
+    for (const auto& [section, key] : names) benchmark::DoNotOptimize(stored.Get(section, key));
   }
-  std::filesystem::remove_all(f.folder);
 }
-BENCHMARK(BM_Baseline_PlainRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadAppAndGet)->Unit(benchmark::kMicrosecond);
+
+// A plain SQLite database with the library's table, as the library sets it up.
+struct PlainDatabase {
+  sqlite3* db = nullptr;
+  explicit PlainDatabase(const std::filesystem::path& file) {
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS settings("
+                 "app TEXT NOT NULL COLLATE NOCASE, section TEXT NOT NULL COLLATE NOCASE, "
+                 "key TEXT NOT NULL COLLATE NOCASE, value TEXT NOT NULL, "
+                 "PRIMARY KEY(app, section, key)) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+  }
+  ~PlainDatabase() { sqlite3_close(db); }
+  void Save(int round) {
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO settings(app, section, key, value) VALUES(?1, ?2, ?3, ?4) "
+                       "ON CONFLICT(app, section, key) DO UPDATE SET value = excluded.value",
+                       -1, &upsert, nullptr);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (int i = 0; i < kControls; ++i) {
+      const std::string section = SectionName(i), key = KeyName(i), value = ValueOf(i, round);
+      sqlite3_bind_text(upsert, 1, "Bench", -1, SQLITE_STATIC);
+      sqlite3_bind_text(upsert, 2, section.c_str(), -1, SQLITE_STATIC);
+      sqlite3_bind_text(upsert, 3, key.c_str(), -1, SQLITE_STATIC);
+      sqlite3_bind_text(upsert, 4, value.c_str(), -1, SQLITE_STATIC);
+      sqlite3_step(upsert);
+      sqlite3_reset(upsert);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(upsert);
+  }
+};
+
+void BM_Plain_SqliteSave(benchmark::State& state) {
+  Fixture f;
+  PlainDatabase plain(f.folder / "plain.sqlite3");
+  int round = 0;
+  for (auto _ : state) plain.Save(++round);
+}
+BENCHMARK(BM_Plain_SqliteSave)->Unit(benchmark::kMicrosecond);
+
+// One SELECT of the application's rows into a hash map of section and key to value.
+std::unordered_map<std::string, std::string> PlainSelect(sqlite3* db) {
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(db, "SELECT section, key, value FROM settings WHERE app = ?1", -1, &select,
+                     nullptr);
+  sqlite3_bind_text(select, 1, "Bench", -1, SQLITE_STATIC);
+  std::unordered_map<std::string, std::string> values;
+  values.reserve(kControls);
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+    key += '\0';
+    key += reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+    values.emplace(std::move(key), reinterpret_cast<const char*>(sqlite3_column_text(select, 2)));
+  }
+  sqlite3_finalize(select);
+  return values;
+}
+
+void BM_Plain_SqliteLoad(benchmark::State& state) {
+  Fixture f;
+  PlainDatabase plain(f.folder / "plain.sqlite3");
+  plain.Save(0);
+  for (auto _ : state) benchmark::DoNotOptimize(PlainSelect(plain.db));
+}
+BENCHMARK(BM_Plain_SqliteLoad)->Unit(benchmark::kMicrosecond);
+
+// The same SELECT, then each value given to its control by code.
+void BM_Plain_SqliteLoadAndAssign(benchmark::State& state) {
+  Fixture f;
+  PlainDatabase plain(f.folder / "plain.sqlite3");
+  plain.Save(0);
+  const std::vector<std::string> keys = PlainKeys();
+  for (auto _ : state) {
+    const auto values = PlainSelect(plain.db);
+    for (int i = 0; i < kControls; ++i) {
+      const auto found = values.find(keys[i]);
+      if (found != values.end()) f.boxes[i]->SetValue(dremal::FromUtf8(found->second));
+    }
+  }
+}
+BENCHMARK(BM_Plain_SqliteLoadAndAssign)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "dremal/framework/text.h"
+#include "dremal/platform/narrow_text.h"
 
 namespace dremal {
 
@@ -83,17 +84,24 @@ constexpr std::u16string_view kGenericErrorEnglish =
 
 bool IsTrue(Bool16 v) { return v == kTrue16; }
 
-// A text as the narrow block handed to the dialog: null for an empty text. Error 5 for a text
-// that UTF-8 cannot hold.
-const char* Block(std::string& storage, std::u16string_view text) {
+// The narrow (UTF-8) form of a property's text: Error 5 naming the property for a text that
+// UTF-8 cannot hold (an unpaired surrogate), which is never silently changed.
+std::string Narrow(std::u16string_view text, std::u16string_view property) {
+  std::string out;
+  if (!platform::AppendNarrow(out, text)) platform::CheckNarrow(text, property);
+  return out;
+}
+
+// A text as the narrow block handed to the dialog: null for an empty text.
+const char* Block(std::string& storage, std::u16string_view text, std::u16string_view property) {
   if (text.empty()) return nullptr;
-  storage = ToNarrowText(text);
+  storage = Narrow(text, property);
   return storage.c_str();
 }
 
 // The filter's items, each NUL-ended, and one more NUL after them.
 const char* FilterBlock(std::string& storage, std::u16string_view filter) {
-  if (Block(storage, filter) == nullptr) return nullptr;
+  if (Block(storage, filter, u"Filter") == nullptr) return nullptr;
   std::replace(storage.begin(), storage.end(), '|', '\0');
   storage.push_back('\0');  // with the block's own NUL, two NULs end it
   return storage.c_str();
@@ -472,16 +480,16 @@ void FileDialogBox::RunDialog(FileDialogMode mode) {
   ofn.lpstrFilter = FilterBlock(filter, filter_);
   ofn.nFilterIndex = filter_index_;
   const int32_t size = BufferSize(max_file_size_);
-  std::string file = FileBuffer(ToNarrowText(file_name_), size);
+  std::string file = FileBuffer(Narrow(file_name_, u"FileName"), size);
   std::string file_title = TitleBuffer(size);
   ofn.lpstrFile = file.data();
   ofn.nMaxFile = size;
   ofn.lpstrFileTitle = file_title.data();
   ofn.nMaxFileTitle = size;
-  ofn.lpstrInitialDir = Block(init_dir, init_dir_);
-  ofn.lpstrTitle = Block(title, dialog_title_);
+  ofn.lpstrInitialDir = Block(init_dir, init_dir_, u"InitDir");
+  ofn.lpstrTitle = Block(title, dialog_title_, u"DialogTitle");
   ofn.Flags = flags_;
-  ofn.lpstrDefExt = Block(def_ext, default_ext_);
+  ofn.lpstrDefExt = Block(def_ext, default_ext_, u"DefaultExt");
 
   no_file_ = false;
   const int32_t chosen = site().services().file_dialog().Run(mode, ofn);

@@ -4,9 +4,6 @@
 
 #include <string>
 
-#include "dremal/framework/error.h"
-#include "dremal/framework/text.h"
-
 namespace dremal {
 namespace {
 
@@ -177,19 +174,6 @@ TEST(FilterPairsTest, PairsOfTheBlockAndItsWholeText) {
   EXPECT_EQ(FilterPairs("A\0*.a\0B\0").size(), 1u);
   EXPECT_TRUE(FilterPairs(nullptr).empty());
   EXPECT_EQ(FilterBlockText(nullptr), u"");
-}
-
-TEST(NarrowTextTest, RefusesUnpairedSurrogates) {
-  EXPECT_EQ(ToNarrowText(u"データ").size(), 9u);
-  EXPECT_EQ(ToNarrowText(u"\xD83D\xDE00"), "\xF0\x9F\x98\x80");
-  for (const std::u16string bad : {u"a\xD800", u"\xDC00z", u"\xDE00\xD83D"}) {
-    try {
-      ToNarrowText(bad);
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.number(), kErrInvalidCall);
-    }
-  }
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ constexpr size_t kStackChars = 128;
 // The exponent is saturated here while scanning: far past both ends of the double range, far
 // below the int64_t limit even after adding the position of the first significant digit.
 constexpr int64_t kExponentCap = int64_t{1} << 50;
-// Room for every text the formatters write (the longest is about 26 characters).
-constexpr size_t kFormatChars = 48;
+constexpr size_t kFormatChars = kNumberTextChars;
 
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -308,6 +307,10 @@ ParseResult ParseNumber(std::u16string_view text, int32_t /*locale_id*/) {
   }
   std::string buffer(trimmed.size(), '\0');
   return ConvertExactly(trimmed, s, buffer.data());
+}
+
+size_t FormatNumberTo(double value, char (&out)[kNumberTextChars]) {
+  return WriteNumber(value, out);
 }
 
 std::u16string FormatNumber(double value) {

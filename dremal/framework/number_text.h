@@ -44,6 +44,12 @@ struct ParseResult {
 // below the smallest denormal reads as a zero of the text's sign (kOk). Never throws.
 ParseResult ParseNumber(std::u16string_view text, int32_t locale_id = 1033);
 
+// Room for every text FormatNumber writes (the longest is about 26 characters).
+inline constexpr size_t kNumberTextChars = 48;
+
+// FormatNumber(value) as ASCII into `out`, without allocating; returns its length.
+size_t FormatNumberTo(double value, char (&out)[kNumberTextChars]);
+
 // Negative zero prints as u" 0". Infinities print as u" 1.#INF" / u"-1.#INF", NaN as u" NaN"
 // (ParseNumber never produces them and does not read these texts back).
 std::u16string FormatNumber(double value);

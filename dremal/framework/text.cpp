@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "dremal/framework/error.h"
-
 namespace dremal {
 
 std::u16string FromUtf8(std::string_view in) {
@@ -47,24 +45,6 @@ std::u16string FromUtf8(std::string_view in) {
     i += len;
   }
   return out;
-}
-
-bool HasUnpairedSurrogate(std::u16string_view in) {
-  for (size_t i = 0; i < in.size(); ++i) {
-    const char16_t c = in[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 &&
-        in[i + 1] <= 0xDFFF) {
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      return true;
-    }
-  }
-  return false;
-}
-
-std::string ToNarrowText(std::u16string_view in) {
-  if (HasUnpairedSurrogate(in)) throw Error::Standard(kErrInvalidCall);
-  return ToUtf8(in);
 }
 
 std::string ToUtf8(std::u16string_view in) {

@@ -15,14 +15,6 @@ namespace dremal {
 std::u16string FromUtf8(std::string_view utf8);
 // Encodes UTF-16; an unpaired surrogate becomes U+FFFD.
 std::string ToUtf8(std::u16string_view utf16);
-// The narrow (UTF-8) form of a text handed to a service that takes narrow texts (dialog
-// records, short path names): Error 5 for a text holding an unpaired surrogate, which UTF-8
-// cannot hold, instead of a silently changed text. Byte counts of narrow texts count these bytes.
-//
-//   ToNarrowText(u"データ");            // 9 bytes
-//   ToNarrowText(u"a\xD800");         // throws Error 5
-std::string ToNarrowText(std::u16string_view utf16);
-bool HasUnpairedSurrogate(std::u16string_view utf16);
 
 // ASCII and Latin letters fold without regard to case; other characters compare as they are.
 inline char16_t FoldCase(char16_t c) {

@@ -18,6 +18,7 @@
 #include "dremal/framework/error.h"
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
+#include "dremal/platform/atomic_file.h"
 
 namespace dremal {
 
@@ -603,25 +604,7 @@ FormRecord ReadFormFile(const std::filesystem::path& file, const ClassLookup& lo
 }
 
 void WriteFormFile(const std::filesystem::path& file, const FormRecord& form) {
-  const std::string text = SerializeFormFile(form);
-  std::filesystem::path tmp = file;
-  tmp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      throw Error(kErrFileAccess, u"", FromUtf8("cannot write " + file.string()));
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    throw Error(kErrFileAccess, u"", FromUtf8("cannot write " + file.string()));
-  }
+  platform::ReplaceFile(platform::ReplaceTarget(file), SerializeFormFile(form));
 }
 
 }  // namespace dremal

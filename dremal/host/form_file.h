@@ -75,7 +75,10 @@ FormRecord ReadFormFile(const std::filesystem::path& file, const ClassLookup& lo
 // The error of a control whose ReadProperties refused what it read (`e`) while a form file
 // was being loaded: kErrFormFile naming the file, the control and the latest key it read.
 Error LoadError(std::string_view label, const ControlRecord& control, const Error& e);
-// Replaces the file atomically (a temporary file in the same folder, then a rename).
+// Replaces the file atomically with platform::ReplaceFile (a temporary file in the same folder,
+// fsync, rename, fsync of the folder): a symbolic link is followed, also a dangling one, and
+// stays; the file keeps its permission bits and, where the process may, its owner and group.
+// Throws Error 75 with the file and the system's reason ("Permission denied").
 void WriteFormFile(const std::filesystem::path& file, const FormRecord& form);
 
 }  // namespace dremal

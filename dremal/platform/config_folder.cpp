@@ -45,7 +45,7 @@ fs::path WithoutTrailingSlash(fs::path folder) {
 }
 
 Error PathNotFound(std::u16string_view what) {
-  return Error(kErrPathNotFound, u"", u"Path not found: " + std::u16string(what));
+  return Error(kErrPathNotFound, u"", u"Path not found: " + EchoedInput(what));
 }
 
 void EnsureFolderExists(const fs::path& folder) {
@@ -70,9 +70,17 @@ bool IsBareName(std::u16string_view name) {
 
 }  // namespace
 
+std::u16string EchoedInput(std::u16string_view text) {
+  if (text.size() <= kMaxEchoedChars) return std::u16string(text);
+  size_t cut = kMaxEchoedChars;
+  if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;  // keep a pair whole
+  return std::u16string(text.substr(0, cut)) + u"...";
+}
+
 Error FileAccessError(const fs::path& path, std::string_view reason) {
   return Error(kErrFileAccess, u"",
-               u"Path/File access error: " + FromUtf8(path.native()) + u": " + FromUtf8(reason));
+               u"Path/File access error: " + EchoedInput(FromUtf8(path.native())) + u": " +
+                   FromUtf8(reason));
 }
 
 Error FileAccessError(const fs::path& path, int errno_value) {

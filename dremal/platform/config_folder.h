@@ -21,8 +21,16 @@ namespace dremal::platform {
 
 inline constexpr int32_t kErrPathNotFound = 76;
 
-// Error 75 about `path`, its description "Path/File access error: <path>: <reason>"; the
-// second form takes the reason from an errno value ("Permission denied").
+// How much of a name or value given by a caller an error message repeats.
+inline constexpr size_t kMaxEchoedChars = 200;
+
+// `text` as an error message repeats it: its first kMaxEchoedChars characters, then "..." when
+// it is longer (a surrogate pair is never split).
+std::u16string EchoedInput(std::u16string_view text);
+
+// Error 75 about `path`, its description "Path/File access error: <path>: <reason>" with the
+// path echoed as EchoedInput does; the second form takes the reason from an errno value
+// ("Permission denied").
 Error FileAccessError(const std::filesystem::path& path, std::string_view reason);
 Error FileAccessError(const std::filesystem::path& path, int errno_value);
 

@@ -1,18 +1,13 @@
 #include "dremal/platform/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <system_error>
 #include <utility>
 
 #include "dremal/framework/error.h"
 #include "dremal/framework/text.h"
+#include "dremal/platform/atomic_file.h"
 #include "dremal/platform/config_folder.h"
+#include "dremal/platform/narrow_text.h"
 
 namespace dremal::platform {
 
@@ -24,8 +19,8 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kLf = "\n";
 constexpr std::string_view kCr = "\r";
-// Larger files are not INI files: they read as empty and are not rewritten.
-constexpr size_t kMaxFileSize = size_t{64} << 20;
+constexpr std::string_view kEscapeMarker = "@\"";
+constexpr size_t kFirstSlots = 16;
 
 template <typename Char>
 bool IsBlank(Char c) {
@@ -39,421 +34,547 @@ std::basic_string_view<Char> Trim(std::basic_string_view<Char> s) {
   return s;
 }
 
-std::u16string_view Trim16(std::u16string_view s) { return Trim(s); }
+bool IsAscii(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
 
-// The text of an escaped value between @" and the closing quote; nullopt when it is not a valid
-// escape (an unknown escape, a lone backslash at the end, an unescaped quote).
-std::optional<std::u16string> Unescape(std::u16string_view inner) {
-  std::u16string out;
-  out.reserve(inner.size());
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// FNV-1a over the case-folded UTF-16 units of a name, finished with a mix so that the low bits
+// the tables use depend on every unit. UTF-8 names hash alike to their UTF-16 form.
+class NameHash {
+ public:
+  void Add(char16_t c) { h_ = (h_ ^ FoldCase(c)) * 16777619u; }
+  uint32_t Done() const {
+    uint32_t h = h_;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    return h;
+  }
+
+ private:
+  uint32_t h_ = 2166136261u;
+};
+
+uint32_t HashName(std::u16string_view name) {
+  NameHash h;
+  for (char16_t c : name) h.Add(c);
+  return h.Done();
+}
+
+uint32_t HashName(std::string_view utf8) {
+  if (!IsAscii(utf8)) return HashName(FromUtf8(utf8));
+  NameHash h;
+  for (char c : utf8) h.Add(static_cast<char16_t>(c));
+  return h.Done();
+}
+
+// The hash of a key within its section.
+uint32_t KeyHash(uint32_t name_hash, uint32_t section) {
+  return name_hash ^ ((section + 1) * 0x9E3779B1u);
+}
+
+bool SameName(std::string_view utf8, std::u16string_view name) {
+  // One pass while both are ASCII; anything else compares as UTF-16.
+  if (utf8.size() == name.size()) {
+    size_t i = 0;
+    for (; i < name.size(); ++i) {
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      if (c >= 0x80 || name[i] >= 0x80) break;
+      if (FoldCase(c) != FoldCase(name[i])) return false;
+    }
+    if (i == name.size()) return true;
+  } else if (IsAscii(utf8)) {
+    return false;  // an ASCII name is as long in UTF-8 as in UTF-16
+  }
+  return EqualsIgnoreCase(FromUtf8(utf8), name);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (!IsAscii(a) || !IsAscii(b)) return EqualsIgnoreCase(FromUtf8(a), FromUtf8(b));
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(static_cast<char16_t>(a[i])) != FoldCase(static_cast<char16_t>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A key line cut in its parts: the name before the first "=" and the value after it, past the
+// blanks that follow the "=". Not a key line: `is_key` false.
+struct KeyParts {
+  bool is_key = false;
+  std::string_view name;   // trimmed
+  std::string_view value;  // as it stands, up to the line end
+};
+
+KeyParts SplitKeyLine(std::string_view line) {
+  size_t begin = 0;
+  while (begin < line.size() && IsBlank(line[begin])) ++begin;
+  if (begin == line.size() || line[begin] == ';' || line[begin] == '[') return {};
+  const size_t equals = line.find('=', begin);
+  if (equals == std::string_view::npos) return {};
+  size_t value = equals + 1;
+  while (value < line.size() && IsBlank(line[value])) ++value;
+  return {true, Trim(line.substr(begin, equals - begin)), line.substr(value)};
+}
+
+size_t LineEndAt(std::string_view bytes, size_t from) {
+  while (from < bytes.size() && !IsLineEnd(bytes[from])) ++from;
+  return from;
+}
+
+// The text of an escaped value between @" and the closing quote, appended to `out`; false when
+// it is not a valid escape (an unknown escape, a lone backslash at the end, an unescaped quote).
+bool Unescape(std::string_view inner, std::string& out) {
   for (size_t i = 0; i < inner.size(); ++i) {
-    const char16_t c = inner[i];
-    if (c == u'"') return std::nullopt;
-    if (c != u'\\') {
+    const char c = inner[i];
+    if (c == '"') return false;
+    if (c != '\\') {
       out += c;
       continue;
     }
-    if (++i == inner.size()) return std::nullopt;
+    if (++i == inner.size()) return false;
     switch (inner[i]) {
-      case u'\\':
-        out += u'\\';
+      case '\\':
+      case '"':
+        out += inner[i];
         break;
-      case u'"':
-        out += u'"';
+      case 'r':
+        out += '\r';
         break;
-      case u'r':
-        out += u'\r';
+      case 'n':
+        out += '\n';
         break;
-      case u'n':
-        out += u'\n';
-        break;
-      case u'0':
-        out += u'\0';
+      case '0':
+        out += '\0';
         break;
       default:
-        return std::nullopt;
+        return false;
     }
   }
-  return out;
+  return true;
 }
 
-std::u16string DecodeValue(std::u16string_view raw) {
-  const std::u16string_view t = Trim16(raw);
-  if (t.size() >= 3 && t.starts_with(u"@\"") && t.back() == u'"') {
-    if (std::optional<std::u16string> text = Unescape(t.substr(2, t.size() - 3))) return *text;
+// The text a raw value reads as, still in UTF-8.
+std::string DecodeToUtf8(std::string_view raw) {
+  const std::string_view t = Trim(raw);
+  if (t.size() >= 3 && t.starts_with(kEscapeMarker) && t.back() == '"') {
+    std::string text;
+    text.reserve(t.size());
+    if (Unescape(t.substr(2, t.size() - 3), text)) return text;
   }
-  if (t.size() >= 2 && t.front() == u'"' && t.back() == u'"') {
-    return std::u16string(t.substr(1, t.size() - 2));
+  if (t.size() >= 2 && t.front() == '"' && t.back() == '"') {
+    return std::string(t.substr(1, t.size() - 2));
   }
-  return std::u16string(t);
+  return std::string(t);
 }
 
-std::u16string EncodeValue(std::u16string_view value) {
-  if (value.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string_view::npos ||
-      value.starts_with(u"@\"")) {
-    std::u16string out = u"@\"";
-    for (char16_t c : value) {
+// Appends the written form of a UTF-8 value (see ini_file.h).
+void EncodeValue(std::string_view value, std::string& out) {
+  if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos ||
+      value.starts_with(kEscapeMarker)) {
+    out += kEscapeMarker;
+    for (char c : value) {
       switch (c) {
-        case u'\\':
-          out += u"\\\\";
+        case '\\':
+          out += "\\\\";
           break;
-        case u'"':
-          out += u"\\\"";
+        case '"':
+          out += "\\\"";
           break;
-        case u'\r':
-          out += u"\\r";
+        case '\r':
+          out += "\\r";
           break;
-        case u'\n':
-          out += u"\\n";
+        case '\n':
+          out += "\\n";
           break;
-        case u'\0':
-          out += u"\\0";
+        case '\0':
+          out += "\\0";
           break;
         default:
           out += c;
       }
     }
-    out += u'"';
-    return out;
+    out += '"';
+    return;
   }
   if ((!value.empty() && (IsBlank(value.front()) || IsBlank(value.back()))) ||
-      (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')) {
-    return u"\"" + std::u16string(value) + u"\"";
+      (value.size() >= 2 && value.front() == '"' && value.back() == '"')) {
+    out += '"';
+    out += value;
+    out += '"';
+    return;
   }
-  return std::u16string(value);
+  out += value;
 }
 
 [[noreturn]] void ThrowBadName(std::u16string_view what, std::u16string_view name) {
   throw Error(kErrInvalidCall, u"",
               u"Invalid procedure call or argument: the INI " + std::u16string(what) + u" \"" +
-                  std::u16string(name) + u"\" cannot be stored");
+                  EchoedInput(name) + u"\" cannot be stored");
+}
+
+// True when `name` holds CR, LF, NUL or `forbidden`: one pass, since every Set checks both names.
+bool HoldsAny(std::u16string_view name, char16_t forbidden) {
+  for (char16_t c : name) {
+    if (c == u'\r' || c == u'\n' || c == u'\0' || c == forbidden) return true;
+  }
+  return false;
 }
 
 void CheckNames(std::u16string_view section, std::u16string_view key) {
-  constexpr std::u16string_view kLineBreaks(u"\r\n\0", 3);
-  if (section.find_first_of(kLineBreaks) != std::u16string_view::npos ||
-      section.find(u']') != std::u16string_view::npos) {
-    ThrowBadName(u"section name", section);
-  }
-  if (key.find_first_of(kLineBreaks) != std::u16string_view::npos ||
-      key.find(u'=') != std::u16string_view::npos || key.starts_with(u'[') ||
-      key.starts_with(u';')) {
+  if (HoldsAny(section, u']')) ThrowBadName(u"section name", section);
+  if (HoldsAny(key, u'=') || key.starts_with(u'[') || key.starts_with(u';')) {
     ThrowBadName(u"key name", key);
   }
-}
-
-// A file descriptor closed on scope exit.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now, reporting the error of close (-1, errno).
-  int Close() {
-    const int fd = std::exchange(fd_, -1);
-    return fd >= 0 ? close(fd) : 0;
-  }
-
- private:
-  int fd_;
-};
-
-// The flock on "<data file>.lock", released when the object goes. The lock file is never
-// removed: removing it would let two writers hold locks on different files.
-class FileLock {
- public:
-  enum class Mode { kShared, kExclusive };
-
-  // Exclusive: creates the lock file when needed; throws Error 75 when it cannot be created or
-  // locked. Shared: best effort; a missing lock file or a failing flock leaves the read
-  // unlocked, which the atomic replace of writers makes safe (the lock only orders a read
-  // after a running write).
-  FileLock(const fs::path& data, Mode mode) {
-    const fs::path lock_path = data.native() + ".lock";
-    const bool exclusive = mode == Mode::kExclusive;
-    fd_ =
-        open(lock_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (exclusive ? O_CREAT : 0), 0666);
-    if (fd_ < 0) {
-      if (exclusive) throw FileAccessError(data, errno);
-      return;
-    }
-    while (flock(fd_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      close(fd_);
-      if (exclusive) throw FileAccessError(data, error);
-      fd_ = -1;
-      return;
-    }
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  ~FileLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-
- private:
-  int fd_ = -1;
-};
-
-enum class ReadStatus { kOk, kMissing, kFailed };
-
-struct FileContent {
-  ReadStatus status = ReadStatus::kMissing;
-  std::string bytes;
-  std::string reason;  // kFailed
-  mode_t mode = 0;     // kOk
-};
-
-FileContent ReadWhole(const fs::path& path) {
-  FileContent content;
-  auto fail = [&content](std::string reason) {
-    content.status = ReadStatus::kFailed;
-    content.reason = std::move(reason);
-    content.bytes.clear();
-    return std::move(content);
-  };
-  // O_NONBLOCK: opening a FIFO must not wait for a writer.
-  Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.get() < 0) {
-    if (errno == ENOENT) return content;
-    return fail(std::system_category().message(errno));
-  }
-  struct stat st {};
-  if (fstat(fd.get(), &st) != 0) return fail(std::system_category().message(errno));
-  if (S_ISDIR(st.st_mode)) return fail(std::system_category().message(EISDIR));
-  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
-  if (static_cast<uintmax_t>(st.st_size) > kMaxFileSize) return fail("file too large");
-  content.bytes.reserve(static_cast<size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(fd.get(), buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(std::system_category().message(errno));
-    }
-    content.bytes.append(buffer, static_cast<size_t>(n));
-    if (content.bytes.size() > kMaxFileSize) return fail("file too large");
-  }
-  content.status = ReadStatus::kOk;
-  content.mode = st.st_mode & 07777;
-  return content;
-}
-
-// The file a write replaces: the target of a symbolic link, so that the link stays.
-fs::path DataPath(const fs::path& path) {
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(path, ec))) {
-    fs::path target = fs::weakly_canonical(path, ec);
-    if (!ec) return target;
-  }
-  return path;
-}
-
-// False with errno set when a write fails.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// Writes `bytes` to a temporary file beside `data`, flushes it to disk and renames it over
-// `data`. The caller holds the exclusive lock, so one fixed temporary name is enough, and a
-// leftover of a writer that died is simply replaced.
-void ReplaceFile(const fs::path& data, std::string_view bytes, std::optional<mode_t> mode) {
-  const fs::path folder = data.parent_path();
-  const fs::path temp = folder / ("." + data.filename().native() + ".tmp");
-  unlink(temp.c_str());
-  Fd fd(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
-  if (fd.get() < 0) throw FileAccessError(data, errno);
-  if (mode) fchmod(fd.get(), *mode);  // a failure leaves the default mode, nothing worse
-  if (!WriteAll(fd.get(), bytes) || fsync(fd.get()) != 0 || fd.Close() != 0 ||
-      rename(temp.c_str(), data.c_str()) != 0) {
-    const int error = errno;
-    unlink(temp.c_str());
-    throw FileAccessError(data, error);
-  }
-  // Makes the rename itself durable; the file is already whole either way.
-  Fd dir(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) fsync(dir.get());
+  CheckNarrow(section, u"INI section name");
+  CheckNarrow(key, u"INI key name");
 }
 
 }  // namespace
 
-IniDocument::Line IniDocument::ParseLine(std::string text, std::string_view end) {
-  Line line;
-  line.text = std::move(text);
-  line.end = end;
-  const std::string_view t = line.text;
-  size_t begin = 0;
-  while (begin < t.size() && IsBlank(t[begin])) ++begin;
-  if (begin == t.size() || t[begin] == ';') return line;
-  if (t[begin] == '[') {
-    const size_t close = t.find(']', begin + 1);
-    const size_t count =
-        close == std::string_view::npos ? std::string_view::npos : close - begin - 1;
-    line.kind = Kind::kSection;
-    line.name = FromUtf8(Trim(t.substr(begin + 1, count)));
-    return line;
+// --- the hash tables ---------------------------------------------------------------------
+
+template <class Entries, class Matches>
+uint32_t IniDocument::Slots::Find(const Entries& entries, uint32_t hash,
+                                  const Matches& matches) const {
+  if (slots_.empty()) return kNone;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const uint32_t slot = slots_[i];
+    if (slot == 0) return kNone;
+    if (entries[slot - 1].hash == hash && matches(entries[slot - 1])) return slot - 1;
   }
-  const size_t equals = t.find('=', begin);
-  if (equals == std::string_view::npos) return line;
-  line.kind = Kind::kKey;
-  line.name = FromUtf8(Trim(t.substr(begin, equals - begin)));
-  line.value_pos = equals + 1;
-  while (line.value_pos < t.size() && IsBlank(t[line.value_pos])) ++line.value_pos;
-  return line;
 }
 
-IniDocument IniDocument::Parse(std::string_view bytes) {
+template <class Entries>
+void IniDocument::Slots::Insert(const Entries& entries, uint32_t hash, uint32_t index) {
+  if ((used_ + 1) * 2 > slots_.size()) Grow(entries);
+  const size_t mask = slots_.size() - 1;
+  size_t i = hash & mask;
+  while (slots_[i] != 0) i = (i + 1) & mask;
+  slots_[i] = index + 1;
+  ++used_;
+}
+
+template <class Entries>
+void IniDocument::Slots::Grow(const Entries& entries) {
+  std::vector<uint32_t> old = std::move(slots_);
+  slots_.assign(std::max(kFirstSlots, old.size() * 2), 0);
+  const size_t mask = slots_.size() - 1;
+  for (uint32_t slot : old) {
+    if (slot == 0) continue;
+    size_t i = entries[slot - 1].hash & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
+}
+
+// --- parsing -------------------------------------------------------------------------------
+
+IniDocument IniDocument::Parse(std::string_view bytes) { return Parse(std::string(bytes)); }
+
+IniDocument IniDocument::Parse(std::string&& bytes) {
+  if (bytes.size() > kMaxParseSize) throw Error::Standard(kErrOutOfMemory);
   IniDocument doc;
-  if (bytes.starts_with(kBom)) {
-    doc.bom_ = true;
-    bytes.remove_prefix(kBom.size());
-  }
-  doc.lines_.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-  bool first_end = true;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    const size_t at = bytes.find_first_of("\r\n", start);
-    if (at == std::string_view::npos) {
-      doc.lines_.push_back(ParseLine(std::string(bytes.substr(start)), {}));
-      break;
-    }
-    const bool crlf = bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n';
-    const std::string_view end = crlf ? kCrLf : bytes[at] == '\r' ? kCr : kLf;
-    if (first_end) {
-      doc.line_end_ = end;
-      first_end = false;
-    }
-    doc.lines_.push_back(ParseLine(std::string(bytes.substr(start, at - start)), end));
-    start = at + end.size();
-  }
+  doc.bytes_ = std::move(bytes);
+  doc.Index();
   return doc;
 }
 
-std::string IniDocument::Serialize() const {
-  size_t size = bom_ ? kBom.size() : 0;
-  for (const Line& line : lines_) size += line.text.size() + line.end.size();
-  std::string bytes;
-  bytes.reserve(size);
-  if (bom_) bytes += kBom;
-  for (const Line& line : lines_) {
-    bytes += line.text;
-    bytes += line.end;
+void IniDocument::Index() {
+  const std::string_view bytes = bytes_;
+  bom_size_ = bytes.starts_with(kBom) ? kBom.size() : 0;
+  uint32_t current = kNone;
+  bool in_first = false;
+  bool first_end = true;
+  size_t pos = bom_size_;
+  while (pos < bytes.size()) {
+    const size_t at = LineEndAt(bytes, pos);
+    size_t next = at;
+    if (at < bytes.size()) {
+      const bool crlf = bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n';
+      const std::string_view end = crlf ? kCrLf : bytes[at] == '\r' ? kCr : kLf;
+      if (first_end) line_end_ = end;
+      first_end = false;
+      next = at + end.size();
+    }
+    IndexLine(pos, at, next, current, in_first);
+    pos = next;
   }
-  return bytes;
+  parsed_keys_ = keys_.size();
 }
 
-void IniDocument::BuildIndex() const {
-  if (indexed_) return;
-  sections_.clear();
-  SectionIndex* current = nullptr;
-  bool in_first = false;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    const Line& line = lines_[i];
-    if (line.kind == Kind::kSection) {
-      auto [it, added] = sections_.try_emplace(line.name);
-      current = &it->second;
-      in_first = added;
-      if (added) current->insert_after = i;
-    } else if (line.kind == Kind::kKey && current != nullptr) {
-      current->keys.try_emplace(line.name, i);  // the first occurrence wins
-      if (in_first) current->insert_after = i;
+// Indexes the line [begin, end) whose line end runs to `next`: a section header opens
+// `current`, a key line of it enters the key table unless an earlier one has its name.
+void IniDocument::IndexLine(size_t begin, size_t end, size_t next, uint32_t& current,
+                            bool& in_first) {
+  const std::string_view line = std::string_view(bytes_).substr(begin, end - begin);
+  size_t first = 0;
+  while (first < line.size() && IsBlank(line[first])) ++first;
+  if (first == line.size() || line[first] == ';') return;
+  if (line[first] == '[') {
+    const size_t close = line.find(']', first + 1);
+    const std::string_view name = Trim(line.substr(
+        first + 1, close == std::string_view::npos ? std::string_view::npos : close - first - 1));
+    const uint32_t hash = HashName(name);
+    current = section_slots_.Find(sections_, hash,
+                                  [&](const Section& s) { return SameName(SectionName(s), name); });
+    in_first = current == kNone;
+    if (in_first) {
+      Section section;
+      section.hash = hash;
+      section.name = {static_cast<uint32_t>(name.data() - bytes_.data()),
+                      static_cast<uint32_t>(name.size())};
+      sections_.push_back(section);
+      current = static_cast<uint32_t>(sections_.size() - 1);
+      section_slots_.Insert(sections_, hash, current);
+    }
+  } else {
+    const KeyParts parts = SplitKeyLine(line);
+    if (!parts.is_key || current == kNone) return;
+    const uint32_t hash = KeyHash(HashName(parts.name), current);
+    const uint32_t found = key_slots_.Find(keys_, hash, [&](const Key& k) {
+      return k.section == current && SameName(KeyName(k), parts.name);
+    });
+    if (found == kNone) {
+      keys_.push_back({hash, current, static_cast<uint32_t>(begin)});
+      key_slots_.Insert(keys_, hash, static_cast<uint32_t>(keys_.size() - 1));
     }
   }
-  indexed_ = true;
+  if (in_first) {
+    sections_[current].insert_at = static_cast<uint32_t>(next);
+    sections_[current].insert_needs_end = next == end;
+  }
+}
+
+// --- lookups -------------------------------------------------------------------------------
+
+std::string_view IniDocument::Text(Span span) const {
+  return std::string_view(arena_).substr(span.begin, span.size);
+}
+
+std::string_view IniDocument::SectionName(const Section& section) const {
+  if (section.added) return Text(section.name);
+  return std::string_view(bytes_).substr(section.name.begin, section.name.size);
+}
+
+std::string_view IniDocument::KeyLine(const Key& key) const {
+  if ((key.line & kAdded) != 0) return Text(added_[key.line & ~kAdded].text);
+  const auto index = static_cast<size_t>(&key - keys_.data());
+  if (!edit_of_key_.empty() && edit_of_key_[index] != kNone) {
+    return Text(edits_[edit_of_key_[index]].text);
+  }
+  const std::string_view bytes = bytes_;
+  return bytes.substr(key.line, LineEndAt(bytes, key.line) - key.line);
+}
+
+uint32_t IniDocument::FindSection(std::u16string_view name, uint32_t hash) const {
+  return section_slots_.Find(sections_, hash,
+                             [&](const Section& s) { return SameName(SectionName(s), name); });
+}
+
+// The name of a key line without looking for its end: a key line holds its "=".
+std::string_view IniDocument::KeyName(const Key& key) const {
+  if ((key.line & kAdded) != 0) return SplitKeyLine(Text(added_[key.line & ~kAdded].text)).name;
+  const std::string_view rest = std::string_view(bytes_).substr(key.line);
+  return Trim(rest.substr(0, rest.find('=')));
+}
+
+uint32_t IniDocument::FindKey(uint32_t section, std::u16string_view name, uint32_t hash) const {
+  return key_slots_.Find(keys_, KeyHash(hash, section), [&](const Key& k) {
+    return k.section == section && SameName(KeyName(k), name);
+  });
 }
 
 std::optional<std::u16string> IniDocument::Get(std::u16string_view section,
                                                std::u16string_view key) const {
-  BuildIndex();
-  const auto s = sections_.find(Trim16(section));
-  if (s == sections_.end()) return std::nullopt;
-  const auto k = s->second.keys.find(Trim16(key));
-  if (k == s->second.keys.end()) return std::nullopt;
-  const Line& line = lines_[k->second];
-  return DecodeValue(FromUtf8(std::string_view(line.text).substr(line.value_pos)));
+  section = Trim(section);
+  key = Trim(key);
+  const uint32_t s = FindSection(section, HashName(section));
+  if (s == kNone) return std::nullopt;
+  const uint32_t k = FindKey(s, key, HashName(key));
+  if (k == kNone) return std::nullopt;
+  const std::string_view raw = Trim(SplitKeyLine(KeyLine(keys_[k])).value);
+  if (raw.empty() || (raw.front() != '"' && raw.front() != '@')) return FromUtf8(raw);
+  return FromUtf8(DecodeToUtf8(raw));
+}
+
+// --- changes -------------------------------------------------------------------------------
+
+IniDocument::Span IniDocument::Append(std::string_view a, std::string_view b, std::string_view c) {
+  const Span span{static_cast<uint32_t>(arena_.size()),
+                  static_cast<uint32_t>(a.size() + b.size() + c.size())};
+  arena_ += a;
+  arena_ += b;
+  arena_ += c;
+  return span;
 }
 
 void IniDocument::Set(std::u16string_view section, std::u16string_view key,
                       std::u16string_view value) {
-  section = Trim16(section);
-  key = Trim16(key);
+  section = Trim(section);
+  key = Trim(key);
   CheckNames(section, key);
-  BuildIndex();
-  auto s = sections_.find(section);
-  if (s != sections_.end()) {
-    if (const auto k = s->second.keys.find(key); k != s->second.keys.end()) {
-      Line& line = lines_[k->second];
-      const std::string_view old_value = std::string_view(line.text).substr(line.value_pos);
-      if (DecodeValue(FromUtf8(old_value)) == value) return;
-      // The line is written anew as the classic functions write it: name=value.
-      std::string text = ToUtf8(line.name) + "=";
-      const size_t value_pos = text.size();
-      text += ToUtf8(EncodeValue(value));
-      line.text = std::move(text);
-      line.value_pos = value_pos;
+  scratch_.clear();
+  if (!AppendNarrow(scratch_, value)) CheckNarrow(value, u"INI value");
+  encoded_.clear();
+  EncodeValue(scratch_, encoded_);
+
+  const uint32_t section_hash = HashName(section);
+  const uint32_t key_hash = HashName(key);
+  uint32_t s = FindSection(section, section_hash);
+  if (s != kNone) {
+    if (const uint32_t k = FindKey(s, key, key_hash); k != kNone) {
+      const KeyParts parts = SplitKeyLine(KeyLine(keys_[k]));
+      // The written form first: equal bytes read as equal values without decoding.
+      if (parts.value == encoded_ || DecodeToUtf8(parts.value) == scratch_) return;
+      Rewrite(k, parts.name);
       return;
     }
+  } else {
+    s = AddSection(section, section_hash);
   }
-  const std::string key_line = ToUtf8(key) + "=" + ToUtf8(EncodeValue(value));
-  if (s == sections_.end()) {
-    InsertLine(lines_.size(), "[" + ToUtf8(section) + "]");
-    s = sections_.try_emplace(std::u16string(section)).first;
-    s->second.insert_after = lines_.size() - 1;
-  }
-  const size_t at = s->second.insert_after + 1;
-  InsertLine(at, key_line);
-  s->second.keys.try_emplace(std::u16string(key), at);
-  s->second.insert_after = at;
+  AddKey(s, key, key_hash);
 }
 
-void IniDocument::InsertLine(size_t index, std::string text) {
-  if (index > 0 && lines_[index - 1].end.empty()) lines_[index - 1].end = line_end_;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index),
-                ParseLine(std::move(text), line_end_));
-  if (indexed_ && index + 1 < lines_.size()) {
-    // Lines after the new one moved down.
-    for (auto& [name, section] : sections_) {
-      if (section.insert_after >= index) ++section.insert_after;
-      for (auto& [k, line] : section.keys) {
-        if (line >= index) ++line;
-      }
+// The key line written anew as the classic functions write it: name=value, the name spelled as
+// the file spells it.
+void IniDocument::Rewrite(uint32_t key, std::string_view line_name) {
+  Key& k = keys_[key];
+  // The name may point into the arena: made room for first, so that the append cannot move it.
+  const bool in_arena = !arena_.empty() && line_name.data() >= arena_.data() &&
+                        line_name.data() < arena_.data() + arena_.size();
+  const size_t offset = in_arena ? static_cast<size_t>(line_name.data() - arena_.data()) : 0;
+  arena_.reserve(arena_.size() + line_name.size() + 1 + encoded_.size());
+  const std::string_view name =
+      in_arena ? std::string_view(arena_).substr(offset, line_name.size()) : line_name;
+  if ((k.line & kAdded) != 0) {
+    added_[k.line & ~kAdded].text = Append(name, "=", encoded_);
+    return;
+  }
+  if (edit_of_key_.empty()) edit_of_key_.assign(parsed_keys_, kNone);
+  uint32_t& edit = edit_of_key_[key];
+  if (edit == kNone) {
+    edit = static_cast<uint32_t>(edits_.size());
+    edits_.push_back({k.line, {}});
+  }
+  edits_[edit].text = Append(name, "=", encoded_);
+}
+
+uint32_t IniDocument::AddSection(std::u16string_view name, uint32_t hash) {
+  Section section;
+  section.hash = hash;
+  section.added = true;
+  section.name = Append(ToUtf8(name));
+  sections_.push_back(section);
+  const auto index = static_cast<uint32_t>(sections_.size() - 1);
+  section_slots_.Insert(sections_, hash, index);
+  return index;
+}
+
+void IniDocument::AddKey(uint32_t section, std::u16string_view name, uint32_t hash) {
+  const auto index = static_cast<uint32_t>(added_.size());
+  added_.push_back({Append(ToUtf8(name), "=", encoded_), kNone});
+  Section& s = sections_[section];
+  if (s.last_added == kNone) {
+    s.first_added = index;
+  } else {
+    added_[s.last_added].next = index;
+  }
+  s.last_added = index;
+  const uint32_t key_hash = KeyHash(hash, section);
+  keys_.push_back({key_hash, section, kAdded | index});
+  key_slots_.Insert(keys_, key_hash, static_cast<uint32_t>(keys_.size() - 1));
+}
+
+// --- writing out ---------------------------------------------------------------------------
+
+void IniDocument::AppendInserts(std::string& out, const Section& section) const {
+  for (uint32_t a = section.first_added; a != kNone; a = added_[a].next) {
+    out += Text(added_[a].text);
+    out += line_end_;
+  }
+}
+
+std::string IniDocument::Serialize() const {
+  if (!changed()) return bytes_;
+  // The changes to lines of the file, in file order; keys added to a section of the file go
+  // before an edit of the line that follows them.
+  struct Patch {
+    uint32_t at;
+    bool is_edit;
+    uint32_t index;
+  };
+  std::vector<Patch> patches;
+  patches.reserve(edits_.size() + sections_.size());
+  for (uint32_t e = 0; e < edits_.size(); ++e) patches.push_back({edits_[e].line, true, e});
+  for (uint32_t s = 0; s < sections_.size(); ++s) {
+    const Section& section = sections_[s];
+    if (!section.added && section.first_added != kNone) {
+      patches.push_back({section.insert_at, false, s});
     }
   }
+  std::sort(patches.begin(), patches.end(), [](const Patch& a, const Patch& b) {
+    return a.at != b.at ? a.at < b.at : !a.is_edit && b.is_edit;
+  });
+
+  std::string out;
+  out.reserve(bytes_.size() + arena_.size() + (added_.size() + sections_.size()) * 4 + 8);
+  const std::string_view bytes = bytes_;
+  size_t cursor = 0;
+  for (const Patch& patch : patches) {
+    out += bytes.substr(cursor, patch.at - cursor);
+    cursor = patch.at;
+    if (patch.is_edit) {
+      out += Text(edits_[patch.index].text);
+      cursor = LineEndAt(bytes, cursor);
+    } else {
+      if (sections_[patch.index].insert_needs_end) out += line_end_;
+      AppendInserts(out, sections_[patch.index]);
+    }
+  }
+  out += bytes.substr(cursor);
+  for (const Section& section : sections_) {
+    if (!section.added) continue;
+    if (out.size() > bom_size_ && !IsLineEnd(out.back())) out += line_end_;
+    out += '[';
+    out += Text(section.name);
+    out += ']';
+    out += line_end_;
+    AppendInserts(out, section);
+  }
+  return out;
 }
 
+// --- files ---------------------------------------------------------------------------------
+
 IniDocument LoadIni(const fs::path& path) {
-  const fs::path data = DataPath(path);
-  const FileLock lock(data, FileLock::Mode::kShared);
-  const FileContent content = ReadWhole(data);
-  if (content.status != ReadStatus::kOk) return IniDocument();
-  return IniDocument::Parse(content.bytes);
+  // Opening follows symbolic links by itself; a loop of them reads as a missing file.
+  FileRead read = ReadWholeFile(path, kMaxIniFileSize);
+  if (read.status != FileRead::Status::kOk) return IniDocument();
+  return IniDocument::Parse(std::move(read.bytes));
 }
 
 void UpdateIni(const fs::path& path, const std::function<void(IniDocument&)>& change) {
-  const fs::path data = DataPath(path);
-  if (!data.has_filename()) throw FileAccessError(data, EISDIR);
-  const FileLock lock(data, FileLock::Mode::kExclusive);
-  const FileContent old = ReadWhole(data);
-  if (old.status == ReadStatus::kFailed) throw FileAccessError(data, old.reason);
-  IniDocument doc = IniDocument::Parse(old.bytes);
+  const fs::path target = ReplaceTarget(path);
+  if (!target.has_filename()) throw FileAccessError(target, EISDIR);
+  const WriteLock lock(target);
+  FileRead old = ReadWholeFile(target, kMaxIniFileSize);
+  if (old.status == FileRead::Status::kFailed) throw FileAccessError(target, old.reason);
+  IniDocument doc = IniDocument::Parse(std::move(old.bytes));
   change(doc);
+  if (!doc.changed()) return;
   const std::string bytes = doc.Serialize();
-  if (bytes == old.bytes) return;  // unchanged, or nothing to create
-  ReplaceFile(data, bytes, old.status == ReadStatus::kOk ? std::optional(old.mode) : std::nullopt);
+  if (bytes == doc.bytes_) return;  // changed and changed back
+  const FileInfo* existing = old.status == FileRead::Status::kOk ? &old.info : nullptr;
+  ReplaceFile(target, bytes, {.temp = TempName::kLocked, .existing = existing});
 }
 
 std::u16string ReadProfileString(const fs::path& path, std::u16string_view section,

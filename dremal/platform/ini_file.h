@@ -22,24 +22,34 @@
 //     double quote, is written in double quotes, which the read removes.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "dremal/framework/text.h"
 
 namespace dremal::platform {
 
-// The lines of one INI file. Parsing never fails: every byte sequence is a document, and
-// Serialize() gives back the parsed bytes exactly until Set changes something.
+// The largest file LoadIni and UpdateIni read; a larger one is not an INI file.
+inline constexpr size_t kMaxIniFileSize = size_t{64} << 20;
+
+// One INI file: its bytes as read, an index of its sections and keys, and the changes Set made.
+// Parsing never fails: every byte sequence is a document, and Serialize() gives back the parsed
+// bytes exactly until Set changes something. The index holds only the first occurrence of each
+// section and key (about 12 bytes each), never a record per line, so a document takes little more
+// memory than its file; lookups and sets are hash lookups, and a set that changes nothing
+// allocates nothing.
 class IniDocument {
  public:
   IniDocument() = default;  // an empty file
+  // Throws Error 7 (Out of memory) for more than kMaxParseSize bytes.
   static IniDocument Parse(std::string_view bytes);
+  static IniDocument Parse(std::string&& bytes);
+  static constexpr size_t kMaxParseSize = size_t{1} << 30;
 
   // The value of `key` in `section` (names trimmed of blanks, matched without regard to case,
   // the first such key in file order), unquoted or unescaped; nullopt when there is none.
@@ -48,53 +58,110 @@ class IniDocument {
   // Replaces the value of the first such key in place, or adds the key after the last key line
   // of the section's first occurrence, or adds the section at the end of the file. A set to the
   // value the key already reads as changes nothing. Throws Error 5 (Invalid procedure call or
-  // argument) for names the format cannot hold: a section name with "]", a key name with "=",
-  // a key name beginning with "[" or ";", and either with CR, LF or NUL.
+  // argument) and changes nothing for names the format cannot hold (a section name with "]", a
+  // key name with "=", a key name beginning with "[" or ";", and either with CR, LF or NUL),
+  // and for a name or value holding a lone UTF-16 surrogate, which UTF-8 cannot hold.
   void Set(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+
+  // True once a Set has changed the document.
+  bool changed() const { return !edits_.empty() || !added_.empty(); }
 
   std::string Serialize() const;
 
  private:
-  enum class Kind { kOther, kSection, kKey };
-  struct Line {
-    std::string text;      // without the line end
-    std::string_view end;  // "\r\n", "\n", "\r" (literals), or "" on a last line without one
-    Kind kind = Kind::kOther;
-    std::u16string name;   // section or key name, trimmed
-    size_t value_pos = 0;  // key line: where the value begins, past the blanks after "="
+  static constexpr uint32_t kNone = 0xFFFFFFFF;
+  // Text Set wrote lives in `arena_`: one buffer for every new line of the document.
+  struct Span {
+    uint32_t begin = 0;
+    uint32_t size = 0;
+  };
+  struct Section {
+    uint32_t hash = 0;
+    bool added = false;  // added by Set: its name is in arena_, it goes at the end of the file
+    Span name;           // in bytes_, or in arena_ when added
+    // Where new keys of the section go: past the header or the last key line of its first
+    // occurrence, line end included; and whether that line lacks a line end (the file's last).
+    uint32_t insert_at = 0;
+    bool insert_needs_end = false;
+    uint32_t first_added = kNone, last_added = kNone;  // its keys added by Set, in order
+  };
+  struct Key {
+    uint32_t hash = 0;     // of the folded name
+    uint32_t section = 0;  // index in sections_
+    uint32_t line = 0;     // start of its line in bytes_, or kAdded | index in added_
+  };
+  static constexpr uint32_t kAdded = 0x80000000;
+  struct Edit {  // a key line of the file written anew
+    uint32_t line = 0;
+    Span text;
+  };
+  struct Added {  // a key line added by Set
+    Span text;
+    uint32_t next = kNone;  // the next added key of the same section
+  };
+  // An open-addressing hash table of entry indexes; the entries live in a vector of their own.
+  class Slots {
+   public:
+    template <class Entries, class Matches>
+    uint32_t Find(const Entries& entries, uint32_t hash, const Matches& matches) const;
+    template <class Entries>
+    void Insert(const Entries& entries, uint32_t hash, uint32_t index);
+
+   private:
+    template <class Entries>
+    void Grow(const Entries& entries);
+    std::vector<uint32_t> slots_;  // entry index + 1; 0 is free
+    size_t used_ = 0;
   };
 
-  static Line ParseLine(std::string text, std::string_view end);
-  void InsertLine(size_t index, std::string text);
-  // The lookup index, built at the first Get or Set: the first key line of each
-  // (section, key) and, per section, the line after which a new key of it goes.
-  void BuildIndex() const;
+  void Index();
+  void IndexLine(size_t begin, size_t end, size_t next, uint32_t& current, bool& in_first);
+  uint32_t FindSection(std::u16string_view name, uint32_t hash) const;
+  uint32_t FindKey(uint32_t section, std::u16string_view name, uint32_t hash) const;
+  std::string_view Text(Span span) const;
+  std::string_view SectionName(const Section& section) const;
+  std::string_view KeyLine(const Key& key) const;
+  std::string_view KeyName(const Key& key) const;
+  Span Append(std::string_view a, std::string_view b = {}, std::string_view c = {});
+  uint32_t AddSection(std::u16string_view name, uint32_t hash);
+  void AddKey(uint32_t section, std::u16string_view name, uint32_t hash);
+  void Rewrite(uint32_t key, std::string_view line_name);
+  void AppendInserts(std::string& out, const Section& section) const;
 
-  bool bom_ = false;
+  std::string bytes_;  // the file as parsed, byte order mark included
+  size_t bom_size_ = 0;
   std::string_view line_end_ = "\n";  // for added lines: the file's first line end
-  std::vector<Line> lines_;
-  mutable bool indexed_ = false;
-  template <class V>
-  using NameMap = std::unordered_map<std::u16string, V, HashIgnoreCase, EqualIgnoreCase>;
-  struct SectionIndex {
-    size_t insert_after = 0;  // the header or last key line of the first occurrence
-    NameMap<size_t> keys;     // the first line of each key in any occurrence
-  };
-  mutable NameMap<SectionIndex> sections_;
+  std::vector<Section> sections_;
+  std::vector<Key> keys_;
+  Slots section_slots_, key_slots_;
+  size_t parsed_keys_ = 0;             // keys_[0, parsed_keys_) are lines of the file
+  std::vector<uint32_t> edit_of_key_;  // per parsed key, its index in edits_; made at the 1st edit
+  std::vector<Edit> edits_;
+  std::vector<Added> added_;
+  std::string arena_;
+  // Set's value in UTF-8 and in its written form, kept to spare two allocations per call.
+  std::string scratch_;
+  std::string encoded_;
+
+  friend void UpdateIni(const std::filesystem::path&, const std::function<void(IniDocument&)>&);
 };
 
-// Reads `path` once under a shared advisory lock (when its lock file exists). A missing or
-// unreadable file, or anything that is not a regular file, reads as an empty document.
+// Reads `path` once, without a lock (writers replace the file whole). A missing or unreadable
+// file, anything that is not a regular file, and a file over kMaxIniFileSize read as an empty
+// document. Takes about the file's size in memory, and 12 bytes per section and key.
 IniDocument LoadIni(const std::filesystem::path& path);
 
 // Reads `path`, lets `change` edit it and replaces the file with the result, all under the
-// exclusive advisory lock of "<path>.lock". The new content goes to a temporary file beside
-// it, is flushed to disk and renamed over the old file, which keeps its permissions; a
-// symbolic link is followed and the file it names replaced. Nothing is written when the content
+// WriteLock of "<path>.lock" (waited for at most kLockDeadline), with ReplaceFile: a temporary
+// file beside it, fsync, rename, fsync of the folder; the file keeps its permissions and, where
+// the process may, its owner and group. A symbolic link is followed, also a dangling one, and
+// the file it names replaced or created; the link stays. Nothing is written when the content
 // does not change, nor when `change` throws (its exception passes on). `change` must not write
 // the same file: it would wait for its own lock.
-// Throws Error 75 (Path/File access error, with the path and the system's reason) when the
-// file exists but cannot be read, or cannot be written.
+// Throws Error 75 (Path/File access error, with the path and the system's reason): the lock
+// cannot be had (naming the lock file), the file exists but cannot be read, or cannot be
+// written (a file without write permission for this process, or none at all, even for root:
+// "Permission denied"); the file is then as it was.
 void UpdateIni(const std::filesystem::path& path, const std::function<void(IniDocument&)>& change);
 
 // One key, as the classic private-profile functions: the default for a missing file, section

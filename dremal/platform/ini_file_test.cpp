@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 
 #include "dremal/framework/error.h"
 #include "dremal/framework/text.h"
+#include "dremal/platform/process_test_util.h"
 #include "dremal/platform/temp_folder_test_util.h"
 
 namespace dremal::platform {
@@ -28,18 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using ::testing::HasSubstr;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 class IniFileTest : public ::testing::Test {
  protected:
@@ -254,6 +244,66 @@ TEST_F(IniFileTest, NamesTheFormatCannotHoldAreRefused) {
   EXPECT_EQ(ReadFile(File()), "[A]\nx=1\n");
 }
 
+TEST_F(IniFileTest, LoneSurrogatesAreRefusedAndLongNamesAreCutInMessages) {
+  const std::u16string lone(1, char16_t{0xD800});
+  const std::pair<std::u16string, std::u16string> rows[] = {
+      {u"S" + lone, u"v"}, {u"S", u"v" + lone}, {u"S", lone + u"v"}};
+  WriteFile(File(), "[A]\nx=1\n");
+  for (const auto& [section, value] : rows) {
+    try {
+      WriteProfileString(File(), section, u"k", value);
+      ADD_FAILURE() << "no error raised";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), kErrInvalidCall);
+    }
+  }
+  EXPECT_EQ(ReadFile(File()), "[A]\nx=1\n");
+  WriteProfileString(File(), u"A", u"x", u"\U0001F600");  // a pair is whole text
+  EXPECT_EQ(ReadProfileString(File(), u"A", u"x", u""), u"\U0001F600");
+
+  try {
+    WriteProfileString(File(), u"A", std::u16string(5000, u'='), u"v");
+    ADD_FAILURE() << "no error raised";
+  } catch (const Error& e) {
+    EXPECT_LT(e.description().size(), 300u);
+    EXPECT_THAT(ToUtf8(e.description()), HasSubstr(std::string(200, '=') + "...\""));
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizers' own memory would be counted
+// The peak memory one read adds, in a child of its own: the growth of its high-water mark.
+long ReadPeakKilobytes(const fs::path& file) {
+  int report[2];
+  if (pipe(report) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const bool found = ReadProfileString(file, u"A", u"k", u"").size() == 1;
+    getrusage(RUSAGE_SELF, &after);
+    const long grown = found ? after.ru_maxrss - before.ru_maxrss : -1;
+    _exit(write(report[1], &grown, sizeof grown) == sizeof grown ? 0 : 1);
+  }
+  long grown = -1;
+  if (read(report[0], &grown, sizeof grown) != sizeof grown) grown = -1;
+  waitpid(pid, nullptr, 0);
+  close(report[0]);
+  close(report[1]);
+  return grown;
+}
+
+TEST_F(IniFileTest, OneReadTakesAtMostThreeTimesTheFileSize) {
+  constexpr size_t kSize = size_t{63} << 20;
+  std::string empty_lines(kSize, '\n');
+  const std::string key = "[A]\nk=v\n";
+  empty_lines.replace(kSize - key.size(), key.size(), key);  // found after all the lines
+  WriteFile(File(), empty_lines);
+  const long peak_kb = ReadPeakKilobytes(File());
+  ASSERT_GT(peak_kb, 0);
+  EXPECT_LE(static_cast<size_t>(peak_kb) * 1024, 3 * kSize) << peak_kb << " KB";
+}
+#endif
+
 TEST_F(IniFileTest, MalformedFiles) {
   std::mt19937 random(12345);
   std::string garbage;
@@ -353,7 +403,7 @@ TEST_F(IniFileTest, WriteErrorsNameTheFile) {
   } catch (const Error& e) {
     EXPECT_EQ(e.number(), kErrFileAccess);
     EXPECT_THAT(ToUtf8(e.description()), HasSubstr("Path/File access error: "));
-    EXPECT_THAT(ToUtf8(e.description()), HasSubstr(under_file.native() + ": Not a directory"));
+    EXPECT_THAT(ToUtf8(e.description()), HasSubstr(under_file.native() + ".lock: Not a directory"));
   }
   EXPECT_THROW(WriteProfileString(temp_.path() / "", u"A", u"k", u"v"), Error);
   fs::create_directory(File("folder.ini"));
@@ -366,67 +416,6 @@ TEST_F(IniFileTest, WriteErrorsNameTheFile) {
                 HasSubstr(File("folder.ini").native() + ": Is a directory"));
   }
 }
-
-// Forked writers. A child reports through its exit status only and never returns into the
-// test framework.
-class ChildProcesses {
- public:
-  template <typename Body>
-  void Start(Body body) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int status = 1;
-      try {
-        status = body() ? 0 : 2;
-      } catch (...) {
-        status = 3;
-      }
-      _exit(status);
-    }
-    pids_.push_back(pid);
-  }
-  // Waits for every child; true when all exited with 0.
-  bool WaitAll() {
-    bool ok = true;
-    for (pid_t pid : pids_) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    pids_.clear();
-    return ok;
-  }
-  ~ChildProcesses() { WaitAll(); }
-
- private:
-  std::vector<pid_t> pids_;
-};
-
-// Closing the write end lets every child that waits on the read end start at once.
-class StartGate {
- public:
-  StartGate() {
-    if (pipe(fds_) != 0) throw std::runtime_error("pipe failed");
-  }
-  ~StartGate() {
-    Open();
-    close(fds_[0]);
-  }
-  void Wait() {
-    close(fds_[1]);
-    char c;
-    while (read(fds_[0], &c, 1) < 0 && errno == EINTR) {
-    }
-  }
-  void Open() {
-    if (fds_[1] >= 0) close(fds_[1]);
-    fds_[1] = -1;
-  }
-
- private:
-  int fds_[2];
-};
 
 TEST_F(IniFileTest, ProcessesSavingDifferentKeysKeepAllOfThem) {
   constexpr int kProcesses = 3;

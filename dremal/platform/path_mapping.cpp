@@ -52,15 +52,17 @@ fs::path Up(const fs::path& folder) {
   return up;
 }
 
-// Appends the components of `rest` to `base`, matching each without regard to case. With
-// `clamp`, ".." never leaves `base` (a drive's folder); without it, ".." may go above `base`.
-fs::path Walk(fs::path base, std::u16string_view rest, bool clamp) {
-  size_t depth = 0;  // components appended below `base`
+// Appends the components of `rest` to `base`, matching each without regard to case. ".." goes
+// up one folder, but never more than `levels_above` folders above `base` (a drive's folder).
+fs::path Walk(fs::path base, std::u16string_view rest, size_t levels_above) {
+  size_t depth = levels_above;  // how far ".." may still go up
   for (std::u16string_view component : SplitComponents(rest)) {
     if (component == u".") continue;
     if (component == u"..") {
-      if (depth > 0 || !clamp) base = Up(base);
-      if (depth > 0) --depth;
+      if (depth > 0) {
+        base = Up(base);
+        --depth;
+      }
       continue;
     }
     base = MatchInFolder(base, component);
@@ -140,7 +142,7 @@ std::optional<fs::path> PathMapping::ToHostPath(std::u16string_view name) const 
   if (name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == u':') {
     std::optional<fs::path> folder = DriveFolder(name[0]);
     if (!folder) return std::nullopt;
-    return Walk(*folder, name.substr(2), /*clamp=*/true);
+    return Walk(*folder, name.substr(2), 0);
   }
   if (name.find(u'/') != std::u16string_view::npos) {
     return working_folder_ / fs::path(ToUtf8(name));
@@ -148,9 +150,17 @@ std::optional<fs::path> PathMapping::ToHostPath(std::u16string_view name) const 
   if (name[0] == u'\\') {
     std::optional<char16_t> drive = CurrentDrive();
     if (!drive) return std::nullopt;
-    return Walk(*DriveFolder(*drive), name, /*clamp=*/true);
+    return Walk(*DriveFolder(*drive), name, 0);
   }
-  return Walk(working_folder_, name, /*clamp=*/false);
+  return Walk(working_folder_, name, LevelsAboveWorkingFolder());
+}
+
+size_t PathMapping::LevelsAboveWorkingFolder() const {
+  const size_t depth = Elements(AbsoluteFolder(working_folder_).lexically_normal()).size();
+  const std::optional<char16_t> drive = CurrentDrive();
+  // Without a drive that holds it, only the root stops "..".
+  const size_t floor = drive ? Elements(DriveFolder(*drive)->lexically_normal()).size() : 1;
+  return depth > floor ? depth - floor : 0;
 }
 
 std::optional<char16_t> PathMapping::CurrentDrive() const {

@@ -19,9 +19,11 @@
 //     nullopt when no drive holds it;
 //   - any other name is relative to the working folder.
 // Empty components and "." are dropped; ".." goes up one folder but never above a drive's
-// folder. A component that does not exist is kept as given (so that a file can be created), and
-// so is every component after it. When a folder lists several names that match a component
-// without regard to case, the exact spelling wins, else the smallest name in byte order.
+// folder: for a relative name, the folder of the drive that holds the working folder
+// ("..\shared\x.ini" works inside that drive, "..\..\x.ini" stops at its folder). A component that
+// does not exist is kept as given (so that a file can be created), and so is every component after
+// it. When a folder lists several names that match a component without regard to case, the exact
+// spelling wins, else the smallest name in byte order.
 #pragma once
 
 #include <filesystem>
@@ -70,6 +72,9 @@ class PathMapping {
  private:
   std::filesystem::path AbsoluteFolder(const std::filesystem::path& folder) const;
   std::optional<char16_t> CurrentDrive() const;
+  // How many folders ".." may climb from the working folder: up to the folder of the drive
+  // that holds it.
+  size_t LevelsAboveWorkingFolder() const;
 
   std::map<char16_t, std::filesystem::path> drives_;  // key: upper-case letter
   std::filesystem::path working_folder_;

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <utility>
 
 #include "dremal/framework/error.h"
 #include "dremal/framework/text.h"
 #include "dremal/platform/config_folder.h"
+#include "dremal/platform/narrow_text.h"
 
 namespace dremal::platform {
 
@@ -17,7 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
+// The pause between two tries at a busy database grows from the first to the last.
+constexpr std::chrono::milliseconds kFirstPause{1};
+constexpr std::chrono::milliseconds kLongestPause{25};
+constexpr size_t kFirstSlots = 16;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings("
@@ -28,24 +33,14 @@ constexpr const char* kCreateTable =
     "PRIMARY KEY(app, section, key)) WITHOUT ROWID";
 constexpr const char* kSelect =
     "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3";
+constexpr const char* kSelectApp = "SELECT section, key, value FROM settings WHERE app = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO settings(app, section, key, value) VALUES(?1, ?2, ?3, ?4) "
     "ON CONFLICT(app, section, key) DO UPDATE SET value = excluded.value";
 
-// Runs a setup statement. Switching a new database to WAL needs it to itself for a moment, and
-// SQLite answers BUSY at once there instead of waiting, so BUSY is retried until the busy
-// timeout has passed.
-int ExecRetryingBusy(sqlite3* db, const char* sql) {
-  int waited_ms = 0;
-  for (int pause_ms = 1;; pause_ms = std::min(pause_ms * 2, 50)) {
-    const int result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if ((result & 0xFF) != SQLITE_BUSY || waited_ms >= kBusyTimeoutMs) return result;
-    sqlite3_sleep(pause_ms);
-    waited_ms += pause_ms;
-  }
-}
-
 bool HasNul(std::u16string_view s) { return s.find(u'\0') != std::u16string_view::npos; }
+
+bool IsBusy(int result) { return (result & 0xFF) == SQLITE_BUSY; }
 
 // Resets a statement and drops its bindings on scope exit.
 class StatementUse {
@@ -62,13 +57,83 @@ class StatementUse {
   sqlite3_stmt* statement_;
 };
 
-int BindText(sqlite3_stmt* statement, int index, std::u16string_view text) {
-  const std::string utf8 = ToUtf8(text);
-  return sqlite3_bind_text64(statement, index, utf8.data(), utf8.size(), SQLITE_TRANSIENT,
-                             SQLITE_UTF8);
+std::string_view ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, column));
+  const int size = sqlite3_column_bytes(statement, column);
+  return text == nullptr ? std::string_view() : std::string_view(text, static_cast<size_t>(size));
+}
+
+// NOCASE folds ASCII letters only; the hash and the comparison of the snapshot do the same on
+// the UTF-8 bytes.
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+uint32_t HashNames(std::string_view section, std::string_view key) {
+  uint32_t h = 2166136261u;
+  for (char c : section) h = (h ^ static_cast<unsigned char>(FoldAscii(c))) * 16777619u;
+  h = (h ^ 0xFFu) * 16777619u;  // no byte of UTF-8 text: keeps "ab"+"c" apart from "a"+"bc"
+  for (char c : key) h = (h ^ static_cast<unsigned char>(FoldAscii(c))) * 16777619u;
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  return h ^ (h >> 13);
+}
+
+bool SameNocase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return FoldAscii(x) == FoldAscii(y);
+         });
 }
 
 }  // namespace
+
+// --- SettingsSnapshot ------------------------------------------------------------------
+
+void SettingsSnapshot::Add(std::string_view section, std::string_view key, std::string_view value) {
+  const auto at = [this](std::string_view text) {
+    const auto begin = static_cast<uint32_t>(bytes_.size());
+    bytes_ += text;
+    return begin;
+  };
+  Row row{HashNames(section, key),           0, static_cast<uint32_t>(section.size()), 0,
+          static_cast<uint32_t>(key.size()), 0, static_cast<uint32_t>(value.size())};
+  row.section = at(section);
+  row.key = at(key);
+  row.value = at(value);
+  rows_.push_back(row);
+}
+
+void SettingsSnapshot::Index() {
+  size_t size = kFirstSlots;
+  while (size < rows_.size() * 2) size *= 2;
+  slots_.assign(size, 0);
+  for (uint32_t r = 0; r < rows_.size(); ++r) {
+    size_t i = rows_[r].hash & (size - 1);
+    while (slots_[i] != 0) i = (i + 1) & (size - 1);
+    slots_[i] = r + 1;
+  }
+}
+
+std::optional<std::u16string> SettingsSnapshot::Get(std::u16string_view section,
+                                                    std::u16string_view key) const {
+  if (rows_.empty()) return std::nullopt;
+  // The names' UTF-8, in buffers kept per thread to spare two allocations per lookup.
+  thread_local std::string s, k;
+  s.clear();
+  k.clear();
+  if (!AppendNarrow(s, section) || !AppendNarrow(k, key)) return std::nullopt;
+  const uint32_t hash = HashNames(s, k);
+  const std::string_view bytes = bytes_;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
+    const Row& row = rows_[slots_[i] - 1];
+    if (row.hash == hash && SameNocase(bytes.substr(row.section, row.section_size), s) &&
+        SameNocase(bytes.substr(row.key, row.key_size), k)) {
+      return FromUtf8(bytes.substr(row.value, row.value_size));
+    }
+  }
+  return std::nullopt;
+}
+
+// --- SettingsStore ---------------------------------------------------------------------
 
 fs::path SettingsFilePath(const PathMapping& mapping) {
   EnsureFolder(mapping.config_folder());
@@ -84,7 +149,10 @@ SettingsStore::SettingsStore(SettingsStore&& other) noexcept
       db_(std::exchange(other.db_, nullptr)),
       get_(std::exchange(other.get_, nullptr)),
       set_(std::exchange(other.set_, nullptr)),
-      in_transaction_(std::exchange(other.in_transaction_, false)) {}
+      read_app_(std::exchange(other.read_app_, nullptr)),
+      in_transaction_(std::exchange(other.in_transaction_, false)) {
+  if (db_ != nullptr) sqlite3_busy_handler(db_, &SettingsStore::OnBusy, this);
+}
 
 SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
   if (this != &other) {
@@ -93,7 +161,9 @@ SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
     db_ = std::exchange(other.db_, nullptr);
     get_ = std::exchange(other.get_, nullptr);
     set_ = std::exchange(other.set_, nullptr);
+    read_app_ = std::exchange(other.read_app_, nullptr);
     in_transaction_ = std::exchange(other.in_transaction_, false);
+    if (db_ != nullptr) sqlite3_busy_handler(db_, &SettingsStore::OnBusy, this);
   }
   return *this;
 }
@@ -101,8 +171,9 @@ SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
 void SettingsStore::Close() noexcept {
   sqlite3_finalize(get_);
   sqlite3_finalize(set_);
+  sqlite3_finalize(read_app_);
   sqlite3_close_v2(db_);
-  get_ = set_ = nullptr;
+  get_ = set_ = read_app_ = nullptr;
   db_ = nullptr;
 }
 
@@ -110,8 +181,28 @@ void SettingsStore::Fail() const {
   throw FileAccessError(db_file_, db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory");
 }
 
+// SQLite's busy handler: waits a little and tries again until the call's deadline, so that the
+// deadline bounds the whole call however many statements in it meet a busy database.
+int SettingsStore::OnBusy(void* self, int tries) {
+  const auto& store = *static_cast<const SettingsStore*>(self);
+  if (store.deadline_.Passed()) return 0;
+  const std::chrono::milliseconds pause =
+      std::min(kLongestPause, kFirstPause * (1 << std::min(tries, 5)));
+  std::this_thread::sleep_for(std::min(pause, store.deadline_.Remaining()));
+  return 1;
+}
+
 void SettingsStore::Exec(const char* sql) {
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail();
+  if (ExecRetryingBusy(sql) != SQLITE_OK) Fail();
+}
+
+// Some statements meet BUSY without SQLite calling the busy handler (switching a new database
+// to WAL, a BEGIN IMMEDIATE racing a recovery): they are tried again until the same deadline.
+int SettingsStore::ExecRetryingBusy(const char* sql) {
+  for (int tries = 0;; ++tries) {
+    const int result = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (!IsBusy(result) || OnBusy(this, tries) == 0) return result;
+  }
 }
 
 bool SettingsStore::Open(bool create) {
@@ -120,22 +211,25 @@ bool SettingsStore::Open(bool create) {
     struct stat st {};
     if (stat(db_file_.c_str(), &st) != 0 && errno == ENOENT) return false;
   }
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  // One thread at a time uses a connection (see the header): SQLite need not lock its mutex
+  // on every call.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   const int opened = sqlite3_open_v2(db_file_.c_str(), &db_, flags, nullptr);
   try {
     if (opened != SQLITE_OK) Fail();
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_handler(db_, &SettingsStore::OnBusy, this);
     // A file this user may only read opens read-only: it can still be read, and a Set fails.
     if (sqlite3_db_readonly(db_, "main") == 0 &&
-        (ExecRetryingBusy(db_, "PRAGMA journal_mode=WAL") != SQLITE_OK ||
-         ExecRetryingBusy(db_, kCreateTable) != SQLITE_OK)) {
+        (ExecRetryingBusy("PRAGMA journal_mode=WAL") != SQLITE_OK ||
+         ExecRetryingBusy(kCreateTable) != SQLITE_OK)) {
       Fail();
     }
-    if (sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &get_, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &set_, nullptr) !=
-            SQLITE_OK) {
-      Fail();
+    for (auto [sql, statement] : {std::pair{kSelect, &get_}, std::pair{kUpsert, &set_},
+                                  std::pair{kSelectApp, &read_app_}}) {
+      if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
+          SQLITE_OK) {
+        Fail();
+      }
     }
   } catch (...) {
     Close();
@@ -144,22 +238,47 @@ bool SettingsStore::Open(bool create) {
   return true;
 }
 
+// Binds the UTF-8 of `text`, kept in bound_ until the statement is reset; false for a lone
+// surrogate, which cannot be stored.
+bool SettingsStore::Bind(sqlite3_stmt* statement, int index, std::u16string_view text) {
+  std::string& utf8 = bound_[index - 1];
+  utf8.clear();
+  if (!AppendNarrow(utf8, text)) return false;
+  if (sqlite3_bind_text64(statement, index, utf8.data(), utf8.size(), SQLITE_STATIC, SQLITE_UTF8) !=
+      SQLITE_OK) {
+    Fail();
+  }
+  return true;
+}
+
 std::optional<std::u16string> SettingsStore::Get(std::u16string_view app,
                                                  std::u16string_view section,
                                                  std::u16string_view key) {
   if (HasNul(app) || HasNul(section) || HasNul(key)) return std::nullopt;
+  if (!in_transaction_) deadline_ = Deadline::After(kLockDeadline);
   if (!Open(/*create=*/false)) return std::nullopt;
   StatementUse use(get_);
-  if (BindText(get_, 1, app) != SQLITE_OK || BindText(get_, 2, section) != SQLITE_OK ||
-      BindText(get_, 3, key) != SQLITE_OK) {
-    Fail();
-  }
+  if (!Bind(get_, 1, app) || !Bind(get_, 2, section) || !Bind(get_, 3, key)) return std::nullopt;
   const int step = sqlite3_step(get_);
   if (step == SQLITE_DONE) return std::nullopt;
   if (step != SQLITE_ROW) Fail();
-  const auto* text = static_cast<const char*>(sqlite3_column_blob(get_, 0));
-  const int size = sqlite3_column_bytes(get_, 0);
-  return FromUtf8(std::string_view(text == nullptr ? "" : text, static_cast<size_t>(size)));
+  return FromUtf8(ColumnText(get_, 0));
+}
+
+SettingsSnapshot SettingsStore::ReadApp(std::u16string_view app) {
+  SettingsSnapshot snapshot;
+  if (HasNul(app)) return snapshot;
+  if (!in_transaction_) deadline_ = Deadline::After(kLockDeadline);
+  if (!Open(/*create=*/false)) return snapshot;
+  StatementUse use(read_app_);
+  if (!Bind(read_app_, 1, app)) return snapshot;
+  int step;
+  while ((step = sqlite3_step(read_app_)) == SQLITE_ROW) {
+    snapshot.Add(ColumnText(read_app_, 0), ColumnText(read_app_, 1), ColumnText(read_app_, 2));
+  }
+  if (step != SQLITE_DONE) Fail();
+  snapshot.Index();
+  return snapshot;
 }
 
 void SettingsStore::Set(std::u16string_view app, std::u16string_view section,
@@ -168,16 +287,20 @@ void SettingsStore::Set(std::u16string_view app, std::u16string_view section,
     throw Error(kErrInvalidCall, u"",
                 u"Invalid procedure call or argument: a settings name cannot hold a NUL");
   }
+  CheckNarrow(app, u"settings name");
+  CheckNarrow(section, u"settings name");
+  CheckNarrow(key, u"settings name");
+  CheckNarrow(value, u"settings value");
   if (!in_transaction_) {
     Transaction([&](SettingsStore& store) { store.Set(app, section, key, value); });
     return;
   }
   StatementUse use(set_);
-  if (BindText(set_, 1, app) != SQLITE_OK || BindText(set_, 2, section) != SQLITE_OK ||
-      BindText(set_, 3, key) != SQLITE_OK || BindText(set_, 4, value) != SQLITE_OK ||
-      sqlite3_step(set_) != SQLITE_DONE) {
-    Fail();
-  }
+  Bind(set_, 1, app);
+  Bind(set_, 2, section);
+  Bind(set_, 3, key);
+  Bind(set_, 4, value);
+  if (sqlite3_step(set_) != SQLITE_DONE) Fail();
 }
 
 void SettingsStore::Transaction(const std::function<void(SettingsStore&)>& work) {
@@ -185,6 +308,7 @@ void SettingsStore::Transaction(const std::function<void(SettingsStore&)>& work)
     work(*this);
     return;
   }
+  deadline_ = Deadline::After(kLockDeadline);
   Open(/*create=*/true);
   Exec("BEGIN IMMEDIATE");
   in_transaction_ = true;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -184,6 +185,73 @@ TEST_F(SettingsStoreTest, FailuresAreAccessErrors) {
     EXPECT_EQ(e.number(), kErrFileAccess);
     EXPECT_THAT(ToUtf8(e.description()), HasSubstr("not a database"));
   }
+}
+
+// A rollback-journal database that another connection holds exclusively: every statement of a
+// call meets a busy database, and the call still gives up after one deadline in all.
+TEST_F(SettingsStoreTest, ABusyDatabaseFailsAfterOneDeadlineInAll) {
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder,
+                         "PRAGMA journal_mode=DELETE; CREATE TABLE t(x); BEGIN EXCLUSIVE; "
+                         "INSERT INTO t VALUES(1)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  SettingsStore store(File());
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    store.Set(u"App", u"S", u"k", u"v");
+    ADD_FAILURE() << "no error raised";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrFileAccess);
+    EXPECT_THAT(ToUtf8(e.description()), HasSubstr("database is locked"));
+  }
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(waited, kLockDeadline);
+  EXPECT_LT(waited, kLockDeadline + std::chrono::seconds(1));
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  store.Set(u"App", u"S", u"k", u"v");
+  EXPECT_EQ(store.Get(u"App", u"S", u"k"), u"v");
+}
+
+TEST_F(SettingsStoreTest, LoneSurrogatesAreRefusedNotReplaced) {
+  SettingsStore store(File());
+  const std::u16string lone(1, char16_t{0xDC00});
+  const std::u16string pair = u"\U0001F600";
+  for (const auto& [section, value] : {std::pair{lone, pair}, std::pair{pair, lone}}) {
+    try {
+      store.Set(u"App", section, u"k", value);
+      ADD_FAILURE() << "no error raised";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), kErrInvalidCall);
+    }
+  }
+  store.Set(u"App", pair, u"k", pair);
+  EXPECT_EQ(store.Get(u"App", pair, u"k"), pair);
+  EXPECT_EQ(store.ReadApp(u"App").size(), 1u);
+  EXPECT_EQ(store.Get(u"App", lone, u"k"), std::nullopt);
+}
+
+TEST_F(SettingsStoreTest, ReadAppIsOneApplicationMatchedAsGet) {
+  SettingsStore store(File());
+  EXPECT_EQ(store.ReadApp(u"App").size(), 0u);
+  EXPECT_FALSE(fs::exists(File()));  // reading creates nothing
+  store.Transaction([](SettingsStore& s) {
+    s.Set(u"App", u"Win", u"Width", u"120");
+    s.Set(u"App", u"\u00C4rger", u"k", u"umlaut");
+    s.Set(u"Other", u"Win", u"Width", u"999");
+    s.Set(u"App", u"ab", u"c", u"split one way");
+    s.Set(u"App", u"a", u"bc", u"split the other");
+  });
+  const SettingsSnapshot app = store.ReadApp(u"APP");
+  EXPECT_EQ(app.size(), 4u);
+  EXPECT_EQ(app.Get(u"win", u"WIDTH"), u"120");
+  EXPECT_EQ(app.Get(u"\u00C4RGER", u"K"), u"umlaut");
+  EXPECT_EQ(app.Get(u"\u00E4rger", u"k"), std::nullopt);  // only ASCII letters fold
+  EXPECT_EQ(app.Get(u"ab", u"c"), u"split one way");
+  EXPECT_EQ(app.Get(u"a", u"bc"), u"split the other");
+  EXPECT_EQ(app.Get(u"Win", u"Height"), std::nullopt);
 }
 
 TEST_F(SettingsStoreTest, SettingsFileLivesInTheConfigFolder) {

@@ -1,13 +1,17 @@
 // Test helpers for the platform layer: a temporary folder removed with its contents at the
-// end of the test, and an environment variable set for the length of a scope.
+// end of the test, an environment variable set for the length of a scope, and whole-file
+// reads and writes.
 #pragma once
 
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace dremal::platform {
@@ -56,5 +60,17 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 }  // namespace dremal::platform

@@ -213,17 +213,25 @@ void SettingHandle::SaveControlsToIni(Variant strIniFileName) {
   if (file.empty()) return;
   try {
     std::vector<std::pair<const Member*, std::u16string>> writes;
-    for (const Member& m : controls) {
+    writes.reserve(controls.size());
+    for (Member& m : controls) {
       if (m.section.empty() || m.key.empty()) continue;
       try {
-        writes.emplace_back(&m, m.value.ToText());
+        writes.emplace_back(&m, std::move(m.value).ToText());
       } catch (const Error&) {
       }
     }
     if (writes.empty()) return;
     platform::UpdateIni(platform::ResolveIniPath(site().services().paths(), file),
                         [&](platform::IniDocument& ini) {
-                          for (const auto& [m, text] : writes) ini.Set(m->section, m->key, text);
+                          for (const auto& [m, text] : writes) {
+                            try {
+                              ini.Set(m->section, m->key, text);
+                            } catch (const Error& e) {
+                              // Names or a value the file cannot hold skip that control only.
+                              if (e.number() != kErrInvalidCall) throw;
+                            }
+                          }
                         });
   } catch (const Error&) {
     // The operation itself always succeeds.
@@ -246,7 +254,8 @@ void SettingHandle::GetControlsFromIni(Variant strIniFileName) {
       value(u"Value");
   for (Object* c : form->Controls()) {
     try {
-      if (!default_value.Has(*c) || !value.Has(*c)) continue;
+      // A control without Value fails at the assignment below and is skipped there.
+      if (!default_value.Has(*c)) continue;
       const std::u16string s = section.Get(*c).ToText();
       const std::u16string k = key.Get(*c).ToText();
       Variant v;
@@ -273,7 +282,9 @@ void SettingHandle::SaveControlsToRegistry(Variant strAppName) {
         try {
           store.Set(app, m.section, m.key, m.value.ToText());
         } catch (const Error& e) {
-          if (e.number() != kErrTypeMismatch) throw;
+          // A value without a text form, or names or a value the store cannot hold, skip that
+          // control only; a failure of the store itself rolls the whole save back.
+          if (e.number() != kErrTypeMismatch && e.number() != kErrInvalidCall) throw;
         }
       }
     });
@@ -287,20 +298,18 @@ void SettingHandle::GetControlsFromRegistry(Variant strAppName) {
   std::vector<Variant> values(controls.size());
   if (!app.empty()) {
     try {
-      site().services().settings().Transaction([&](platform::SettingsStore& store) {
-        for (size_t i = 0; i < controls.size(); ++i) {
-          const Member& m = controls[i];
-          if (m.section.empty() || m.key.empty()) continue;
-          try {
-            const std::u16string fallback = m.value.ToText();
-            auto found = store.Get(app, m.section, m.key);
-            values[i] = Variant::Text(found ? *found : fallback);
-          } catch (const Error& e) {
-            if (e.number() != kErrTypeMismatch) throw;
-            values[i] = Variant::Missing();  // skipped
-          }
+      const platform::SettingsSnapshot stored = site().services().settings().ReadApp(app);
+      for (size_t i = 0; i < controls.size(); ++i) {
+        const Member& m = controls[i];
+        if (m.section.empty() || m.key.empty()) continue;
+        try {
+          std::optional<std::u16string> found = stored.Get(m.section, m.key);
+          values[i] = Variant::Text(found ? std::move(*found) : m.value.ToText());
+        } catch (const Error& e) {
+          if (e.number() != kErrTypeMismatch) throw;
+          values[i] = Variant::Missing();  // skipped
         }
-      });
+      }
     } catch (const Error&) {
       // A store that cannot be read leaves the empty variant, as a get does.
       for (auto& v : values) v = Variant();

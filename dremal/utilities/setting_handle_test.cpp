@@ -6,6 +6,7 @@
 #include "dremal/host/headless/headless_host.h"
 #include "dremal/module/classes.h"
 #include "dremal/platform/ini_file.h"
+#include "dremal/platform/settings_store.h"
 #include "dremal/platform/temp_folder_test_util.h"
 
 namespace dremal {
@@ -72,6 +73,48 @@ TEST_F(SettingHandleTest, AFileThatCannotBeWrittenFailsOnlyTheSingleKeyCall) {
   EXPECT_THROW(handle_->SaveIni(u"S", u"K", Variant::Text(u"v"), name), Error);
   EXPECT_NO_THROW(handle_->GetControlsFromIni(Variant::Text(name)));
   EXPECT_EQ(box_->Value(), u"");  // nothing could be read: the default, which is empty
+}
+
+// One control whose names or value the file or the store cannot hold is skipped; every other
+// control is saved.
+TEST_F(SettingHandleTest, AControlThatCannotBeSavedIsSkippedAndTheOthersAreSaved) {
+  auto& form = *host_.current_form();
+  const auto place = [&](const char16_t* name, std::u16string section, std::u16string key,
+                         std::u16string value) {
+    auto& box =
+        static_cast<NumInputBox&>(form.Place(*FindControlClass(u"NumInputBox"), name).control());
+    host_.SetUserMode(false);
+    box.SetSectionName(std::move(section));
+    box.SetKeyName(std::move(key));
+    host_.SetUserMode(true);
+    box.SetValue(std::move(value));
+  };
+  box_->SetValue(u"first");
+  place(u"bad", u"Memo", u"a=b", u"x");
+  place(u"bad2", u"Me]mo", u"k", u"x");
+  place(u"bad3", u"Memo", std::u16string(u"n\0l", 3), u"x");
+  place(u"bad4", u"Memo", u"Surrogate", std::u16string(1, char16_t{0xD800}));
+  place(u"last", u"Memo", u"Last", u"last");
+
+  handle_->SaveControlsToIni(Variant::Text(u"skip.ini"));
+  EXPECT_EQ(platform::LoadIni(folder_.path() / "skip.ini").Serialize(),
+            "[Memo]\nText=first\nLast=last\n");
+
+  handle_->SaveControlsToRegistry(Variant::Text(u"App"));
+  auto& store = host_.settings();
+  EXPECT_EQ(store.Get(u"App", u"Memo", u"Text"), u"first");
+  EXPECT_EQ(store.Get(u"App", u"Memo", u"Last"), u"last");
+  EXPECT_EQ(store.Get(u"App", u"Memo", u"a=b"), u"x");  // the store can hold that name
+  EXPECT_EQ(store.Get(u"App", u"Memo", u"Surrogate"), std::nullopt);
+}
+
+TEST_F(SettingHandleTest, FormWideRegistryLoadMatchesNamesAsTheStoreDoes) {
+  host_.settings().Set(u"App", u"MEMO", u"text", u"stored");
+  box_->SetValue(u"");
+  handle_->GetControlsFromRegistry(Variant::Text(u"app"));
+  EXPECT_EQ(box_->Value(), u"stored");
+  handle_->GetControlsFromRegistry(Variant::Text(u"Other"));
+  EXPECT_EQ(box_->Value(), u"");  // the DefaultValue
 }
 
 }  // namespace

@@ -50,16 +50,21 @@ bool ContainsExponentLetter(std::u16string_view s) {
   return false;
 }
 
-// The invariant text of a number without its leading blank, with a zero before the point.
+// The invariant text of a number without its leading blank, with a zero before the point,
+// built once from the formatted digits.
 std::u16string CanonicalText(double d) {
-  std::u16string t = FormatNumber(d);
-  const size_t first = t.find_first_not_of(u' ');
-  t.erase(0, first == std::u16string::npos ? t.size() : first);
-  if (t.starts_with(u".")) {
-    t.insert(0, 1, u'0');
-  } else if (t.starts_with(u"-.")) {
-    t.replace(0, 2, u"-0.");
-  }
+  char digits[kNumberTextChars];
+  const size_t n = FormatNumberTo(d, digits);
+  size_t first = 0;
+  while (first < n && digits[first] == ' ') ++first;
+  const bool negative = first < n && digits[first] == '-';
+  const size_t point = first + (negative ? 1 : 0);
+  const bool zero_before_point = point < n && digits[point] == '.';
+  std::u16string t(n - first + (zero_before_point ? 1 : 0), u'0');
+  char16_t* out = t.data();
+  if (negative) *out++ = u'-';
+  if (zero_before_point) ++out;  // the '0' is there already
+  for (size_t i = point; i < n; ++i) *out++ = static_cast<char16_t>(digits[i]);
   return t;
 }
 

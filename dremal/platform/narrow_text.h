@@ -1,0 +1,24 @@
+// UTF-16 to UTF-8 for what the platform layer stores (INI files, the settings store): the
+// narrow text of the system, which cannot hold a lone surrogate, so such a text is refused
+// rather than silently changed to U+FFFD.
+//
+//   std::string buffer;
+//   AppendNarrow(buffer, u"gro\u00DF");          // true; buffer holds "gro\xC3\x9F"
+//   AppendNarrow(buffer, u"\xD800");             // false; buffer as it was
+//   CheckNarrow(u"\xD800", u"INI value");        // throws Error 5
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dremal::platform {
+
+// Appends the UTF-8 form of `text` to `out`; false, with `out` unchanged, when `text` holds a
+// lone surrogate.
+bool AppendNarrow(std::string& out, std::u16string_view text);
+
+// Throws Error 5 (Invalid procedure call or argument) naming `what` when `text` holds a lone
+// surrogate.
+void CheckNarrow(std::u16string_view text, std::u16string_view what);
+
+}  // namespace dremal::platform
