@@ -419,7 +419,9 @@ class Runner::Impl {
     } else if (what == "cancel" && rest.empty()) {
       host_.file_dialog().Queue(headless::HeadlessFileDialog::Cancel(filter));
     } else if (what == "fail" && rest.size() == 1 && !filter) {
-      host_.file_dialog().Queue(headless::HeadlessFileDialog::Fail(IntegerArg(rest[0])));
+      const int32_t code = IntegerArg(rest[0]);
+      if (code == 0) Refuse("dialog fail takes a non-zero code (0 is a cancel)");
+      host_.file_dialog().Queue(headless::HeadlessFileDialog::Fail(code));
     } else {
       Refuse("dialog takes choose \"NAME\" ... [filter N], cancel [filter N] or fail CODE");
     }
