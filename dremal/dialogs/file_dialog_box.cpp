@@ -211,7 +211,7 @@ const MemberTable& FileDialogBox::Table() {
           .Property(u"LongNames", &T::LongNames, &T::SetLongNames)
           .Property(u"MaxFileSize", &T::MaxFileSize, &T::SetMaxFileSize)
           .Property(u"Mode", &T::Mode, &T::SetMode)
-          .As(ValueType::kEnum)
+          .AsEnum(u"OpenOrSaveMode")
           .Property(u"NoChangeDir", &T::NoChangeDir, &T::SetNoChangeDir)
           .Property(u"NoDereferenceLinks", &T::NoDereferenceLinks, &T::SetNoDereferenceLinks)
           .Property(u"NoLongNames", &T::NoLongNames, &T::SetNoLongNames)

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "dremal/framework/class_registry.h"
+#include "dremal/framework/enumerations.h"
 #include "dremal/framework/file_dialog.h"
 #include "dremal/framework/icon_control.h"
 #include "dremal/framework/message_catalog.h"
@@ -25,8 +26,8 @@
 namespace dremal {
 
 // Values of Mode (OpenOrSaveMode).
-inline constexpr int32_t kOpenMode = 0;
-inline constexpr int32_t kSaveMode = 1;
+inline constexpr int32_t kOpenMode = EnumerationConstant(u"OpenOrSaveMode", u"OpenMode");
+inline constexpr int32_t kSaveMode = EnumerationConstant(u"OpenOrSaveMode", u"SaveMode");
 
 class FileDialogBox : public IconControl {
  public:

@@ -17,32 +17,47 @@
 #include <string>
 
 #include "dremal/framework/class_registry.h"
+#include "dremal/framework/enumerations.h"
 #include "dremal/framework/icon_control.h"
 #include "dremal/framework/persisted_fields.h"
 
 namespace dremal {
 
 // ButtonType (MsgBoxControlButtonType).
-inline constexpr int32_t kMsgBoxOKOnly = 0;
-inline constexpr int32_t kMsgBoxOKCancel = 1;
-inline constexpr int32_t kMsgBoxAbortRetryIgnore = 2;
-inline constexpr int32_t kMsgBoxYesNoCancel = 3;
-inline constexpr int32_t kMsgBoxYesNo = 4;
-inline constexpr int32_t kMsgBoxRetryCancel = 5;
+inline constexpr int32_t kMsgBoxOKOnly = EnumerationConstant(u"MsgBoxControlButtonType", u"OKOnly");
+inline constexpr int32_t kMsgBoxOKCancel =
+    EnumerationConstant(u"MsgBoxControlButtonType", u"OKCancel");
+inline constexpr int32_t kMsgBoxAbortRetryIgnore =
+    EnumerationConstant(u"MsgBoxControlButtonType", u"AbortRetryIgnore");
+inline constexpr int32_t kMsgBoxYesNoCancel =
+    EnumerationConstant(u"MsgBoxControlButtonType", u"YesNoCancel");
+inline constexpr int32_t kMsgBoxYesNo = EnumerationConstant(u"MsgBoxControlButtonType", u"YesNo");
+inline constexpr int32_t kMsgBoxRetryCancel =
+    EnumerationConstant(u"MsgBoxControlButtonType", u"RetryCancel");
 // IconType (MsgBoxControlIconType).
-inline constexpr int32_t kMsgBoxNoIcon = 0;
-inline constexpr int32_t kMsgBoxCritical = 16;
-inline constexpr int32_t kMsgBoxQuestion = 32;
-inline constexpr int32_t kMsgBoxExclamation = 48;
-inline constexpr int32_t kMsgBoxInformation = 64;
+inline constexpr int32_t kMsgBoxNoIcon = EnumerationConstant(u"MsgBoxControlIconType", u"None");
+inline constexpr int32_t kMsgBoxCritical =
+    EnumerationConstant(u"MsgBoxControlIconType", u"Critical");
+inline constexpr int32_t kMsgBoxQuestion =
+    EnumerationConstant(u"MsgBoxControlIconType", u"Question");
+inline constexpr int32_t kMsgBoxExclamation =
+    EnumerationConstant(u"MsgBoxControlIconType", u"Exclamation");
+inline constexpr int32_t kMsgBoxInformation =
+    EnumerationConstant(u"MsgBoxControlIconType", u"Information");
 // DefaultButtonType (MsgBoxControlDefaultButtonType).
-inline constexpr int32_t kMsgBoxButton1 = 0;
-inline constexpr int32_t kMsgBoxButton2 = 256;
-inline constexpr int32_t kMsgBoxButton3 = 512;
-inline constexpr int32_t kMsgBoxButton4 = 768;
+inline constexpr int32_t kMsgBoxButton1 =
+    EnumerationConstant(u"MsgBoxControlDefaultButtonType", u"Button1");
+inline constexpr int32_t kMsgBoxButton2 =
+    EnumerationConstant(u"MsgBoxControlDefaultButtonType", u"Button2");
+inline constexpr int32_t kMsgBoxButton3 =
+    EnumerationConstant(u"MsgBoxControlDefaultButtonType", u"Button3");
+inline constexpr int32_t kMsgBoxButton4 =
+    EnumerationConstant(u"MsgBoxControlDefaultButtonType", u"Button4");
 // ModalType (MsgBoxControlModalType).
-inline constexpr int32_t kMsgBoxApplicationModal = 0;
-inline constexpr int32_t kMsgBoxSystemModal = 4096;
+inline constexpr int32_t kMsgBoxApplicationModal =
+    EnumerationConstant(u"MsgBoxControlModalType", u"ApplicationModal");
+inline constexpr int32_t kMsgBoxSystemModal =
+    EnumerationConstant(u"MsgBoxControlModalType", u"SystemModal");
 
 class MessageBox : public IconControl {
  public:

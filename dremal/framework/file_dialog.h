@@ -24,53 +24,60 @@
 #include <utility>
 #include <vector>
 
+#include "dremal/framework/enumerations.h"
+
 namespace dremal {
 
+// A constant of DremalComDlg by name (the values are written once, in enumerations.h).
+consteval int32_t ComDlg(std::u16string_view name) {
+  return EnumerationConstant(u"DremalComDlg", name);
+}
+
 // Option bits of the open and save dialogs (the cdlOFN constants of DremalComDlg).
-inline constexpr int32_t kOfnReadOnly = 1;                  // cdlOFNReadOnly
-inline constexpr int32_t kOfnOverwritePrompt = 2;           // cdlOFNOverwritePrompt
-inline constexpr int32_t kOfnHideReadOnly = 4;              // cdlOFNHideReadOnly
-inline constexpr int32_t kOfnNoChangeDir = 8;               // cdlOFNNoChangeDir
-inline constexpr int32_t kOfnHelpButton = 16;               // cdlOFNHelpButton
-inline constexpr int32_t kOfnNoValidate = 256;              // cdlOFNNoValidate
-inline constexpr int32_t kOfnAllowMultiselect = 512;        // cdlOFNAllowMultiselect
-inline constexpr int32_t kOfnExtensionDifferent = 1024;     // cdlOFNExtensionDifferentt
-inline constexpr int32_t kOfnPathMustExist = 2048;          // cdlOFNPathMustExist
-inline constexpr int32_t kOfnFileMustExist = 4096;          // cdlOFNFileMustExist
-inline constexpr int32_t kOfnCreatePrompt = 8192;           // cdlOFNCreatePrompt
-inline constexpr int32_t kOfnShareAware = 16384;            // cdlOFNShareAware
-inline constexpr int32_t kOfnNoReadOnlyReturn = 32768;      // cdlOFNNoReadOnlyReturn
-inline constexpr int32_t kOfnNoLongNames = 262144;          // cdlOFNNoLongNames
-inline constexpr int32_t kOfnExplorer = 524288;             // cdlOFNExplorer
-inline constexpr int32_t kOfnNoDereferenceLinks = 1048576;  // cdlOFNNoDereferenceLinks
-inline constexpr int32_t kOfnLongNames = 2097152;           // cdlOFNLongNames
+inline constexpr int32_t kOfnReadOnly = ComDlg(u"cdlOFNReadOnly");
+inline constexpr int32_t kOfnOverwritePrompt = ComDlg(u"cdlOFNOverwritePrompt");
+inline constexpr int32_t kOfnHideReadOnly = ComDlg(u"cdlOFNHideReadOnly");
+inline constexpr int32_t kOfnNoChangeDir = ComDlg(u"cdlOFNNoChangeDir");
+inline constexpr int32_t kOfnHelpButton = ComDlg(u"cdlOFNHelpButton");
+inline constexpr int32_t kOfnNoValidate = ComDlg(u"cdlOFNNoValidate");
+inline constexpr int32_t kOfnAllowMultiselect = ComDlg(u"cdlOFNAllowMultiselect");
+inline constexpr int32_t kOfnExtensionDifferent = ComDlg(u"cdlOFNExtensionDifferentt");
+inline constexpr int32_t kOfnPathMustExist = ComDlg(u"cdlOFNPathMustExist");
+inline constexpr int32_t kOfnFileMustExist = ComDlg(u"cdlOFNFileMustExist");
+inline constexpr int32_t kOfnCreatePrompt = ComDlg(u"cdlOFNCreatePrompt");
+inline constexpr int32_t kOfnShareAware = ComDlg(u"cdlOFNShareAware");
+inline constexpr int32_t kOfnNoReadOnlyReturn = ComDlg(u"cdlOFNNoReadOnlyReturn");
+inline constexpr int32_t kOfnNoLongNames = ComDlg(u"cdlOFNNoLongNames");
+inline constexpr int32_t kOfnExplorer = ComDlg(u"cdlOFNExplorer");
+inline constexpr int32_t kOfnNoDereferenceLinks = ComDlg(u"cdlOFNNoDereferenceLinks");
+inline constexpr int32_t kOfnLongNames = ComDlg(u"cdlOFNLongNames");
 
 // Extended error codes of the common dialogs (the error constants of DremalComDlg).
-inline constexpr int32_t kCdlDialogFailure = -32768;
-inline constexpr int32_t kCdlBufferTooSmall = 20476;
-inline constexpr int32_t kCdlInvalidFileName = 20477;
-inline constexpr int32_t kCdlSubclassFailure = 20478;
-inline constexpr int32_t kCdlNoFonts = 24574;
-inline constexpr int32_t kCdlPrinterNotFound = 28660;
-inline constexpr int32_t kCdlCreateICFailure = 28661;
-inline constexpr int32_t kCdlDndmMismatch = 28662;
-inline constexpr int32_t kCdlNoDefaultPrn = 28663;
-inline constexpr int32_t kCdlNoDevices = 28664;
-inline constexpr int32_t kCdlInitFailure = 28665;
-inline constexpr int32_t kCdlGetDevModeFail = 28666;
-inline constexpr int32_t kCdlLoadDrvFailure = 28667;
-inline constexpr int32_t kCdlRetDefFailure = 28668;
-inline constexpr int32_t kCdlParseFailure = 28669;
-inline constexpr int32_t kCdlHelp = 32751;
-inline constexpr int32_t kCdlAlloc = 32752;
-inline constexpr int32_t kCdlCancel = 32755;
-inline constexpr int32_t kCdlMemLockFailure = 32757;
-inline constexpr int32_t kCdlMemAllocFailure = 32758;
-inline constexpr int32_t kCdlLockResFailure = 32759;
-inline constexpr int32_t kCdlLoadResFailure = 32760;
-inline constexpr int32_t kCdlFindResFailure = 32761;
-inline constexpr int32_t kCdlLoadStrFailure = 32762;
-inline constexpr int32_t kCdlInitialization = 32765;
+inline constexpr int32_t kCdlDialogFailure = ComDlg(u"cdlDialogFailure");
+inline constexpr int32_t kCdlBufferTooSmall = ComDlg(u"cdlBufferTooSmall");
+inline constexpr int32_t kCdlInvalidFileName = ComDlg(u"cdlInvalidFileName");
+inline constexpr int32_t kCdlSubclassFailure = ComDlg(u"cdlSubclassFailure");
+inline constexpr int32_t kCdlNoFonts = ComDlg(u"cdlNoFonts");
+inline constexpr int32_t kCdlPrinterNotFound = ComDlg(u"cdlPrinterNotFound");
+inline constexpr int32_t kCdlCreateICFailure = ComDlg(u"cdlCreateICFailure");
+inline constexpr int32_t kCdlDndmMismatch = ComDlg(u"cdlDndmMismatch");
+inline constexpr int32_t kCdlNoDefaultPrn = ComDlg(u"cdlNoDefaultPrn");
+inline constexpr int32_t kCdlNoDevices = ComDlg(u"cdlNoDevices");
+inline constexpr int32_t kCdlInitFailure = ComDlg(u"cdlInitFailure");
+inline constexpr int32_t kCdlGetDevModeFail = ComDlg(u"cdlGetDevModeFail");
+inline constexpr int32_t kCdlLoadDrvFailure = ComDlg(u"cdlLoadDrvFailure");
+inline constexpr int32_t kCdlRetDefFailure = ComDlg(u"cdlRetDefFailure");
+inline constexpr int32_t kCdlParseFailure = ComDlg(u"cdlParseFailure");
+inline constexpr int32_t kCdlHelp = ComDlg(u"cdlHelp");
+inline constexpr int32_t kCdlAlloc = ComDlg(u"cdlAlloc");
+inline constexpr int32_t kCdlCancel = ComDlg(u"cdlCancel");
+inline constexpr int32_t kCdlMemLockFailure = ComDlg(u"cdlMemLockFailure");
+inline constexpr int32_t kCdlMemAllocFailure = ComDlg(u"cdlMemAllocFailure");
+inline constexpr int32_t kCdlLockResFailure = ComDlg(u"cdlLockResFailure");
+inline constexpr int32_t kCdlLoadResFailure = ComDlg(u"cdlLoadResFailure");
+inline constexpr int32_t kCdlFindResFailure = ComDlg(u"cdlFindResFailure");
+inline constexpr int32_t kCdlLoadStrFailure = ComDlg(u"cdlLoadStrFailure");
+inline constexpr int32_t kCdlInitialization = ComDlg(u"cdlInitialization");
 
 // The size the classic record declares in lStructSize.
 inline constexpr int32_t kOpenFileNameSize = 76;
