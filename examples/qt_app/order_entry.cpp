@@ -27,17 +27,17 @@
 #include "dremal/dialogs/message_box.h"
 #include "dremal/framework/error.h"
 #include "dremal/framework/variant.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
-#include "dremal/host/qt/qt_plain_controls.h"
 #include "dremal/utilities/setting_handle.h"
 
 namespace {
 
+using dremal::IntrinsicCommandButton;
+using dremal::IntrinsicLabel;
 using dremal::NumInputBox;
 using dremal::NumInputBoxR;
-using dremal::qt::QtPlainCommandButton;
-using dremal::qt::QtPlainLabel;
 using dremal::qt::Rect;
 
 constexpr float kLabelLeft = 240, kBoxLeft = 2160, kRowHeight = 600, kFirstRow = 240;
@@ -86,7 +86,7 @@ class OrderForm {
         price_(Entry(1, u"Unit price", u"txtUnitPrice")),
         discount_(Entry(2, u"Discount %", u"txtDiscount")),
         total_(form_.Place<NumInputBoxR>(u"txtTotal", BoxRow(3))),
-        attached_(form_.Place<QtPlainLabel>(u"lblAttachedFile", AttachmentRow())),
+        attached_(form_.Place<IntrinsicLabel>(u"lblAttachedFile", AttachmentRow())),
         settings_(form_.Place<dremal::SettingHandle>(u"shOrder", IconRow(0))),
         attach_dialog_(form_.Place<dremal::FileDialogBox>(u"dlgAttach", IconRow(1))),
         confirm_(form_.Place<dremal::MessageBox>(u"msgSave", IconRow(2))) {
@@ -106,11 +106,11 @@ class OrderForm {
       box->SetSectionName(u"Order");
       box->Change.Connect([this] { UpdateTotal(); });
     }
-    form_.Place<QtPlainLabel>(u"lblTotal", LabelRow(3)).SetCaption(u"Total");
+    form_.Place<IntrinsicLabel>(u"lblTotal", LabelRow(3)).widget().SetCaption(u"Total");
     total_.SetMode(dremal::kModeFree);
     total_.SetEnabled(false);
-    auto& ok = form_.Place<QtPlainCommandButton>(u"cmdOK", ButtonRow(0));
-    ok.SetCaption(u"OK");
+    auto& ok = form_.Place<IntrinsicCommandButton>(u"cmdOK", ButtonRow(0));
+    ok.widget().SetCaption(u"OK");
     // OK checks every entry, asks whether to save, then closes the window.
     ok.Click.Connect([this] { Ok(); });
     SetUpAttachment();
@@ -152,7 +152,7 @@ class OrderForm {
   // "Attach...": the open dialog over this window; the chosen file's name is shown.
   void Attach() {
     const std::u16string name = attach_dialog_.FileOpen();
-    if (!name.empty()) attached_.SetCaption(name);
+    if (!name.empty()) attached_.widget().SetCaption(name);
   }
   // Whether every entry passes its check, without showing anything.
   bool EntriesPass() {
@@ -164,7 +164,8 @@ class OrderForm {
 
  private:
   NumInputBox& Entry(int row, std::u16string caption, std::u16string name) {
-    form_.Place<QtPlainLabel>(u"lbl" + name.substr(3), LabelRow(row))
+    form_.Place<IntrinsicLabel>(u"lbl" + name.substr(3), LabelRow(row))
+        .widget()
         .SetCaption(std::move(caption));
     return form_.Place<NumInputBox>(std::move(name), BoxRow(row));
   }
@@ -172,9 +173,9 @@ class OrderForm {
   std::array<NumInputBox*, 3> Entries() { return {&quantity_, &price_, &discount_}; }
 
   void SetUpAttachment() {
-    form_.Place<QtPlainLabel>(u"lblAttachment", LabelRow(4)).SetCaption(u"Attachment");
-    auto& attach = form_.Place<QtPlainCommandButton>(u"cmdAttach", ButtonRow(1));
-    attach.SetCaption(u"Attach...");
+    form_.Place<IntrinsicLabel>(u"lblAttachment", LabelRow(4)).widget().SetCaption(u"Attachment");
+    auto& attach = form_.Place<IntrinsicCommandButton>(u"cmdAttach", ButtonRow(1));
+    attach.widget().SetCaption(u"Attach...");
     attach.Click.Connect([this] { Attach(); });
     attach_dialog_.Sethwnd(form_.hWnd());
     attach_dialog_.SetDialogTitle(u"Attach a file");
@@ -207,7 +208,7 @@ class OrderForm {
   NumInputBox& price_;
   NumInputBox& discount_;
   NumInputBoxR& total_;
-  QtPlainLabel& attached_;
+  IntrinsicLabel& attached_;
   dremal::SettingHandle& settings_;
   dremal::FileDialogBox& attach_dialog_;
   dremal::MessageBox& confirm_;

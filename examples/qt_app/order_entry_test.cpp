@@ -167,14 +167,14 @@ class OrderEntryTest : public QObject {
     s.order->form().Find(u"cmdAttach")->surface().findChild<QPushButton*>()->click();
     QVERIFY(seen);
     auto& attached =
-        static_cast<QtPlainLabel&>(s.order->form().Find(u"lblAttachedFile")->control());
-    QCOMPARE(QString::fromStdU16String(attached.Caption()),
+        static_cast<IntrinsicLabel&>(s.order->form().Find(u"lblAttachedFile")->control());
+    QCOMPARE(QString::fromStdU16String(attached.widget().Caption()),
              QString::fromStdU16String(windows_name));
     // A cancelled dialog leaves the name as it was.
     dremal::qt::testing::WhenDialogOpens(
         [](QFileDialog& d) { dremal::qt::testing::Press(d, QDialogButtonBox::Cancel); });
     s.order->form().Find(u"cmdAttach")->surface().findChild<QPushButton*>()->click();
-    QCOMPARE(QString::fromStdU16String(attached.Caption()),
+    QCOMPARE(QString::fromStdU16String(attached.widget().Caption()),
              QString::fromStdU16String(windows_name));
   }
 
