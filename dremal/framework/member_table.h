@@ -62,6 +62,8 @@ struct Bool16 {
   explicit operator bool() const { return raw != 0; }
   friend bool operator==(Bool16, Bool16) = default;
 };
+inline constexpr Bool16 kTrue16{-1};
+inline constexpr Bool16 kFalse16{0};
 
 // A 32-bit enumeration value (listed as an enumeration in the type library).
 template <class Tag>

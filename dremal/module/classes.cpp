@@ -4,6 +4,8 @@
 
 #include "dremal/controls/filename/file_name_box.h"
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/dialogs/file_dialog_box.h"
+#include "dremal/dialogs/message_box.h"
 #include "dremal/framework/text.h"
 #include "dremal/utilities/form_handle.h"
 #include "dremal/utilities/setting_handle.h"
@@ -13,9 +15,11 @@ namespace dremal {
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
       FileNameBox::Class(),
+      FileDialogBox::Class(),
       FormHandle::Class(),
       NumInputBox::Class(),
       SettingHandle::Class(),
+      MessageBox::Class(),
       NumInputBoxR::Class(),
   };
   return classes;
