@@ -199,6 +199,8 @@ struct MemberInfo {
   MemberKind kind = MemberKind::kProperty;
   ValueType type = ValueType::kVoid;
   bool hidden = false;
+  // The enumeration a kEnum member is typed with (enumerations.h); empty for none.
+  std::u16string enumeration;
   std::vector<ParamInfo> params;  // of a method, or the index of an indexed property
   MemberInvoke get;               // property get, or the method
   MemberInvoke let;               // property let: args then the value
@@ -552,6 +554,31 @@ class MemberTableBuilder {
   // The last member is hidden from the host's property list.
   MemberTableBuilder& Hidden() {
     members_.back().hidden = true;
+    return *this;
+  }
+  // The last member's value is a 32-bit enumeration of that name (enumerations.h).
+  MemberTableBuilder& AsEnum(std::u16string enumeration) {
+    members_.back().type = ValueType::kEnum;
+    members_.back().enumeration = std::move(enumeration);
+    return *this;
+  }
+  // Parameter `index` of the last member must be given, though its C++ type could hold an
+  // omitted argument (a Variant): a call without it raises Error 449 and runs nothing.
+  MemberTableBuilder& Required(size_t index) {
+    MemberInfo& m = members_.back();
+    m.params.at(index).optional = false;
+    m.get = [inner = std::move(m.get), index](Object& obj, std::span<Variant> args) {
+      if (index >= args.size() || args[index].IsMissing()) {
+        throw Error::Standard(kErrArgumentNotOptional);
+      }
+      return inner(obj, args);
+    };
+    return *this;
+  }
+  // Parameter `index` of the last member is an object passed by reference (the callee works on
+  // the caller's object itself); the C++ member takes the shared reference by value.
+  MemberTableBuilder& ByRef(size_t index) {
+    members_.back().params.at(index).by_ref = true;
     return *this;
   }
   // An event and its arguments (all by reference unless stated).

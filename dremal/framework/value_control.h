@@ -93,7 +93,7 @@ MemberTableBuilder<C>& AddTextAppearanceRows(MemberTableBuilder<C>& b) {
       .Property(u"Font", &T::Font, &T::SetFont)
       .Property(u"Enabled", &T::Enabled, &T::SetEnabled)
       .Property(u"IMEMode", &T::IMEMode, &T::SetIMEMode)
-      .As(ValueType::kEnum)
+      .AsEnum(u"DremalIMEMode")
       .Property(u"MaxLength", &T::MaxLength, &T::SetMaxLength);
 }
 

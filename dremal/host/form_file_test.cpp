@@ -13,7 +13,7 @@
 #include "dremal/framework/error.h"
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
-#include "dremal/host/headless/plain_controls.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "dremal/module/classes.h"
 
 namespace dremal {
@@ -21,7 +21,7 @@ namespace {
 
 const ControlClass* Lookup(std::u16string_view name) {
   if (const ControlClass* c = FindControlClass(name)) return c;
-  return headless::FindPlainClass(name);
+  return FindIntrinsicClass(name);
 }
 
 std::string RefusalOf(std::string_view json) {

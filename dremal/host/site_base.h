@@ -38,7 +38,7 @@ struct Rect {
 // finite and not negative.
 Rect CheckedRect(Rect r);
 
-class SiteBase : public ControlSite, public WidgetFactory, public Object {
+class SiteBase : public ControlSite, public Object {
  public:
   SiteBase(FormBase& form, const ControlClass& cls, std::u16string name);
   // A backend destroys the control in its own destructor, before its widgets' parents go.
@@ -95,7 +95,7 @@ class SiteBase : public ControlSite, public WidgetFactory, public Object {
   void RaiseEvent(const EventInfo& event, std::span<Variant> args) override;
   ParentForm* Form() override;
   HostServices& services() override;
-  WidgetFactory& widgets() override { return *this; }
+  WidgetFactory& widgets() override { return *widgets_; }
 
  protected:
   // The backend shows a new position, size or visibility.
@@ -111,6 +111,8 @@ class SiteBase : public ControlSite, public WidgetFactory, public Object {
   bool visible_ = true;
   int32_t back_style_ = 1;
   std::unique_ptr<Control> control_;
+  // The factory of the control's widgets; the backend's site makes it.
+  std::unique_ptr<WidgetFactory> widgets_;
 
  private:
   // Puts the site at `rect` without a Resize (the lifecycle's own Resize follows).

@@ -1,61 +1,134 @@
 #include "dremal/host/text_editing.h"
 
+#include <algorithm>
+
+#include "dremal/framework/keys_and_colors.h"
+
 namespace dremal {
 
 namespace {
 
-std::optional<TextEdit> RemoveSelection(const TextBox& box) {
-  if (box.SelLength() <= 0) return std::nullopt;
-  return TextEdit{box.SelStart(), box.SelLength(), {}};
+int32_t LineStart(std::u16string_view text, int32_t at) {
+  while (at > 0 && text[at - 1] != u'\n') --at;
+  return at;
+}
+
+int32_t LineEnd(std::u16string_view text, int32_t at) {
+  const auto n = static_cast<int32_t>(text.size());
+  while (at < n && text[at] != u'\r' && text[at] != u'\n') ++at;
+  return at;
+}
+
+// The caret moved to the line above (-1) or below (+1), in the same column as far as it goes.
+int32_t VerticalMove(std::u16string_view text, int32_t caret, int direction) {
+  const int32_t start = LineStart(text, caret);
+  const int32_t column = caret - start;
+  int32_t target_start = 0;
+  if (direction < 0) {
+    if (start == 0) return caret;
+    target_start = LineStart(text, start - 1);
+  } else {
+    const auto n = static_cast<int32_t>(text.size());
+    int32_t end = LineEnd(text, caret);
+    if (end >= n) return caret;
+    if (text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n') ++end;
+    target_start = end + 1;
+  }
+  return std::min(target_start + column, LineEnd(text, target_start));
 }
 
 }  // namespace
 
-std::optional<TextEdit> UserInsertEdit(const TextBox& box, std::u16string_view text) {
-  const int32_t sel_length = box.SelLength();
-  std::u16string_view fit = text;
-  if (box.MaxLength() > 0) {
-    const int32_t room = box.MaxLength() - (static_cast<int32_t>(box.Text().size()) - sel_length);
-    if (room <= 0) return std::nullopt;
-    if (static_cast<int32_t>(fit.size()) > room) fit = fit.substr(0, room);
+void CheckNotNegative(int32_t v) {
+  if (v < 0) throw Error::Standard(kErrInvalidPropertyValue);
+}
+
+void CheckRange(int32_t v, int32_t last) {
+  if (v < 0 || v > last) throw Error::Standard(kErrInvalidPropertyValue);
+}
+
+bool EditableText::SetText(std::u16string text) {
+  if (text == text_) return false;
+  text_ = std::move(text);
+  sel_start_ = sel_length_ = anchor_ = 0;
+  return true;
+}
+
+void EditableText::SetSelStart(int32_t v) {
+  CheckNotNegative(v);
+  sel_start_ = anchor_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()));
+  sel_length_ = 0;
+}
+
+void EditableText::SetSelLength(int32_t v) {
+  CheckNotNegative(v);
+  sel_length_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()) - sel_start_);
+  anchor_ = sel_start_;
+}
+
+void EditableText::SetMaxLength(int32_t v) {
+  CheckNotNegative(v);
+  max_length_ = v;
+}
+
+bool EditableText::Replace(const TextEdit& edit) {
+  std::u16string next = text_;
+  next.replace(edit.start, edit.length, edit.text);
+  const bool changed = next != text_;
+  text_ = std::move(next);
+  sel_start_ = anchor_ = edit.start + static_cast<int32_t>(edit.text.size());
+  sel_length_ = 0;
+  return changed;
+}
+
+void EditableText::Select(int32_t start, int32_t length) {
+  const auto len = static_cast<int32_t>(text_.size());
+  sel_start_ = anchor_ = std::clamp(start, 0, len);
+  sel_length_ = std::clamp(length, 0, len - sel_start_);
+}
+
+int32_t EditableText::Caret() const {
+  // The end of a selection away from where it started.
+  return anchor_ == sel_start_ ? sel_start_ + sel_length_ : sel_start_;
+}
+
+void EditableText::PlaceCaret(int32_t to, bool extend) {
+  to = std::clamp(to, 0, static_cast<int32_t>(text_.size()));
+  if (extend) {
+    if (sel_length_ == 0) anchor_ = sel_start_;
+    sel_start_ = std::min(anchor_, to);
+    sel_length_ = std::abs(to - anchor_);
+  } else {
+    sel_start_ = anchor_ = to;
+    sel_length_ = 0;
   }
-  if (fit.empty() && sel_length == 0) return std::nullopt;
-  return TextEdit{box.SelStart(), sel_length, std::u16string(fit)};
 }
 
-std::optional<TextEdit> BackspaceEdit(const TextBox& box) {
-  if (auto e = RemoveSelection(box)) return e;
-  if (box.SelStart() > 0) return TextEdit{box.SelStart() - 1, 1, {}};
-  return std::nullopt;
-}
-
-std::optional<TextEdit> DeleteEdit(const TextBox& box) {
-  if (auto e = RemoveSelection(box)) return e;
-  if (box.SelStart() < static_cast<int32_t>(box.Text().size()))
-    return TextEdit{box.SelStart(), 1, {}};
-  return std::nullopt;
-}
-
-std::optional<TextEdit> CharacterEdit(const TextBox& box, char16_t c, bool builtin_clipboard,
-                                      HostServices& services) {
-  switch (c) {
-    case 8:
-      return BackspaceEdit(box);
-    case 3:  // Ctrl+C
-      if (builtin_clipboard && box.SelLength() > 0) services.SetClipboardText(box.SelText());
-      return std::nullopt;
-    case 24:  // Ctrl+X
-      if (!builtin_clipboard || box.SelLength() <= 0) return std::nullopt;
-      services.SetClipboardText(box.SelText());
-      return RemoveSelection(box);
-    case 22:  // Ctrl+V
-      if (!builtin_clipboard) return std::nullopt;
-      return UserInsertEdit(box, services.ClipboardText());
+bool EditableText::MoveCaret(int16_t key_code, int16_t shift, bool multi_line) {
+  const bool extend = (shift & kShiftShift) != 0;
+  const int32_t caret = extend ? Caret() : sel_start_;
+  const int32_t sel_end = sel_start_ + sel_length_;
+  switch (key_code) {
+    case kKeyLeft:
+      PlaceCaret(sel_length_ > 0 && !extend ? sel_start_ : caret - 1, extend);
+      return true;
+    case kKeyRight:
+      PlaceCaret(sel_length_ > 0 && !extend ? sel_end : (extend ? caret : sel_end) + 1, extend);
+      return true;
+    case kKeyHome:
+      PlaceCaret(multi_line ? LineStart(text_, caret) : 0, extend);
+      return true;
+    case kKeyEnd:
+      PlaceCaret(multi_line ? LineEnd(text_, caret) : static_cast<int32_t>(text_.size()), extend);
+      return true;
+    case kKeyUp:
+    case kKeyDown:
+      if (!multi_line) return false;
+      PlaceCaret(VerticalMove(text_, caret, key_code == kKeyUp ? -1 : 1), extend);
+      return true;
     default:
-      break;
+      return false;
   }
-  if (c < 0x20) return std::nullopt;
-  return UserInsertEdit(box, std::u16string_view(&c, 1));
 }
 
 }  // namespace dremal

@@ -89,13 +89,17 @@ const MemberTable& SettingHandle::Table() {
                   {u"SectionName", u"KeyName", u"DefaultValue", u"strIniFileName"})
           .Method(u"SaveRegistry", &T::SaveRegistry,
                   {u"SectionName", u"KeyName", u"Setting", u"strAppName"})
+          .Required(2)
           .Method(u"GetRegistry", &T::GetRegistry,
                   {u"SectionName", u"KeyName", u"DefaultValue", u"strAppName"})
           .Method(u"SaveAControlToIni", &T::SaveAControlToIni, {u"objControl", u"strIniFileName"})
+          .ByRef(0)
           .Method(u"SaveAControlToRegistry", &T::SaveAControlToRegistry,
                   {u"objControl", u"strAppName"})
+          .ByRef(0)
           .Method(u"GetAControlFromRegistry", &T::GetAControlFromRegistry,
                   {u"objControl", u"DefaultValue", u"strAppName"})
+          .ByRef(0)
           .Method(u"SaveControlsToIni", &T::SaveControlsToIni, {u"strIniFileName"})
           .Method(u"GetControlsFromIni", &T::GetControlsFromIni, {u"strIniFileName"})
           .Method(u"SaveControlsToRegistry", &T::SaveControlsToRegistry, {u"strAppName"})

@@ -22,17 +22,17 @@
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/error.h"
 #include "dremal/framework/variant.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
-#include "dremal/host/qt/qt_plain_controls.h"
 #include "dremal/utilities/setting_handle.h"
 
 namespace {
 
+using dremal::IntrinsicCommandButton;
+using dremal::IntrinsicLabel;
 using dremal::NumInputBox;
 using dremal::NumInputBoxR;
-using dremal::qt::QtPlainCommandButton;
-using dremal::qt::QtPlainLabel;
 using dremal::qt::Rect;
 
 constexpr float kLabelLeft = 240, kBoxLeft = 2160, kRowHeight = 600, kFirstRow = 240;
@@ -93,11 +93,11 @@ class OrderForm {
       box->SetSectionName(u"Order");
       box->Change.Connect([this] { UpdateTotal(); });
     }
-    form_.Place<QtPlainLabel>(u"lblTotal", LabelRow(3)).SetCaption(u"Total");
+    form_.Place<IntrinsicLabel>(u"lblTotal", LabelRow(3)).widget().SetCaption(u"Total");
     total_.SetMode(dremal::kModeFree);
     total_.SetEnabled(false);
-    auto& ok = form_.Place<QtPlainCommandButton>(u"cmdOK", Rect{4920, kFirstRow, 1215, 495});
-    ok.SetCaption(u"OK");
+    auto& ok = form_.Place<IntrinsicCommandButton>(u"cmdOK", Rect{4920, kFirstRow, 1215, 495});
+    ok.widget().SetCaption(u"OK");
     // OK closes the window, which checks every entry first.
     ok.Click.Connect([this] { form_.window().close(); });
 
@@ -132,7 +132,8 @@ class OrderForm {
 
  private:
   NumInputBox& Entry(int row, std::u16string caption, std::u16string name) {
-    form_.Place<QtPlainLabel>(u"lbl" + name.substr(3), LabelRow(row))
+    form_.Place<IntrinsicLabel>(u"lbl" + name.substr(3), LabelRow(row))
+        .widget()
         .SetCaption(std::move(caption));
     return form_.Place<NumInputBox>(std::move(name), BoxRow(row));
   }

@@ -1,5 +1,6 @@
 // dremal: runs a form headless from a script (run), checks transcripts (test), shows a form in
-// a real window (show). See docs/runner.md.
+// a real window (show), lists the type library (typelib). See docs/runner.md and
+// docs/library.md.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,13 +12,15 @@
 #include "tools/dremal/script.h"
 #include "tools/dremal/show.h"
 #include "tools/dremal/transcript.h"
+#include "tools/dremal/typelib.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: dremal run [FORM] [--script FILE] [--transcript]\n"
     "       dremal test FILE...\n"
-    "       dremal show FORM [--screenshot FILE.png] [--trace]\n";
+    "       dremal show FORM [--screenshot FILE.png] [--trace]\n"
+    "       dremal typelib [--json]\n";
 
 int Run(int argc, char** argv) {
   std::string form, script_file;
@@ -98,6 +101,7 @@ int main(int argc, char** argv) {
     return dremal::cli::RunTranscripts(std::vector<std::string>(argv + 2, argv + argc));
   }
   if (verb == "show") return dremal::cli::RunShow(argc - 2, argv + 2);
+  if (verb == "typelib") return dremal::cli::RunTypelib(argc - 2, argv + 2);
   std::cerr << kUsage;
   return 2;
 }

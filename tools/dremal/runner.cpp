@@ -342,7 +342,7 @@ class Runner::Impl {
   // The user
 
   void Focus(const Args& a) {
-    if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->owner().form().MoveFocus(w);
+    if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->UserFocus();
   }
 
   void Leave(const Args&) { form().Leave(); }
@@ -376,6 +376,17 @@ class Runner::Impl {
 
   void DblClick(const Args& a) {
     if (HeadlessWidgetBase* w = UserWidget(a[0].text)) w->UserDblClick();
+  }
+
+  void Pick(const Args& a) {
+    HeadlessWidgetBase* w = UserWidget(a[0].text);
+    const int32_t index = IntegerArg(a[1]);
+    if (w == nullptr) return;
+    const auto* list = dynamic_cast<const ListWidget*>(&w->AsWidget());
+    if (list == nullptr) Refuse("\"" + a[0].text + "\" is not a list or combo box");
+    if (index < 0 || index >= list->ListCount())
+      Refuse("\"" + a[0].text + "\" has no item " + std::to_string(index));
+    w->UserPick(static_cast<int16_t>(index));
   }
 
   void Drop(const Args& a) {
@@ -610,7 +621,7 @@ const std::vector<Runner::Impl::Verb>& Runner::Impl::Verbs() {
       {{"select", 2, 3, "select OBJ[.WIDGET] START [LENGTH]"}, &Impl::Select},
       {{"click", 1, 1, "click OBJ[.WIDGET]"}, &Impl::Click},
       {{"dblclick", 1, 1, "dblclick OBJ[.WIDGET]"}, &Impl::DblClick},
-      {{"pick", 2, 2, "pick OBJ[.WIDGET] INDEX"}, &Impl::NotYet},
+      {{"pick", 2, 2, "pick OBJ[.WIDGET] INDEX"}, &Impl::Pick},
       {{"drop", 2, kAny, "drop OBJ[.WIDGET] \"FILE\" ..."}, &Impl::Drop},
       {{"mouse", 6, 6, "mouse OBJ[.WIDGET] down|move|up BUTTON SHIFT X Y"}, &Impl::Mouse},
       {{"handler", 2, 3, "handler OBJ.EVENT ARG VALUE | handler OBJ.EVENT clear"}, &Impl::Handler},

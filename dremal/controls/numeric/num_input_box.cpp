@@ -91,7 +91,7 @@ MemberTable BuildTable(std::u16string class_name) {
       .Property(u"LowerLimit", &T::LowerLimit, &T::SetLowerLimit)
       .Property(u"UpperLimit", &T::UpperLimit, &T::SetUpperLimit)
       .Property(u"Mode", &T::Mode, &T::SetMode)
-      .As(ValueType::kEnum)
+      .AsEnum(u"InputMode")
       .Property(u"MustEnter", &T::MustEnter, &T::SetMustEnter)
       .Property(u"MustEnterColor", &T::MustEnterColor, &T::SetMustEnterColor)
       .Property(u"ValidateAtLostFocus", &T::ValidateAtLostFocus, &T::SetValidateAtLostFocus)

@@ -8,17 +8,12 @@ namespace dremal::headless {
 
 // --- HeadlessSite -----------------------------------------------------------------------
 
+HeadlessSite::HeadlessSite(HeadlessForm& form, const ControlClass& cls, std::u16string name)
+    : SiteOf(form, cls, std::move(name)) {
+  widgets_ = std::make_unique<HeadlessWidgetFactory>(*this);
+}
+
 HeadlessSite::~HeadlessSite() { DestroyControl(); }
-
-std::unique_ptr<TextBox> HeadlessSite::CreateTextBox(std::u16string name) {
-  auto box = std::make_unique<HeadlessTextBox>(*this, std::move(name));
-  box->SetFont(WidgetFont());
-  return box;
-}
-
-std::unique_ptr<Image> HeadlessSite::CreateImage(std::u16string name) {
-  return std::make_unique<HeadlessImage>(*this, std::move(name));
-}
 
 // --- HeadlessForm -----------------------------------------------------------------------
 

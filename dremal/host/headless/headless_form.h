@@ -24,12 +24,8 @@ using Rect = dremal::Rect;
 
 class HeadlessSite : public SiteOf<HeadlessForm, HeadlessHost> {
  public:
-  using SiteOf::SiteOf;
+  HeadlessSite(HeadlessForm& form, const ControlClass& cls, std::u16string name);
   ~HeadlessSite() override;
-
-  // --- WidgetFactory
-  std::unique_ptr<TextBox> CreateTextBox(std::u16string name) override;
-  std::unique_ptr<Image> CreateImage(std::u16string name) override;
 };
 
 class HeadlessForm : public FormOf<HeadlessSite, HeadlessHost> {

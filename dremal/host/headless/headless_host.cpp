@@ -1,13 +1,13 @@
 #include "dremal/host/headless/headless_host.h"
 
-#include "dremal/host/headless/plain_controls.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "dremal/module/classes.h"
 
 namespace dremal::headless {
 
 const ControlClass* FindHeadlessClass(std::u16string_view name) {
   if (const ControlClass* c = FindControlClass(name)) return c;
-  return FindPlainClass(name);
+  return FindIntrinsicClass(name);
 }
 
 HeadlessHost::HeadlessHost(platform::PathMapping paths) : HostOf(std::move(paths)) {}

@@ -5,7 +5,7 @@
 #include "dremal/framework/error.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/headless/headless_host.h"
-#include "dremal/host/headless/plain_controls.h"
+#include "dremal/host/intrinsic_controls.h"
 
 namespace dremal::headless {
 namespace {
@@ -15,7 +15,7 @@ class TextBoxTest : public ::testing::Test {
  protected:
   TextBoxTest() {
     HeadlessForm& form = host_.NewForm(u"Form1");
-    site_ = &form.Place(PlainLabel::Class(), u"l1");
+    site_ = &form.Place(IntrinsicLabel::Class(), u"l1");
     box_ = std::make_unique<HeadlessTextBox>(*site_, u"txt");
     box_->on_change = [this] { ++changes_; };
   }

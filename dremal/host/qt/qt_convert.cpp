@@ -12,58 +12,45 @@ namespace {
 constexpr uint32_t kGrayText = 17;
 constexpr uint32_t kInactiveCaptionText = 19;
 
+// Key codes of keys the framework does not name (the platform's virtual-key codes).
+constexpr int16_t kKeyClear = 12, kKeyPause = 19, kKeyCapsLock = 20, kKeyPageUp = 33,
+                  kKeyPageDown = 34, kKeyPrint = 44, kKeyInsert = 45, kKeyMenu = 93, kKeyF1 = 112,
+                  kKeyNumLock = 144, kKeyScrollLock = 145;
+
 // Key codes of the keys that are not characters; 0 for a key not listed.
 int16_t SpecialKeyCode(int key) {
-  switch (key) {
-    case Qt::Key_Backspace:
-      return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return 9;
-    case Qt::Key_Clear:
-      return 12;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return 13;
-    case Qt::Key_Pause:
-      return 19;
-    case Qt::Key_CapsLock:
-      return 20;
-    case Qt::Key_Escape:
-      return 27;
-    case Qt::Key_PageUp:
-      return 33;
-    case Qt::Key_PageDown:
-      return 34;
-    case Qt::Key_End:
-      return 35;
-    case Qt::Key_Home:
-      return 36;
-    case Qt::Key_Left:
-      return 37;
-    case Qt::Key_Up:
-      return 38;
-    case Qt::Key_Right:
-      return 39;
-    case Qt::Key_Down:
-      return 40;
-    case Qt::Key_Print:
-      return 44;
-    case Qt::Key_Insert:
-      return 45;
-    case Qt::Key_Delete:
-      return 46;
-    case Qt::Key_Menu:
-      return 93;
-    case Qt::Key_NumLock:
-      return 144;
-    case Qt::Key_ScrollLock:
-      return 145;
-    default:
-      break;
+  struct Special {
+    int qt;
+    int16_t code;
+  };
+  static constexpr Special kSpecial[] = {{Qt::Key_Backspace, kKeyBackspace},
+                                         {Qt::Key_Tab, kKeyTab},
+                                         {Qt::Key_Backtab, kKeyTab},
+                                         {Qt::Key_Clear, kKeyClear},
+                                         {Qt::Key_Return, kKeyEnter},
+                                         {Qt::Key_Enter, kKeyEnter},
+                                         {Qt::Key_Pause, kKeyPause},
+                                         {Qt::Key_CapsLock, kKeyCapsLock},
+                                         {Qt::Key_Escape, kKeyEscape},
+                                         {Qt::Key_PageUp, kKeyPageUp},
+                                         {Qt::Key_PageDown, kKeyPageDown},
+                                         {Qt::Key_End, kKeyEnd},
+                                         {Qt::Key_Home, kKeyHome},
+                                         {Qt::Key_Left, kKeyLeft},
+                                         {Qt::Key_Up, kKeyUp},
+                                         {Qt::Key_Right, kKeyRight},
+                                         {Qt::Key_Down, kKeyDown},
+                                         {Qt::Key_Print, kKeyPrint},
+                                         {Qt::Key_Insert, kKeyInsert},
+                                         {Qt::Key_Delete, kKeyDelete},
+                                         {Qt::Key_Menu, kKeyMenu},
+                                         {Qt::Key_NumLock, kKeyNumLock},
+                                         {Qt::Key_ScrollLock, kKeyScrollLock}};
+  for (const Special& k : kSpecial) {
+    if (k.qt == key) return k.code;
   }
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-    return static_cast<int16_t>(112 + (key - Qt::Key_F1));
+    return static_cast<int16_t>(kKeyF1 + (key - Qt::Key_F1));
   return 0;
 }
 
@@ -188,9 +175,9 @@ FontFace FaceOf(const dremal::Font& f) {
 
 int16_t ShiftBits(Qt::KeyboardModifiers modifiers) {
   int16_t bits = 0;
-  if (modifiers & Qt::ShiftModifier) bits |= 1;
-  if (modifiers & Qt::ControlModifier) bits |= 2;
-  if (modifiers & Qt::AltModifier) bits |= 4;
+  if (modifiers & Qt::ShiftModifier) bits |= kShiftShift;
+  if (modifiers & Qt::ControlModifier) bits |= kShiftCtrl;
+  if (modifiers & Qt::AltModifier) bits |= kShiftAlt;
   return bits;
 }
 
@@ -204,9 +191,9 @@ int16_t MouseButtonBits(Qt::MouseButtons buttons) {
 
 Qt::KeyboardModifiers ModifiersOf(int16_t shift) {
   Qt::KeyboardModifiers m;
-  if (shift & 1) m |= Qt::ShiftModifier;
-  if (shift & 2) m |= Qt::ControlModifier;
-  if (shift & 4) m |= Qt::AltModifier;
+  if (shift & kShiftShift) m |= Qt::ShiftModifier;
+  if (shift & kShiftCtrl) m |= Qt::ControlModifier;
+  if (shift & kShiftAlt) m |= Qt::AltModifier;
   return m;
 }
 
@@ -217,12 +204,12 @@ KeyStroke TranslateKey(int key, Qt::KeyboardModifiers modifiers, const QString& 
     return k;
   }
   k.shift = ShiftBits(modifiers);
-  const bool ctrl = (k.shift & 2) != 0;
-  const bool alt = (k.shift & 4) != 0;
+  const bool ctrl = (k.shift & kShiftCtrl) != 0;
+  const bool alt = (k.shift & kShiftAlt) != 0;
 
   if (const int16_t special = SpecialKeyCode(key); special != 0) {
     k.code = special;
-    if (!alt && (special == 8 || special == 13 || special == 27))
+    if (!alt && (special == kKeyBackspace || special == kKeyEnter || special == kKeyEscape))
       k.chars.push_back(static_cast<char16_t>(special));
     return k;
   }
@@ -246,8 +233,20 @@ KeyStroke TranslateKey(int key, Qt::KeyboardModifiers modifiers, const QString& 
     const char16_t c = ch.unicode();
     if (c >= 0x20 && c != 0x7F) k.chars.push_back(c);
   }
-  if (k.code == 0 && !k.chars.empty()) k.code = 229;
+  if (k.code == 0 && !k.chars.empty()) k.code = kKeyIme;
   return k;
+}
+
+Qt::Alignment AlignmentFlags(int32_t alignment) {
+  constexpr int32_t kRight = 1, kCentre = 2;
+  switch (alignment) {
+    case kRight:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case kCentre:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+  }
 }
 
 }  // namespace dremal::qt

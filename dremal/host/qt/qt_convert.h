@@ -59,8 +59,11 @@ KeyStroke TranslateKey(int key, Qt::KeyboardModifiers modifiers, const QString& 
 
 // The Shift bits of Qt modifiers, and the Qt modifiers of Shift bits.
 int16_t ShiftBits(Qt::KeyboardModifiers modifiers);
+Qt::KeyboardModifiers ModifiersOf(int16_t shift);
+
 // The Button bits of mouse buttons: left 1, right 2, middle 4.
 int16_t MouseButtonBits(Qt::MouseButtons buttons);
-Qt::KeyboardModifiers ModifiersOf(int16_t shift);
+// The Qt alignment of a text alignment: 0 left, 1 right, 2 centre (vertically centred).
+Qt::Alignment AlignmentFlags(int32_t alignment);
 
 }  // namespace dremal::qt

@@ -9,7 +9,7 @@
 #include "dremal/framework/control.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_host.h"
-#include "dremal/host/qt/qt_widgets.h"
+#include "dremal/host/qt/qt_views.h"
 
 namespace dremal::qt {
 
@@ -70,6 +70,7 @@ class SurfaceWidget : public QWidget {
 QtSite::QtSite(QtForm& form, const ControlClass& cls, std::u16string name)
     : SiteOf(form, cls, std::move(name)),
       surface_(std::make_unique<SurfaceWidget>(*this, &form.window())) {
+  widgets_ = std::make_unique<QtWidgetFactory>(*this);
   PlaceSurface();
   if (form.window().isVisible()) surface_->show();
 }
@@ -87,16 +88,6 @@ void QtSite::PlaceSurface() {
 }
 
 void QtSite::Refresh() { surface_->update(); }
-
-std::unique_ptr<TextBox> QtSite::CreateTextBox(std::u16string name) {
-  auto box = std::make_unique<QtTextBox>(*this, std::move(name), surface_.get());
-  box->SetFont(WidgetFont());
-  return box;
-}
-
-std::unique_ptr<Image> QtSite::CreateImage(std::u16string name) {
-  return std::make_unique<QtImage>(*this, std::move(name), surface_.get());
-}
 
 // --- QtForm ------------------------------------------------------------------------------
 

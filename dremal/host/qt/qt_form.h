@@ -39,10 +39,6 @@ class QtSite : public SiteOf<QtForm, QtHost> {
   // --- ControlSite
   void Refresh() override;
 
-  // --- WidgetFactory
-  std::unique_ptr<TextBox> CreateTextBox(std::u16string name) override;
-  std::unique_ptr<Image> CreateImage(std::u16string name) override;
-
  protected:
   void GeometryChanged() override { PlaceSurface(); }
   void VisibilityChanged() override;

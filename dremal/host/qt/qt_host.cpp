@@ -19,7 +19,7 @@
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_message_box.h"
-#include "dremal/host/qt/qt_plain_controls.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "dremal/module/classes.h"
 
 namespace dremal::qt {
@@ -67,7 +67,7 @@ int32_t LocaleFromEnvironment() {
 
 const ControlClass* FindQtClass(std::u16string_view name) {
   if (const ControlClass* c = FindControlClass(name)) return c;
-  return FindQtPlainClass(name);
+  return FindIntrinsicClass(name);
 }
 
 const ControlClass* QtHost::FindClass(std::u16string_view name) const { return FindQtClass(name); }

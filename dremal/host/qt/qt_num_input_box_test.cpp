@@ -8,7 +8,7 @@
 
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/host/form_file.h"
-#include "dremal/host/headless/plain_controls.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "dremal/host/qt/qt_test_support.h"
 #include "dremal/module/classes.h"
 
@@ -28,7 +28,7 @@ Steps Concat(std::initializer_list<Steps> parts) {
 
 const ControlClass* HeadlessClass(std::u16string_view name) {
   if (const ControlClass* c = FindControlClass(name)) return c;
-  return headless::FindPlainClass(name);
+  return FindIntrinsicClass(name);
 }
 
 }  // namespace

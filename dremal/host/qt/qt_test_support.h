@@ -109,6 +109,7 @@ inline KeyStep Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier
   if (key == Qt::Key_Backspace) text = QStringLiteral("\b");
   if (key == Qt::Key_Return) text = QStringLiteral("\r");
   if (key == Qt::Key_Escape) text = QString(QChar(27));
+  if (key == Qt::Key_Space) text = QStringLiteral(" ");
   if (key >= Qt::Key_A && key <= Qt::Key_Z && !(modifiers & Qt::AltModifier)) {
     text = (modifiers & Qt::ControlModifier) ? QString(QChar(key - Qt::Key_A + 1))
                                              : QString(QChar(key + 32));
@@ -214,6 +215,7 @@ inline QString Joined(const std::vector<std::string>& lines) {
 std::unique_ptr<QObject> NewTextBoxTest();
 std::unique_ptr<QObject> NewNumInputBoxTest();
 std::unique_ptr<QObject> NewSettingHandleTest();
+std::unique_ptr<QObject> NewWidgetsTest();
 std::unique_ptr<QObject> NewSiteTest();
 std::unique_ptr<QObject> NewFormHandleTest();
 

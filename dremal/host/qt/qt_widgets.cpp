@@ -52,27 +52,18 @@ Qt::Key NavigationKey(int16_t code) {
   }
 }
 
-Qt::Alignment AlignmentFlags(int32_t alignment) {
-  switch (alignment) {
-    case 1:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    case 2:
-      return Qt::AlignHCenter | Qt::AlignVCenter;
-    default:
-      return Qt::AlignLeft | Qt::AlignVCenter;
-  }
-}
-
 }  // namespace
 
 // --- QtWidgetBase ------------------------------------------------------------------------
 
-std::string QtWidgetBase::TraceName() const { return WidgetTraceName(owner_.name(), name_); }
+std::string QtWidgetBase::TraceName() const {
+  return WidgetTraceName(owner_.name(), name_, index_);
+}
 
-void QtWidgetBase::PlaceWidget(QWidget& w) const {
+void QtWidgetBase::PlaceWidget(QWidget& w, float left, float top, float width, float height) const {
   const QtHost& host = owner_.host();
-  const int x = host.ToPixelsX(left_), y = host.ToPixelsY(top_);
-  const int r = host.ToPixelsX(left_ + width_), b = host.ToPixelsY(top_ + height_);
+  const int x = host.ToPixelsX(left), y = host.ToPixelsY(top);
+  const int r = host.ToPixelsX(left + width), b = host.ToPixelsY(top + height);
   w.setGeometry(x, y, std::max(0, r - x), std::max(0, b - y));
 }
 
@@ -120,7 +111,7 @@ void QtWidget<Q, I>::Move(float l, float t, float w, float h) {
   top_ = t;
   width_ = w;
   height_ = h;
-  PlaceWidget(*this);
+  PlaceWidget(*this, l, t, w, h);
 }
 
 template <class Q, class I>
@@ -142,8 +133,57 @@ void QtWidget<Q, I>::SetFocus() {
 }
 
 template class QtWidget<QLineEdit, TextBox>;
-template class QtWidget<QLabel, Image>;
-template class QtWidget<QPushButton, CommandButton>;
+
+// --- QtLook ------------------------------------------------------------------------------
+
+QtLook::QtLook(QWidget& widget, QPalette::ColorRole back_role, QPalette::ColorRole fore_role,
+               Color default_back, Color default_fore, FontFace shown_face)
+    : widget_(widget),
+      back_role_(back_role),
+      fore_role_(fore_role),
+      default_back_(default_back),
+      default_fore_(default_fore),
+      shown_face_(std::move(shown_face)) {}
+
+QtLook::~QtLook() {
+  if (font_) font_->Unwatch(font_watch_);
+}
+
+void QtLook::ShowColors(Color back, Color fore) {
+  if (back == default_back_ && fore == default_fore_) {
+    // The widget's own palette already paints these.
+    if (own_palette_) {
+      widget_.setPalette(QPalette());
+      own_palette_ = false;
+    }
+    return;
+  }
+  const QPalette base = QGuiApplication::palette();
+  QPalette p = base;
+  p.setColor(back_role_, ToQColor(back, base));
+  const QColor fore_color = ToQColor(fore, base);
+  p.setColor(QPalette::Active, fore_role_, fore_color);
+  p.setColor(QPalette::Inactive, fore_role_, fore_color);
+  widget_.setPalette(p);
+  own_palette_ = true;
+}
+
+void QtLook::ShowFont(const dremal::FontPtr& f) {
+  if (f == font_) return;
+  if (font_) font_->Unwatch(font_watch_);
+  font_ = f;
+  font_watch_ = font_ ? font_->Watch([this] { ApplyFont(); }) : 0;
+  ApplyFont();
+}
+
+void QtLook::ApplyFont() {
+  if (!font_) return;
+  // The widget inherits its window's font until it needs another.
+  FontFace face = FaceOf(*font_);
+  if (face == shown_face_) return;
+  widget_.setFont(ToQFont(*font_));
+  shown_face_ = std::move(face);
+}
 
 // --- QtTextWidget ------------------------------------------------------------------------
 
@@ -152,72 +192,30 @@ QtTextWidget<Q, I>::QtTextWidget(QtSite& owner, std::u16string name, QWidget* pa
                                  QPalette::ColorRole back_role, QPalette::ColorRole fore_role,
                                  Color default_back, Color default_fore)
     : QtWidget<Q, I>(owner, std::move(name), parent),
-      back_role_(back_role),
-      fore_role_(fore_role),
-      default_back_(default_back),
-      default_fore_(default_fore),
       back_color_(default_back),
       fore_color_(default_fore),
-      shown_face_(FaceOf(*owner.host().Font())) {}
-
-template <class Q, class I>
-QtTextWidget<Q, I>::~QtTextWidget() {
-  if (font_) font_->Unwatch(font_watch_);
+      look_(*this, back_role, fore_role, default_back, default_fore, FaceOf(*owner.host().Font())) {
 }
 
 template <class Q, class I>
 void QtTextWidget<Q, I>::SetBackColor(Color c) {
   back_color_ = c;
-  ApplyColors();
+  look_.ShowColors(back_color_, fore_color_);
 }
 
 template <class Q, class I>
 void QtTextWidget<Q, I>::SetForeColor(Color c) {
   fore_color_ = c;
-  ApplyColors();
-}
-
-template <class Q, class I>
-void QtTextWidget<Q, I>::ApplyColors() {
-  if (back_color_ == default_back_ && fore_color_ == default_fore_) {
-    // The widget's own palette already paints these.
-    if (own_palette_) {
-      Q::setPalette(QPalette());
-      own_palette_ = false;
-    }
-    return;
-  }
-  const QPalette base = QGuiApplication::palette();
-  QPalette p = base;
-  p.setColor(back_role_, ToQColor(back_color_, base));
-  const QColor fore = ToQColor(fore_color_, base);
-  p.setColor(QPalette::Active, fore_role_, fore);
-  p.setColor(QPalette::Inactive, fore_role_, fore);
-  Q::setPalette(p);
-  own_palette_ = true;
+  look_.ShowColors(back_color_, fore_color_);
 }
 
 template <class Q, class I>
 void QtTextWidget<Q, I>::SetFont(dremal::FontPtr f) {
-  if (f == font_) return;
-  if (font_) font_->Unwatch(font_watch_);
   font_ = std::move(f);
-  font_watch_ = font_ ? font_->Watch([this] { ApplyFont(); }) : 0;
-  ApplyFont();
-}
-
-template <class Q, class I>
-void QtTextWidget<Q, I>::ApplyFont() {
-  if (!font_) return;
-  // The widget inherits its window's font until it needs another.
-  FontFace face = FaceOf(*font_);
-  if (face == shown_face_) return;
-  Q::setFont(ToQFont(*font_));
-  shown_face_ = std::move(face);
+  look_.ShowFont(font_);
 }
 
 template class QtTextWidget<QLineEdit, TextBox>;
-template class QtTextWidget<QPushButton, CommandButton>;
 
 // --- QtTextBox ---------------------------------------------------------------------------
 
@@ -261,12 +259,12 @@ int32_t QtTextBox::SelStart() const {
 int32_t QtTextBox::SelLength() const { return selectionLength(); }
 
 void QtTextBox::SetSelStart(int32_t v) {
-  if (v < 0) throw Error::Standard(kErrInvalidPropertyValue);
+  CheckNotNegative(v);
   setCursorPosition(std::min<int32_t>(v, static_cast<int32_t>(text_.size())));
 }
 
 void QtTextBox::SetSelLength(int32_t v) {
-  if (v < 0) throw Error::Standard(kErrInvalidPropertyValue);
+  CheckNotNegative(v);
   const int32_t start = SelStart();
   const int32_t length = std::min<int32_t>(v, static_cast<int32_t>(text_.size()) - start);
   if (length > 0) {
@@ -281,14 +279,19 @@ std::u16string QtTextBox::SelText() const { return text_.substr(SelStart(), SelL
 void QtTextBox::SetSelText(std::u16string text) { Replace(SelStart(), SelLength(), text); }
 
 void QtTextBox::SetMaxLength(int32_t v) {
-  if (v < 0) throw Error::Standard(kErrInvalidPropertyValue);
+  CheckNotNegative(v);
   max_length_ = v;
 }
 
 void QtTextBox::SetAlignment(int32_t v) {
-  if (v < 0 || v > 2) throw Error::Standard(kErrInvalidPropertyValue);
+  CheckRange(v, 2);
   alignment_ = v;
   setAlignment(AlignmentFlags(v));
+}
+
+void QtTextBox::SetLocked(bool v) {
+  locked_ = v;
+  setReadOnly(v);
 }
 
 void QtTextBox::SetIMEMode(int32_t v) {
@@ -323,7 +326,9 @@ void QtTextBox::Apply(const std::optional<TextEdit>& edit) {
   if (edit) Replace(edit->start, edit->length, edit->text);
 }
 
-void QtTextBox::UserInsert(std::u16string_view text) { Apply(UserInsertEdit(*this, text)); }
+void QtTextBox::UserInsert(std::u16string_view text) {
+  if (!locked_) Apply(UserInsertEdit(*this, text));
+}
 
 void QtTextBox::TakeWidgetText() {
   std::u16string now = FromQString(text());
@@ -335,7 +340,9 @@ void QtTextBox::TakeWidgetText() {
 void QtTextBox::Paste() { UserInsert(owner_.services().ClipboardText()); }
 
 void QtTextBox::HandleCharacter(char16_t c) {
-  Apply(CharacterEdit(*this, c, builtin_clipboard_, owner_.services()));
+  constexpr char16_t kCtrlC = 3;
+  if (locked_ && c != kCtrlC) return;
+  Apply(CharacterEdit(*this, c, {builtin_clipboard_, false}, owner_.services()));
 }
 
 bool QtTextBox::TypeCharacter(char16_t c) {
@@ -350,7 +357,7 @@ bool QtTextBox::TypeCharacter(char16_t c) {
 void QtTextBox::HandleKey(int16_t key_code, int16_t shift, QKeyEvent* original) {
   switch (key_code) {
     case kKeyDelete:
-      Apply(DeleteEdit(*this));
+      if (!locked_) Apply(DeleteEdit(*this));
       return;
     case kKeyLeft:
     case kKeyRight:
@@ -572,37 +579,5 @@ void QtTextBox::dropEvent(QDropEvent* e) {
     if (!files.empty()) on_files_dropped(files);
   });
 }
-
-// --- QtCommandButton ---------------------------------------------------------------------
-
-QtCommandButton::QtCommandButton(QtSite& owner, std::u16string name, QWidget* parent)
-    : QtTextWidget(owner, std::move(name), parent, QPalette::Button, QPalette::ButtonText,
-                   kColorButtonFace, kColorButtonText) {
-  QObject::connect(this, &QPushButton::clicked, this, [this] {
-    if (on_click) owner_.host().Guard(on_click);
-  });
-}
-
-void QtCommandButton::SetCaption(std::u16string v) {
-  caption_ = std::move(v);
-  setText(ToQString(caption_));
-}
-
-void QtCommandButton::focusInEvent(QFocusEvent* e) {
-  // An error raised by a handler ends at the host, not in Qt's event loop.
-  owner_.host().Guard([&] {
-    QPushButton::focusInEvent(e);
-    NoteFocusIn(*e);
-  });
-}
-
-void QtCommandButton::focusOutEvent(QFocusEvent* e) {
-  // An error raised by a handler ends at the host, not in Qt's event loop.
-  owner_.host().Guard([&] {
-    QPushButton::focusOutEvent(e);
-    if (NoteFocusOut(*e)) owner_.host().DeliverLostFocus(on_lost_focus);
-  });
-}
-
 
 }  // namespace dremal::qt

@@ -1,6 +1,6 @@
-// The Qt host's widgets: a text box on a QLineEdit, an image on a QLabel, a command button on
-// a QPushButton. Each keeps its position in twips as it was set and places its QWidget at the
-// pixels of the host's screen.
+// The Qt host's single-line text box on a QLineEdit, and what every widget of the Qt host
+// shares (qt_views.h has the views over the shared widget models). Each keeps its position in
+// twips as it was set and places its QWidget at the pixels of the host's screen.
 //
 // The text box raises the events the controls rely on, as the headless host does: for each
 // key, KeyDown, then for a key that makes a character KeyPress with KeyAscii by reference (0
@@ -16,10 +16,9 @@
 // raises LostFocus after the move, and its handler may take the focus back.
 #pragma once
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -35,16 +34,18 @@ class QtSite;
 // What every widget of the Qt host shares besides its Qt class.
 class QtWidgetBase {
  public:
-  QtWidgetBase(QtSite& owner, std::u16string name) : owner_(owner), name_(std::move(name)) {}
+  QtWidgetBase(QtSite& owner, std::u16string name, std::optional<int16_t> index = std::nullopt)
+      : owner_(owner), name_(std::move(name)), index_(index) {}
   virtual ~QtWidgetBase() = default;
 
   QtSite& owner() const { return owner_; }
-  // "n1.txtInput"; a plain host control's own widget is named as the control ("b1").
+  // "n1.txtInput", "mo.optChildOption(2)"; a plain host control's own widget is named as the
+  // control ("b1").
   std::string TraceName() const;
 
  protected:
-  // Places `w` at the twips rectangle held in left_, top_, width_, height_.
-  void PlaceWidget(QWidget& w) const;
+  // Places `w` at a twips rectangle of its container.
+  void PlaceWidget(QWidget& w, float left, float top, float width, float height) const;
   // Focus bookkeeping shared by the focusable widgets. FocusIn says whether the focus moved
   // here (GotFocus is due) and traces the move unless the widget that lost the focus traced it
   // already; FocusOut traces the move to the widget that has it now and says whether LostFocus
@@ -57,11 +58,35 @@ class QtWidgetBase {
 
   QtSite& owner_;
   std::u16string name_;
-  float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  bool visible_ = true;
-  bool enabled_ = true;
+  std::optional<int16_t> index_;
   bool focus_traced_ = false;
   bool has_focus_ = false;
+};
+
+// How a widget shows its colours and its shared font: the colours paint two palette roles
+// (the default colours are the widget's own palette's), and the widget follows its font object
+// when the object changes later.
+class QtLook {
+ public:
+  QtLook(QWidget& widget, QPalette::ColorRole back_role, QPalette::ColorRole fore_role,
+         Color default_back, Color default_fore, FontFace shown_face);
+  ~QtLook();
+  QtLook(const QtLook&) = delete;
+  QtLook& operator=(const QtLook&) = delete;
+
+  void ShowColors(Color back, Color fore);
+  void ShowFont(const dremal::FontPtr& f);
+
+ private:
+  void ApplyFont();
+
+  QWidget& widget_;
+  QPalette::ColorRole back_role_, fore_role_;
+  Color default_back_, default_fore_;
+  bool own_palette_ = false;
+  dremal::FontPtr font_;
+  int font_watch_ = 0;
+  FontFace shown_face_;  // what the widget shows now (at first its window's ambient font)
 };
 
 // A Qt widget class Q carrying the widget interface I.
@@ -82,6 +107,11 @@ class QtWidget : public Q, public I, public QtWidgetBase {
   void SetEnabled(bool v) override;
   // Error 5 for a hidden or disabled widget.
   void SetFocus() override;
+
+ protected:
+  float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true;
+  bool enabled_ = true;
 };
 
 // The appearance of the widgets that show text: colours and a shared font that the widget
@@ -93,7 +123,6 @@ class QtTextWidget : public QtWidget<Q, I> {
   // the default colours, which its own palette paints already.
   QtTextWidget(QtSite& owner, std::u16string name, QWidget* parent, QPalette::ColorRole back_role,
                QPalette::ColorRole fore_role, Color default_back, Color default_fore);
-  ~QtTextWidget() override;
 
   Color BackColor() const override { return back_color_; }
   void SetBackColor(Color c) override;
@@ -103,16 +132,9 @@ class QtTextWidget : public QtWidget<Q, I> {
   void SetFont(dremal::FontPtr f) override;
 
  private:
-  void ApplyColors();
-  void ApplyFont();
-
-  QPalette::ColorRole back_role_, fore_role_;
-  Color default_back_, default_fore_;
   Color back_color_, fore_color_;
-  bool own_palette_ = false;
   dremal::FontPtr font_;
-  int font_watch_ = 0;
-  FontFace shown_face_;  // what the widget shows now (at first its window's ambient font)
+  QtLook look_;
 };
 
 class QtTextBox final : public QtTextWidget<QLineEdit, TextBox> {
@@ -135,6 +157,10 @@ class QtTextBox final : public QtTextWidget<QLineEdit, TextBox> {
   int32_t IMEMode() const override { return ime_mode_; }
   void SetIMEMode(int32_t v) override;
   void SetBuiltInClipboardKeys(bool on) override { builtin_clipboard_ = on; }
+  bool Locked() const override { return locked_; }
+  void SetLocked(bool v) override;
+  bool MultiLine() const override { return false; }
+  int32_t ScrollBars() const override { return kScrollNone; }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -176,35 +202,11 @@ class QtTextBox final : public QtTextWidget<QLineEdit, TextBox> {
   int32_t alignment_ = 0;
   int32_t ime_mode_ = 0;
   bool builtin_clipboard_ = true;
+  bool locked_ = false;
   bool editing_ = false;          // the box changes the QLineEdit's text itself
   bool after_dbl_click_ = false;  // the release after a double click makes no Click
   // The keys whose KeyDown the box raised and that are not released yet.
   std::set<int> pressed_;
-};
-
-class QtImage final : public QtWidget<QLabel, Image> {
- public:
-  QtImage(QtSite& owner, std::u16string name, QWidget* parent)
-      : QtWidget(owner, std::move(name), parent) {}
-  int32_t Picture() const override { return picture_; }
-  void SetPicture(int32_t id) override { picture_ = id; }
-
- private:
-  int32_t picture_ = 0;
-};
-
-class QtCommandButton final : public QtTextWidget<QPushButton, CommandButton> {
- public:
-  QtCommandButton(QtSite& owner, std::u16string name, QWidget* parent);
-  std::u16string Caption() const override { return caption_; }
-  void SetCaption(std::u16string v) override;
-
- protected:
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
-
- private:
-  std::u16string caption_;
 };
 
 }  // namespace dremal::qt

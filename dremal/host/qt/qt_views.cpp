@@ -1,0 +1,537 @@
+#include "dremal/host/qt/qt_views.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <algorithm>
+
+#include "dremal/host/qt/qt_convert.h"
+#include "dremal/host/qt/qt_form.h"
+#include "dremal/host/qt/qt_host.h"
+
+namespace dremal::qt {
+
+namespace {
+
+Qt::CheckState CheckStateOf(int16_t value) {
+  switch (value) {
+    case kChecked:
+      return Qt::Checked;
+    case kGrayed:
+      return Qt::PartiallyChecked;
+    default:
+      return Qt::Unchecked;
+  }
+}
+
+Qt::PenStyle PenStyleOf(int16_t border_style) {
+  switch (border_style) {
+    case 0:
+      return Qt::NoPen;
+    case 2:
+      return Qt::DashLine;
+    case 3:
+      return Qt::DotLine;
+    case 4:
+      return Qt::DashDotLine;
+    case 5:
+      return Qt::DashDotDotLine;
+    default:
+      return Qt::SolidLine;
+  }
+}
+
+// The key events of a widget that shows an edit field of its own (an editable combo box's line
+// edit) go through the widget that owns the field.
+class KeysToOwner : public QObject {
+ public:
+  KeysToOwner(QObject* owner, QWidget* field) : QObject(owner), owner_(owner) {
+    field->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::InputMethod) return false;
+    QCoreApplication::sendEvent(owner_, e);
+    return true;
+  }
+
+ private:
+  QObject* owner_;
+};
+
+}  // namespace
+
+// --- QtView ------------------------------------------------------------------------------
+
+template <class Q, class M>
+QtView<Q, M>::QtView(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
+    : Q(parent), M(spec), QtWidgetBase(owner, spec.name, spec.index) {
+  Q::setMouseTracking(true);
+  if (!this->M::TakesFocus()) Q::setFocusPolicy(Qt::NoFocus);
+  Q::setAttribute(Qt::WA_InputMethodEnabled, kTakesText);
+  // A widget made after its window is shown must be shown itself.
+  if (parent != nullptr && parent->isVisible()) Q::show();
+}
+
+template <class Q, class M>
+QtView<Q, M>::~QtView() {
+  // The control that installed the handlers is going away; Qt may still report a focus change,
+  // and the Qt widget's own destruction may still signal a change of its current item.
+  this->on_lost_focus = nullptr;
+  this->on_got_focus = nullptr;
+  QObject::disconnect(this, nullptr, this, nullptr);
+}
+
+template <class Q, class M>
+HostServices& QtView<Q, M>::services() {
+  return owner_.services();
+}
+
+template <class Q, class M>
+void QtView<Q, M>::MoveFocusHere() {
+  if (!Q::hasFocus()) Q::setFocus(Qt::OtherFocusReason);
+}
+
+template <class Q, class M>
+void QtView<Q, M>::GeometryShown() {
+  PlaceWidget(*this, this->left_, this->top_, this->width_, this->height_);
+}
+
+template <class Q, class M>
+void QtView<Q, M>::keyPressEvent(QKeyEvent* e) {
+  // An error raised by a handler ends at the host, not in Qt's event loop.
+  owner_.host().Guard([&] {
+    const KeyStroke k = TranslateKey(e->key(), e->modifiers(), e->text());
+    if (k.modifier_only) {
+      e->ignore();
+      return;
+    }
+    e->accept();
+    pressed_.insert(e->key());
+    std::optional<char16_t> ch;
+    if (!k.chars.empty()) ch = k.chars.front();
+    this->KeyPressed(k.code, k.shift, ch);
+  });
+}
+
+template <class Q, class M>
+void QtView<Q, M>::keyReleaseEvent(QKeyEvent* e) {
+  // An error raised by a handler ends at the host, not in Qt's event loop.
+  owner_.host().Guard([&] {
+    // An auto-repeated key is released once; a release whose press went elsewhere makes none.
+    if (e->isAutoRepeat() || pressed_.erase(e->key()) == 0) {
+      e->ignore();
+      return;
+    }
+    const KeyStroke k = TranslateKey(e->key(), e->modifiers(), e->text());
+    this->KeyReleased(k.code, k.shift);
+  });
+}
+
+template <class Q, class M>
+void QtView<Q, M>::focusInEvent(QFocusEvent* e) {
+  owner_.host().Guard([&] {
+    Q::focusInEvent(e);
+    if (NoteFocusIn(*e)) this->ReceiveGotFocus();
+  });
+}
+
+template <class Q, class M>
+void QtView<Q, M>::focusOutEvent(QFocusEvent* e) {
+  owner_.host().Guard([&] {
+    Q::focusOutEvent(e);
+    if (NoteFocusOut(*e)) owner_.host().DeliverLostFocus(this->on_lost_focus);
+  });
+}
+
+template <class Q, class M>
+void QtView<Q, M>::Mouse(WidgetModelBase::MouseAction action, int16_t button,
+                         const QMouseEvent& e) {
+  int16_t shift = 0;
+  float x = 0, y = 0;
+  MouseArgs(e, shift, x, y);
+  this->UserMouse(action, button, shift, x, y);
+}
+
+template <class Q, class M>
+void QtView<Q, M>::mousePressEvent(QMouseEvent* e) {
+  owner_.host().Guard([&] {
+    QPointer<QObject> alive(this);
+    Mouse(WidgetModelBase::MouseAction::kDown, MouseButtonBits(e->button()), *e);
+    if (alive) Q::mousePressEvent(e);
+  });
+}
+
+template <class Q, class M>
+void QtView<Q, M>::mouseMoveEvent(QMouseEvent* e) {
+  owner_.host().Guard([&] {
+    QPointer<QObject> alive(this);
+    Mouse(WidgetModelBase::MouseAction::kMove, MouseButtonBits(e->buttons()), *e);
+    if (alive) Q::mouseMoveEvent(e);
+  });
+}
+
+template <class Q, class M>
+void QtView<Q, M>::mouseReleaseEvent(QMouseEvent* e) {
+  owner_.host().Guard([&] {
+    // MouseUp comes before the click the release makes.
+    QPointer<QObject> alive(this);
+    Mouse(WidgetModelBase::MouseAction::kUp, MouseButtonBits(e->button()), *e);
+    if (!alive) return;
+    Q::mouseReleaseEvent(e);
+    if (alive && ClickOnRelease() && e->button() == Qt::LeftButton &&
+        Q::rect().contains(e->position().toPoint())) {
+      this->UserClick();
+    }
+  });
+}
+
+template <class Q, class M>
+void QtView<Q, M>::mouseDoubleClickEvent(QMouseEvent*) {
+  // A double click makes DblClick only (the Qt widget's own handling would click again).
+  owner_.host().Guard([&] { this->UserDblClick(); });
+}
+
+template <class Q, class M>
+void QtView<Q, M>::inputMethodEvent(QInputMethodEvent* e) {
+  if constexpr (!kTakesText) {
+    Q::inputMethodEvent(e);
+  } else {
+    owner_.host().Guard([&] {
+      e->accept();
+      for (const QChar ch : e->commitString()) {
+        this->KeyPressed(kKeyIme, 0, ch.unicode());
+        this->KeyReleased(kKeyIme, 0);
+      }
+    });
+  }
+}
+
+template <class Q, class M>
+QVariant QtView<Q, M>::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query == Qt::ImEnabled) return kTakesText && Q::testAttribute(Qt::WA_InputMethodEnabled);
+  return Q::inputMethodQuery(query);
+}
+
+template <class Q, class M>
+QtLookView<Q, M>::QtLookView(QtSite& owner, const WidgetSpec& spec, QWidget* parent,
+                             QPalette::ColorRole back_role, QPalette::ColorRole fore_role,
+                             Color default_back, Color default_fore)
+    : QtView<Q, M>(owner, spec, parent),
+      look_(*this, back_role, fore_role, default_back, default_fore, FaceOf(*owner.host().Font())) {
+  look_.ShowFont(this->font_);
+}
+
+// --- QtCheckBox, QtOptionButton ----------------------------------------------------------
+
+QtCheckBox::QtCheckBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
+    : QtLookView(owner, spec, parent, QPalette::Window, QPalette::WindowText, kColorButtonFace,
+                 kColorButtonText) {
+  setTristate(true);
+}
+
+void QtCheckBox::nextCheckState() {
+  // The click of the mouse: the model decides the new state.
+  owner_.host().Guard([this] { UserClick(); });
+}
+
+void QtCheckBox::ValueShown() {
+  Showing([this] { setCheckState(CheckStateOf(Value())); });
+}
+
+void QtCheckBox::AlignmentShown() {
+  setLayoutDirection(Alignment() == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+QtOptionButton::QtOptionButton(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
+    : QtLookView(owner, spec, parent, QPalette::Window, QPalette::WindowText, kColorButtonFace,
+                 kColorButtonText) {
+  // The model's option group decides which buttons clear.
+  setAutoExclusive(false);
+}
+
+void QtOptionButton::nextCheckState() {
+  owner_.host().Guard([this] { UserClick(); });
+}
+
+void QtOptionButton::ValueShown() {
+  Showing([this] { setChecked(Value()); });
+}
+
+void QtOptionButton::AlignmentShown() {
+  setLayoutDirection(Alignment() == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+// --- QtListView -------------------------------------------------------------------------
+
+namespace {
+
+void RemoveRow(QComboBox& c, int row) { c.removeItem(row); }
+void RemoveRow(QListWidget& l, int row) { delete l.takeItem(row); }
+void SetRowText(QComboBox& c, int row, const QString& t) { c.setItemText(row, t); }
+void SetRowText(QListWidget& l, int row, const QString& t) { l.item(row)->setText(t); }
+
+}  // namespace
+
+template <class Q, class M>
+void QtListView<Q, M>::ItemInsertedShown(int16_t index) {
+  this->Showing([&] { Q::insertItem(index, ToQString(this->List(index))); });
+  this->SelectionShown();
+}
+
+template <class Q, class M>
+void QtListView<Q, M>::ItemRemovedShown(int16_t index) {
+  this->Showing([&] { RemoveRow(*this, index); });
+  this->SelectionShown();
+}
+
+template <class Q, class M>
+void QtListView<Q, M>::ItemTextShown(int16_t index) {
+  this->Showing([&] { SetRowText(*this, index, ToQString(this->List(index))); });
+  this->SelectionShown();
+}
+
+template <class Q, class M>
+void QtListView<Q, M>::ItemsClearedShown() {
+  this->Showing([&] { Q::clear(); });
+  this->SelectionShown();
+}
+
+// --- QtComboBox --------------------------------------------------------------------------
+
+QtComboBox::QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
+    : QtListView(owner, spec, parent, QPalette::Base, QPalette::Text, kColorWindowBackground,
+                 kColorWindowText) {
+  setEditable(editable());
+  if (QLineEdit* field = lineEdit()) {
+    // The field shows the model's text; the user's keys go through the model.
+    new KeysToOwner(this, field);
+    field->setReadOnly(true);
+  }
+  QObject::connect(view()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (!showing() && on_scroll) owner_.host().Guard(on_scroll);
+  });
+  QObject::connect(this, &QComboBox::activated, this, [this](int index) {
+    if (!showing()) owner_.host().Guard([&] { UserPick(static_cast<int16_t>(index)); });
+  });
+}
+
+QtComboBox::~QtComboBox() {
+  // The list goes with the combo box; its scrolling is nobody's to report any more.
+  QObject::disconnect(view()->verticalScrollBar(), nullptr, this, nullptr);
+}
+
+void QtComboBox::SelectionShown() {
+  Showing([this] {
+    setCurrentIndex(ListIndex());
+    if (QLineEdit* field = lineEdit()) {
+      field->setText(ToQString(Text()));
+      if (SelLength() > 0) {
+        field->setSelection(SelStart(), SelLength());
+      } else {
+        field->setCursorPosition(SelStart());
+      }
+    }
+  });
+}
+
+void QtComboBox::TextShown() { SelectionShown(); }
+
+void QtComboBox::wheelEvent(QWheelEvent* e) {
+  // The wheel does not pick: only the user's picks and keys go through the model.
+  e->ignore();
+}
+
+// --- QtListBox ---------------------------------------------------------------------------
+
+QtListBox::QtListBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
+    : QtListView(owner, spec, parent, QPalette::Base, QPalette::Text, kColorWindowBackground,
+                 kColorWindowText) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The model's order is the list's: Qt sorts nothing.
+  setSortingEnabled(false);
+  QObject::connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!showing()) owner_.host().Guard([&] { UserPick(static_cast<int16_t>(row)); });
+  });
+}
+
+void QtListBox::SelectionShown() {
+  Showing([this] {
+    setCurrentRow(ListIndex());
+    if (ListIndex() < 0) clearSelection();
+    if (QListWidgetItem* top = item(TopIndex()))
+      scrollToItem(top, QAbstractItemView::PositionAtTop);
+  });
+}
+
+void QtListBox::ExtentShown() {
+  // The list scrolls across when its extent is wider than the list; how far is Qt's measure of
+  // its items.
+  const bool scrolls = HorizontalExtent() > viewport()->width();
+  setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+// --- QtFrame, QtLine, QtCommandButton, QtLabel ---------------------------------------------
+
+QtFrame::QtFrame(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
+    : QtLookView(owner, spec, parent, QPalette::Window, QPalette::WindowText, kColorButtonFace,
+                 kColorButtonText) {}
+
+QtLine::QtLine(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
+    : QtView(owner, spec, parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void QtLine::LineShown() {
+  // The widget covers the rectangle between the points, widened by the line's width.
+  const QtHost& host = owner_.host();
+  const int pad = BorderWidth();
+  const int x = std::min(host.ToPixelsX(X1()), host.ToPixelsX(X2())) - pad;
+  const int y = std::min(host.ToPixelsY(Y1()), host.ToPixelsY(Y2())) - pad;
+  const int r = std::max(host.ToPixelsX(X1()), host.ToPixelsX(X2())) + pad;
+  const int b = std::max(host.ToPixelsY(Y1()), host.ToPixelsY(Y2())) + pad;
+  setGeometry(x, y, r - x + 1, b - y + 1);
+  update();
+}
+
+void QtLine::paintEvent(QPaintEvent*) {
+  const QtHost& host = owner_.host();
+  QPainter p(this);
+  p.setPen(QPen(ToQColor(BorderColor(), palette()), BorderWidth(), PenStyleOf(BorderStyle())));
+  const QPoint origin = geometry().topLeft();
+  p.drawLine(QPoint(host.ToPixelsX(X1()), host.ToPixelsY(Y1())) - origin,
+             QPoint(host.ToPixelsX(X2()), host.ToPixelsY(Y2())) - origin);
+}
+
+QtCommandButton::QtCommandButton(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
+    : QtLookView(owner, spec, parent, QPalette::Button, QPalette::ButtonText, kColorButtonFace,
+                 kColorButtonText) {
+  QObject::connect(this, &QPushButton::clicked, this,
+                   [this] { owner_.host().Guard([this] { UserClick(); }); });
+}
+
+QtLabel::QtLabel(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
+    : QtLookView(owner, spec, parent, QPalette::Window, QPalette::WindowText, kColorButtonFace,
+                 kColorButtonText) {
+  setTextFormat(Qt::PlainText);
+  setWordWrap(true);
+  CaptionShown();
+}
+
+void QtLabel::CaptionShown() {
+  setText(ToQString(Caption()));
+  setAlignment((AlignmentFlags(Alignment()) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+}
+
+// --- QtMultiLineTextBox ------------------------------------------------------------------
+
+QtMultiLineTextBox::QtMultiLineTextBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
+    : QtLookView(owner, spec, parent, QPalette::Base, QPalette::Text, kColorWindowBackground,
+                 kColorWindowText) {
+  const int32_t bars = ScrollBars();
+  const bool horizontal = bars == kScrollHorizontal || bars == kScrollBoth;
+  const bool vertical = bars == kScrollVertical || bars == kScrollBoth;
+  setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  // The model edits the text; the user's mouse still places the caret and selects.
+  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  QObject::connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    if (!showing()) TakeSelection();
+  });
+  QObject::connect(this, &QPlainTextEdit::selectionChanged, this, [this] {
+    if (!showing()) TakeSelection();
+  });
+}
+
+int QtMultiLineTextBox::ToShown(int32_t position) const {
+  const std::u16string& t = Text();
+  const auto end = t.begin() + std::min<size_t>(static_cast<size_t>(position), t.size());
+  return position - static_cast<int>(std::count(t.begin(), end, u'\r'));
+}
+
+int32_t QtMultiLineTextBox::FromShown(int position) const {
+  const std::u16string& t = Text();
+  int32_t at = 0;
+  for (int shown = 0; shown < position && at < static_cast<int32_t>(t.size()); ++at) {
+    if (t[static_cast<size_t>(at)] != u'\r') ++shown;
+  }
+  // A position between "\r" and "\n" is before the "\r".
+  return at;
+}
+
+void QtMultiLineTextBox::IMEModeShown() {
+  // 3: the input method is disabled for the box.
+  constexpr int32_t kIMEModeDisable = 3;
+  setAttribute(Qt::WA_InputMethodEnabled, IMEMode() != kIMEModeDisable);
+}
+
+void QtMultiLineTextBox::TextShown() {
+  Showing([this] {
+    QString shown = ToQString(Text());
+    shown.remove(QLatin1Char('\r'));
+    setPlainText(shown);
+  });
+}
+
+void QtMultiLineTextBox::SelectionShown() {
+  Showing([this] {
+    QTextCursor c(document());
+    c.setPosition(ToShown(SelStart()));
+    c.setPosition(ToShown(SelStart() + SelLength()), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+  });
+}
+
+void QtMultiLineTextBox::TakeSelection() {
+  const QTextCursor c = textCursor();
+  const int32_t start = FromShown(c.selectionStart());
+  const int32_t end = FromShown(c.selectionEnd());
+  owner_.host().Guard([&] { UserSelect(start, end - start); });
+}
+
+// --- QtWidgetFactory ---------------------------------------------------------------------
+
+namespace {
+
+// The QWidget a new widget sits on: its frame's, or the control's surface.
+QWidget* ParentOf(QtSite& site, const WidgetSpec& spec) {
+  if (auto* frame = dynamic_cast<QWidget*>(spec.container)) return frame;
+  return &site.surface();
+}
+
+}  // namespace
+
+template <class M>
+std::unique_ptr<Widget> QtMaker::Make(QtSite& site, const WidgetSpec& spec) {
+  if constexpr (std::is_same_v<M, TextBoxModel>) {
+    if (!spec.text_box.multi_line) {
+      auto box = std::make_unique<QtTextBox>(site, spec.name, ParentOf(site, spec));
+      box->SetFont(spec.font);
+      return box;
+    }
+  }
+  return std::make_unique<typename ViewOf<M>::type>(site, spec, ParentOf(site, spec));
+}
+
+template std::unique_ptr<Widget> QtMaker::Make<TextBoxModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<ImageModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<LabelModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<CheckBoxModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<OptionButtonModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<ComboBoxModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<ListBoxModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<FrameModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<LineModel>(QtSite&, const WidgetSpec&);
+template std::unique_ptr<Widget> QtMaker::Make<CommandButtonModel>(QtSite&, const WidgetSpec&);
+
+}  // namespace dremal::qt

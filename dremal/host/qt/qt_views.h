@@ -1,0 +1,251 @@
+// The Qt host's views over the shared widget models (dremal/host/widget_models): a check box
+// on a QCheckBox, an option button on a QRadioButton, a combo box on a QComboBox (editable for
+// the drop-down combo style), a list box on a QListWidget, a frame on a QGroupBox, a line drawn
+// on a QWidget of its own, a command button on a QPushButton, a label and an image on QLabels,
+// a multi-line text box on a QPlainTextEdit with fixed scroll bars. The model keeps the state
+// and decides what the user's input does; the view shows the model and hands it the user's
+// keys, clicks and picks, so both hosts raise the same events in the same order. The Qt
+// widget's own keyboard handling is not used (Tab still moves the focus): each key goes
+// through the model as KeyDown, KeyPress, the widget's handling, and KeyUp on the release.
+//
+//   QtWidgetFactory factory(site);                  // what a Qt site's widgets() returns
+//   auto list = factory.CreateListBox(u"lstLeft", /*sorted=*/true);
+//   list->AddItem(u"b"); list->AddItem(u"A");       // "A", "b": the model's collation
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <type_traits>
+
+#include "dremal/host/qt/qt_widgets.h"
+#include "dremal/host/widget_models/check_box_model.h"
+#include "dremal/host/widget_models/combo_box_model.h"
+#include "dremal/host/widget_models/list_box_model.h"
+#include "dremal/host/widget_models/option_button_model.h"
+#include "dremal/host/widget_models/simple_models.h"
+#include "dremal/host/widget_models/text_box_model.h"
+#include "dremal/host/widget_models/widget_factory_base.h"
+
+namespace dremal::qt {
+
+class QtSite;
+
+// A Qt widget class Q showing the model M: geometry, visibility, enabled state, the focus, the
+// user's keys and mouse.
+template <class Q, class M>
+class QtView : public Q, public M, public QtWidgetBase {
+ public:
+  QtView(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+  ~QtView() override;
+
+ protected:
+  HostServices& services() override;
+  void MoveFocusHere() override;
+  void GeometryShown() override;
+  void VisibleShown() override { Q::setVisible(this->visible_); }
+  void EnabledShown() override { Q::setEnabled(this->enabled_); }
+
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  // What an input method commits is typed, one character at a time (KeyCode 229), into the
+  // widgets that take text.
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  static constexpr bool kTakesText =
+      std::is_base_of_v<TextBoxModel, M> || std::is_base_of_v<ComboBoxModel, M>;
+
+  // Whether a left click on the widget is its Click (a widget that does nothing else with it:
+  // a frame, a label, an image); buttons and lists raise Click from what the click does.
+  virtual bool ClickOnRelease() const { return false; }
+
+  // Runs `show` while the view changes its Qt widget, whose signals are then not the user's.
+  template <class F>
+  void Showing(F&& show) {
+    const bool was = showing_;
+    showing_ = true;
+    show();
+    showing_ = was;
+  }
+  bool showing() const { return showing_; }
+
+ private:
+  void Mouse(WidgetModelBase::MouseAction action, int16_t button, const QMouseEvent& e);
+
+  bool showing_ = false;
+  // The keys whose press went through the model and that are not released yet.
+  std::set<int> pressed_;
+};
+
+// A view whose model shows text: it also shows the model's colours and font.
+template <class Q, class M>
+class QtLookView : public QtView<Q, M> {
+ public:
+  QtLookView(QtSite& owner, const WidgetSpec& spec, QWidget* parent, QPalette::ColorRole back_role,
+             QPalette::ColorRole fore_role, Color default_back, Color default_fore);
+
+ protected:
+  void ColorsShown() override { look_.ShowColors(this->back_color_, this->fore_color_); }
+  void FontShown() override { look_.ShowFont(this->font_); }
+
+ private:
+  QtLook look_;
+};
+
+class QtCheckBox final : public QtLookView<QCheckBox, CheckBoxModel> {
+ public:
+  QtCheckBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void nextCheckState() override;
+  void CaptionShown() override { setText(ToQString(Caption())); }
+  void ValueShown() override;
+  void AlignmentShown() override;
+};
+
+class QtOptionButton final : public QtLookView<QRadioButton, OptionButtonModel> {
+ public:
+  QtOptionButton(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void nextCheckState() override;
+  void CaptionShown() override { setText(ToQString(Caption())); }
+  void ValueShown() override;
+  void AlignmentShown() override;
+};
+
+// A view of a list model on Q (a QComboBox or a QListWidget): the items as the model changes
+// them, one at a time.
+template <class Q, class M>
+class QtListView : public QtLookView<Q, M> {
+ public:
+  using QtLookView<Q, M>::QtLookView;
+
+ protected:
+  void ItemInsertedShown(int16_t index) override;
+  void ItemRemovedShown(int16_t index) override;
+  void ItemTextShown(int16_t index) override;
+  void ItemsClearedShown() override;
+};
+
+class QtComboBox final : public QtListView<QComboBox, ComboBoxModel> {
+ public:
+  QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+  ~QtComboBox() override;
+
+ protected:
+  void SelectionShown() override;
+  void TextShown() override;
+  void wheelEvent(QWheelEvent* e) override;
+};
+
+class QtListBox final : public QtListView<QListWidget, ListBoxModel> {
+ public:
+  QtListBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void SelectionShown() override;
+  void ExtentShown() override;
+};
+
+class QtFrame final : public QtLookView<QGroupBox, FrameModel> {
+ public:
+  QtFrame(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void CaptionShown() override { setTitle(ToQString(Caption())); }
+  void BorderShown() override { setFlat(BorderStyle() == 0); }
+  bool ClickOnRelease() const override { return true; }
+};
+
+class QtLine final : public QtView<QWidget, LineModel> {
+ public:
+  QtLine(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void GeometryShown() override { LineShown(); }
+  void LineShown() override;
+  void paintEvent(QPaintEvent* e) override;
+};
+
+class QtCommandButton final : public QtLookView<QPushButton, CommandButtonModel> {
+ public:
+  QtCommandButton(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void CaptionShown() override { setText(ToQString(Caption())); }
+};
+
+class QtLabel final : public QtLookView<QLabel, LabelModel> {
+ public:
+  QtLabel(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void CaptionShown() override;
+  void AlignmentShown() override { CaptionShown(); }
+  bool ClickOnRelease() const override { return true; }
+};
+
+class QtImage final : public QtView<QLabel, ImageModel> {
+ public:
+  QtImage(QtSite& owner, const WidgetSpec& spec, QWidget* parent) : QtView(owner, spec, parent) {}
+
+ protected:
+  bool ClickOnRelease() const override { return true; }
+};
+
+// A multi-line text box. Its scroll bars are fixed when it is made; without a horizontal one
+// its lines wrap at its width.
+class QtMultiLineTextBox final : public QtLookView<QPlainTextEdit, TextBoxModel> {
+ public:
+  QtMultiLineTextBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+
+ protected:
+  void TextShown() override;
+  void SelectionShown() override;
+  void AlignmentShown() override {}
+  void IMEModeShown() override;
+
+ private:
+  // Positions in the model's text ("\r\n" ends a line) and in the QPlainTextEdit's ("\n").
+  int ToShown(int32_t position) const;
+  int32_t FromShown(int position) const;
+  void TakeSelection();
+};
+
+// The Qt view of each widget model: the first of these that derives from it.
+using QtViews = std::tuple<QtMultiLineTextBox, QtImage, QtLabel, QtCheckBox, QtOptionButton,
+                           QtComboBox, QtListBox, QtFrame, QtLine, QtCommandButton>;
+template <class M, size_t I = 0>
+struct ViewOf {
+  using Candidate = std::tuple_element_t<I, QtViews>;
+  using type = std::conditional_t<std::is_base_of_v<M, Candidate>, Candidate,
+                                  typename ViewOf<M, I + 1>::type>;
+};
+template <class M>
+struct ViewOf<M, std::tuple_size_v<QtViews>> {
+  using type = void;
+};
+
+// The Qt widgets of one site: the view of each model (a single-line text box: a QtTextBox).
+struct QtMaker {
+  template <class M>
+  static std::unique_ptr<Widget> Make(QtSite& site, const WidgetSpec& spec);
+};
+using QtWidgetFactory = WidgetFactoryOf<QtSite, QtMaker>;
+
+}  // namespace dremal::qt

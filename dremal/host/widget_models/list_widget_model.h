@@ -1,0 +1,161 @@
+// What the list box and combo box models share: the items (text and item number), the selected
+// index, the index added last, the sorted order, and the keys that move the selection. A change
+// of the selected index, by code or by the user, raises on_click; items added or removed move
+// the selection with its item silently (the errors are listed at ListWidget).
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dremal/framework/text.h"
+#include "dremal/host/text_editing.h"
+#include "dremal/host/widget_models/widget_model.h"
+
+namespace dremal {
+
+template <class I>
+class ListWidgetModel : public TextWidgetModel<I> {
+ public:
+  static constexpr int16_t kMaxItems = 32767;
+
+  explicit ListWidgetModel(const WidgetSpec& spec)
+      : TextWidgetModel<I>(spec, kColorWindowBackground, kColorWindowText), sorted_(spec.sorted) {}
+
+  int16_t ListCount() const override { return static_cast<int16_t>(texts_.size()); }
+  int16_t ListIndex() const override { return list_index_; }
+  void SetListIndex(int16_t v) override {
+    if (v < -1 || v >= ListCount()) throw Error::Standard(kErrInvalidPropertyValue);
+    Select(v);
+  }
+  std::u16string List(int16_t index) const override { return texts_[Checked(index)]; }
+  void SetList(int16_t index, std::u16string v) override {
+    texts_[Checked(index)] = std::move(v);
+    ItemsChanged();
+    ItemTextShown(index);
+  }
+  int32_t ItemData(int16_t index) const override { return data_[Checked(index)]; }
+  void SetItemData(int16_t index, int32_t v) override { data_[Checked(index)] = v; }
+  int16_t NewIndex() const override { return new_index_; }
+  void AddItem(std::u16string item, std::optional<int16_t> index = std::nullopt) override {
+    if (ListCount() == kMaxItems) throw Error::Standard(kErrInvalidCall);
+    if (index && (*index < 0 || *index > ListCount())) throw Error::Standard(kErrInvalidCall);
+    const size_t at = index     ? static_cast<size_t>(*index)
+                      : sorted_ ? ListWidget::SortedInsertPosition(texts_, item)
+                                : texts_.size();
+    texts_.insert(texts_.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+    data_.insert(data_.begin() + static_cast<std::ptrdiff_t>(at), 0);
+    new_index_ = static_cast<int16_t>(at);
+    if (list_index_ >= new_index_) ++list_index_;
+    ItemsChanged();
+    ItemInsertedShown(new_index_);
+  }
+  void RemoveItem(int16_t index) override {
+    if (index < 0 || index >= ListCount()) throw Error::Standard(kErrInvalidCall);
+    texts_.erase(texts_.begin() + index);
+    data_.erase(data_.begin() + index);
+    new_index_ = -1;
+    if (list_index_ == index) {
+      list_index_ = -1;
+    } else if (list_index_ > index) {
+      --list_index_;
+    }
+    ItemsChanged();
+    ItemRemovedShown(index);
+  }
+  void Clear() override {
+    texts_.clear();
+    data_.clear();
+    new_index_ = -1;
+    list_index_ = -1;
+    ItemsChanged();
+    ItemsClearedShown();
+  }
+  bool Sorted() const override { return sorted_; }
+  int32_t IMEMode() const override { return ime_mode_; }
+  void SetIMEMode(int32_t v) override { ime_mode_ = v; }
+
+  void UserPick(int16_t index) override {
+    if (index >= -1 && index < ListCount() && !UserLocked()) Select(index);
+  }
+  const std::vector<std::u16string>& texts() const { return texts_; }
+
+ protected:
+  // Selects `v` (a valid index or -1); on_click when it changed.
+  virtual void Select(int16_t v) {
+    if (v == list_index_) return;
+    list_index_ = v;
+    SelectionShown();
+    if (this->on_click) this->on_click();
+  }
+  // Up, Down, Home and End move the selection.
+  bool MoveSelection(int16_t key_code) {
+    const int16_t last = static_cast<int16_t>(ListCount() - 1);
+    int16_t to = list_index_;
+    switch (key_code) {
+      case kKeyUp:
+        to = list_index_ < 0 ? 0 : static_cast<int16_t>(std::max(0, list_index_ - 1));
+        break;
+      case kKeyDown:
+        to = static_cast<int16_t>(std::min<int>(last, list_index_ + 1));
+        break;
+      case kKeyHome:
+        to = 0;
+        break;
+      case kKeyEnd:
+        to = last;
+        break;
+      default:
+        return false;
+    }
+    if (last >= 0 && !UserLocked()) Select(to);
+    return true;
+  }
+  void HandleKey(int16_t key_code, int16_t) override { MoveSelection(key_code); }
+  // A typed character selects the next item that starts with it (without regard to case).
+  void SelectByInitial(char16_t c) {
+    const auto n = static_cast<int>(texts_.size());
+    if (n == 0 || c < 0x20 || UserLocked()) return;
+    for (int step = 1; step <= n; ++step) {
+      const int i = (list_index_ + step + n) % n;
+      const auto& t = texts_[static_cast<size_t>(i)];
+      if (!t.empty() && FoldCase(t[0]) == FoldCase(c)) {
+        Select(static_cast<int16_t>(i));
+        return;
+      }
+    }
+  }
+  virtual bool UserLocked() const { return false; }
+  // Error 381 for an index the list does not hold.
+  size_t Checked(int16_t index) const {
+    if (index < 0 || index >= ListCount()) throw Error::Standard(kErrInvalidPropertyIndex);
+    return static_cast<size_t>(index);
+  }
+  const std::u16string* SelectedText() const {
+    return list_index_ < 0 ? nullptr : &texts_[static_cast<size_t>(list_index_)];
+  }
+  int16_t FindText(std::u16string_view text) const {
+    for (size_t i = 0; i < texts_.size(); ++i) {
+      if (EqualsIgnoreCase(texts_[i], text)) return static_cast<int16_t>(i);
+    }
+    return -1;
+  }
+
+  // The model's own follow-up of a change of the items, before the view shows them.
+  virtual void ItemsChanged() {}
+  // A view shows the change of the items, then the selection, which may have moved with them.
+  virtual void ItemInsertedShown(int16_t index) { (void)index; }
+  virtual void ItemRemovedShown(int16_t index) { (void)index; }
+  virtual void ItemTextShown(int16_t index) { (void)index; }
+  virtual void ItemsClearedShown() {}
+  virtual void SelectionShown() {}
+
+  std::vector<std::u16string> texts_;
+  std::vector<int32_t> data_;
+  int16_t list_index_ = -1;
+  int16_t new_index_ = -1;
+  bool sorted_;
+  int32_t ime_mode_ = 0;
+};
+
+}  // namespace dremal

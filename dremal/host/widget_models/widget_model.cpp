@@ -1,0 +1,75 @@
+#include "dremal/host/widget_models/widget_model.h"
+
+#include <algorithm>
+
+namespace dremal {
+
+void WidgetModelBase::UserClick() {
+  if (auto& h = AsWidget().on_click) h();
+}
+
+void WidgetModelBase::UserDblClick() {
+  if (auto& h = AsWidget().on_dbl_click) h();
+}
+
+void WidgetModelBase::UserMouse(MouseAction action, int16_t button, int16_t shift, float x,
+                                float y) {
+  Widget& w = AsWidget();
+  MouseHandler* h = action == MouseAction::kDown   ? &w.on_mouse_down
+                    : action == MouseAction::kMove ? &w.on_mouse_move
+                                                   : &w.on_mouse_up;
+  if (*h) (*h)(button, shift, x, y);
+}
+
+void WidgetModelBase::UserKey(int16_t key_code, int16_t shift, std::optional<char16_t> ch) {
+  KeyPressed(key_code, shift, ch);
+  KeyReleased(key_code, shift);
+}
+
+void WidgetModelBase::KeyPressed(int16_t key_code, int16_t shift, std::optional<char16_t> ch) {
+  if (!TakesFocus()) return;
+  MoveFocusHere();
+  auto* tw = dynamic_cast<TextWidget*>(&AsWidget());
+  if (tw == nullptr) return;
+  // A key-down handler that sets KeyCode to 0 keeps a key that makes no character from the
+  // widget.
+  int16_t down_code = key_code, down_shift = shift;
+  if (tw->on_key_down) tw->on_key_down(down_code, down_shift);
+  if (ch) {
+    auto ascii = static_cast<int16_t>(*ch);
+    if (tw->on_key_press) tw->on_key_press(ascii);
+    if (ascii != 0) HandleCharacter(static_cast<char16_t>(ascii));
+  } else {
+    HandleKey(down_code, down_shift);
+  }
+}
+
+void WidgetModelBase::KeyReleased(int16_t key_code, int16_t shift) {
+  auto* tw = dynamic_cast<TextWidget*>(&AsWidget());
+  if (tw == nullptr || !TakesFocus()) return;
+  // The release is an event of its own: it carries the key as it was, whatever the key-down
+  // handler did to its arguments.
+  if (tw->on_key_up) tw->on_key_up(key_code, shift);
+}
+
+void WidgetModelBase::UserSelect(int32_t, std::optional<int32_t>) { MoveFocusHere(); }
+
+void WidgetModelBase::ReceiveLostFocus() {
+  if (auto& h = AsWidget().on_lost_focus) h();
+}
+
+void WidgetModelBase::ReceiveGotFocus() {
+  if (auto& h = AsWidget().on_got_focus) h();
+}
+
+void OptionGroup::Leave(Member* m) {
+  members_.erase(std::remove(members_.begin(), members_.end(), m), members_.end());
+}
+
+void OptionGroup::Select(Member* selected) {
+  for (Member* m : members_) {
+    if (m != selected) m->ClearedByGroup();
+  }
+}
+
+}  // namespace dremal
