@@ -7,6 +7,8 @@
 #include "dremal/controls/choice/single_option.h"
 #include "dremal/controls/filename/file_name_box.h"
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/dialogs/file_dialog_box.h"
+#include "dremal/dialogs/message_box.h"
 #include "dremal/framework/text.h"
 #include "dremal/utilities/form_handle.h"
 #include "dremal/utilities/setting_handle.h"
@@ -17,11 +19,13 @@ std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
       BooleanBox::Class(),
       FileNameBox::Class(),
+      FileDialogBox::Class(),
       FormHandle::Class(),
       MultiOption::Class(),
       NumInputBox::Class(),
       SettingHandle::Class(),
       SingleOption::Class(),
+      MessageBox::Class(),
       NumInputBoxR::Class(),
   };
   return classes;
