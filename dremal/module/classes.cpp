@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/controls/text/shadowed_line.h"
 #include "dremal/framework/text.h"
 #include "dremal/utilities/form_handle.h"
 #include "dremal/utilities/setting_handle.h"
@@ -11,10 +12,8 @@ namespace dremal {
 
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
-      FormHandle::Class(),
-      NumInputBox::Class(),
-      SettingHandle::Class(),
-      NumInputBoxR::Class(),
+      FormHandle::Class(),   NumInputBox::Class(),  SettingHandle::Class(),
+      ShadowedLine::Class(), NumInputBoxR::Class(),
   };
   return classes;
 }
