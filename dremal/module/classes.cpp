@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/controls/text/memo_box.h"
 #include "dremal/controls/text/shadowed_line.h"
 #include "dremal/framework/text.h"
 #include "dremal/utilities/form_handle.h"
@@ -12,8 +13,8 @@ namespace dremal {
 
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
-      FormHandle::Class(),   NumInputBox::Class(),  SettingHandle::Class(),
-      ShadowedLine::Class(), NumInputBoxR::Class(),
+      FormHandle::Class(),    MemoBox::Class(),      NumInputBox::Class(),
+      SettingHandle::Class(), ShadowedLine::Class(), NumInputBoxR::Class(),
   };
   return classes;
 }
