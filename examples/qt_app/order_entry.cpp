@@ -4,7 +4,8 @@
 // shown as money in the user's locale. A SettingHandle keeps the entries in qt_app.ini in the
 // per-user configuration folder: loaded on start, saved when the window closes. OK and closing
 // the window check every entry first: an invalid one shows its error box, gets the focus back
-// and keeps the window open, and nothing is saved. DREMAL_LOCALE=1041 gives Japanese messages.
+// and keeps the window open, and nothing is saved. Below an etched line, a notes memo of several
+// lines is kept with the entries. DREMAL_LOCALE=1041 gives Japanese messages.
 //
 //   qt_app                        the window; close it (or press OK) to save
 //   qt_app --screenshot FILE.png  shows the window, saves it as a picture, saves the entries
@@ -20,6 +21,8 @@
 #include <string>
 
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/controls/text/memo_box.h"
+#include "dremal/controls/text/shadowed_line.h"
 #include "dremal/framework/error.h"
 #include "dremal/framework/variant.h"
 #include "dremal/host/intrinsic_controls.h"
@@ -71,11 +74,12 @@ class OrderForm {
   // `money` formats the total (the user's locale by default).
   explicit OrderForm(dremal::qt::QtHost& host, QLocale money = QLocale())
       : money_(std::move(money)),
-        form_(host.NewForm(u"frmOrder", 1200, 900, 6600, 2940)),
+        form_(host.NewForm(u"frmOrder", 1200, 900, 6600, 4440)),
         quantity_(Entry(0, u"Quantity", u"txtQuantity")),
         price_(Entry(1, u"Unit price", u"txtUnitPrice")),
         discount_(Entry(2, u"Discount %", u"txtDiscount")),
         total_(form_.Place<NumInputBoxR>(u"txtTotal", BoxRow(3))),
+        notes_(form_.Place<dremal::MemoBox>(u"txtNotes", Rect{kBoxLeft, 2760, 3975, 1200})),
         settings_(form_.Place<dremal::SettingHandle>(u"shOrder", Rect{4920, 1440, 240, 225})) {
     form_.SetCaption(u"Order entry");
     quantity_.SetMode(dremal::kModePlusInteger);
@@ -100,6 +104,14 @@ class OrderForm {
     ok.widget().SetCaption(u"OK");
     // OK closes the window, which checks every entry first.
     ok.Click.Connect([this] { form_.window().close(); });
+
+    form_.Place<dremal::ShadowedLine>(u"linNotes", Rect{kLabelLeft, 2580, 5895, 25});
+    form_.Place<IntrinsicLabel>(u"lblNotes", Rect{kLabelLeft, 2820, 1800, 300})
+        .widget()
+        .SetCaption(u"Notes");
+    notes_.SetScrollBars(dremal::kScrollVertical);
+    notes_.SetSectionName(u"Order");
+    notes_.SetKeyName(u"Notes");
 
     settings_.SetIniFileName(u"qt_app.ini");
     settings_.GetControlsFromIni(dremal::Variant::Missing());
@@ -158,6 +170,7 @@ class OrderForm {
   NumInputBox& price_;
   NumInputBox& discount_;
   NumInputBoxR& total_;
+  dremal::MemoBox& notes_;
   dremal::SettingHandle& settings_;
 };
 
