@@ -85,24 +85,10 @@ const MemberTable& MemoBox::Table() {
   using T = MemoBox;
   static const MemberTable table = [] {
     MemberTableBuilder<T> b(u"MemoBox");
-    b.Property(u"BackColor", &T::BackColor, &T::SetBackColor)
-        .Property(u"ForeColor", &T::ForeColor, &T::SetForeColor)
-        .Property(u"Font", &T::Font, &T::SetFont)
-        .Property(u"Enabled", &T::Enabled, &T::SetEnabled)
-        .Property(u"IMEMode", &T::IMEMode, &T::SetIMEMode)
-        .AsEnum(u"DremalIMEMode")
+    AddTextLookRowsOf<T>(b)
         .Property(u"ScrollBars", &T::ScrollBars, &T::SetScrollBars)
-        .AsEnum(u"ScrollBarsMode")
-        .Property(u"Text", &T::Text, &T::SetText)
-        .Hidden()
-        .Property(u"Value", &T::Value, &T::SetValue)
-        .Hidden()
-        .Property(u"SelStart", &T::SelStart, &T::SetSelStart)
-        .Hidden()
-        .Property(u"SelLength", &T::SelLength, &T::SetSelLength)
-        .Hidden()
-        .Property(u"SelText", &T::SelText, &T::SetSelText)
-        .Hidden();
+        .AsEnum(u"ScrollBarsMode");
+    AddTextValueRowsOf<T>(b, &T::Value, &T::SetValue);
     AddStoredValueRows(b, &T::DefaultValue, &T::SetDefaultValue)
         .Method(u"CanPropertyChange", &T::CanPropertyChange, {u"PropertyName"})
         .Method(u"Cls", &T::Cls)

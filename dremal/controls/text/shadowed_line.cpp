@@ -66,25 +66,15 @@ void ShadowedLine::SetMode(int32_t v) {
   Changed(u"Mode");
 }
 
-void ShadowedLine::SetX1(float v) {
-  line1_->SetX1(v);
-  Changed(u"X1");
+void ShadowedLine::SetEnd(void (Line::*set)(float), float v, std::u16string_view property) {
+  (line1_.get()->*set)(v);
+  Changed(property);
 }
 
-void ShadowedLine::SetX2(float v) {
-  line1_->SetX2(v);
-  Changed(u"X2");
-}
-
-void ShadowedLine::SetY1(float v) {
-  line1_->SetY1(v);
-  Changed(u"Y1");
-}
-
-void ShadowedLine::SetY2(float v) {
-  line1_->SetY2(v);
-  Changed(u"Y2");
-}
+void ShadowedLine::SetX1(float v) { SetEnd(&Line::SetX1, v, u"X1"); }
+void ShadowedLine::SetX2(float v) { SetEnd(&Line::SetX2, v, u"X2"); }
+void ShadowedLine::SetY1(float v) { SetEnd(&Line::SetY1, v, u"Y1"); }
+void ShadowedLine::SetY2(float v) { SetEnd(&Line::SetY2, v, u"Y2"); }
 
 void ShadowedLine::InitProperties() { fields_ = kFirst; }
 

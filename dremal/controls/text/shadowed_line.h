@@ -66,6 +66,8 @@ class ShadowedLine : public Control {
 
  private:
   void Changed(std::u16string_view property) { site().PropertyChanged(property); }
+  // Moves one end point of Line1 and notifies `property`.
+  void SetEnd(void (Line::*set)(float), float v, std::u16string_view property);
   void ResizeHorizontal();
   void ResizeVertical();
 
