@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dremal/controls/filename/file_name_box.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/controls/text/memo_box.h"
 #include "dremal/controls/text/shadowed_line.h"
@@ -13,7 +14,7 @@ namespace dremal {
 
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
-      FormHandle::Class(),    MemoBox::Class(),      NumInputBox::Class(),
+      FileNameBox::Class(),   FormHandle::Class(),   MemoBox::Class(),      NumInputBox::Class(),
       SettingHandle::Class(), ShadowedLine::Class(), NumInputBoxR::Class(),
   };
   return classes;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -65,9 +66,10 @@ TEST(TypeLibrary, EnumerationTypedMembersNameDeclaredEnumerations) {
     }
   }
   EXPECT_GT(typed, 0u);
-  const Json& box = lib["classes"][2];
-  ASSERT_EQ(box["name"], "NumInputBox");
-  for (const Json& m : box["default_interface"]["members"]) {
+  const auto box = std::find_if(lib["classes"].begin(), lib["classes"].end(),
+                                [](const Json& c) { return c["name"] == "NumInputBox"; });
+  ASSERT_NE(box, lib["classes"].end());
+  for (const Json& m : (*box)["default_interface"]["members"]) {
     if (m["name"] == "Mode") {
       EXPECT_EQ(m["type"], "InputMode");
     } else if (m["name"] == "IMEMode") {
