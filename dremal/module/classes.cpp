@@ -6,6 +6,8 @@
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/controls/text/memo_box.h"
 #include "dremal/controls/text/shadowed_line.h"
+#include "dremal/dialogs/file_dialog_box.h"
+#include "dremal/dialogs/message_box.h"
 #include "dremal/framework/text.h"
 #include "dremal/utilities/form_handle.h"
 #include "dremal/utilities/setting_handle.h"
@@ -14,8 +16,9 @@ namespace dremal {
 
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
-      FileNameBox::Class(),   FormHandle::Class(),   MemoBox::Class(),      NumInputBox::Class(),
-      SettingHandle::Class(), ShadowedLine::Class(), NumInputBoxR::Class(),
+      FileNameBox::Class(),  FileDialogBox::Class(), FormHandle::Class(),
+      MemoBox::Class(),      NumInputBox::Class(),   SettingHandle::Class(),
+      ShadowedLine::Class(), MessageBox::Class(),    NumInputBoxR::Class(),
   };
   return classes;
 }

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   run(dremal::qt::testing::NewWidgetsTest());
   run(dremal::qt::testing::NewSiteTest());
   run(dremal::qt::testing::NewFormHandleTest());
+  run(dremal::qt::testing::NewDialogsTest());
   run(dremal::qt::testing::NewMemoBoxTest());
   return failed == 0 ? 0 : 1;
 }
