@@ -7,6 +7,8 @@
 #include "dremal/controls/choice/single_option.h"
 #include "dremal/controls/filename/file_name_box.h"
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/controls/text/memo_box.h"
+#include "dremal/controls/text/shadowed_line.h"
 #include "dremal/dialogs/file_dialog_box.h"
 #include "dremal/dialogs/message_box.h"
 #include "dremal/framework/text.h"
@@ -21,9 +23,11 @@ std::span<const ControlClass> ControlClasses() {
       FileNameBox::Class(),
       FileDialogBox::Class(),
       FormHandle::Class(),
+      MemoBox::Class(),
       MultiOption::Class(),
       NumInputBox::Class(),
       SettingHandle::Class(),
+      ShadowedLine::Class(),
       SingleOption::Class(),
       MessageBox::Class(),
       NumInputBoxR::Class(),

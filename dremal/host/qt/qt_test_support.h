@@ -249,5 +249,6 @@ std::unique_ptr<QObject> NewSiteTest();
 std::unique_ptr<QObject> NewFormHandleTest();
 std::unique_ptr<QObject> NewChoiceTest();
 std::unique_ptr<QObject> NewDialogsTest();
+std::unique_ptr<QObject> NewMemoBoxTest();
 
 }  // namespace dremal::qt::testing
