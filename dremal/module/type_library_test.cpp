@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -65,8 +66,11 @@ TEST(TypeLibrary, EnumerationTypedMembersNameDeclaredEnumerations) {
     }
   }
   EXPECT_GT(typed, 0u);
-  const Json& box = lib["classes"][2];
-  ASSERT_EQ(box["name"], "NumInputBox");
+  const auto classes = lib["classes"];
+  const auto found = std::find_if(classes.begin(), classes.end(),
+                                  [](const Json& c) { return c["name"] == "NumInputBox"; });
+  ASSERT_NE(found, classes.end());
+  const Json& box = *found;
   for (const Json& m : box["default_interface"]["members"]) {
     if (m["name"] == "Mode") {
       EXPECT_EQ(m["type"], "InputMode");
