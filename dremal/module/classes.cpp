@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dremal/controls/lists/drop_down_combo.h"
+#include "dremal/controls/lists/list_box_ex.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/text.h"
 #include "dremal/utilities/form_handle.h"
@@ -12,12 +13,8 @@ namespace dremal {
 
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
-      DropDownCombo::Class(),
-      DropDownList::Class(),
-      FormHandle::Class(),
-      NumInputBox::Class(),
-      SettingHandle::Class(),
-      NumInputBoxR::Class(),
+      DropDownCombo::Class(), DropDownList::Class(),  FormHandle::Class(),   ListBoxEx::Class(),
+      NumInputBox::Class(),   SettingHandle::Class(), NumInputBoxR::Class(),
   };
   return classes;
 }
