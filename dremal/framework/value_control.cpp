@@ -1,16 +1,14 @@
 #include "dremal/framework/value_control.h"
 
+#include "dremal/framework/keys_and_colors.h"
+
 namespace dremal {
 
 void ValueControl::SetSectionName(std::u16string v) {
-  section_name_ = std::move(v);
-  Changed(u"SectionName");
+  SetField(section_name_, std::move(v), u"SectionName");
 }
 
-void ValueControl::SetKeyName(std::u16string v) {
-  key_name_ = std::move(v);
-  Changed(u"KeyName");
-}
+void ValueControl::SetKeyName(std::u16string v) { SetField(key_name_, std::move(v), u"KeyName"); }
 
 void ValueControl::RequireDesignTime() const {
   if (UserMode()) throw Error::Standard(kErrNotAtRunTime);
@@ -20,7 +18,85 @@ TextValueControl::TextValueControl(ControlSite& site, std::u16string widget_name
                                    bool refresh_on_appearance)
     : ValueControl(site),
       box_(site.widgets().CreateTextBox(std::move(widget_name))),
-      refresh_on_appearance_(refresh_on_appearance) {}
+      refresh_on_appearance_(refresh_on_appearance) {
+  ForwardBoxEvents();
+  ValidateOnLostFocus();
+}
+
+void TextValueControl::ForwardBoxEvents() {
+  TextBox& b = *box_;
+  b.on_change = [this] { Change(); };
+  b.on_click = [this] { Click(); };
+  b.on_dbl_click = [this] { DblClick(); };
+  b.on_key_down = [this](int16_t& key_code, int16_t& shift) { KeyDown(key_code, shift); };
+  b.on_key_press = [this](int16_t& key_ascii) { KeyPress(key_ascii); };
+  b.on_key_up = [this](int16_t& key_code, int16_t& shift) { KeyUp(key_code, shift); };
+  b.on_mouse_down = RaiseMouse(MouseDown);
+  b.on_mouse_move = RaiseMouse(MouseMove);
+  b.on_mouse_up = RaiseMouse(MouseUp);
+}
+
+// Leaving the box runs the check when ValidateAtLostFocus is true; when it fails the focus goes
+// back to the box. A lost focus that arrives while the control is still handling its own is left
+// alone, so that two boxes that both give the focus back do not hand it to each other without
+// end.
+void TextValueControl::ValidateOnLostFocus() {
+  box_->on_lost_focus = [this] {
+    if (!validate_at_lost_focus_ || in_lost_focus_) return;
+    in_lost_focus_ = true;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{in_lost_focus_};
+    // A box that was disabled or hidden while it had the focus cannot take it back (its
+    // SetFocus would raise out of the host's focus change); the user has seen the box.
+    if (!Validate() && box_->Enabled() && box_->Visible()) box_->SetFocus();
+  };
+}
+
+void TextValueControl::SetValue(std::u16string v) {
+  box_->SetText(std::move(v));
+  Changed(u"Value");
+}
+
+void TextValueControl::SetDefaultValue(std::u16string v) {
+  RequireDesignTime();
+  SetField(default_value_, std::move(v), u"DefaultValue");
+  SetValue(default_value_);
+}
+
+void TextValueControl::InitTextValueFields() {
+  default_value_.clear();
+  key_name_.clear();
+  section_name_.clear();
+  validate_at_lost_focus_ = kFirstValidateAtLostFocus;
+}
+
+void TextValueControl::Cls() { box_->SetText(u""); }
+void TextValueControl::Restore() { box_->SetText(stored_value_.ToText()); }
+void TextValueControl::Store() { stored_value_ = Variant::Text(box_->Text()); }
+void TextValueControl::Refresh() { site().Refresh(); }
+
+void TextValueControl::ReadBoxAppearance(const PropertyBag& bag, int32_t ime_mode_default) {
+  box_->SetBackColor(ReadSaved(bag, u"BackColor", kColorWindowBackground));
+  box_->SetEnabled(ReadSaved(bag, u"Enabled", true));
+  box_->SetForeColor(ReadSaved(bag, u"ForeColor", kColorWindowText));
+  box_->SetIMEMode(bag.ReadProperty(u"IMEMode", Variant::Int32(ime_mode_default)).ToInt16());
+}
+
+FontPtr TextValueControl::ReadFont(const PropertyBag& bag) const {
+  const Variant saved = bag.ReadProperty(u"Font", Variant());
+  return saved.IsEmpty() ? site().ambient().Font()->Clone() : saved.ToFont();
+}
+
+void TextValueControl::WriteBoxAppearance(PropertyBag& bag, int32_t ime_mode_default) const {
+  WriteSaved(bag, u"BackColor", box_->BackColor(), kColorWindowBackground);
+  WriteSaved(bag, u"Enabled", box_->Enabled(), true);
+  bag.WriteProperty(u"Font", Variant::FromFont(box_->Font()),
+                    Variant::FromFont(site().ambient().Font()));
+  WriteSaved(bag, u"ForeColor", box_->ForeColor(), kColorWindowText);
+  WriteSaved(bag, u"IMEMode", box_->IMEMode(), ime_mode_default);
+}
 
 void TextValueControl::AppearanceChanged(std::u16string_view property) {
   Changed(property);

@@ -6,7 +6,18 @@
 //
 // TextValueControl is a value control whose child is one text box: the appearance and text
 // properties pass through to the box (reading returns the box's value; setting sets the box
-// and calls PropertyChanged with the property's name).
+// and calls PropertyChanged with the property's name). Its value is the box's text. It raises
+// the box's events as its own (Change 1 to MouseUp 9, mouse coordinates in the container's
+// scale), keeps the text controls' DefaultValue, Cls, Store and Restore, and runs the control's
+// own check (Validate) for Cancel, ValidateValue and, with ValidateAtLostFocus, on leaving the
+// box.
+//
+//   class MyBox : public TextValueControl {
+//     MyBox(ControlSite& s) : TextValueControl(s, u"txtInput", false) {
+//       box().on_key_press = [this](int16_t& k) { if (k == 13) k = 0; KeyPress(k); };
+//     }
+//     bool Validate() override { return !box().Text().empty(); }
+//   };
 //
 // The member rows these controls share are written once, each group in the order the controls
 // declare it; a control's table adds its own rows around them:
@@ -15,6 +26,8 @@
 //   AddTextAppearanceRows(b);                                  // BackColor ... MaxLength
 //   AddTextValueRows(b, &NumInputBox::Value, &NumInputBox::SetValue);    // Text ... SelText
 //   AddStoredValueRows(b, &NumInputBox::DefaultValue, &NumInputBox::SetDefaultValue);
+//   AddTextValueMethods(b, &NumInputBox::RestoreDefault);   // Cls ... ValidateValue
+//   AddTextBoxEvents(b);                                       // Change ... MouseUp
 #pragma once
 
 #include <memory>
@@ -38,6 +51,13 @@ class ValueControl : public Control {
   void RequireDesignTime() const;
   bool UserMode() const { return site().ambient().UserMode(); }
   void Changed(std::u16string_view property) { site().PropertyChanged(property); }
+
+  // Stores `v` in `field` and notifies `property`: the setter of a plain stored field.
+  template <class T>
+  void SetField(T& field, T v, std::u16string_view property) {
+    field = std::move(v);
+    Changed(property);
+  }
 
   std::u16string section_name_;
   std::u16string key_name_;
@@ -72,16 +92,77 @@ class TextValueControl : public ValueControl {
   std::u16string SelText() const { return box_->SelText(); }
   void SetSelText(std::u16string v);
 
+  std::u16string Value() const { return Text(); }
+  // Gives the box the text and notifies "Value" (a control may notify more); checks nothing.
+  virtual void SetValue(std::u16string v);
+  std::u16string DefaultValue() const { return default_value_; }
+  // Design time only (Error 382 at run time, nothing changes); also shows the new value through
+  // SetValue.
+  void SetDefaultValue(std::u16string v);
+  bool ValidateAtLostFocus() const { return validate_at_lost_focus_; }
+  void SetValidateAtLostFocus(bool v) {
+    SetField(validate_at_lost_focus_, v, u"ValidateAtLostFocus");
+  }
+  // Runs the control's check and returns its negation (for the host's validate event).
+  bool Cancel() { return !Validate(); }
+  // Runs the control's check and returns its result.
+  bool ValidateValue() { return Validate(); }
+
+  // The text becomes empty / the stored value (its text; empty before any Store), set on the
+  // box directly: nothing is notified, the box raises Change when the text differs.
+  void Cls();
+  void Restore();
+  // The stored value becomes the current text.
+  void Store();
+  // Asks the host to repaint the control.
+  void Refresh();
+
   Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override;
   Widget* FirstWidget() override { return box_.get(); }
+
+  // The box's events, raised as the control's own. Until the control installs handlers of its
+  // own, the box's Change and KeyDown raise Change and KeyDown, and KeyPress raises KeyPress.
+  NumberedEvent<1> Change{*this};
+  NumberedEvent<2> Click{*this};
+  NumberedEvent<3> DblClick{*this};
+  NumberedEvent<4, int16_t, int16_t> KeyDown{*this};                  // KeyCode, Shift
+  NumberedEvent<5, int16_t> KeyPress{*this};                          // KeyAscii
+  NumberedEvent<6, int16_t, int16_t> KeyUp{*this};                    // KeyCode, Shift
+  NumberedEvent<7, int16_t, int16_t, float, float> MouseDown{*this};  // Button, Shift, X, Y
+  NumberedEvent<8, int16_t, int16_t, float, float> MouseMove{*this};
+  NumberedEvent<9, int16_t, int16_t, float, float> MouseUp{*this};
 
  protected:
   TextBox& box() const { return *box_; }
 
+  // The control's check of its text (messages included): true when the text is acceptable.
+  virtual bool Validate() = 0;
+
+  // The first value, and the saved default, of ValidateAtLostFocus (DefaultValue's is empty).
+  static constexpr bool kFirstValidateAtLostFocus = true;
+  // DefaultValue, KeyName and SectionName empty, ValidateAtLostFocus true: their first values.
+  void InitTextValueFields();
+
+  // Reads "BackColor", "Enabled", "ForeColor" and "IMEMode" into the box, in that order.
+  void ReadBoxAppearance(const PropertyBag& bag, int32_t ime_mode_default);
+  // The font saved under "Font", or a copy of the ambient font when none is.
+  FontPtr ReadFont(const PropertyBag& bag) const;
+  // Writes "BackColor", "Enabled", "Font", "ForeColor" and "IMEMode" from the box, in that order.
+  void WriteBoxAppearance(PropertyBag& bag, int32_t ime_mode_default) const;
+
  private:
   void AppearanceChanged(std::u16string_view property);
+  void ForwardBoxEvents();
+  void ValidateOnLostFocus();
+
+ protected:
+  std::u16string default_value_;
+  bool validate_at_lost_focus_ = kFirstValidateAtLostFocus;
+
+ private:
   std::unique_ptr<TextBox> box_;
   bool refresh_on_appearance_;
+  bool in_lost_focus_ = false;  // the box's LostFocus is being handled
 };
 
 // BackColor, ForeColor, Font, Enabled, IMEMode (an enumeration) and MaxLength of the text box.
@@ -122,6 +203,30 @@ MemberTableBuilder<C>& AddStoredValueRows(MemberTableBuilder<C>& b, Get default_
   return b.Property(u"DefaultValue", default_value, set_default_value)
       .Property(u"KeyName", &T::KeyName, &T::SetKeyName)
       .Property(u"SectionName", &T::SectionName, &T::SetSectionName);
+}
+
+// Cls, Refresh, Store, Restore, the control's own RestoreDefault, Cancel and ValidateValue.
+template <class C, class F>
+MemberTableBuilder<C>& AddTextValueMethods(MemberTableBuilder<C>& b, F restore_default) {
+  using T = TextValueControl;
+  return b.Method(u"Cls", &T::Cls)
+      .Method(u"Refresh", &T::Refresh)
+      .Method(u"Store", &T::Store)
+      .Method(u"Restore", &T::Restore)
+      .Method(u"RestoreDefault", restore_default)
+      .Method(u"Cancel", &T::Cancel)
+      .Method(u"ValidateValue", &T::ValidateValue);
+}
+
+// The box's events, Change (1) to MouseUp (9), in their order.
+template <class C>
+MemberTableBuilder<C>& AddTextBoxEvents(MemberTableBuilder<C>& b) {
+  using T = TextValueControl;
+  return b.Event(u"Change", &T::Change)
+      .Event(u"Click", &T::Click)
+      .Event(u"DblClick", &T::DblClick)
+      .KeyEvents(&T::KeyDown, &T::KeyPress, &T::KeyUp)
+      .MouseEvents(&T::MouseDown, &T::MouseMove, &T::MouseUp);
 }
 
 }  // namespace dremal

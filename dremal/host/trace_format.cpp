@@ -227,8 +227,8 @@ std::string ErrorLine(const Error& e) {
 
 std::string WidgetTraceName(std::u16string_view control, std::u16string_view widget,
                             std::optional<int16_t> index) {
-  if (widget.empty()) return ToUtf8(control);
-  std::string out = ToUtf8(control) + "." + ToUtf8(widget);
+  if (widget.empty()) return TraceName(control);
+  std::string out = TraceName(control) + "." + TraceName(widget);
   if (index) out += "(" + std::to_string(*index) + ")";
   return out;
 }
@@ -236,11 +236,11 @@ std::string WidgetTraceName(std::u16string_view control, std::u16string_view wid
 std::string FocusLine(std::string_view widget) { return "focus " + std::string(widget); }
 
 std::string WindowTopMostLine(std::u16string_view form, bool topmost) {
-  return "window " + ToUtf8(form) + (topmost ? " topmost" : " notopmost");
+  return "window " + TraceName(form) + (topmost ? " topmost" : " notopmost");
 }
 
 std::string WindowMoveLine(std::u16string_view form, float left, float top) {
-  return "window " + ToUtf8(form) + " move " + FormatShortest(left) + " " + FormatShortest(top);
+  return "window " + TraceName(form) + " move " + FormatShortest(left) + " " + FormatShortest(top);
 }
 
 }  // namespace dremal

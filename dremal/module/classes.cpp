@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dremal/controls/filename/file_name_box.h"
 #include "dremal/controls/lists/drop_down_combo.h"
 #include "dremal/controls/lists/list_box_ex.h"
 #include "dremal/controls/numeric/num_input_box.h"
@@ -13,8 +14,8 @@ namespace dremal {
 
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
-      DropDownCombo::Class(), DropDownList::Class(),  FormHandle::Class(),   ListBoxEx::Class(),
-      NumInputBox::Class(),   SettingHandle::Class(), NumInputBoxR::Class(),
+      DropDownCombo::Class(), DropDownList::Class(), FileNameBox::Class(),   FormHandle::Class(),
+      ListBoxEx::Class(),     NumInputBox::Class(),  SettingHandle::Class(), NumInputBoxR::Class(),
   };
   return classes;
 }

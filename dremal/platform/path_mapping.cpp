@@ -52,9 +52,10 @@ fs::path Up(const fs::path& folder) {
   return up;
 }
 
-// Appends the components of `rest` to `base`, matching each without regard to case. ".." goes
-// up one folder, but never more than `levels_above` folders above `base` (a drive's folder).
-fs::path Walk(fs::path base, std::u16string_view rest, size_t levels_above) {
+// Appends the components of `rest` to `base`, with `match` each matched without regard to case,
+// without it as spelled. ".." goes up one folder, but never more than `levels_above` folders
+// above `base` (a drive's folder).
+fs::path Walk(fs::path base, std::u16string_view rest, size_t levels_above, bool match) {
   size_t depth = levels_above;  // how far ".." may still go up
   for (std::u16string_view component : SplitComponents(rest)) {
     if (component == u".") continue;
@@ -65,7 +66,7 @@ fs::path Walk(fs::path base, std::u16string_view rest, size_t levels_above) {
       }
       continue;
     }
-    base = MatchInFolder(base, component);
+    base = match ? MatchInFolder(base, component) : base / ToUtf8(component);
     ++depth;
   }
   return base;
@@ -134,6 +135,14 @@ fs::path PathMapping::AbsoluteFolder(const fs::path& folder) const {
 }
 
 std::optional<fs::path> PathMapping::ToHostPath(std::u16string_view name) const {
+  return Map(name, /*match=*/true);
+}
+
+std::optional<fs::path> PathMapping::ToHostPathAsSpelled(std::u16string_view name) const {
+  return Map(name, /*match=*/false);
+}
+
+std::optional<fs::path> PathMapping::Map(std::u16string_view name, bool match) const {
   if (name.empty() || name.find(u'\0') != std::u16string_view::npos) return std::nullopt;
   if (name.size() >= 2 && IsSeparator(name[0]) && IsSeparator(name[1]) &&
       (name[0] == u'\\' || name[1] == u'\\')) {
@@ -142,7 +151,7 @@ std::optional<fs::path> PathMapping::ToHostPath(std::u16string_view name) const 
   if (name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == u':') {
     std::optional<fs::path> folder = DriveFolder(name[0]);
     if (!folder) return std::nullopt;
-    return Walk(*folder, name.substr(2), 0);
+    return Walk(*folder, name.substr(2), 0, match);
   }
   if (name.find(u'/') != std::u16string_view::npos) {
     return working_folder_ / fs::path(ToUtf8(name));
@@ -150,9 +159,9 @@ std::optional<fs::path> PathMapping::ToHostPath(std::u16string_view name) const 
   if (name[0] == u'\\') {
     std::optional<char16_t> drive = CurrentDrive();
     if (!drive) return std::nullopt;
-    return Walk(*DriveFolder(*drive), name, 0);
+    return Walk(*DriveFolder(*drive), name, 0, match);
   }
-  return Walk(working_folder_, name, LevelsAboveWorkingFolder());
+  return Walk(working_folder_, name, LevelsAboveWorkingFolder(), match);
 }
 
 size_t PathMapping::LevelsAboveWorkingFolder() const {

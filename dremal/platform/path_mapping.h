@@ -61,6 +61,10 @@ class PathMapping {
   // The host path of a Windows-form name, by the rules above; nullopt when the name cannot name
   // a host file. Touches the file system only to list folders.
   std::optional<std::filesystem::path> ToHostPath(std::u16string_view name) const;
+  // As ToHostPath, with every component as spelled: no folder is listed, so the mapping costs no
+  // file-system access. A lookup that tries this first finds a name spelled as listed with one
+  // stat of its own.
+  std::optional<std::filesystem::path> ToHostPathAsSpelled(std::u16string_view name) const;
 
   // The Windows form of a host path: a relative path is first taken relative to the working
   // folder; the drive whose folder holds the path with the most components wins (the lowest
@@ -70,6 +74,7 @@ class PathMapping {
   std::u16string ToWindowsName(const std::filesystem::path& path) const;
 
  private:
+  std::optional<std::filesystem::path> Map(std::u16string_view name, bool match) const;
   std::filesystem::path AbsoluteFolder(const std::filesystem::path& folder) const;
   std::optional<char16_t> CurrentDrive() const;
   // How many folders ".." may climb from the working folder: up to the folder of the drive

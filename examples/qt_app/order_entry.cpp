@@ -1,10 +1,11 @@
 // Order entry: a small application on the Qt host, written with the controls' typed C++ API.
 // Quantity takes whole numbers, unit price and discount positive decimals within limits; the
 // total, right-aligned, is computed as they change from the entries that pass their checks and
-// shown as money in the user's locale. A SettingHandle keeps the entries in qt_app.ini in the
-// per-user configuration folder: loaded on start, saved when the window closes. OK and closing
-// the window check every entry first: an invalid one shows its error box, gets the focus back
-// and keeps the window open, and nothing is saved. DREMAL_LOCALE=1041 gives Japanese messages.
+// shown as money in the user's locale. The attachment must name an existing file (typed, or
+// dropped from a file manager). A SettingHandle keeps the entries in qt_app.ini in the per-user
+// configuration folder: loaded on start, saved when the window closes. OK and closing the window
+// check every entry first: an invalid one shows its message, gets the focus back and keeps the
+// window open, and nothing is saved. DREMAL_LOCALE=1041 gives Japanese messages.
 //
 //   qt_app                        the window; close it (or press OK) to save
 //   qt_app --screenshot FILE.png  shows the window, saves it as a picture, saves the entries
@@ -19,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "dremal/controls/filename/file_name_box.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/error.h"
 #include "dremal/framework/variant.h"
@@ -29,6 +31,7 @@
 
 namespace {
 
+using dremal::FileNameBox;
 using dremal::IntrinsicCommandButton;
 using dremal::IntrinsicLabel;
 using dremal::NumInputBox;
@@ -40,6 +43,8 @@ constexpr float kBoxWidth = 2400, kBoxHeight = 390;
 
 Rect LabelRow(int row) { return {kLabelLeft, kFirstRow + 60 + row * kRowHeight, 1800, 300}; }
 Rect BoxRow(int row) { return {kBoxLeft, kFirstRow + row * kRowHeight, kBoxWidth, kBoxHeight}; }
+// The attachment's name is longer than a number: its box reaches the form's right margin.
+Rect AttachmentRow() { return {kBoxLeft, kFirstRow + 4 * kRowHeight, 3975, kBoxHeight}; }
 
 // The number of an entry when it passes the check that the box runs when the user leaves it
 // (the text converts; within the limits when the box checks them; the canonical text within
@@ -71,11 +76,12 @@ class OrderForm {
   // `money` formats the total (the user's locale by default).
   explicit OrderForm(dremal::qt::QtHost& host, QLocale money = QLocale())
       : money_(std::move(money)),
-        form_(host.NewForm(u"frmOrder", 1200, 900, 6600, 2940)),
+        form_(host.NewForm(u"frmOrder", 1200, 900, 6600, 3540)),
         quantity_(Entry(0, u"Quantity", u"txtQuantity")),
         price_(Entry(1, u"Unit price", u"txtUnitPrice")),
         discount_(Entry(2, u"Discount %", u"txtDiscount")),
         total_(form_.Place<NumInputBoxR>(u"txtTotal", BoxRow(3))),
+        attachment_(form_.Place<FileNameBox>(u"txtAttachment", AttachmentRow())),
         settings_(form_.Place<dremal::SettingHandle>(u"shOrder", Rect{4920, 1440, 240, 225})) {
     form_.SetCaption(u"Order entry");
     quantity_.SetMode(dremal::kModePlusInteger);
@@ -94,6 +100,10 @@ class OrderForm {
       box->Change.Connect([this] { UpdateTotal(); });
     }
     form_.Place<IntrinsicLabel>(u"lblTotal", LabelRow(3)).widget().SetCaption(u"Total");
+    form_.Place<IntrinsicLabel>(u"lblAttachment", LabelRow(4)).widget().SetCaption(u"Attachment");
+    attachment_.SetMode(dremal::kCheckExistsFileOnly);
+    attachment_.SetSectionName(u"Order");
+    attachment_.SetKeyName(u"Attachment");
     total_.SetMode(dremal::kModeFree);
     total_.SetEnabled(false);
     auto& ok = form_.Place<IntrinsicCommandButton>(u"cmdOK", Rect{4920, kFirstRow, 1215, 495});
@@ -112,9 +122,9 @@ class OrderForm {
   void Save() { settings_.SaveControlsToIni(dremal::Variant::Missing()); }
 
   // The check of OK and of closing the window: each entry, in Tab order, runs its own check;
-  // the first that fails has shown its error box, gets the focus back, and the result is false.
+  // the first that fails has shown its message, gets the focus back, and the result is false.
   bool CheckEntries() {
-    for (NumInputBox* box : Entries()) {
+    for (dremal::TextValueControl* box : CheckedBoxes()) {
       if (!box->ValidateValue()) {
         box->FirstWidget()->SetFocus();
         return false;
@@ -127,7 +137,8 @@ class OrderForm {
     for (NumInputBox* box : Entries()) {
       if (!CheckedValue(*box)) return false;
     }
-    return true;
+    return dremal::CheckFileName(attachment_.Text(), attachment_.Mode(),
+                                 attachment_.site().services().paths(), nullptr);
   }
 
  private:
@@ -139,6 +150,9 @@ class OrderForm {
   }
 
   std::array<NumInputBox*, 3> Entries() { return {&quantity_, &price_, &discount_}; }
+  std::array<dremal::TextValueControl*, 4> CheckedBoxes() {
+    return {&quantity_, &price_, &discount_, &attachment_};
+  }
 
   // quantity x unit price less the discount, in cents; empty while an entry fails its check.
   void UpdateTotal() {
@@ -158,6 +172,7 @@ class OrderForm {
   NumInputBox& price_;
   NumInputBox& discount_;
   NumInputBoxR& total_;
+  FileNameBox& attachment_;
   dremal::SettingHandle& settings_;
 };
 

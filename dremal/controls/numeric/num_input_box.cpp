@@ -68,16 +68,9 @@ std::u16string CanonicalText(double d) {
   return t;
 }
 
-// The first values and saved defaults, and txtInput's saved defaults (its design).
+// The first values and saved defaults, and txtInput's saved MaxLength (its design: no limit).
 const NumInputBoxFields kFirst;
-struct BoxDefaults {
-  Color back_color = kColorWindowBackground;
-  Color fore_color = kColorWindowText;
-  bool enabled = true;
-  int32_t ime_mode = kDesignIMEMode;
-  int16_t max_length = 0;  // no limit
-};
-constexpr BoxDefaults kBox;
+constexpr int16_t kDesignMaxLength = 0;
 
 // Builds the member table shared by both classes; only the class name differs.
 template <class C>
@@ -104,20 +97,9 @@ MemberTable BuildTable(std::u16string class_name) {
       .Hidden()
       .Property(u"ValLng", &T::ValLng)
       .Hidden()
-      .Property(u"ValInt", &T::ValInt)
-      .Method(u"Cls", &T::Cls)
-      .Method(u"Refresh", &T::Refresh)
-      .Method(u"Store", &T::Store)
-      .Method(u"Restore", &T::Restore)
-      .Method(u"RestoreDefault", &T::RestoreDefault)
-      .Method(u"Cancel", &T::Cancel)
-      .Method(u"ValidateValue", &T::ValidateValue)
-      .Event(u"Change", &T::Change)
-      .Event(u"Click", &T::Click)
-      .Event(u"DblClick", &T::DblClick)
-      .KeyEvents(&T::KeyDown, &T::KeyPress, &T::KeyUp)
-      .MouseEvents(&T::MouseDown, &T::MouseMove, &T::MouseUp)
-      .PersistenceEvents(10);
+      .Property(u"ValInt", &T::ValInt);
+  AddTextValueMethods(b, &T::RestoreDefault);
+  AddTextBoxEvents(b).PersistenceEvents(10);
   return b.Build();
 }
 
@@ -151,32 +133,11 @@ NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
     UpdateMustEnterColor();
     Change();
   };
-  b.on_click = [this] { Click(); };
-  b.on_dbl_click = [this] { DblClick(); };
   b.on_key_down = [this](int16_t& key_code, int16_t& shift) {
     ClipboardKeys(key_code, shift);
     KeyDown(key_code, shift);
   };
   b.on_key_press = [this](int16_t& key_ascii) { FilterKeyPress(key_ascii); };
-  b.on_key_up = [this](int16_t& key_code, int16_t& shift) { KeyUp(key_code, shift); };
-  b.on_mouse_down = RaiseMouse(MouseDown);
-  b.on_mouse_move = RaiseMouse(MouseMove);
-  b.on_mouse_up = RaiseMouse(MouseUp);
-  b.on_lost_focus = [this] {
-    // Giving the focus back makes the widget that had just taken it lose it at once. When
-    // that widget is another box that gives the focus back too, the two would hand it to
-    // each other without end; a lost focus that arrives while this box is still handling
-    // its own is therefore left alone.
-    if (!fields_.validate_at_lost_focus || in_lost_focus_) return;
-    in_lost_focus_ = true;
-    struct Reset {
-      bool& flag;
-      ~Reset() { flag = false; }
-    } reset{in_lost_focus_};
-    // A box that was disabled or hidden while it had the focus cannot take it back (its
-    // SetFocus would raise out of the host's focus change); the user has seen the box.
-    if (!ValidateInput() && box().Enabled() && box().Visible()) box().SetFocus();
-  };
 }
 
 const ControlClass& NumInputBox::Class() {
@@ -203,22 +164,7 @@ const MessageCatalog& NumInputBox::Catalog() { return kCatalog; }
 
 // --- properties -----------------------------------------------------------------------
 
-void NumInputBox::SetValue(std::u16string v) {
-  box().SetText(std::move(v));
-  Changed(u"Value");
-}
-
-void NumInputBox::SetDefaultValue(std::u16string v) {
-  RequireDesignTime();
-  fields_.default_value = std::move(v);
-  Changed(u"DefaultValue");
-  SetValue(fields_.default_value);
-}
-
-void NumInputBox::SetLimitCheck(bool v) {
-  fields_.limit_check = v;
-  Changed(u"LimitCheck");
-}
+void NumInputBox::SetLimitCheck(bool v) { SetField(fields_.limit_check, v, u"LimitCheck"); }
 
 void NumInputBox::SetLowerLimit(double v) {
   if (v <= fields_.upper_limit) {
@@ -247,35 +193,15 @@ void NumInputBox::SetMode(int32_t v) {
   Changed(u"Mode");
 }
 
-void NumInputBox::SetMustEnter(bool v) {
-  fields_.must_enter = v;
-  Changed(u"MustEnter");
-}
-
+void NumInputBox::SetMustEnter(bool v) { SetField(fields_.must_enter, v, u"MustEnter"); }
 void NumInputBox::SetMustEnterColor(Color c) {
-  fields_.must_enter_color = c;
-  Changed(u"MustEnterColor");
+  SetField(fields_.must_enter_color, c, u"MustEnterColor");
 }
-
-void NumInputBox::SetValidateAtLostFocus(bool v) {
-  fields_.validate_at_lost_focus = v;
-  Changed(u"ValidateAtLostFocus");
-}
-
-void NumInputBox::SetErrBase(int32_t v) {
-  fields_.err_base = v;
-  Changed(u"ErrBase");
-}
+void NumInputBox::SetErrBase(int32_t v) { SetField(fields_.err_base, v, u"ErrBase"); }
 
 // --- methods --------------------------------------------------------------------------
 
-void NumInputBox::Cls() { box().SetText(u""); }
-void NumInputBox::Refresh() { site().Refresh(); }
-void NumInputBox::Store() { stored_value_ = Variant::Text(box().Text()); }
-void NumInputBox::Restore() { box().SetText(stored_value_.ToText()); }
-void NumInputBox::RestoreDefault() { SetValue(fields_.default_value); }
-bool NumInputBox::Cancel() { return !ValidateInput(); }
-bool NumInputBox::ValidateValue() { return ValidateInput(); }
+void NumInputBox::RestoreDefault() { SetValue(default_value_); }
 
 void NumInputBox::UpdateMustEnterColor() {
   if (fields_.must_enter) {
@@ -289,8 +215,7 @@ void NumInputBox::UpdateMustEnterColor() {
 
 void NumInputBox::InitProperties() {
   fields_ = kFirst;
-  key_name_.clear();
-  section_name_.clear();
+  InitTextValueFields();
   // A control just placed has not been loaded: required input restores the box's own
   // background of its design.
   normal_back_color_ = box().BackColor();
@@ -299,16 +224,10 @@ void NumInputBox::InitProperties() {
 void NumInputBox::ReadProperties(const PropertyBag& bag) {
   TextBox& b = box();
   NumInputBoxFields& f = fields_;
-  b.SetBackColor(ReadSaved(bag, u"BackColor", kBox.back_color));
-  b.SetEnabled(ReadSaved(bag, u"Enabled", kBox.enabled));
-  b.SetForeColor(ReadSaved(bag, u"ForeColor", kBox.fore_color));
-  b.SetIMEMode(bag.ReadProperty(u"IMEMode", Variant::Int32(kBox.ime_mode)).ToInt16());
-  {
-    const Variant saved = bag.ReadProperty(u"Font", Variant());
-    SetFont(saved.IsEmpty() ? site().ambient().Font()->Clone() : saved.ToFont());
-  }
-  b.SetMaxLength(ReadSaved(bag, u"MaxLength", kBox.max_length));
-  f.default_value = ReadSaved(bag, u"DefaultValue", kFirst.default_value);
+  ReadBoxAppearance(bag, kDesignIMEMode);
+  SetFont(ReadFont(bag));
+  b.SetMaxLength(ReadSaved(bag, u"MaxLength", kDesignMaxLength));
+  default_value_ = ReadSaved(bag, u"DefaultValue", std::u16string());
   key_name_ = ReadSaved(bag, u"KeyName", std::u16string());
   f.limit_check = ReadSaved(bag, u"LimitCheck", kFirst.limit_check);
   f.lower_limit = ReadSaved(bag, u"LowerLimit", kFirst.lower_limit);
@@ -317,24 +236,19 @@ void NumInputBox::ReadProperties(const PropertyBag& bag) {
   f.must_enter_color = ReadSaved(bag, u"MustEnterColor", kFirst.must_enter_color);
   section_name_ = ReadSaved(bag, u"SectionName", std::u16string());
   f.upper_limit = ReadSaved(bag, u"UpperLimit", kFirst.upper_limit);
-  f.validate_at_lost_focus = ReadSaved(bag, u"ValidateAtLostFocus", kFirst.validate_at_lost_focus);
+  validate_at_lost_focus_ = ReadSaved(bag, u"ValidateAtLostFocus", kFirstValidateAtLostFocus);
   normal_back_color_ = b.BackColor();
   if (UserMode()) UpdateMustEnterColor();
-  b.SetText(f.default_value);
+  b.SetText(default_value_);
   site().Refresh();
   f.err_base = ReadSaved(bag, u"ErrBase", kFirst.err_base);
 }
 
 void NumInputBox::WriteProperties(PropertyBag& bag) {
-  const TextBox& b = box();
   const NumInputBoxFields& f = fields_;
-  WriteSaved(bag, u"BackColor", b.BackColor(), kBox.back_color);
-  WriteSaved(bag, u"Enabled", b.Enabled(), kBox.enabled);
-  bag.WriteProperty(u"Font", Variant::FromFont(Font()), Variant::FromFont(site().ambient().Font()));
-  WriteSaved(bag, u"ForeColor", b.ForeColor(), kBox.fore_color);
-  WriteSaved(bag, u"IMEMode", b.IMEMode(), kBox.ime_mode);
-  WriteSaved(bag, u"MaxLength", MaxLength(), kBox.max_length);
-  WriteSaved(bag, u"DefaultValue", f.default_value, kFirst.default_value);
+  WriteBoxAppearance(bag, kDesignIMEMode);
+  WriteSaved(bag, u"MaxLength", MaxLength(), kDesignMaxLength);
+  WriteSaved(bag, u"DefaultValue", default_value_, std::u16string());
   WriteSaved(bag, u"KeyName", key_name_, std::u16string());
   WriteSaved(bag, u"LimitCheck", f.limit_check, kFirst.limit_check);
   WriteSaved(bag, u"LowerLimit", f.lower_limit, kFirst.lower_limit);
@@ -343,7 +257,7 @@ void NumInputBox::WriteProperties(PropertyBag& bag) {
   WriteSaved(bag, u"MustEnterColor", f.must_enter_color, kFirst.must_enter_color);
   WriteSaved(bag, u"SectionName", section_name_, std::u16string());
   WriteSaved(bag, u"UpperLimit", f.upper_limit, kFirst.upper_limit);
-  WriteSaved(bag, u"ValidateAtLostFocus", f.validate_at_lost_focus, kFirst.validate_at_lost_focus);
+  WriteSaved(bag, u"ValidateAtLostFocus", validate_at_lost_focus_, kFirstValidateAtLostFocus);
   WriteSaved(bag, u"ErrBase", f.err_base, kFirst.err_base);
 }
 

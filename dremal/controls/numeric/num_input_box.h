@@ -32,14 +32,12 @@ inline constexpr int32_t kDefaultErrBase = -2147221504;  // 0x80040000
 // NumInputBox's own saved fields. Their initialisers are the first values InitProperties sets
 // and the defaults ReadProperties and WriteProperties give the property bag.
 struct NumInputBoxFields {
-  std::u16string default_value;
   bool limit_check = false;
   double lower_limit = 0;
   double upper_limit = 0;
   int32_t mode = kModePlusMinusDecimal;
   bool must_enter = false;
   Color must_enter_color = 255;  // red
-  bool validate_at_lost_focus = true;
   int32_t err_base = kDefaultErrBase;
 };
 
@@ -52,12 +50,7 @@ class NumInputBox : public TextValueControl {
   const MemberTable& Members() const override { return Table(); }
   static const MessageCatalog& Catalog();
 
-  // The value is the text; setting it calls PropertyChanged("Value") and checks nothing.
-  std::u16string Value() const { return Text(); }
-  void SetValue(std::u16string v);
-  std::u16string DefaultValue() const { return fields_.default_value; }
-  // Design time only (Error 382 at run time); also shows the new value.
-  void SetDefaultValue(std::u16string v);
+  // Value, DefaultValue and ValidateAtLostFocus are the text controls' own (TextValueControl).
   bool LimitCheck() const { return fields_.limit_check; }
   void SetLimitCheck(bool v);
   double LowerLimit() const { return fields_.lower_limit; }
@@ -73,8 +66,6 @@ class NumInputBox : public TextValueControl {
   void SetMustEnter(bool v);
   Color MustEnterColor() const { return fields_.must_enter_color; }
   void SetMustEnterColor(Color c);
-  bool ValidateAtLostFocus() const { return fields_.validate_at_lost_focus; }
-  void SetValidateAtLostFocus(bool v);
   int32_t ErrBase() const { return fields_.err_base; }
   void SetErrBase(int32_t v);
   bool ErrFlag() const { return err_flag_; }
@@ -89,30 +80,16 @@ class NumInputBox : public TextValueControl {
   int16_t ValInt();
   int32_t ValLng();
 
-  void Cls();
-  void Refresh();
-  void Store();
-  void Restore();
+  // Cls, Refresh, Store, Restore, Cancel and ValidateValue are the text controls' own
+  // (TextValueControl); the last two run the validation.
   void RestoreDefault();
-  // Runs the validation and returns its negation (for the host's validate event).
-  bool Cancel();
-  // Runs the validation and returns its result.
-  bool ValidateValue();
 
   void InitProperties() override;
   void ReadProperties(const PropertyBag& bag) override;
   void WriteProperties(PropertyBag& bag) override;
   void Resize() override;
 
-  NumberedEvent<1> Change{*this};
-  NumberedEvent<2> Click{*this};
-  NumberedEvent<3> DblClick{*this};
-  NumberedEvent<4, int16_t, int16_t> KeyDown{*this};                  // KeyCode, Shift
-  NumberedEvent<5, int16_t> KeyPress{*this};                          // KeyAscii
-  NumberedEvent<6, int16_t, int16_t> KeyUp{*this};                    // KeyCode, Shift
-  NumberedEvent<7, int16_t, int16_t, float, float> MouseDown{*this};  // Button, Shift, X, Y
-  NumberedEvent<8, int16_t, int16_t, float, float> MouseMove{*this};
-  NumberedEvent<9, int16_t, int16_t, float, float> MouseUp{*this};
+  // The events Change (1) to MouseUp (9) are the text controls' own (TextValueControl);
   // InitProperties (10), ReadProperties (11) and WriteProperties (12) are declared, never raised.
 
  protected:
@@ -120,6 +97,7 @@ class NumInputBox : public TextValueControl {
 
  private:
   void UpdateMustEnterColor();
+  bool Validate() override { return ValidateInput(); }
   bool ValidateInput();
   void FilterKeyPress(int16_t& key_ascii);
   void ClipboardKeys(int16_t key_code, int16_t shift);
@@ -134,7 +112,6 @@ class NumInputBox : public TextValueControl {
   double val_dbl_ = 0;
   int16_t val_int_ = 0;
   int32_t val_lng_ = 0;
-  bool in_lost_focus_ = false;  // the LostFocus of txtInput is being handled
   bool right_aligned_;
 };
 

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   run(dremal::qt::testing::NewTextBoxTest());
   run(dremal::qt::testing::NewNumInputBoxTest());
   run(dremal::qt::testing::NewSettingHandleTest());
+  run(dremal::qt::testing::NewFileNameBoxTest());
   run(dremal::qt::testing::NewWidgetsTest());
   run(dremal::qt::testing::NewSiteTest());
   run(dremal::qt::testing::NewFormHandleTest());

@@ -215,6 +215,7 @@ inline QString Joined(const std::vector<std::string>& lines) {
 std::unique_ptr<QObject> NewTextBoxTest();
 std::unique_ptr<QObject> NewNumInputBoxTest();
 std::unique_ptr<QObject> NewSettingHandleTest();
+std::unique_ptr<QObject> NewFileNameBoxTest();
 std::unique_ptr<QObject> NewWidgetsTest();
 std::unique_ptr<QObject> NewSiteTest();
 std::unique_ptr<QObject> NewFormHandleTest();

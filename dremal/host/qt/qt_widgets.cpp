@@ -545,9 +545,23 @@ void QtTextBox::contextMenuEvent(QContextMenuEvent* e) {
   delete menu.data();
 }
 
-void QtTextBox::dragEnterEvent(QDragEnterEvent* e) {
-  if (on_files_dropped && e->mimeData()->hasUrls()) {
+namespace {
+
+// A box that takes dropped files (its control handles on_files_dropped) takes files only: other
+// drag data is ignored, as in a box whose drops are handled by hand.
+void AnswerFileDrag(QDragMoveEvent* e) {
+  if (e->mimeData()->hasUrls()) {
     e->acceptProposedAction();
+  } else {
+    e->ignore();
+  }
+}
+
+}  // namespace
+
+void QtTextBox::dragEnterEvent(QDragEnterEvent* e) {
+  if (on_files_dropped) {
+    AnswerFileDrag(e);
   } else if (max_length_ == 0) {
     QLineEdit::dragEnterEvent(e);
   } else {
@@ -556,8 +570,8 @@ void QtTextBox::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void QtTextBox::dragMoveEvent(QDragMoveEvent* e) {
-  if (on_files_dropped && e->mimeData()->hasUrls()) {
-    e->acceptProposedAction();
+  if (on_files_dropped) {
+    AnswerFileDrag(e);
   } else {
     QLineEdit::dragMoveEvent(e);
   }
@@ -566,8 +580,12 @@ void QtTextBox::dragMoveEvent(QDragMoveEvent* e) {
 void QtTextBox::dropEvent(QDropEvent* e) {
   // An error raised by a handler ends at the host, not in Qt's event loop.
   owner_.host().Guard([&] {
-    if (!(on_files_dropped && e->mimeData()->hasUrls())) {
+    if (!on_files_dropped) {
       QLineEdit::dropEvent(e);
+      return;
+    }
+    if (!e->mimeData()->hasUrls()) {
+      e->ignore();
       return;
     }
     std::vector<std::u16string> files;
