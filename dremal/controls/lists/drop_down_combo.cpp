@@ -185,10 +185,7 @@ void DropDownCombo::ReadProperties(const PropertyBag& bag) {
   c.SetEnabled(ReadSaved(bag, u"Enabled", kCombo.enabled));
   c.SetIMEMode(ReadSaved(bag, u"IMEMode", kCombo.ime_mode));
   c.SetLocked(ReadSaved(bag, u"Locked", kCombo.locked));
-  {
-    const Variant saved = bag.ReadProperty(u"Font", Variant());
-    c.SetFont(saved.IsEmpty() ? site().ambient().Font()->Clone() : saved.ToFont());
-  }
+  c.SetFont(ReadFont(bag));
   for (int16_t i = 0; i < c.ListCount(); ++i) {
     c.SetItemData(i, ReadSaved(bag, ItemKey(u"ItemData", i), kCombo.item_data));
     c.SetList(i, ReadSaved(bag, ItemKey(u"List", i), kCombo.list));
@@ -202,8 +199,7 @@ void DropDownCombo::WriteProperties(PropertyBag& bag) {
   WriteSaved(bag, u"BackColor", c.BackColor(), kCombo.back_color);
   WriteSaved(bag, u"Enabled", c.Enabled(), kCombo.enabled);
   WriteSaved(bag, u"ForeColor", c.ForeColor(), kCombo.fore_color);
-  bag.WriteProperty(u"Font", Variant::FromFont(c.Font()),
-                    Variant::FromFont(site().ambient().Font()));
+  WriteFont(bag, c.Font());
   WriteSaved(bag, u"IMEMode", static_cast<int16_t>(c.IMEMode()), kCombo.ime_mode);
   WriteSaved(bag, u"ListIndex", c.ListIndex(), kCombo.list_index);
   WriteSaved(bag, u"Locked", c.Locked(), kCombo.locked);

@@ -242,10 +242,7 @@ void ListBoxEx::ReadProperties(const PropertyBag& bag) {
   b.SetEnabled(ReadSaved(bag, u"Enabled", kBox.enabled));
   b.SetForeColor(ReadSaved(bag, u"ForeColor", kBox.fore_color));
   b.SetIMEMode(ReadSaved(bag, u"IMEMode", kBox.ime_mode));
-  {
-    const Variant saved = bag.ReadProperty(u"Font", Variant());
-    b.SetFont(saved.IsEmpty() ? site().ambient().Font()->Clone() : saved.ToFont());
-  }
+  b.SetFont(ReadFont(bag));
   auto_refresh_ = ReadSaved(bag, u"AutoRefreshScrollBar", kBox.auto_refresh_scroll_bar);
   ReadListFields(bag);
   LoadList();
@@ -255,8 +252,7 @@ void ListBoxEx::WriteProperties(PropertyBag& bag) {
   const ListBox& b = *box_;
   WriteSaved(bag, u"BackColor", b.BackColor(), kBox.back_color);
   WriteSaved(bag, u"Enabled", b.Enabled(), kBox.enabled);
-  bag.WriteProperty(u"Font", Variant::FromFont(b.Font()),
-                    Variant::FromFont(site().ambient().Font()));
+  WriteFont(bag, b.Font());
   WriteSaved(bag, u"ForeColor", b.ForeColor(), kBox.fore_color);
   WriteSaved(bag, u"IMEMode", static_cast<int16_t>(b.IMEMode()), kBox.ime_mode);
   WriteSaved(bag, u"AutoRefreshScrollBar", auto_refresh_, kBox.auto_refresh_scroll_bar);
