@@ -106,9 +106,7 @@ DropDownCombo::DropDownCombo(ControlSite& host_site, std::unique_ptr<ComboBox> c
   c.on_click = [this] { Click(); };
   c.on_dbl_click = [this] { DblClick(); };
   c.on_scroll = [this] { Scroll(); };
-  c.on_key_down = [this](int16_t& key_code, int16_t& shift) { KeyDown(key_code, shift); };
-  c.on_key_press = [this](int16_t& key_ascii) { KeyPress(key_ascii); };
-  c.on_key_up = [this](int16_t& key_code, int16_t& shift) { KeyUp(key_code, shift); };
+  ForwardKeys(KeyDown, KeyPress, KeyUp);
   surface.on_mouse_down = RaiseMouse(MouseDown);
   surface.on_mouse_move = RaiseMouse(MouseMove);
   surface.on_mouse_up = RaiseMouse(MouseUp);

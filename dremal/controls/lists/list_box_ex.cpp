@@ -84,9 +84,7 @@ ListBoxEx::ListBoxEx(ControlSite& host_site, std::unique_ptr<ListBox> box)
   b.Move(0, 0, kBoxDesignWidth, kBoxDesignHeight);
   b.on_click = [this] { Click(); };
   b.on_dbl_click = [this] { DblClick(); };
-  b.on_key_down = [this](int16_t& key_code, int16_t& shift) { KeyDown(key_code, shift); };
-  b.on_key_press = [this](int16_t& key_ascii) { KeyPress(key_ascii); };
-  b.on_key_up = [this](int16_t& key_code, int16_t& shift) { KeyUp(key_code, shift); };
+  ForwardKeys(KeyDown, KeyPress, KeyUp);
   b.on_mouse_down = RaiseMouse(MouseDown);
   b.on_mouse_move = RaiseMouse(MouseMove);
   b.on_mouse_up = RaiseMouse(MouseUp);

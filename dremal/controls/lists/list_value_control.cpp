@@ -28,6 +28,13 @@ void ListValueControl::ShowMessage(int32_t id) {
   ShowErrorBox(site(), kCatalog, kCatalog.Get(id, site()));
 }
 
+void ListValueControl::ForwardKeys(Event<int16_t, int16_t>& down, Event<int16_t>& press,
+                                   Event<int16_t, int16_t>& up) {
+  list_->on_key_down = [&down](int16_t& key_code, int16_t& shift) { down(key_code, shift); };
+  list_->on_key_press = [&press](int16_t& key_ascii) { press(key_ascii); };
+  list_->on_key_up = [&up](int16_t& key_code, int16_t& shift) { up(key_code, shift); };
+}
+
 // --- appearance -----------------------------------------------------------------------
 
 void ListValueControl::SetBackColor(Color c) {

@@ -103,6 +103,10 @@ class ListValueControl : public ValueControl {
   void LoadList();
   void WriteListFields(PropertyBag& bag) const;
   void ShowMessage(int32_t id);
+  // Installs handlers on the list widget that raise its key events as the control's own
+  // (KeyCode, Shift and KeyAscii by reference).
+  void ForwardKeys(Event<int16_t, int16_t>& down, Event<int16_t>& press,
+                   Event<int16_t, int16_t>& up);
   ListWidget& list() const { return *list_; }
 
   ListValueFields fields_;
