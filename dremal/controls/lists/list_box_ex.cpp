@@ -26,44 +26,25 @@ MemberTable BuildTable() {
   using L = ListValueControl;
   using T = ListBoxEx;
   MemberTableBuilder<T> b(u"ListBoxEx");
-  b.Property(u"AutoRefreshScrollBar", &T::AutoRefreshScrollBar, &T::SetAutoRefreshScrollBar)
-      .Property(u"BackColor", &L::BackColor, &L::SetBackColor)
+  b.Property(u"AutoRefreshScrollBar", &T::AutoRefreshScrollBar, &T::SetAutoRefreshScrollBar);
+  AddListAppearanceRows(b);
+  AddListItemRows(b)
       .Property(u"Columns", &T::Columns, &T::SetColumns)
-      .Property(u"Enabled", &L::Enabled, &L::SetEnabled)
-      .Property(u"Font", &L::Font, &L::SetFont)
-      .Property(u"ForeColor", &L::ForeColor, &L::SetForeColor)
-      .Property(u"IMEMode", &L::IMEMode, &L::SetIMEMode)
-      .AsEnum(u"DremalIMEMode")
       .Property(u"IntegralHeight", &T::IntegralHeight)
-      .Property(u"ItemData", &L::ItemData, &L::SetItemData, {u"Index"})
-      .Property(u"ItemDataNums", &L::ItemDataNums, &L::SetItemDataNums)
-      .Property(u"List", &L::List, &T::SetItemText, {u"Index"})
-      .Property(u"ListCount", &L::ListCount)
-      .Property(u"ListIndex", &L::ListIndex, &L::SetListIndex)
-      .Hidden()
-      .Property(u"ListTexts", &L::ListTexts, &L::SetListTexts)
       .Property(u"MultiSelect", &T::MultiSelect)
-      .Property(u"NewIndex", &L::NewIndex)
       .Property(u"SelCount", &T::SelCount)
       .Hidden()
       .Property(u"Selected", &T::Selected, &T::SetSelected, {u"Index"})
       .Hidden()
-      .Property(u"Sorted", &L::Sorted)
       .Property(u"Text", &T::Text, &T::SetText)
       .Hidden()
-      .Property(u"TopIndex", &T::TopIndex, &T::SetTopIndex)
-      .Property(u"Value", &L::Value, &L::SetValue)
-      .Hidden();
+      .Property(u"TopIndex", &T::TopIndex, &T::SetTopIndex);
   AddStoredValueRows(b, &L::DefaultValue, &L::SetDefaultValue)
       .Method(u"AddItem", &T::AddItem, {u"strItem", u"intIndex"})
       .Method(u"Clear", &T::Clear)
-      .Method(u"Cls", &L::Cls)
-      .Method(u"Refresh", &L::Refresh)
       .Method(u"RefreshScrollBar", &T::RefreshScrollBar)
-      .Method(u"RemoveItem", &T::RemoveItem, {u"intIndex"})
-      .Method(u"Store", &L::Store)
-      .Method(u"Restore", &L::Restore)
-      .Method(u"RestoreDefault", &L::RestoreDefault)
+      .Method(u"RemoveItem", &T::RemoveItem, {u"intIndex"});
+  AddListValueMethods(b)
       .Event(u"Click", &T::Click)
       .Event(u"DblClick", &T::DblClick)
       .KeyEvents(&T::KeyDown, &T::KeyPress, &T::KeyUp)
@@ -133,9 +114,9 @@ void ListBoxEx::SetTopIndex(int16_t v) {
   Changed(u"TopIndex");
 }
 
-void ListBoxEx::SetItemText(int16_t index, std::u16string v) {
+void ListBoxEx::SetList(int16_t index, std::u16string v) {
   const int32_t width = Measure(v);
-  SetList(index, std::move(v));
+  ListValueControl::SetList(index, std::move(v));
   // The remembered width follows the text, as measuring the item again would give it.
   if (widths_.size() == static_cast<size_t>(box_->ListCount())) {
     Forget(static_cast<size_t>(index));

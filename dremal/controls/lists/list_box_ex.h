@@ -48,7 +48,7 @@ class ListBoxEx : public ListValueControl {
   int16_t TopIndex() const { return box_->TopIndex(); }
   void SetTopIndex(int16_t v);
   // Replaces the text; the widest width stays as it is.
-  void SetItemText(int16_t index, std::u16string v);
+  void SetList(int16_t index, std::u16string v) override;
 
   // Appends for an omitted index or 0, else inserts at intIndex (the box's Error 5 for a bad
   // one); measures the text, raises the widest width, refreshes the extent if automatic.

@@ -92,7 +92,7 @@ TEST_F(ListBoxExTest, KeptWidthsGiveTheExtentOfMeasuringEveryItemAgain) {
       // A new text for an item: not measured now, but measured again by the next recompute.
       const auto at = static_cast<int16_t>(random() % count);
       const std::u16string t(static_cast<size_t>(length(random)), u't');
-      lb.SetItemText(at, t);
+      lb.SetList(at, t);
       model.items[static_cast<size_t>(at)] = t;
     }
     ASSERT_EQ(Extent(lb), ExpectedExtent(lb, model.widest)) << "step " << step;

@@ -57,7 +57,7 @@ class ListValueControl : public ValueControl {
   int32_t ItemData(int16_t index) const { return list_->ItemData(index); }
   void SetItemData(int16_t index, int32_t v);  // notifies "ItemData"
   std::u16string List(int16_t index) const { return list_->List(index); }
-  void SetList(int16_t index, std::u16string v);  // notifies "List"
+  virtual void SetList(int16_t index, std::u16string v);  // notifies "List"
   int16_t ListCount() const { return list_->ListCount(); }
   int16_t NewIndex() const { return list_->NewIndex(); }
   bool Sorted() const { return list_->Sorted(); }
@@ -114,5 +114,46 @@ class ListValueControl : public ValueControl {
  private:
   ListWidget* list_;
 };
+
+// BackColor, Enabled, Font, ForeColor and IMEMode (an enumeration) of the list widget.
+template <class C>
+MemberTableBuilder<C>& AddListAppearanceRows(MemberTableBuilder<C>& b) {
+  using L = ListValueControl;
+  return b.Property(u"BackColor", &L::BackColor, &L::SetBackColor)
+      .Property(u"Enabled", &L::Enabled, &L::SetEnabled)
+      .Property(u"Font", &L::Font, &L::SetFont)
+      .Property(u"ForeColor", &L::ForeColor, &L::SetForeColor)
+      .Property(u"IMEMode", &L::IMEMode, &L::SetIMEMode)
+      .AsEnum(u"DremalIMEMode");
+}
+
+// The items and the value: ItemData, ItemDataNums, List, ListCount, ListIndex (hidden),
+// ListTexts, NewIndex, Sorted and Value (hidden).
+template <class C>
+MemberTableBuilder<C>& AddListItemRows(MemberTableBuilder<C>& b) {
+  using L = ListValueControl;
+  return b.Property(u"ItemData", &L::ItemData, &L::SetItemData, {u"Index"})
+      .Property(u"ItemDataNums", &L::ItemDataNums, &L::SetItemDataNums)
+      .Property(u"List", &L::List, &L::SetList, {u"Index"})
+      .Property(u"ListCount", &L::ListCount)
+      .Property(u"ListIndex", &L::ListIndex, &L::SetListIndex)
+      .Hidden()
+      .Property(u"ListTexts", &L::ListTexts, &L::SetListTexts)
+      .Property(u"NewIndex", &L::NewIndex)
+      .Property(u"Sorted", &L::Sorted)
+      .Property(u"Value", &L::Value, &L::SetValue)
+      .Hidden();
+}
+
+// Cls, Refresh, Store, Restore and RestoreDefault.
+template <class C>
+MemberTableBuilder<C>& AddListValueMethods(MemberTableBuilder<C>& b) {
+  using L = ListValueControl;
+  return b.Method(u"Cls", &L::Cls)
+      .Method(u"Refresh", &L::Refresh)
+      .Method(u"Store", &L::Store)
+      .Method(u"Restore", &L::Restore)
+      .Method(u"RestoreDefault", &L::RestoreDefault);
+}
 
 }  // namespace dremal
