@@ -20,6 +20,8 @@
 // Every save iteration saves values different from the last one (two value sets in turn), so
 // that each one really writes; the value changes themselves are not timed. The CPU column
 // leaves out the time spent waiting for the disk in fsync.
+// WalkByName and WalkByCode make no system call: they time what both loads do with the
+// controls (three members read, Value set), by name as SettingHandle does and by code.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -63,6 +65,7 @@ struct Fixture {
   std::filesystem::path folder = BenchFolder();
   dremal::headless::HeadlessHost host{Paths(folder)};
   std::vector<dremal::NumInputBox*> boxes;
+  std::vector<dremal::Object*> controls;              // the form's, the SettingHandle last
   std::array<std::vector<std::u16string>, 2> values;  // per round % 2
   dremal::SettingHandle* handle = nullptr;
 
@@ -87,6 +90,7 @@ struct Fixture {
     }
     handle = &static_cast<dremal::SettingHandle&>(
         form.Place(*dremal::FindControlClass(u"SettingHandle"), u"sh").control());
+    controls = form.Controls();
     host.SetUserMode(true);
     SetValues(0);
   }
@@ -243,6 +247,42 @@ void BM_Plain_IniLoadAndAssign(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Plain_IniLoadAndAssign)->Unit(benchmark::kMicrosecond);
+
+// --- the walk over the controls ------------------------------------------------------------
+
+// What the form-wide loads do with the controls, without a file or a store: each control's
+// SectionName, KeyName and DefaultValue read and a text given to its Value, by name, as
+// SettingHandle reaches them (one resolution per class), and beside it the same by code.
+void WalkByName(const std::vector<dremal::Object*>& controls) {
+  dremal::MembersByName<4> members({u"SectionName", u"KeyName", u"DefaultValue", u"Value"});
+  for (dremal::Object* c : controls) {
+    const auto [section, key, default_value, value] = members.Resolve(*c);
+    if (!default_value) continue;
+    benchmark::DoNotOptimize(section.GetText());
+    benchmark::DoNotOptimize(key.GetText());
+    value.Let(dremal::Variant::Text(default_value.GetText()));
+  }
+}
+
+void WalkByCode(const std::vector<dremal::NumInputBox*>& boxes) {
+  for (dremal::NumInputBox* box : boxes) {
+    benchmark::DoNotOptimize(box->SectionName());
+    benchmark::DoNotOptimize(box->KeyName());
+    box->SetValue(box->DefaultValue());
+  }
+}
+
+void BM_WalkByName(benchmark::State& state) {
+  Fixture f;
+  for (auto _ : state) WalkByName(f.controls);
+}
+BENCHMARK(BM_WalkByName)->Unit(benchmark::kMicrosecond);
+
+void BM_WalkByCode(benchmark::State& state) {
+  Fixture f;
+  for (auto _ : state) WalkByCode(f.boxes);
+}
+BENCHMARK(BM_WalkByCode)->Unit(benchmark::kMicrosecond);
 
 // --- the settings store ------------------------------------------------------------------
 

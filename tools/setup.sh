@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Dremal and builds it.
 #   tools/setup.sh sample   install what is missing, build, run the sample order-entry form
-#   tools/setup.sh test     install what is missing, build with warnings as errors, run the whole
-#                           suite, then build and run it again under AddressSanitizer and
-#                           UndefinedBehaviorSanitizer
+#   tools/setup.sh test     install what is missing (also clang for tools/fuzz.sh), build with
+#                           warnings as errors, run the whole suite, then build and run it again
+#                           under AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libsqlite3-dev qt6-base-dev libxcb1-dev xvfb xauth xdotool
           fonts-dejavu-core)
+# What only testing needs: clang and its libFuzzer runtime for the fuzz targets (tools/fuzz.sh).
+test_packages=(clang-14 libclang-rt-14-dev)
 
+# Installs those of the packages named that are not installed yet.
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -27,13 +30,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 case "${1:-}" in
   sample)
-    install_missing
+    install_missing "${packages[@]}"
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DDREMAL_BUILD_TESTS=OFF
     cmake --build build -j "$jobs" --target dremal_cli
     exec ./build/tools/dremal/dremal run examples/order-entry.form.json --script examples/order-entry.script
     ;;
   test)
-    install_missing
+    install_missing "${packages[@]}" "${test_packages[@]}"
     export QT_QPA_PLATFORM=offscreen
     cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDREMAL_WERROR=ON
     cmake --build build-ci -j "$jobs"

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dremal/framework/file_dialog.h"
 #include "dremal/framework/member_table.h"
 #include "dremal/framework/variant.h"
 
@@ -54,11 +55,31 @@ inline constexpr int32_t kAnswerIgnore = 5;
 inline constexpr int32_t kAnswerYes = 6;
 inline constexpr int32_t kAnswerNo = 7;
 
+// Message box style bits beyond the buttons, icon, default button and modality.
+inline constexpr int32_t kMsgBoxStyleHelpButton = 16384;
+inline constexpr int32_t kMsgBoxStyleSetForeground = 65536;
+inline constexpr int32_t kMsgBoxStyleTopMost = 262144;
+inline constexpr int32_t kMsgBoxStyleRight = 524288;        // right-aligned text
+inline constexpr int32_t kMsgBoxStyleRtlReading = 1048576;  // right-to-left reading order
+
 // The buttons of a message box style (its low three bits), in order, as answer codes.
 std::vector<int32_t> MsgBoxButtons(int32_t style);
 // The answer of the style's default button (bits 8 to 11 count its buttons from 0; a default
 // beyond the last button means the first).
 int32_t MsgBoxDefaultAnswer(int32_t style);
+
+// The open/save dialog of a host (HostServices::file_dialog()).
+class FileDialogService {
+ public:
+  virtual ~FileDialogService() = default;
+  // Shows the dialog set from the record and waits until the user closes it. Non-zero when a
+  // file was chosen (StoreChosenFiles has written it into the record); zero when the user
+  // cancelled or the dialog failed, and ExtendedError() tells which. Either way nFilterIndex
+  // holds the filter the user last picked.
+  virtual int32_t Run(FileDialogMode mode, OpenFileName& record) = 0;
+  // 0 after a chosen file or a cancel; the failure code (kCdl...) after a failure.
+  virtual int32_t ExtendedError() const = 0;
+};
 
 // Services a backend gives that are not tied to one control.
 class HostServices {
@@ -80,6 +101,8 @@ class HostServices {
   // The mapping of Windows-form file names, and the per-user settings store.
   virtual const platform::PathMapping& paths() const = 0;
   virtual platform::SettingsStore& settings() = 0;
+  // The open/save dialog.
+  virtual FileDialogService& file_dialog() = 0;
 };
 
 // What one control sees of its host.

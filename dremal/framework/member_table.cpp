@@ -1,5 +1,7 @@
 #include "dremal/framework/member_table.h"
 
+#include <algorithm>
+
 namespace dremal {
 
 uint32_t ValueTraits<uint32_t>::From(const Variant& v) {
@@ -54,22 +56,31 @@ std::pair<Object*, const MemberInfo*> Require(Object& obj, std::u16string_view n
   return r;
 }
 
+// Error 438 unless `m` is a property get or a method with a result.
+void RequireValue(const MemberInfo* m) {
+  if (m == nullptr || !m->get || (m->kind == MemberKind::kMethod && m->type == ValueType::kVoid)) {
+    throw Error::Standard(kErrNoSuchMember);
+  }
+}
+
+// Error 438 unless `m` is a property, Error 383 when it is read-only.
+void RequireLet(const MemberInfo* m) {
+  if (m == nullptr || m->kind != MemberKind::kProperty) throw Error::Standard(kErrNoSuchMember);
+  if (!m->let) throw Error::Standard(kErrReadOnly);
+}
+
 }  // namespace
 
 Variant GetMember(Object& obj, std::u16string_view name, std::span<Variant> args) {
   auto [o, m] = Require(obj, name);
-  if (!m->get) throw Error::Standard(kErrNoSuchMember);
-  if (m->kind == MemberKind::kMethod && m->type == ValueType::kVoid) {
-    throw Error::Standard(kErrNoSuchMember);
-  }
+  RequireValue(m);
   return m->get(*o, args);
 }
 
 void LetMember(Object& obj, std::u16string_view name, std::span<Variant> args,
                const Variant& value) {
   auto [o, m] = Require(obj, name);
-  if (m->kind != MemberKind::kProperty) throw Error::Standard(kErrNoSuchMember);
-  if (!m->let) throw Error::Standard(kErrReadOnly);
+  RequireLet(m);
   std::vector<Variant> all(args.begin(), args.end());
   all.push_back(value);
   m->let(*o, all);
@@ -97,41 +108,82 @@ Variant CallMember(Object& obj, std::u16string_view name, std::span<Variant> arg
   return m->get(*o, args);
 }
 
-std::pair<Object*, const MemberInfo*> MemberByName::Resolve(Object& obj) {
-  for (Object* o = &obj; o != nullptr; o = o->Delegate()) {
-    const MemberTable* table = &o->Members();
-    const MemberInfo* info = nullptr;
-    bool known = false;
-    for (const auto& [t, i] : seen_) {
-      if (t == table) {
-        info = i;
-        known = true;
-        break;
+// --- walks over many objects ----------------------------------------------------------------
+
+Variant MemberRef::Get() const {
+  RequireValue(info);
+  return info->get(*holder, {});
+}
+
+std::u16string MemberRef::GetText() const {
+  RequireValue(info);
+  if (info->get_text) return info->get_text(*holder);
+  return info->get(*holder, {}).ToText();
+}
+
+void MemberRef::Let(const Variant& value) const { Let(Variant(value)); }
+
+void MemberRef::Let(Variant&& value) const {
+  RequireLet(info);
+  if (info->let_move) {
+    info->let_move(*holder, std::move(value));
+  } else {
+    info->let(*holder, std::span<Variant>(&value, 1));
+  }
+}
+
+namespace internal {
+
+MemberCache::MemberCache(std::vector<std::u16string> names) : names_(std::move(names)) {}
+
+void MemberCache::Resolve(Object& obj, std::span<MemberRef> out) {
+  std::fill(out.begin(), out.end(), MemberRef{});
+  size_t missing = out.size();
+  size_t depth = 0;
+  // A name is the first object's in the chain that has it, as in ResolveMember.
+  for (Object* o = &obj; o != nullptr && missing > 0; o = o->Delegate(), ++depth) {
+    const MemberInfo* const* infos = Lookup(o->Members(), depth);
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (!out[i] && infos[i] != nullptr) {
+        out[i] = MemberRef{o, infos[i]};
+        --missing;
       }
     }
-    if (!known) {
-      info = table->Find(name_);
-      seen_.emplace_back(table, info);
+  }
+}
+
+const MemberInfo* const* MemberCache::Lookup(const MemberTable& table, size_t depth) {
+  size_t& hint = hints_[std::min(depth, kHintDepths - 1)];
+  if (hint >= tables_.size() || tables_[hint] != &table) {
+    const auto seen = std::find(tables_.begin(), tables_.end(), &table);
+    hint = static_cast<size_t>(seen - tables_.begin());
+    if (seen == tables_.end()) {
+      tables_.push_back(&table);
+      for (const auto& name : names_) infos_.push_back(table.Find(name));
     }
-    if (info != nullptr) return {o, info};
   }
-  return {nullptr, nullptr};
+  return infos_.data() + hint * names_.size();
 }
 
-Variant MemberByName::Get(Object& obj) {
-  auto [o, m] = Resolve(obj);
-  if (m == nullptr || !m->get || (m->kind == MemberKind::kMethod && m->type == ValueType::kVoid)) {
-    throw Error::Standard(kErrNoSuchMember);
-  }
-  return m->get(*o, {});
+}  // namespace internal
+
+MemberRef MemberByName::Find(Object& obj) {
+  MemberRef found;
+  cache_.Resolve(obj, std::span<MemberRef>(&found, 1));
+  return found;
 }
 
-void MemberByName::Let(Object& obj, const Variant& value) {
-  auto [o, m] = Resolve(obj);
-  if (m == nullptr || m->kind != MemberKind::kProperty) throw Error::Standard(kErrNoSuchMember);
-  if (!m->let) throw Error::Standard(kErrReadOnly);
-  Variant arg = value;
-  m->let(*o, std::span<Variant>(&arg, 1));
+std::pair<Object*, const MemberInfo*> MemberByName::Resolve(Object& obj) {
+  const MemberRef found = Find(obj);
+  return {found.holder, found.info};
 }
+
+Variant MemberByName::Get(Object& obj) { return Find(obj).Get(); }
+
+std::u16string MemberByName::GetText(Object& obj) { return Find(obj).GetText(); }
+
+void MemberByName::Let(Object& obj, const Variant& value) { Find(obj).Let(value); }
+
+void MemberByName::Let(Object& obj, Variant&& value) { Find(obj).Let(std::move(value)); }
 
 }  // namespace dremal

@@ -16,6 +16,7 @@
 //   GetMember(box, u"Nothing");       // throws Error 438
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -62,6 +63,8 @@ struct Bool16 {
   explicit operator bool() const { return raw != 0; }
   friend bool operator==(Bool16, Bool16) = default;
 };
+inline constexpr Bool16 kTrue16{-1};
+inline constexpr Bool16 kFalse16{0};
 
 // A 32-bit enumeration value (listed as an enumeration in the type library).
 template <class Tag>
@@ -187,6 +190,10 @@ enum class MemberKind { kProperty, kMethod };
 
 // Invoke: property get or method call; Put: property let (value last in args); PutRef: set.
 using MemberInvoke = std::function<Variant(Object&, std::span<Variant>)>;
+// The value of a property without index as text, as a get and ToText give it.
+using MemberGetText = std::function<std::u16string(Object&)>;
+// The let of a property without index, which takes its value over (a text moves, not copied).
+using MemberLetMove = std::function<void(Object&, Variant&&)>;
 
 struct MemberInfo {
   std::u16string name;
@@ -200,6 +207,10 @@ struct MemberInfo {
   MemberInvoke get;               // property get, or the method
   MemberInvoke let;               // property let: args then the value
   MemberInvoke set;               // property set (object by reference)
+  // Shortcuts beside get and let for walks over many objects (MemberRef); empty where the
+  // member has none (methods, indexed properties), and the general path serves.
+  MemberGetText get_text;
+  MemberLetMove let_move;
 };
 
 struct EventInfo {
@@ -250,6 +261,47 @@ Variant CallMember(Object& obj, std::u16string_view name, std::span<Variant> arg
 // The member that a by-name access to `name` would reach, and the object that holds it.
 std::pair<Object*, const MemberInfo*> ResolveMember(Object& obj, std::u16string_view name);
 
+// One member of one object as a by-name access reaches it: the object that holds the member
+// (the object itself or one of its delegates) and the member; empty when neither has it.
+// Each access raises what the by-name access would: Error 438 when empty or when the member
+// has no such access, Error 383 for a let of a read-only property, and the member's own errors.
+struct MemberRef {
+  Object* holder = nullptr;
+  const MemberInfo* info = nullptr;
+
+  explicit operator bool() const { return info != nullptr; }
+  Variant Get() const;
+  // Get().ToText(), without the Variant in between where the member has a shortcut.
+  std::u16string GetText() const;
+  void Let(const Variant& value) const;
+  // Let, taking the value over: a text moves into the property instead of being copied.
+  void Let(Variant&& value) const;
+};
+
+namespace internal {
+
+// What the by-name walks know of each class they have met: per member table, the member of
+// each name, looked up once. Resolve walks an object and its delegates and fills one
+// MemberRef per name, as ResolveMember would for each name alone.
+class MemberCache {
+ public:
+  explicit MemberCache(std::vector<std::u16string> names);
+  void Resolve(Object& obj, std::span<MemberRef> out);
+
+ private:
+  // The members of `table` by the names' order; valid until the next call.
+  const MemberInfo* const* Lookup(const MemberTable& table, size_t depth);
+
+  // Delegate depths that remember the table last met there (deeper ones share the last).
+  static constexpr size_t kHintDepths = 4;
+  std::vector<std::u16string> names_;
+  std::vector<const MemberTable*> tables_;
+  std::vector<const MemberInfo*> infos_;  // names_.size() per table, nullptr: not there
+  size_t hints_[kHintDepths] = {};        // per depth, the index in tables_ last met there
+};
+
+}  // namespace internal
+
 // By-name access to one member of many objects, looking the name up once per class: for
 // walks over a form's controls.
 //
@@ -257,30 +309,76 @@ std::pair<Object*, const MemberInfo*> ResolveMember(Object& obj, std::u16string_
 //   for (Object* c : form.Controls()) value.Let(*c, v);   // Error 438 where a control lacks it
 class MemberByName {
  public:
-  explicit MemberByName(std::u16string name) : name_(std::move(name)) {}
+  explicit MemberByName(std::u16string name) : cache_({std::move(name)}) {}
   std::pair<Object*, const MemberInfo*> Resolve(Object& obj);
   bool Has(Object& obj) { return Resolve(obj).second != nullptr; }
   Variant Get(Object& obj);
+  // Get(obj).ToText(), without the Variant in between where the member allows it.
+  std::u16string GetText(Object& obj);
   void Let(Object& obj, const Variant& value);
+  // Let, taking the value over.
+  void Let(Object& obj, Variant&& value);
 
  private:
-  std::u16string name_;
-  std::vector<std::pair<const MemberTable*, const MemberInfo*>> seen_;  // nullptr: not there
+  MemberRef Find(Object& obj);
+  internal::MemberCache cache_;
+};
+
+// By-name access to several members of many objects, each name looked up once per class and
+// each object's delegates walked once for all the names: for walks over a form's controls.
+//
+//   MembersByName<2> members({u"KeyName", u"Value"});
+//   for (Object* c : form.Controls()) {
+//     const auto [key, value] = members.Resolve(*c);
+//     if (!value) continue;                          // a control without Value
+//     value.Let(Variant::Text(key.GetText()));       // Error 438 where it has no KeyName
+//   }
+template <size_t N>
+class MembersByName {
+ public:
+  explicit MembersByName(const std::array<std::u16string_view, N>& names)
+      : cache_(std::vector<std::u16string>(names.begin(), names.end())) {}
+  // The members of `obj`, in the order of the names.
+  std::array<MemberRef, N> Resolve(Object& obj) {
+    std::array<MemberRef, N> found;
+    cache_.Resolve(obj, found);
+    return found;
+  }
+
+ private:
+  internal::MemberCache cache_;
 };
 
 namespace internal {
 
+// The value of a parameter whose argument is omitted: Error 449 unless it is optional.
+template <class T>
+Bare<T> OmittedArg() {
+  if constexpr (IsOptionalParam<T>()) {
+    return ValueTraits<Bare<T>>::From(Variant::Missing());
+  } else {
+    throw Error::Standard(kErrArgumentNotOptional);
+  }
+}
+
 template <class T>
 Bare<T> ArgFrom(std::span<Variant> args, size_t i) {
+  if (i >= args.size() || args[i].IsMissing()) return OmittedArg<T>();
+  return ValueTraits<Bare<T>>::From(args[i]);
+}
+
+// ArgFrom of an argument the caller gives up: a text or a variant moves out of it.
+template <class T>
+Bare<T> TakeArg(Variant& arg) {
   using B = Bare<T>;
-  if (i >= args.size() || args[i].IsMissing()) {
-    if constexpr (IsOptionalParam<T>()) {
-      return ValueTraits<B>::From(Variant::Missing());
-    } else {
-      throw Error::Standard(kErrArgumentNotOptional);
-    }
+  if (arg.IsMissing()) return OmittedArg<T>();
+  if constexpr (std::is_same_v<B, std::u16string>) {
+    return std::move(arg).ToText();
+  } else if constexpr (std::is_same_v<B, Variant>) {
+    return std::move(arg);
+  } else {
+    return ValueTraits<B>::From(arg);
   }
-  return ValueTraits<B>::From(args[i]);
 }
 
 template <class T>
@@ -314,14 +412,14 @@ Variant CallWith(F f, Object& obj, std::span<Variant> args, std::index_sequence<
   (void)args;
   if (args.size() > sizeof...(A)) throw Error::Standard(kErrWrongArguments);
   auto& self = static_cast<C&>(obj);
-  // By-reference parameters write back into the argument list.
+  // By-reference parameters write back into the argument list; by-value ones move in.
   std::tuple<Bare<A>...> values{ArgFrom<A>(args, I)...};
   if constexpr (std::is_void_v<R>) {
-    (self.*f)(std::get<I>(values)...);
+    (self.*f)(std::forward<A>(std::get<I>(values))...);
     WriteBack<A...>(values, args, std::index_sequence<I...>{});
     return Variant();
   } else {
-    Variant r = ValueTraits<Bare<R>>::To((self.*f)(std::get<I>(values)...));
+    Variant r = ValueTraits<Bare<R>>::To((self.*f)(std::forward<A>(std::get<I>(values))...));
     WriteBack<A...>(values, args, std::index_sequence<I...>{});
     return r;
   }
@@ -338,6 +436,44 @@ MemberInvoke Bind(R (C::*f)(A...) const) {
   return [f](Object& obj, std::span<Variant> args) {
     return CallWith<C, R, A...>(f, obj, args, std::index_sequence_for<A...>{});
   };
+}
+
+// The getter of a property without index as MemberGetText; other getters have none.
+template <class C, class R, class G>
+MemberGetText BindGetTextOf(G getter) {
+  return [getter](Object& obj) -> std::u16string {
+    auto& self = static_cast<C&>(obj);
+    if constexpr (std::is_same_v<Bare<R>, std::u16string>) {
+      return (self.*getter)();
+    } else {
+      return ValueTraits<Bare<R>>::To((self.*getter)()).ToText();
+    }
+  };
+}
+template <class C, class R>
+MemberGetText BindGetText(R (C::*getter)() const) {
+  return BindGetTextOf<C, R>(getter);
+}
+template <class C, class R>
+MemberGetText BindGetText(R (C::*getter)()) {
+  return BindGetTextOf<C, R>(getter);
+}
+template <class F>
+MemberGetText BindGetText(F) {
+  return {};
+}
+
+// The setter of a property without index as MemberLetMove; other setters have none.
+template <class C, class R, class A>
+MemberLetMove BindLetMove(R (C::*setter)(A)) {
+  return [setter](Object& obj, Variant&& value) {
+    Bare<A> arg = TakeArg<A>(value);
+    (static_cast<C&>(obj).*setter)(std::forward<A>(arg));
+  };
+}
+template <class F>
+MemberLetMove BindLetMove(F) {
+  return {};
 }
 
 template <class R, class... A>
@@ -379,6 +515,7 @@ class MemberTableBuilder {
     m.type = ValueTraits<Bare<typename S::Result>>::kType;
     m.params = S::Params(index_names);
     m.get = internal::Bind(getter);
+    m.get_text = internal::BindGetText(getter);
     return Add(std::move(m));
   }
   // A read-write property; an object-typed one is assigned by reference (Set) and also by Let.
@@ -388,6 +525,7 @@ class MemberTableBuilder {
     Property(std::move(name), getter, index_names);
     MemberInfo& m = members_.back();
     m.let = internal::Bind(setter);
+    m.let_move = internal::BindLetMove(setter);
     if (m.type == ValueType::kFont || m.type == ValueType::kObject ||
         m.type == ValueType::kVariant) {
       m.set = m.let;

@@ -21,6 +21,10 @@ class Gadget : public Object {
   std::u16string Item(int16_t i) const { return i == 1 ? u"one" : u"other"; }
   int32_t Add(int32_t a, std::optional<int32_t> b) { return a + b.value_or(100); }
   void Twice(int16_t& v) { v = static_cast<int16_t>(v * 2); }
+  std::u16string Label() const { return label_; }
+  void SetLabel(std::u16string v) { label_ = std::move(v); }
+  Variant Tag() const { return tag_; }
+  void SetTag(Variant v) { tag_ = std::move(v); }
 
   const MemberTable& Members() const override {
     static const MemberTable table = MemberTableBuilder<Gadget>(u"Gadget")
@@ -31,6 +35,8 @@ class Gadget : public Object {
                                          .Property(u"Item", &Gadget::Item, {u"Index"})
                                          .Method(u"Add", &Gadget::Add, {u"A", u"B"})
                                          .Method(u"Twice", &Gadget::Twice, {u"Value"})
+                                         .Property(u"Label", &Gadget::Label, &Gadget::SetLabel)
+                                         .Property(u"Tag", &Gadget::Tag, &Gadget::SetTag)
                                          .Event(u"Changed", 1)
                                          .Build();
     return table;
@@ -41,6 +47,8 @@ class Gadget : public Object {
   Color shade_ = 0;
   FontPtr font_;
   Bool16 flag_;
+  std::u16string label_;
+  Variant tag_;
 };
 
 int ErrorOf(const std::function<void()>& f) {
@@ -117,6 +125,98 @@ TEST(MemberTableTest, EventsCarryTheirNumbers) {
   EXPECT_EQ(g.Members().FindEvent(1)->name, u"Changed");
   EXPECT_EQ(g.Members().FindEvent(u"changed")->dispid, 1);
   EXPECT_EQ(g.Members().FindEvent(2), nullptr);
+}
+
+// A host's extender in small: a Name of its own, every other name from the object behind it.
+class Wrapper : public Object {
+ public:
+  explicit Wrapper(Object& inner) : inner_(&inner) {}
+  std::u16string Name() const { return u"w"; }
+  const MemberTable& Members() const override {
+    static const MemberTable table =
+        MemberTableBuilder<Wrapper>(u"Wrapper").Property(u"Name", &Wrapper::Name).Build();
+    return table;
+  }
+  Object* Delegate() override { return inner_; }
+
+ private:
+  Object* inner_;
+};
+
+// Another class behind the same wrapper, with a Count of another type.
+class Counter : public Object {
+ public:
+  std::u16string Count() const { return u"many"; }
+  const MemberTable& Members() const override {
+    static const MemberTable table =
+        MemberTableBuilder<Counter>(u"Counter").Property(u"Count", &Counter::Count).Build();
+    return table;
+  }
+};
+
+// The walks' shortcuts give what the general by-name access gives, value for value and error
+// for error.
+TEST(MemberTableTest, WalkAccessMatchesByNameAccess) {
+  struct Row {
+    const char* label;
+    std::u16string member;
+    Variant value;
+  };
+  const std::vector<Row> rows = {
+      {"text into an int", u"Count", Variant::Text(u"41.5")},
+      {"not a number", u"Count", Variant::Text(u"x")},
+      {"empty into an int", u"Count", Variant()},
+      {"omitted", u"Count", Variant::Missing()},
+      {"too big for a colour", u"Shade", Variant::Double(5e9)},
+      {"raw boolean", u"Flag", Variant::BoolRaw(5)},
+      {"text into a text", u"Label", Variant::Text(u"a label longer than the short buffer")},
+      {"number into a text", u"Label", Variant::Double(0.5)},
+      {"omitted text", u"Label", Variant::Missing()},
+      {"omitted into a variant", u"Tag", Variant::Missing()},
+      {"text into a variant", u"Tag", Variant::Text(u"kept as text")},
+      {"a font into a text", u"Label", Variant::FromFont(Font::Make(u"Arial", 9))},
+      {"read-only", u"Item", Variant::Int16(1)},
+      {"a method", u"Add", Variant::Int32(1)},
+      {"no such member", u"Nothing", Variant::Int32(1)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    Gadget by_name, walked;
+    Variant moved = row.value;
+    const int let_error = ErrorOf([&] { LetMember(by_name, row.member, {}, row.value); });
+    MembersByName<1> members({row.member});
+    const MemberRef found = members.Resolve(walked)[0];
+    EXPECT_EQ(ErrorOf([&] { found.Let(std::move(moved)); }), let_error);
+    std::u16string expected, text;
+    const int get_error = ErrorOf([&] { expected = GetMember(by_name, row.member).ToText(); });
+    EXPECT_EQ(ErrorOf([&] { text = found.GetText(); }), get_error);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(walked.Tag().type(), by_name.Tag().type());
+  }
+}
+
+TEST(MemberTableTest, WalksFindEachNameWhereByNameAccessFindsIt) {
+  Gadget gadget;
+  gadget.SetCount(7);
+  Counter counter;
+  Wrapper around_gadget(gadget), around_counter(counter);
+  MembersByName<3> members({u"count", u"NAME", u"Nothing"});
+  MemberByName count(u"Count");
+  // The classes in turn, so that each lookup meets a class other than the last one.
+  for (int round = 0; round < 2; ++round) {
+    for (Wrapper* w : {&around_gadget, &around_counter}) {
+      const auto [c, name, nothing] = members.Resolve(*w);
+      EXPECT_EQ(c.holder, ResolveMember(*w, u"Count").first);
+      EXPECT_EQ(c.info, ResolveMember(*w, u"Count").second);
+      EXPECT_EQ(name.holder, w);
+      EXPECT_EQ(name.GetText(), u"w");
+      EXPECT_FALSE(nothing);
+      EXPECT_EQ(ErrorOf([&] { nothing.Get(); }), kErrNoSuchMember);
+      EXPECT_EQ(count.Get(*w), GetMember(*w, u"Count"));
+    }
+  }
+  EXPECT_EQ(members.Resolve(around_gadget)[0].Get(), Variant::Int32(7));
+  EXPECT_EQ(members.Resolve(around_counter)[0].Get(), Variant::Text(u"many"));
 }
 
 }  // namespace

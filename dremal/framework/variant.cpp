@@ -6,8 +6,8 @@
 
 #include "dremal/framework/error.h"
 #include "dremal/framework/font.h"
-#include "dremal/framework/text.h"
 #include "dremal/framework/number_text.h"
+#include "dremal/framework/text.h"
 
 namespace dremal {
 
@@ -46,66 +46,18 @@ std::u16string Trim(std::u16string_view s) {
 
 }  // namespace
 
-Variant Variant::Missing() {
-  Variant v;
-  v.type_ = Type::kMissing;
-  v.value_ = MissingValue{};
-  return v;
-}
-Variant Variant::Int16(int16_t x) {
-  Variant v;
-  v.type_ = Type::kInt16;
-  v.value_ = x;
-  return v;
-}
-Variant Variant::Int32(int32_t x) {
-  Variant v;
-  v.type_ = Type::kInt32;
-  v.value_ = x;
-  return v;
-}
-Variant Variant::Single(float x) {
-  Variant v;
-  v.type_ = Type::kSingle;
-  v.value_ = x;
-  return v;
-}
-Variant Variant::Double(double x) {
-  Variant v;
-  v.type_ = Type::kDouble;
-  v.value_ = x;
-  return v;
-}
+Variant Variant::Missing() { return Variant(Type::kMissing, MissingValue{}); }
+Variant Variant::Int16(int16_t x) { return Variant(Type::kInt16, x); }
+Variant Variant::Int32(int32_t x) { return Variant(Type::kInt32, x); }
+Variant Variant::Single(float x) { return Variant(Type::kSingle, x); }
+Variant Variant::Double(double x) { return Variant(Type::kDouble, x); }
 Variant Variant::Bool(bool x) { return BoolRaw(x ? -1 : 0); }
-Variant Variant::BoolRaw(int16_t raw) {
-  Variant v;
-  v.type_ = Type::kBool;
-  v.value_ = BoolValue{raw};
-  return v;
-}
-Variant Variant::Text(std::u16string x) {
-  Variant v;
-  v.type_ = Type::kText;
-  v.value_ = std::move(x);
-  return v;
-}
-Variant Variant::FromFont(FontPtr f) {
-  Variant v;
-  v.type_ = Type::kFont;
-  v.value_ = std::move(f);
-  return v;
-}
-Variant Variant::FromObject(ObjectPtr o) {
-  Variant v;
-  v.type_ = Type::kObject;
-  v.value_ = std::move(o);
-  return v;
-}
+Variant Variant::BoolRaw(int16_t raw) { return Variant(Type::kBool, BoolValue{raw}); }
+Variant Variant::Text(std::u16string x) { return Variant(Type::kText, std::move(x)); }
+Variant Variant::FromFont(FontPtr f) { return Variant(Type::kFont, std::move(f)); }
+Variant Variant::FromObject(ObjectPtr o) { return Variant(Type::kObject, std::move(o)); }
 Variant Variant::Array(VariantArray a) {
-  Variant v;
-  v.type_ = Type::kArray;
-  v.value_ = std::make_shared<VariantArray>(std::move(a));
-  return v;
+  return Variant(Type::kArray, std::make_shared<VariantArray>(std::move(a)));
 }
 
 bool Variant::IsNumeric() const {
@@ -122,7 +74,7 @@ bool Variant::IsNumeric() const {
 }
 
 std::u16string Variant::ToText() && {
-  if (type_ == Type::kText) return std::move(std::get<std::u16string>(value_));
+  if (type_ == Type::kText) return std::move(*std::get_if<std::u16string>(&value_));
   return static_cast<const Variant&>(*this).ToText();
 }
 

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -103,6 +105,10 @@ class Variant {
   struct BoolValue {
     int16_t raw;
   };
+  // The factories' one constructor: the value built in place, without a second move.
+  template <class T>
+  Variant(Type type, T&& value)
+      : type_(type), value_(std::in_place_type<std::decay_t<T>>, std::forward<T>(value)) {}
   Type type_ = Type::kEmpty;
   std::variant<std::monostate, MissingValue, int16_t, int32_t, float, double, BoolValue,
                std::u16string, FontPtr, ObjectPtr, std::shared_ptr<VariantArray>>

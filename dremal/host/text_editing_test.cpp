@@ -64,6 +64,7 @@ class NoServices : public HostServices {
   int32_t MeasureText(std::u16string_view, const FontPtr&) override { return 0; }
   const platform::PathMapping& paths() const override { throw Error::Standard(kErrInvalidCall); }
   platform::SettingsStore& settings() override { throw Error::Standard(kErrInvalidCall); }
+  FileDialogService& file_dialog() override { throw Error::Standard(kErrInvalidCall); }
   std::u16string clipboard;
 };
 

@@ -66,10 +66,13 @@ TEST(TypeLibrary, EnumerationTypedMembersNameDeclaredEnumerations) {
     }
   }
   EXPECT_GT(typed, 0u);
-  const auto box = std::find_if(lib["classes"].begin(), lib["classes"].end(),
-                                [](const Json& c) { return c["name"] == "NumInputBox"; });
-  ASSERT_NE(box, lib["classes"].end());
-  for (const Json& m : (*box)["default_interface"]["members"]) {
+  // Found by name: classes that land before it move it in the list.
+  const auto classes = lib["classes"];
+  const auto found = std::find_if(classes.begin(), classes.end(),
+                                  [](const Json& c) { return c["name"] == "NumInputBox"; });
+  ASSERT_NE(found, classes.end());
+  const Json& box = *found;
+  for (const Json& m : box["default_interface"]["members"]) {
     if (m["name"] == "Mode") {
       EXPECT_EQ(m["type"], "InputMode");
     } else if (m["name"] == "IMEMode") {

@@ -30,23 +30,26 @@ std::u16string TextOrEmpty(const Variant& v) {
 
 // What a form-wide walk reads of one control.
 struct Member {
-  Object* control;
+  MemberRef target;  // the control's Value, which a load assigns (empty: it has none)
   std::u16string section;
   std::u16string key;
   Variant value;  // Value when saving, DefaultValue when loading
 };
 
-// The controls that have SectionName, KeyName and `value_member`, with what they hold.
-std::vector<Member> Participants(ParentForm* form, std::u16string value_member) {
+// The controls that have SectionName, KeyName and `value_member`, with what they hold, read in
+// that order; the names are looked up once per class.
+std::vector<Member> Participants(ParentForm* form, std::u16string_view value_member) {
   std::vector<Member> out;
   if (form == nullptr) return out;
-  MemberByName section(u"SectionName"), key(u"KeyName"), value(std::move(value_member));
+  MembersByName<4> members({u"SectionName", u"KeyName", value_member, u"Value"});
   const std::vector<Object*> controls = form->Controls();
   out.reserve(controls.size());
   for (Object* c : controls) {
     try {
-      Member m{c, section.Get(*c).ToText(), key.Get(*c).ToText(), value.Get(*c)};
-      out.push_back(std::move(m));
+      const auto [section, key, value, target] = members.Resolve(*c);
+      std::u16string s = section.GetText();
+      std::u16string k = key.GetText();
+      out.push_back(Member{target, std::move(s), std::move(k), value.Get()});
     } catch (const Error&) {
       // Controls without the members are passed over.
     }
@@ -54,19 +57,14 @@ std::vector<Member> Participants(ParentForm* form, std::u16string value_member) 
   return out;
 }
 
-// Assigns Value to each control; a value a control refuses leaves it as it was.
-class ValueWriter {
- public:
-  void Assign(Object& control, const Variant& value) {
-    try {
-      value_.Let(control, value);
-    } catch (const Error&) {
-    }
+// Assigns Value to a control; a control without Value, or one that refuses the value, is left
+// as it was.
+void AssignValue(const MemberRef& target, Variant&& value) {
+  try {
+    target.Let(std::move(value));
+  } catch (const Error&) {
   }
-
- private:
-  MemberByName value_{u"Value"};
-};
+}
 
 }  // namespace
 
@@ -254,21 +252,21 @@ void SettingHandle::GetControlsFromIni(Variant strIniFileName) {
       ini = platform::IniDocument();
     }
   }
-  MemberByName section(u"SectionName"), key(u"KeyName"), default_value(u"DefaultValue"),
-      value(u"Value");
+  MembersByName<4> members({u"SectionName", u"KeyName", u"DefaultValue", u"Value"});
   for (Object* c : form->Controls()) {
     try {
+      const auto [section, key, default_value, value] = members.Resolve(*c);
       // A control without Value fails at the assignment below and is skipped there.
-      if (!default_value.Has(*c)) continue;
-      const std::u16string s = section.Get(*c).ToText();
-      const std::u16string k = key.Get(*c).ToText();
+      if (!default_value) continue;
+      const std::u16string s = section.GetText();
+      const std::u16string k = key.GetText();
       Variant v;
       if (ini && !s.empty() && !k.empty()) {
         // The control's DefaultValue is read only when the file lacks the key.
         std::optional<std::u16string> found = ini->Get(s, k);
-        v = Variant::Text(found ? std::move(*found) : default_value.Get(*c).ToText());
+        v = Variant::Text(found ? std::move(*found) : default_value.GetText());
       }
-      value.Let(*c, v);
+      value.Let(std::move(v));
     } catch (const Error&) {
       // A control that lacks a member or refuses the value is skipped.
     }
@@ -319,9 +317,8 @@ void SettingHandle::GetControlsFromRegistry(Variant strAppName) {
       for (auto& v : values) v = Variant();
     }
   }
-  ValueWriter writer;
   for (size_t i = 0; i < controls.size(); ++i) {
-    if (!values[i].IsMissing()) writer.Assign(*controls[i].control, values[i]);
+    if (!values[i].IsMissing()) AssignValue(controls[i].target, std::move(values[i]));
   }
 }
 

@@ -1,11 +1,14 @@
 // Order entry: a small application on the Qt host, written with the controls' typed C++ API.
 // Quantity takes whole numbers, unit price and discount positive decimals within limits; the
 // total, right-aligned, is computed as they change from the entries that pass their checks and
-// shown as money in the user's locale. The attachment must name an existing file (typed, or
-// dropped from a file manager). A SettingHandle keeps the entries in qt_app.ini in the per-user
-// configuration folder: loaded on start, saved when the window closes. OK and closing the window
-// check every entry first: an invalid one shows its message, gets the focus back and keeps the
-// window open, and nothing is saved. DREMAL_LOCALE=1041 gives Japanese messages.
+// shown as money in the user's locale. A SettingHandle keeps the entries in qt_app.ini in the
+// per-user configuration folder: loaded on start, saved when the window closes. OK and closing
+// the window check every entry first: an invalid one shows its error box, gets the focus back
+// and keeps the window open, and nothing is saved. After the check, OK asks "Save order?" in a
+// MessageBox (Yes saves and closes, No closes without saving, Cancel keeps the window open).
+// The attachment must name an existing file (typed, dropped from a file
+// manager, or chosen with "Attach...", which opens a FileDialogBox). DREMAL_LOCALE=1041 gives
+// Japanese messages.
 //
 //   qt_app                        the window; close it (or press OK) to save
 //   qt_app --screenshot FILE.png  shows the window, saves it as a picture, saves the entries
@@ -22,6 +25,8 @@
 
 #include "dremal/controls/filename/file_name_box.h"
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/dialogs/file_dialog_box.h"
+#include "dremal/dialogs/message_box.h"
 #include "dremal/framework/error.h"
 #include "dremal/framework/variant.h"
 #include "dremal/host/intrinsic_controls.h"
@@ -43,8 +48,11 @@ constexpr float kBoxWidth = 2400, kBoxHeight = 390;
 
 Rect LabelRow(int row) { return {kLabelLeft, kFirstRow + 60 + row * kRowHeight, 1800, 300}; }
 Rect BoxRow(int row) { return {kBoxLeft, kFirstRow + row * kRowHeight, kBoxWidth, kBoxHeight}; }
-// The attachment's name is longer than a number: its box reaches the form's right margin.
+// The attachment's name is longer than a number: its field reaches the form's right margin.
 Rect AttachmentRow() { return {kBoxLeft, kFirstRow + 4 * kRowHeight, 3975, kBoxHeight}; }
+// The buttons at the right, and the icons of the controls invisible at run time below them.
+Rect ButtonRow(int row) { return {4920, kFirstRow + row * kRowHeight, 1215, 495}; }
+Rect IconRow(int row) { return {4920, 1440 + static_cast<float>(row) * 300, 240, 225}; }
 
 // The number of an entry when it passes the check that the box runs when the user leaves it
 // (the text converts; within the limits when the box checks them; the canonical text within
@@ -82,7 +90,9 @@ class OrderForm {
         discount_(Entry(2, u"Discount %", u"txtDiscount")),
         total_(form_.Place<NumInputBoxR>(u"txtTotal", BoxRow(3))),
         attachment_(form_.Place<FileNameBox>(u"txtAttachment", AttachmentRow())),
-        settings_(form_.Place<dremal::SettingHandle>(u"shOrder", Rect{4920, 1440, 240, 225})) {
+        settings_(form_.Place<dremal::SettingHandle>(u"shOrder", IconRow(0))),
+        attach_dialog_(form_.Place<dremal::FileDialogBox>(u"dlgAttach", IconRow(1))),
+        confirm_(form_.Place<dremal::MessageBox>(u"msgSave", IconRow(2))) {
     form_.SetCaption(u"Order entry");
     quantity_.SetMode(dremal::kModePlusInteger);
     quantity_.SetMaxLength(5);
@@ -106,16 +116,20 @@ class OrderForm {
     attachment_.SetKeyName(u"Attachment");
     total_.SetMode(dremal::kModeFree);
     total_.SetEnabled(false);
-    auto& ok = form_.Place<IntrinsicCommandButton>(u"cmdOK", Rect{4920, kFirstRow, 1215, 495});
+    auto& ok = form_.Place<IntrinsicCommandButton>(u"cmdOK", ButtonRow(0));
     ok.widget().SetCaption(u"OK");
-    // OK closes the window, which checks every entry first.
-    ok.Click.Connect([this] { form_.window().close(); });
+    // OK checks every entry, asks whether to save, then closes the window.
+    ok.Click.Connect([this] { Ok(); });
+    SetUpAttachment();
+    SetUpConfirmation();
 
     settings_.SetIniFileName(u"qt_app.ini");
     settings_.GetControlsFromIni(dremal::Variant::Missing());
     UpdateTotal();
-    form_.on_query_close = [this] { return CheckEntries(); };
-    form_.on_close = [this] { Save(); };
+    form_.on_query_close = [this] { return confirmed_ || CheckEntries(); };
+    form_.on_close = [this] {
+      if (!confirmed_ || save_on_close_) Save();
+    };
   }
 
   dremal::qt::QtForm& form() { return form_; }
@@ -131,6 +145,21 @@ class OrderForm {
       }
     }
     return true;
+  }
+  // OK: the check of closing, then "Save order?": Yes saves and closes, No closes without
+  // saving, Cancel keeps the window open.
+  void Ok() {
+    if (!CheckEntries()) return;
+    const int32_t answer = confirm_.ShowBox();
+    if (answer == dremal::kAnswerCancel) return;
+    save_on_close_ = answer == dremal::kAnswerYes;
+    confirmed_ = true;
+    form_.window().close();
+  }
+  // "Attach...": the open dialog over this window; the chosen file becomes the attachment.
+  void Attach() {
+    const std::u16string name = attach_dialog_.FileOpen();
+    if (!name.empty()) attachment_.SetValue(name);
   }
   // Whether every entry passes its check, without showing anything.
   bool EntriesPass() {
@@ -154,6 +183,23 @@ class OrderForm {
     return {&quantity_, &price_, &discount_, &attachment_};
   }
 
+  void SetUpAttachment() {
+    auto& attach = form_.Place<IntrinsicCommandButton>(u"cmdAttach", ButtonRow(1));
+    attach.widget().SetCaption(u"Attach...");
+    attach.Click.Connect([this] { Attach(); });
+    attach_dialog_.Sethwnd(form_.hWnd());
+    attach_dialog_.SetDialogTitle(u"Attach a file");
+    attach_dialog_.SetFilter(u"All files (*.*)|*.*|Text (*.txt)|*.txt");
+    attach_dialog_.SetFileMustExist(dremal::kTrue16);
+  }
+
+  void SetUpConfirmation() {
+    confirm_.SetButtonType(dremal::kMsgBoxYesNoCancel);
+    confirm_.SetIconType(dremal::kMsgBoxQuestion);
+    confirm_.SetTitle(u"Order entry");
+    confirm_.SetPrompt(u"Save order?");
+  }
+
   // quantity x unit price less the discount, in cents; empty while an entry fails its check.
   void UpdateTotal() {
     const auto quantity = CheckedValue(quantity_), price = CheckedValue(price_),
@@ -174,6 +220,10 @@ class OrderForm {
   NumInputBoxR& total_;
   FileNameBox& attachment_;
   dremal::SettingHandle& settings_;
+  dremal::FileDialogBox& attach_dialog_;
+  dremal::MessageBox& confirm_;
+  bool confirmed_ = false;  // OK asked and was answered Yes or No
+  bool save_on_close_ = false;
 };
 
 }  // namespace

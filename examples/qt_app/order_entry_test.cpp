@@ -119,6 +119,63 @@ class OrderEntryTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), s.Edit(u"txtDiscount"));
   }
 
+  void saveOrderConfirmation_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Yes saves") << dremal::kAnswerYes << true << true;
+    QTest::newRow("No closes without saving") << dremal::kAnswerNo << true << false;
+    QTest::newRow("Cancel keeps the window") << dremal::kAnswerCancel << false << false;
+  }
+  // OK asks the MessageBox's Yes/No/Cancel question with its icon, once the entries pass.
+  void saveOrderConfirmation() {
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    Sample s;
+    s.host->SetMsgBoxHandler([&](const dremal::qt::MsgBoxRequest& r) {
+      s.boxes.push_back(r);
+      return static_cast<int32_t>(answer);
+    });
+    QVERIFY(s.Show());
+    s.Box(u"txtQuantity").SetValue(u"7");
+    s.order->form().Find(u"cmdOK")->surface().findChild<QPushButton*>()->click();
+    QCOMPARE(s.order->form().window().isVisible(), !closed);
+    QCOMPARE(s.boxes.size(), size_t{1});
+    QCOMPARE(s.boxes[0].style, dremal::kMsgBoxYesNoCancel + dremal::kMsgBoxQuestion);
+    QCOMPARE(QString::fromStdU16String(s.boxes[0].title), QStringLiteral("Order entry"));
+    QCOMPARE(s.Ini().contains(QStringLiteral("Quantity=7")), saved);
+  }
+
+  // "Attach..." opens the FileDialogBox over the window; the chosen file shows in Windows form.
+  void attachShowsTheChosenFile() {
+    Sample s;
+    QVERIFY(s.Show());
+    QFile file(s.config.filePath(QStringLiteral("invoice.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const std::u16string windows_name =
+        s.host->paths().ToWindowsName(file.fileName().toStdString());
+    bool seen = false;
+    dremal::qt::testing::WhenDialogOpens([&](QFileDialog& d) {
+      seen = true;
+      QCOMPARE(d.parentWidget(), &s.order->form().window());
+      QCOMPARE(d.windowTitle(), QStringLiteral("Attach a file"));
+      d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(file.fileName());
+      dremal::qt::testing::Press(d, QDialogButtonBox::Open);
+    });
+    s.order->form().Find(u"cmdAttach")->surface().findChild<QPushButton*>()->click();
+    QVERIFY(seen);
+    auto& attached =
+        static_cast<dremal::FileNameBox&>(s.order->form().Find(u"txtAttachment")->control());
+    QCOMPARE(QString::fromStdU16String(attached.Text()), QString::fromStdU16String(windows_name));
+    // A cancelled dialog leaves the name as it was.
+    dremal::qt::testing::WhenDialogOpens(
+        [](QFileDialog& d) { dremal::qt::testing::Press(d, QDialogButtonBox::Cancel); });
+    s.order->form().Find(u"cmdAttach")->surface().findChild<QPushButton*>()->click();
+    QCOMPARE(QString::fromStdU16String(attached.Text()), QString::fromStdU16String(windows_name));
+  }
+
   void total_data() {
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("price");

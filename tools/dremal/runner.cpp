@@ -408,6 +408,36 @@ class Runner::Impl {
     host_.QueueAnswers(answers);
   }
 
+  // The outcome of the next open/save dialog: choose NAME... [filter N], cancel [filter N],
+  // fail CODE. Several names are a folder and names in it.
+  void Dialog(const Args& a) {
+    Args rest(a.begin() + 1, a.end());
+    std::optional<int32_t> filter;
+    if (rest.size() >= 2 && !rest[rest.size() - 2].quoted &&
+        rest[rest.size() - 2].text == "filter") {
+      filter = IntegerArg(rest.back());
+      rest.resize(rest.size() - 2);
+    }
+    const std::string& what = a[0].text;
+    if (what == "choose" && !rest.empty()) {
+      ChosenFiles files;
+      for (const Token& t : rest) files.names.push_back(FromUtf8(t.text));
+      if (files.names.size() > 1) {
+        files.folder = files.names.front();
+        files.names.erase(files.names.begin());
+      }
+      host_.file_dialog().Queue(headless::HeadlessFileDialog::Choose(std::move(files), filter));
+    } else if (what == "cancel" && rest.empty()) {
+      host_.file_dialog().Queue(headless::HeadlessFileDialog::Cancel(filter));
+    } else if (what == "fail" && rest.size() == 1 && !filter) {
+      const int32_t code = IntegerArg(rest[0]);
+      if (code == 0) Refuse("dialog fail takes a non-zero code (0 is a cancel)");
+      host_.file_dialog().Queue(headless::HeadlessFileDialog::Fail(code));
+    } else {
+      Refuse("dialog takes choose \"NAME\" ... [filter N], cancel [filter N] or fail CODE");
+    }
+  }
+
   // A verb of the language whose controls this library does not have yet.
   void NotYet(const Args&) {
     Refuse("\"" + std::string(current_->spec.name) +
@@ -627,7 +657,7 @@ const std::vector<Runner::Impl::Verb>& Runner::Impl::Verbs() {
       {{"handler", 2, 3, "handler OBJ.EVENT ARG VALUE | handler OBJ.EVENT clear"}, &Impl::Handler},
       {{"answer", 1, kAny, "answer N ..."}, &Impl::Answer},
       {{"dialog", 1, kAny, "dialog choose \"NAME\" ... [filter N] | cancel [filter N] | fail CODE"},
-       &Impl::NotYet},
+       &Impl::Dialog},
       {{"page", 2, 2, "page CLASS OBJ"}, &Impl::NotYet},
       {{"apply", 0, 0, "apply"}, &Impl::NotYet},
       {{"about", 1, 1, "about OBJ"}, &Impl::NotYet},

@@ -1,7 +1,8 @@
 // The headless host: an in-memory control host with exact widget semantics, used by the tests
 // and by the command-line runner. Besides what every host has (HostBase: the trace, the
 // ambient values, the forms, the script's event handlers, the settings store), it holds the
-// clipboard, the screen, the text measure and the queued answers of message boxes in memory.
+// clipboard, the screen, the text measure, the queued answers of message boxes and the queued
+// outcomes of open/save dialogs in memory.
 //
 //   HeadlessHost host;
 //   host.SetTraceSink([](const std::string& line) { std::cout << line << '\n'; });
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dremal/host/headless/headless_file_dialog.h"
 #include "dremal/host/headless/headless_form.h"
 #include "dremal/host/host_base.h"
 #include "dremal/platform/path_mapping.h"
@@ -45,6 +47,8 @@ class HeadlessHost : public HostOf<HeadlessHost, HeadlessForm> {
   // Bytes of the text in a double-byte code page (one for ASCII, two for anything else) times
   // the measure's pixels per byte.
   int32_t MeasureText(std::u16string_view text, const FontPtr& font) override;
+  // Its outcomes are queued by the script or the test.
+  HeadlessFileDialog& file_dialog() override { return file_dialog_; }
 
  protected:
   int32_t AnswerMsgBox(std::u16string_view prompt, int32_t style,
@@ -55,6 +59,7 @@ class HeadlessHost : public HostOf<HeadlessHost, HeadlessForm> {
   int32_t measure_ = 8;
   std::u16string clipboard_;
   std::deque<int32_t> answers_;
+  HeadlessFileDialog file_dialog_{*this};
 };
 
 // The class of a name in the headless host: a library class (FindControlClass), or the host's

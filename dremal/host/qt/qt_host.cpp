@@ -122,6 +122,13 @@ void QtHost::WindowDestroyed(uintptr_t native_id) {
   if (lost && !others_open && QGuiApplication::quitOnLastWindowClosed()) QCoreApplication::quit();
 }
 
+QWidget* QtHost::WindowOf(int32_t hwnd) const {
+  for (const auto& f : forms()) {
+    if (f->hWnd() == hwnd) return &static_cast<QtForm&>(*f).window();
+  }
+  return nullptr;
+}
+
 int QtHost::ToPixelsX(float twips) const {
   return static_cast<int>(std::lround(twips / TwipsPerPixelX()));
 }

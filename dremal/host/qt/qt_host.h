@@ -26,6 +26,7 @@
 
 #include "dremal/framework/error.h"
 #include "dremal/host/host_base.h"
+#include "dremal/host/qt/qt_file_dialog.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/platform/path_mapping.h"
 
@@ -68,6 +69,8 @@ class QtHost : public HostOf<QtHost, QtForm> {
   // program destroyed it): when no other form's window is open, the application ends, as
   // when its last window is closed (QGuiApplication::quitOnLastWindowClosed).
   void WindowDestroyed(uintptr_t native_id);
+  // The window of the form with that handle; nullptr for none.
+  QWidget* WindowOf(int32_t hwnd) const;
 
   // --- twips and pixels of the screen
   int ToPixelsX(float twips) const;
@@ -81,6 +84,8 @@ class QtHost : public HostOf<QtHost, QtForm> {
   float ScreenWidth() const override;
   float ScreenHeight() const override;
   int32_t MeasureText(std::u16string_view text, const FontPtr& font) override;
+  // A QFileDialog owned by the form whose handle the record names.
+  QtFileDialog& file_dialog() override { return file_dialog_; }
 
  protected:
   int32_t AnswerMsgBox(std::u16string_view prompt, int32_t style,
@@ -94,6 +99,7 @@ class QtHost : public HostOf<QtHost, QtForm> {
   MsgBoxHandler msgbox_handler_;
   std::function<void(const Error&)> error_handler_;
   std::unique_ptr<WindowLossFilter> window_loss_filter_;
+  QtFileDialog file_dialog_{paths_, [this](int32_t hwnd) { return WindowOf(hwnd); }};
 };
 
 // The locale that the environment variable DREMAL_LOCALE names (1041 Japanese), for

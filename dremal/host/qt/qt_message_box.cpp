@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QLabel>
 #include <algorithm>
 
 #include "dremal/framework/host.h"
@@ -10,8 +11,6 @@
 namespace dremal::qt {
 
 namespace {
-
-constexpr int32_t kStyleTopMost = 0x40000;
 
 QMessageBox::StandardButton StandardButtonOf(int32_t answer) {
   switch (answer) {
@@ -94,7 +93,13 @@ std::unique_ptr<QMessageBox> MakeMessageBox(std::u16string_view prompt, int32_t 
   } else if (buttons.size() == 1) {
     box->setEscapeButton(QMessageBox::Ok);
   }
-  if (style & kStyleTopMost) box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (style & kMsgBoxStyleTopMost) box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (style & kMsgBoxStyleRtlReading) box->setLayoutDirection(Qt::RightToLeft);
+  if (style & kMsgBoxStyleRight) {
+    // The prompt is the box's own label (Qt names it so); its text goes against the right edge.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+      label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+  }
   return box;
 }
 

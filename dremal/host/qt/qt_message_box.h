@@ -5,6 +5,9 @@
 //                      4 Yes No, 5 Retry Cancel
 //   style & 0x70       icon: 16 critical, 32 question, 48 warning, 64 information
 //   (style >> 8) & 0xF default button, counted in the order above; beyond the last = the first
+//   262144             above every other window
+//   524288             the prompt right-aligned
+//   1048576            right-to-left reading: buttons and icon laid out from the right
 //
 //   auto box = MakeMessageBox(u"Save changes?", 3 + 32 + 256, u"Editor", nullptr);
 //   box->exec();

@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
   run(dremal::qt::testing::NewWidgetsTest());
   run(dremal::qt::testing::NewSiteTest());
   run(dremal::qt::testing::NewFormHandleTest());
+  run(dremal::qt::testing::NewDialogsTest());
   return failed == 0 ? 0 : 1;
 }

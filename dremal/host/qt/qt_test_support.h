@@ -7,11 +7,17 @@
 //   TypeSteps(headless_box, steps);    // HeadlessTextBox::UserKey with the same codes
 #pragma once
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QObject>
+#include <QPushButton>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -189,6 +195,28 @@ struct HeadlessFixture {
   std::vector<std::string> trace;
 };
 
+// Presses the dialog's own Open (Save) or Cancel button.
+inline void Press(QFileDialog& d, QDialogButtonBox::StandardButton which) {
+  auto* buttons = d.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  QVERIFY(buttons != nullptr);
+  QPushButton* button = buttons->button(which);
+  QVERIFY(button != nullptr);
+  button->click();
+}
+
+// Runs `act` on the modal file dialog once it is up (the test plays the user). A dialog that
+// `act` leaves open (a failed check returns early) is cancelled, so the test never hangs.
+inline void WhenDialogOpens(std::function<void(QFileDialog&)> act, int tries = 200) {
+  QTimer::singleShot(10, [act = std::move(act), tries] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      act(*dialog);
+      if (dialog->isVisible()) dialog->reject();
+    } else if (tries > 0) {
+      WhenDialogOpens(act, tries - 1);
+    }
+  });
+}
+
 // Trace lines as one text, so that a failed comparison shows them.
 inline QString Joined(const std::vector<std::string>& lines) {
   QString out;
@@ -219,5 +247,6 @@ std::unique_ptr<QObject> NewFileNameBoxTest();
 std::unique_ptr<QObject> NewWidgetsTest();
 std::unique_ptr<QObject> NewSiteTest();
 std::unique_ptr<QObject> NewFormHandleTest();
+std::unique_ptr<QObject> NewDialogsTest();
 
 }  // namespace dremal::qt::testing

@@ -1,0 +1,166 @@
+#include "dremal/host/qt/qt_file_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "dremal/host/qt/qt_convert.h"
+
+namespace dremal::qt {
+
+namespace {
+
+bool Has(const OpenFileName& r, int32_t bit) { return (r.Flags & bit) != 0; }
+
+// The dialog with the create prompt of the record: a name that does not exist is taken only
+// when the user agrees to create it.
+class RecordDialog : public QFileDialog {
+ public:
+  RecordDialog(QWidget* parent, bool create_prompt)
+      : QFileDialog(parent), create_prompt_(create_prompt) {
+    setOption(QFileDialog::DontUseNativeDialog, true);
+  }
+
+  void accept() override {
+    if (create_prompt_) {
+      const QStringList files = selectedFiles();
+      if (files.size() == 1 && !QFileInfo::exists(files.front())) {
+        const QString text = QFileInfo(files.front()).fileName() +
+                             QStringLiteral("\nThis file does not exist.\nCreate the file?");
+        if (QMessageBox::question(this, windowTitle(), text) != QMessageBox::Yes) return;
+      }
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  bool create_prompt_;
+};
+
+QString HostPathText(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+// "Text (*.txt *.log)" from ("Text", "*.txt;*.log").
+QStringList NameFilters(const OpenFileName& r) {
+  QStringList filters;
+  for (const auto& [description, pattern] : FilterPairs(r.lpstrFilter)) {
+    QString patterns = ToQString(pattern);
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    filters << ToQString(description) + QStringLiteral(" (") + patterns.simplified() +
+                   QLatin1Char(')');
+  }
+  return filters;
+}
+
+// The folder it starts in and the name offered: a name with a folder wins over lpstrInitialDir,
+// and a name that is a folder is where it starts.
+void PlaceStart(QFileDialog& dialog, const OpenFileName& r, const platform::PathMapping& paths) {
+  if (r.lpstrInitialDir != nullptr) {
+    if (auto dir = paths.ToHostPath(RecordText(r.lpstrInitialDir)))
+      dialog.setDirectory(HostPathText(*dir));
+  }
+  const std::u16string name = RecordText(r.lpstrFile, r.nMaxFile);
+  if (name.empty()) return;
+  if (name.find_first_of(u"\\/:") == std::u16string::npos) {
+    dialog.selectFile(ToQString(name));
+  } else if (auto path = paths.ToHostPath(name)) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(*path, ec)) {
+      dialog.setDirectory(HostPathText(*path));  // a folder (as several names begin)
+    } else {
+      dialog.setDirectory(HostPathText(path->parent_path()));
+      dialog.selectFile(HostPathText(path->filename()));
+    }
+  }
+}
+
+QFileDialog::FileMode FileModeOf(FileDialogMode mode, const OpenFileName& r) {
+  if (mode == FileDialogMode::kSave) return QFileDialog::AnyFile;
+  if (Has(r, kOfnAllowMultiselect)) return QFileDialog::ExistingFiles;
+  if (Has(r, kOfnFileMustExist) && !Has(r, kOfnCreatePrompt)) return QFileDialog::ExistingFile;
+  return QFileDialog::AnyFile;
+}
+
+// The open dialog's read-only box, below the dialog's own rows; nullptr when the flags hide it.
+QCheckBox* AddReadOnlyBox(QFileDialog& dialog, FileDialogMode mode, const OpenFileName& r) {
+  if (mode != FileDialogMode::kOpen || Has(r, kOfnHideReadOnly)) return nullptr;
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (grid == nullptr) return nullptr;
+  auto* box = new QCheckBox(QStringLiteral("Open as read-only"), &dialog);
+  box->setObjectName(QStringLiteral("chkReadOnly"));
+  box->setChecked(Has(r, kOfnReadOnly));
+  grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+  return box;
+}
+
+void Configure(QFileDialog& dialog, FileDialogMode mode, const OpenFileName& r,
+               const QStringList& filters, const platform::PathMapping& paths) {
+  dialog.setAcceptMode(mode == FileDialogMode::kOpen ? QFileDialog::AcceptOpen
+                                                     : QFileDialog::AcceptSave);
+  dialog.setFileMode(FileModeOf(mode, r));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !Has(r, kOfnOverwritePrompt));
+  if (r.lpstrTitle != nullptr) dialog.setWindowTitle(ToQString(RecordText(r.lpstrTitle)));
+  if (r.lpstrDefExt != nullptr) {
+    QString suffix = ToQString(RecordText(r.lpstrDefExt));
+    while (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
+    dialog.setDefaultSuffix(suffix);
+  }
+  if (!filters.isEmpty()) {
+    // The descriptions as the record gives them, without the patterns added for Qt.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setNameFilters(filters);
+    const qsizetype index =
+        r.nFilterIndex >= 1 && r.nFilterIndex <= filters.size() ? r.nFilterIndex - 1 : 0;
+    dialog.selectNameFilter(filters[index]);
+  }
+  PlaceStart(dialog, r, paths);
+}
+
+// The filter the user last picked: the dialog's filter list shows them in the record's order.
+qsizetype PickedFilter(const QFileDialog& dialog, const QStringList& filters) {
+  if (filters.isEmpty()) return -1;
+  if (const auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    return combo->currentIndex() < filters.size() ? combo->currentIndex() : -1;
+  return filters.indexOf(dialog.selectedNameFilter());
+}
+
+ChosenFiles ChosenOf(const QStringList& files, const platform::PathMapping& paths) {
+  ChosenFiles chosen;
+  const auto windows_name = [&](const QString& host) {
+    return paths.ToWindowsName(std::filesystem::path(host.toStdString()));
+  };
+  if (files.size() == 1) {
+    chosen.names.push_back(windows_name(files.front()));
+    return chosen;
+  }
+  chosen.folder = windows_name(QFileInfo(files.front()).absolutePath());
+  for (const QString& f : files) chosen.names.push_back(FromQString(QFileInfo(f).fileName()));
+  return chosen;
+}
+
+}  // namespace
+
+int32_t QtFileDialog::Run(FileDialogMode mode, OpenFileName& record) {
+  error_ = 0;
+  RecordDialog dialog(owner_ ? owner_(record.hwndOwner) : nullptr, Has(record, kOfnCreatePrompt));
+  const QStringList filters = NameFilters(record);
+  Configure(dialog, mode, record, filters, paths_);
+  QCheckBox* read_only = AddReadOnlyBox(dialog, mode, record);
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  if (const qsizetype picked = PickedFilter(dialog, filters); picked >= 0)
+    record.nFilterIndex = static_cast<int32_t>(picked) + 1;
+  const QStringList files = dialog.selectedFiles();
+  if (!accepted || files.isEmpty()) return 0;
+  error_ = StoreChosenFiles(record, ChosenOf(files, paths_));
+  if (error_ != 0) return 0;
+  if (read_only != nullptr) {
+    record.Flags =
+        read_only->isChecked() ? record.Flags | kOfnReadOnly : record.Flags & ~kOfnReadOnly;
+  }
+  return 1;
+}
+
+}  // namespace dremal::qt
