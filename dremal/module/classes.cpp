@@ -6,6 +6,8 @@
 #include "dremal/controls/lists/drop_down_combo.h"
 #include "dremal/controls/lists/list_box_ex.h"
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/controls/text/memo_box.h"
+#include "dremal/controls/text/shadowed_line.h"
 #include "dremal/dialogs/file_dialog_box.h"
 #include "dremal/dialogs/message_box.h"
 #include "dremal/framework/text.h"
@@ -17,8 +19,8 @@ namespace dremal {
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
       DropDownCombo::Class(), DropDownList::Class(), FileNameBox::Class(), FileDialogBox::Class(),
-      FormHandle::Class(),    ListBoxEx::Class(),    NumInputBox::Class(), SettingHandle::Class(),
-      MessageBox::Class(),    NumInputBoxR::Class(),
+      FormHandle::Class(),    ListBoxEx::Class(),    MemoBox::Class(),     NumInputBox::Class(),
+      SettingHandle::Class(), ShadowedLine::Class(), MessageBox::Class(),  NumInputBoxR::Class(),
   };
   return classes;
 }
