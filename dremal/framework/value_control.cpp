@@ -84,7 +84,11 @@ void TextValueControl::ReadBoxAppearance(const PropertyBag& bag, int32_t ime_mod
   box_->SetIMEMode(bag.ReadProperty(u"IMEMode", Variant::Int32(ime_mode_default)).ToInt16());
 }
 
-FontPtr TextValueControl::ReadFont(const PropertyBag& bag) const {
+void ValueControl::WriteFont(PropertyBag& bag, const FontPtr& font) const {
+  bag.WriteProperty(u"Font", Variant::FromFont(font), Variant::FromFont(site().ambient().Font()));
+}
+
+FontPtr ValueControl::ReadFont(const PropertyBag& bag) const {
   const Variant saved = bag.ReadProperty(u"Font", Variant());
   return saved.IsEmpty() ? site().ambient().Font()->Clone() : saved.ToFont();
 }
@@ -92,8 +96,7 @@ FontPtr TextValueControl::ReadFont(const PropertyBag& bag) const {
 void TextValueControl::WriteBoxAppearance(PropertyBag& bag, int32_t ime_mode_default) const {
   WriteSaved(bag, u"BackColor", box_->BackColor(), kColorWindowBackground);
   WriteSaved(bag, u"Enabled", box_->Enabled(), true);
-  bag.WriteProperty(u"Font", Variant::FromFont(box_->Font()),
-                    Variant::FromFont(site().ambient().Font()));
+  WriteFont(bag, box_->Font());
   WriteSaved(bag, u"ForeColor", box_->ForeColor(), kColorWindowText);
   WriteSaved(bag, u"IMEMode", box_->IMEMode(), ime_mode_default);
 }

@@ -50,6 +50,10 @@ class ValueControl : public Control {
   // Error 382 when the host runs (Ambient.UserMode true).
   void RequireDesignTime() const;
   bool UserMode() const { return site().ambient().UserMode(); }
+  // The font saved under "Font", or a copy of the ambient font when none is.
+  FontPtr ReadFont(const PropertyBag& bag) const;
+  // Saves `font` under "Font", with the ambient font as the default.
+  void WriteFont(PropertyBag& bag, const FontPtr& font) const;
   void Changed(std::u16string_view property) { site().PropertyChanged(property); }
 
   // Stores `v` in `field` and notifies `property`: the setter of a plain stored field.
@@ -145,8 +149,6 @@ class TextValueControl : public ValueControl {
 
   // Reads "BackColor", "Enabled", "ForeColor" and "IMEMode" into the box, in that order.
   void ReadBoxAppearance(const PropertyBag& bag, int32_t ime_mode_default);
-  // The font saved under "Font", or a copy of the ambient font when none is.
-  FontPtr ReadFont(const PropertyBag& bag) const;
   // Writes "BackColor", "Enabled", "Font", "ForeColor" and "IMEMode" from the box, in that order.
   void WriteBoxAppearance(PropertyBag& bag, int32_t ime_mode_default) const;
 

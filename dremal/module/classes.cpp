@@ -6,6 +6,8 @@
 #include "dremal/controls/choice/multi_option.h"
 #include "dremal/controls/choice/single_option.h"
 #include "dremal/controls/filename/file_name_box.h"
+#include "dremal/controls/lists/drop_down_combo.h"
+#include "dremal/controls/lists/list_box_ex.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/controls/text/memo_box.h"
 #include "dremal/controls/text/shadowed_line.h"
@@ -20,9 +22,12 @@ namespace dremal {
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
       BooleanBox::Class(),
+      DropDownCombo::Class(),
+      DropDownList::Class(),
       FileNameBox::Class(),
       FileDialogBox::Class(),
       FormHandle::Class(),
+      ListBoxEx::Class(),
       MemoBox::Class(),
       MultiOption::Class(),
       NumInputBox::Class(),

@@ -36,8 +36,10 @@ int32_t HeadlessHost::AnswerMsgBox(std::u16string_view, int32_t style, std::u16s
 }
 
 int32_t HeadlessHost::MeasureText(std::u16string_view text, const FontPtr&) {
+  // Bytes of the narrow (UTF-8) text; each unit of a surrogate pair counts two.
   int32_t bytes = 0;
-  for (char16_t c : text) bytes += c < 0x80 ? 1 : 2;
+  for (char16_t c : text)
+    bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : (c >= 0xD800 && c < 0xE000) ? 2 : 3;
   return bytes * measure_;
 }
 

@@ -1,0 +1,243 @@
+#include "dremal/controls/lists/list_box_ex.h"
+
+#include <utility>
+
+#include "dremal/controls/lists/delimited_split.h"
+
+namespace dremal {
+
+namespace {
+
+// The control's design surface, and lstListBoxEx's place on it.
+constexpr float kDesignWidth = 3240, kDesignHeight = 1575;
+constexpr float kBoxDesignWidth = 2175, kBoxDesignHeight = 1140;
+
+// lstListBoxEx's saved defaults (its design), and the first value of AutoRefreshScrollBar.
+struct BoxDefaults {
+  Color back_color = kColorWindowBackground;
+  Color fore_color = kColorWindowText;
+  bool enabled = true;
+  int16_t ime_mode = 0;
+  bool auto_refresh_scroll_bar = true;
+};
+constexpr BoxDefaults kBox;
+
+MemberTable BuildTable() {
+  using L = ListValueControl;
+  using T = ListBoxEx;
+  MemberTableBuilder<T> b(u"ListBoxEx");
+  b.Property(u"AutoRefreshScrollBar", &T::AutoRefreshScrollBar, &T::SetAutoRefreshScrollBar);
+  AddListAppearanceRows(b);
+  AddListItemRows(b)
+      .Property(u"Columns", &T::Columns, &T::SetColumns)
+      .Property(u"IntegralHeight", &T::IntegralHeight)
+      .Property(u"MultiSelect", &T::MultiSelect)
+      .Property(u"SelCount", &T::SelCount)
+      .Hidden()
+      .Property(u"Selected", &T::Selected, &T::SetSelected, {u"Index"})
+      .Hidden()
+      .Property(u"Text", &T::Text, &T::SetText)
+      .Hidden()
+      .Property(u"TopIndex", &T::TopIndex, &T::SetTopIndex);
+  AddStoredValueRows(b, &L::DefaultValue, &L::SetDefaultValue)
+      .Method(u"AddItem", &T::AddItem, {u"strItem", u"intIndex"})
+      .Method(u"Clear", &T::Clear)
+      .Method(u"RefreshScrollBar", &T::RefreshScrollBar)
+      .Method(u"RemoveItem", &T::RemoveItem, {u"intIndex"});
+  AddListValueMethods(b)
+      .Event(u"Click", &T::Click)
+      .Event(u"DblClick", &T::DblClick)
+      .KeyEvents(&T::KeyDown, &T::KeyPress, &T::KeyUp)
+      .MouseEvents(&T::MouseDown, &T::MouseMove, &T::MouseUp)
+      .Event(u"ItemCheck", &T::ItemCheck, {u"Item"})
+      .PersistenceEvents(10);
+  return b.Build();
+}
+
+}  // namespace
+
+ListBoxEx::ListBoxEx(ControlSite& host_site)
+    : ListBoxEx(host_site, host_site.widgets().CreateListBox(u"lstListBoxEx")) {}
+
+ListBoxEx::ListBoxEx(ControlSite& host_site, std::unique_ptr<ListBox> box)
+    : ListValueControl(host_site, *box), box_(std::move(box)) {
+  ListBox& b = *box_;
+  b.Move(0, 0, kBoxDesignWidth, kBoxDesignHeight);
+  b.on_click = [this] { Click(); };
+  b.on_dbl_click = [this] { DblClick(); };
+  ForwardKeys(KeyDown, KeyPress, KeyUp);
+  b.on_mouse_down = RaiseMouse(MouseDown);
+  b.on_mouse_move = RaiseMouse(MouseMove);
+  b.on_mouse_up = RaiseMouse(MouseUp);
+}
+
+const ControlClass& ListBoxEx::Class() {
+  static const ControlClass c{
+      .name = u"ListBoxEx",
+      .design_width = kDesignWidth,
+      .design_height = kDesignHeight,
+      .toolbox_picture = 30009,
+      .create = MakeControl<ListBoxEx>,
+      .members = &ListBoxEx::Table,
+  };
+  return c;
+}
+
+const MemberTable& ListBoxEx::Table() {
+  static const MemberTable table = BuildTable();
+  return table;
+}
+
+Widget* ListBoxEx::FindWidget(std::u16string_view name, std::optional<int16_t> index) {
+  return MatchWidget(name, index, {box_.get()});
+}
+
+// --- the list box's own members -------------------------------------------------------
+
+void ListBoxEx::SetColumns(int16_t v) {
+  box_->SetColumns(v);
+  Changed(u"Columns");
+}
+
+void ListBoxEx::SetSelected(int16_t index, bool v) {
+  box_->SetSelected(index, v);
+  Changed(u"Selected");
+}
+
+void ListBoxEx::SetText(std::u16string v) {
+  box_->SetText(std::move(v));
+  Changed(u"Text");
+}
+
+void ListBoxEx::SetTopIndex(int16_t v) {
+  box_->SetTopIndex(v);
+  Changed(u"TopIndex");
+}
+
+void ListBoxEx::SetList(int16_t index, std::u16string v) {
+  const int32_t width = Measure(v);
+  ListValueControl::SetList(index, std::move(v));
+  // The remembered width follows the text, as measuring the item again would give it.
+  if (widths_.size() == static_cast<size_t>(box_->ListCount())) {
+    Forget(static_cast<size_t>(index));
+    Remember(static_cast<size_t>(index), width);
+  }
+}
+
+// --- the widest text ------------------------------------------------------------------
+
+int32_t ListBoxEx::Measure(std::u16string_view text) const {
+  // Measured with its terminating zero, in the measurement's own default font.
+  std::u16string with_zero(text);
+  with_zero.push_back(u'\0');
+  return site().services().MeasureText(with_zero, nullptr);
+}
+
+void ListBoxEx::Remember(size_t at, int32_t width) {
+  widths_.insert(widths_.begin() + static_cast<std::ptrdiff_t>(at), width);
+  ++width_counts_[width];
+}
+
+void ListBoxEx::Forget(size_t at) {
+  const auto it = width_counts_.find(widths_[at]);
+  if (--it->second == 0) width_counts_.erase(it);
+  widths_.erase(widths_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void ListBoxEx::ForgetAll() {
+  widths_.clear();
+  width_counts_.clear();
+}
+
+int32_t ListBoxEx::WidestRemembered() const {
+  return width_counts_.empty() ? 0 : width_counts_.rbegin()->first;
+}
+
+void ListBoxEx::AddItem(std::u16string strItem, std::optional<int16_t> intIndex) {
+  const int32_t width = Measure(strItem);
+  const bool append = !intIndex || *intIndex == 0;
+  if (append) {
+    box_->AddItem(std::move(strItem));
+  } else {
+    box_->AddItem(std::move(strItem), intIndex);
+  }
+  if (widths_.size() + 1 == static_cast<size_t>(box_->ListCount())) {
+    Remember(static_cast<size_t>(box_->NewIndex()), width);
+  }
+  if (width > widest_) widest_ = width;
+  if (auto_refresh_) RefreshScrollBar();
+}
+
+void ListBoxEx::RemoveItem(int16_t intIndex) {
+  const std::u16string text = box_->List(intIndex);
+  // The widths are in step with the items unless the list was changed past the control
+  // (through its widget); then the items are measured again when that matters.
+  const bool in_step = widths_.size() == static_cast<size_t>(box_->ListCount());
+  box_->RemoveItem(intIndex);
+  const int32_t width = in_step ? widths_[static_cast<size_t>(intIndex)] : Measure(text);
+  if (in_step) Forget(static_cast<size_t>(intIndex));
+  if (width >= widest_) {
+    if (!in_step) {
+      ForgetAll();
+      for (int16_t i = 0; i < box_->ListCount(); ++i) Remember(widths_.size(), Measure(List(i)));
+    }
+    widest_ = WidestRemembered();
+  }
+  if (auto_refresh_) RefreshScrollBar();
+}
+
+void ListBoxEx::Clear() {
+  box_->Clear();
+  ForgetAll();
+  widest_ = 0;
+  RefreshScrollBar();
+}
+
+void ListBoxEx::RefreshScrollBar() {
+  const float pixels = box_->Width() / site().services().TwipsPerPixelY();
+  box_->SetHorizontalExtent(pixels >= static_cast<float>(widest_) ? 0 : widest_);
+}
+
+void ListBoxEx::RebuildList() {
+  // The widget is cleared directly: the widest width stays and the extent is not refreshed.
+  box_->Clear();
+  ForgetAll();
+  if (fields_.list_texts.empty()) return;
+  for (std::u16string& item : DelimitedSplit(fields_.list_texts)) AddItem(std::move(item), 0);
+  site().Refresh();
+}
+
+// --- lifecycle ------------------------------------------------------------------------
+
+void ListBoxEx::InitProperties() {
+  InitListFields();
+  auto_refresh_ = kBox.auto_refresh_scroll_bar;
+  widest_ = 0;
+}
+
+void ListBoxEx::ReadProperties(const PropertyBag& bag) {
+  ListBox& b = *box_;
+  b.SetBackColor(ReadSaved(bag, u"BackColor", kBox.back_color));
+  b.SetEnabled(ReadSaved(bag, u"Enabled", kBox.enabled));
+  b.SetForeColor(ReadSaved(bag, u"ForeColor", kBox.fore_color));
+  b.SetIMEMode(ReadSaved(bag, u"IMEMode", kBox.ime_mode));
+  b.SetFont(ReadFont(bag));
+  auto_refresh_ = ReadSaved(bag, u"AutoRefreshScrollBar", kBox.auto_refresh_scroll_bar);
+  ReadListFields(bag);
+  LoadList();
+}
+
+void ListBoxEx::WriteProperties(PropertyBag& bag) {
+  const ListBox& b = *box_;
+  WriteSaved(bag, u"BackColor", b.BackColor(), kBox.back_color);
+  WriteSaved(bag, u"Enabled", b.Enabled(), kBox.enabled);
+  WriteFont(bag, b.Font());
+  WriteSaved(bag, u"ForeColor", b.ForeColor(), kBox.fore_color);
+  WriteSaved(bag, u"IMEMode", static_cast<int16_t>(b.IMEMode()), kBox.ime_mode);
+  WriteSaved(bag, u"AutoRefreshScrollBar", auto_refresh_, kBox.auto_refresh_scroll_bar);
+  WriteListFields(bag);
+}
+
+void ListBoxEx::Resize() { box_->Move(0, 0, site().Width(), site().Height()); }
+
+}  // namespace dremal

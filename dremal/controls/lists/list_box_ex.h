@@ -1,0 +1,105 @@
+// ListBoxEx: a single-column list box (lstListBoxEx) filled from a "|"-delimited ListTexts, with
+// item numbers from ItemDataNums and the selected index as its value, like the drop-down
+// controls. It also keeps the pixel width of its widest item text (a high-water mark: AddItem
+// raises it, removing the widest item recomputes it, Clear resets it) and sets the list's
+// horizontal scroll extent from it, so that long items can be scrolled into view.
+//
+//   ListBoxEx& lb = ...;
+//   lb.SetAutoRefreshScrollBar(false);
+//   for (const auto& name : names) lb.AddItem(name, std::nullopt);
+//   lb.RefreshScrollBar();   // extent: the widest text, or 0 when the list is wide enough
+//
+// Texts are measured by the host's text measurement in its default font (not the list's),
+// with their terminating zero: the narrow (UTF-8) bytes of the text plus one.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dremal/controls/lists/list_value_control.h"
+#include "dremal/framework/class_registry.h"
+
+namespace dremal {
+
+class ListBoxEx : public ListValueControl {
+ public:
+  explicit ListBoxEx(ControlSite& site);
+
+  static const ControlClass& Class();
+  static const MemberTable& Table();
+  const MemberTable& Members() const override { return Table(); }
+
+  bool AutoRefreshScrollBar() const { return auto_refresh_; }
+  void SetAutoRefreshScrollBar(bool v) { auto_refresh_ = v; }  // no notification, no refresh
+  // The list box's own members; each set notifies the property's name.
+  int16_t Columns() const { return box_->Columns(); }
+  void SetColumns(int16_t v);
+  bool IntegralHeight() const { return box_->IntegralHeight(); }
+  int16_t MultiSelect() const { return box_->MultiSelect(); }
+  int16_t SelCount() const { return box_->SelCount(); }
+  bool Selected(int16_t index) const { return box_->Selected(index); }
+  void SetSelected(int16_t index, bool v);
+  std::u16string Text() const { return box_->Text(); }
+  void SetText(std::u16string v);
+  int16_t TopIndex() const { return box_->TopIndex(); }
+  void SetTopIndex(int16_t v);
+  // Replaces the text; the widest width stays as it is.
+  void SetList(int16_t index, std::u16string v) override;
+
+  // Appends for an omitted index or 0, else inserts at intIndex (the box's Error 5 for a bad
+  // one); measures the text, raises the widest width, refreshes the extent if automatic.
+  void AddItem(std::u16string strItem, std::optional<int16_t> intIndex);
+  // Removes the item; when it was as wide as the widest, the widest is recomputed from the
+  // remaining items. Refreshes the extent if automatic.
+  void RemoveItem(int16_t intIndex);
+  // Empties the list, resets the widest width and refreshes the extent.
+  void Clear();
+  // The extent: 0 when the box (its outer width in pixels) is as wide as the widest text,
+  // else the widest text width.
+  void RefreshScrollBar();
+
+  void InitProperties() override;
+  void ReadProperties(const PropertyBag& bag) override;
+  void WriteProperties(PropertyBag& bag) override;
+  // The list box fills the control.
+  void Resize() override;
+
+  Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override;
+  Widget* FirstWidget() override { return box_.get(); }
+
+  NumberedEvent<1> Click{*this};
+  NumberedEvent<2> DblClick{*this};
+  NumberedEvent<3, int16_t, int16_t> KeyDown{*this};                  // KeyCode, Shift
+  NumberedEvent<4, int16_t> KeyPress{*this};                          // KeyAscii
+  NumberedEvent<5, int16_t, int16_t> KeyUp{*this};                    // KeyCode, Shift
+  NumberedEvent<6, int16_t, int16_t, float, float> MouseDown{*this};  // from the list box
+  NumberedEvent<7, int16_t, int16_t, float, float> MouseMove{*this};
+  NumberedEvent<8, int16_t, int16_t, float, float> MouseUp{*this};
+  NumberedEvent<9, int16_t> ItemCheck{*this};  // Item; declared, never raised (no check boxes)
+  // InitProperties (10), ReadProperties (11) and WriteProperties (12) are declared, never raised.
+
+ protected:
+  void RebuildList() override;
+
+ private:
+  ListBoxEx(ControlSite& site, std::unique_ptr<ListBox> box);
+  int32_t Measure(std::u16string_view text) const;
+  void Remember(size_t at, int32_t width);
+  void Forget(size_t at);
+  void ForgetAll();
+  int32_t WidestRemembered() const;
+
+  std::unique_ptr<ListBox> box_;
+  bool auto_refresh_ = true;
+  int32_t widest_ = 0;  // the widest text width (pixels) since the last reset
+  // The measured width of each item, in the list's order, and how many items have each width:
+  // removing the widest item finds the new widest without measuring every item again.
+  std::vector<int32_t> widths_;
+  std::map<int32_t, int32_t> width_counts_;
+};
+
+}  // namespace dremal
