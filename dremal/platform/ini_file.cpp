@@ -43,8 +43,6 @@ bool IsAscii(std::string_view s) {
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-// FNV-1a over the case-folded UTF-16 units of a name, finished with a mix so that the low bits
-// the tables use depend on every unit. UTF-8 names hash alike to their UTF-16 form.
 // An ASCII character folded as FoldCase folds it, without a branch.
 inline char16_t FoldAscii(char16_t c) {
   constexpr unsigned kLetters = 26;
@@ -52,6 +50,8 @@ inline char16_t FoldAscii(char16_t c) {
   return static_cast<char16_t>(c | (static_cast<unsigned>(c - u'A') < kLetters ? kCaseBit : 0));
 }
 
+// FNV-1a over the case-folded UTF-16 units of a name, finished with a mix so that the low bits
+// the tables use depend on every unit. UTF-8 names hash alike to their UTF-16 form.
 class NameHash {
  public:
   void Add(char16_t c) { h_ = (h_ ^ (c < 0x80 ? FoldAscii(c) : FoldCase(c))) * 16777619u; }
