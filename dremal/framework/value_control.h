@@ -165,23 +165,29 @@ class TextValueControl : public ValueControl {
   bool in_lost_focus_ = false;  // the box's LostFocus is being handled
 };
 
-// BackColor, ForeColor, Font, Enabled, IMEMode (an enumeration) and MaxLength of the text box.
-template <class C>
-MemberTableBuilder<C>& AddTextAppearanceRows(MemberTableBuilder<C>& b) {
-  using T = TextValueControl;
+// BackColor, ForeColor, Font, Enabled and IMEMode (an enumeration), as class T (a
+// TextValueControl, or a control of several text boxes with the same members) has them.
+template <class T, class C>
+MemberTableBuilder<C>& AddTextLookRowsOf(MemberTableBuilder<C>& b) {
   return b.Property(u"BackColor", &T::BackColor, &T::SetBackColor)
       .Property(u"ForeColor", &T::ForeColor, &T::SetForeColor)
       .Property(u"Font", &T::Font, &T::SetFont)
       .Property(u"Enabled", &T::Enabled, &T::SetEnabled)
       .Property(u"IMEMode", &T::IMEMode, &T::SetIMEMode)
-      .AsEnum(u"DremalIMEMode")
-      .Property(u"MaxLength", &T::MaxLength, &T::SetMaxLength);
+      .AsEnum(u"DremalIMEMode");
 }
 
-// Text, the control's own Value, SelStart, SelLength and SelText, all hidden.
-template <class C, class Get, class Set>
-MemberTableBuilder<C>& AddTextValueRows(MemberTableBuilder<C>& b, Get value, Set set_value) {
+// BackColor, ForeColor, Font, Enabled, IMEMode (an enumeration) and MaxLength of the text box.
+template <class C>
+MemberTableBuilder<C>& AddTextAppearanceRows(MemberTableBuilder<C>& b) {
   using T = TextValueControl;
+  return AddTextLookRowsOf<T>(b).Property(u"MaxLength", &T::MaxLength, &T::SetMaxLength);
+}
+
+// Text, the control's own Value, SelStart, SelLength and SelText, all hidden, as class T has
+// them.
+template <class T, class C, class Get, class Set>
+MemberTableBuilder<C>& AddTextValueRowsOf(MemberTableBuilder<C>& b, Get value, Set set_value) {
   return b.Property(u"Text", &T::Text, &T::SetText)
       .Hidden()
       .Property(u"Value", value, set_value)
@@ -192,6 +198,12 @@ MemberTableBuilder<C>& AddTextValueRows(MemberTableBuilder<C>& b, Get value, Set
       .Hidden()
       .Property(u"SelText", &T::SelText, &T::SetSelText)
       .Hidden();
+}
+
+// The same rows of a TextValueControl.
+template <class C, class Get, class Set>
+MemberTableBuilder<C>& AddTextValueRows(MemberTableBuilder<C>& b, Get value, Set set_value) {
+  return AddTextValueRowsOf<TextValueControl>(b, value, set_value);
 }
 
 // The control's own DefaultValue, then KeyName and SectionName: the stored-value contract's

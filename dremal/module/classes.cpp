@@ -4,6 +4,8 @@
 
 #include "dremal/controls/filename/file_name_box.h"
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/controls/text/memo_box.h"
+#include "dremal/controls/text/shadowed_line.h"
 #include "dremal/dialogs/file_dialog_box.h"
 #include "dremal/dialogs/message_box.h"
 #include "dremal/framework/text.h"
@@ -14,13 +16,9 @@ namespace dremal {
 
 std::span<const ControlClass> ControlClasses() {
   static const std::vector<ControlClass> classes = {
-      FileNameBox::Class(),
-      FileDialogBox::Class(),
-      FormHandle::Class(),
-      NumInputBox::Class(),
-      SettingHandle::Class(),
-      MessageBox::Class(),
-      NumInputBoxR::Class(),
+      FileNameBox::Class(),  FileDialogBox::Class(), FormHandle::Class(),
+      MemoBox::Class(),      NumInputBox::Class(),   SettingHandle::Class(),
+      ShadowedLine::Class(), MessageBox::Class(),    NumInputBoxR::Class(),
   };
   return classes;
 }

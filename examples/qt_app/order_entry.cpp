@@ -7,8 +7,9 @@
 // and keeps the window open, and nothing is saved. After the check, OK asks "Save order?" in a
 // MessageBox (Yes saves and closes, No closes without saving, Cancel keeps the window open).
 // The attachment must name an existing file (typed, dropped from a file
-// manager, or chosen with "Attach...", which opens a FileDialogBox). DREMAL_LOCALE=1041 gives
-// Japanese messages.
+// manager, or chosen with "Attach...", which opens a FileDialogBox). Below an etched line, a
+// notes memo of several lines is kept with the entries. DREMAL_LOCALE=1041 gives Japanese
+// messages.
 //
 //   qt_app                        the window; close it (or press OK) to save
 //   qt_app --screenshot FILE.png  shows the window, saves it as a picture, saves the entries
@@ -25,6 +26,8 @@
 
 #include "dremal/controls/filename/file_name_box.h"
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/controls/text/memo_box.h"
+#include "dremal/controls/text/shadowed_line.h"
 #include "dremal/dialogs/file_dialog_box.h"
 #include "dremal/dialogs/message_box.h"
 #include "dremal/framework/error.h"
@@ -84,12 +87,13 @@ class OrderForm {
   // `money` formats the total (the user's locale by default).
   explicit OrderForm(dremal::qt::QtHost& host, QLocale money = QLocale())
       : money_(std::move(money)),
-        form_(host.NewForm(u"frmOrder", 1200, 900, 6600, 3540)),
+        form_(host.NewForm(u"frmOrder", 1200, 900, 6600, 5040)),
         quantity_(Entry(0, u"Quantity", u"txtQuantity")),
         price_(Entry(1, u"Unit price", u"txtUnitPrice")),
         discount_(Entry(2, u"Discount %", u"txtDiscount")),
         total_(form_.Place<NumInputBoxR>(u"txtTotal", BoxRow(3))),
         attachment_(form_.Place<FileNameBox>(u"txtAttachment", AttachmentRow())),
+        notes_(form_.Place<dremal::MemoBox>(u"txtNotes", Rect{kBoxLeft, 3360, 3975, 1200})),
         settings_(form_.Place<dremal::SettingHandle>(u"shOrder", IconRow(0))),
         attach_dialog_(form_.Place<dremal::FileDialogBox>(u"dlgAttach", IconRow(1))),
         confirm_(form_.Place<dremal::MessageBox>(u"msgSave", IconRow(2))) {
@@ -122,6 +126,14 @@ class OrderForm {
     ok.Click.Connect([this] { Ok(); });
     SetUpAttachment();
     SetUpConfirmation();
+
+    form_.Place<dremal::ShadowedLine>(u"linNotes", Rect{kLabelLeft, 3180, 5895, 25});
+    form_.Place<IntrinsicLabel>(u"lblNotes", Rect{kLabelLeft, 3420, 1800, 300})
+        .widget()
+        .SetCaption(u"Notes");
+    notes_.SetScrollBars(dremal::kScrollVertical);
+    notes_.SetSectionName(u"Order");
+    notes_.SetKeyName(u"Notes");
 
     settings_.SetIniFileName(u"qt_app.ini");
     settings_.GetControlsFromIni(dremal::Variant::Missing());
@@ -219,6 +231,7 @@ class OrderForm {
   NumInputBox& discount_;
   NumInputBoxR& total_;
   FileNameBox& attachment_;
+  dremal::MemoBox& notes_;
   dremal::SettingHandle& settings_;
   dremal::FileDialogBox& attach_dialog_;
   dremal::MessageBox& confirm_;

@@ -17,5 +17,6 @@ int main(int argc, char** argv) {
   run(dremal::qt::testing::NewSiteTest());
   run(dremal::qt::testing::NewFormHandleTest());
   run(dremal::qt::testing::NewDialogsTest());
+  run(dremal::qt::testing::NewMemoBoxTest());
   return failed == 0 ? 0 : 1;
 }

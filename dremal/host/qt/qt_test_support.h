@@ -248,5 +248,6 @@ std::unique_ptr<QObject> NewWidgetsTest();
 std::unique_ptr<QObject> NewSiteTest();
 std::unique_ptr<QObject> NewFormHandleTest();
 std::unique_ptr<QObject> NewDialogsTest();
+std::unique_ptr<QObject> NewMemoBoxTest();
 
 }  // namespace dremal::qt::testing
