@@ -43,11 +43,18 @@ bool IsAscii(std::string_view s) {
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
+// An ASCII character folded as FoldCase folds it, without a branch.
+inline char16_t FoldAscii(char16_t c) {
+  constexpr unsigned kLetters = 26;
+  constexpr char16_t kCaseBit = 0x20;
+  return static_cast<char16_t>(c | (static_cast<unsigned>(c - u'A') < kLetters ? kCaseBit : 0));
+}
+
 // FNV-1a over the case-folded UTF-16 units of a name, finished with a mix so that the low bits
 // the tables use depend on every unit. UTF-8 names hash alike to their UTF-16 form.
 class NameHash {
  public:
-  void Add(char16_t c) { h_ = (h_ ^ FoldCase(c)) * 16777619u; }
+  void Add(char16_t c) { h_ = (h_ ^ (c < 0x80 ? FoldAscii(c) : FoldCase(c))) * 16777619u; }
   uint32_t Done() const {
     uint32_t h = h_;
     h ^= h >> 16;
@@ -83,9 +90,10 @@ bool SameName(std::string_view utf8, std::u16string_view name) {
   if (utf8.size() == name.size()) {
     size_t i = 0;
     for (; i < name.size(); ++i) {
-      const auto c = static_cast<unsigned char>(utf8[i]);
-      if (c >= 0x80 || name[i] >= 0x80) break;
-      if (FoldCase(c) != FoldCase(name[i])) return false;
+      const char16_t a = static_cast<unsigned char>(utf8[i]);
+      const char16_t b = name[i];
+      if ((a | b) >= 0x80) break;
+      if (a != b && FoldAscii(a) != FoldAscii(b)) return false;
     }
     if (i == name.size()) return true;
   } else if (IsAscii(utf8)) {
@@ -98,7 +106,8 @@ bool SameName(std::string_view a, std::string_view b) {
   if (!IsAscii(a) || !IsAscii(b)) return EqualsIgnoreCase(FromUtf8(a), FromUtf8(b));
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(static_cast<char16_t>(a[i])) != FoldCase(static_cast<char16_t>(b[i]))) {
+    if (FoldAscii(static_cast<unsigned char>(a[i])) !=
+        FoldAscii(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }
@@ -159,6 +168,12 @@ bool Unescape(std::string_view inner, std::string& out) {
     }
   }
   return true;
+}
+
+// The UTF-16 form of UTF-8 text; ASCII text is widened as it stands, without a conversion.
+std::u16string WidenUtf8(std::string_view utf8) {
+  if (!IsAscii(utf8)) return FromUtf8(utf8);
+  return std::u16string(utf8.begin(), utf8.end());
 }
 
 // The text a raw value reads as, still in UTF-8.
@@ -387,6 +402,17 @@ std::string_view IniDocument::KeyName(const Key& key) const {
   return Trim(rest.substr(0, rest.find('=')));
 }
 
+// The value of a key, trimmed, in one pass over its line: a key line holds its "=".
+std::string_view IniDocument::KeyValue(const Key& key) const {
+  const bool as_parsed =
+      (key.line & kAdded) == 0 &&
+      (edit_of_key_.empty() || edit_of_key_[static_cast<size_t>(&key - keys_.data())] == kNone);
+  if (!as_parsed) return Trim(SplitKeyLine(KeyLine(key)).value);
+  const std::string_view bytes = bytes_;
+  const size_t value = bytes.find('=', key.line) + 1;
+  return Trim(bytes.substr(value, LineEndAt(bytes, value) - value));
+}
+
 uint32_t IniDocument::FindKey(uint32_t section, std::u16string_view name, uint32_t hash) const {
   return key_slots_.Find(keys_, KeyHash(hash, section), [&](const Key& k) {
     return k.section == section && SameName(KeyName(k), name);
@@ -401,9 +427,9 @@ std::optional<std::u16string> IniDocument::Get(std::u16string_view section,
   if (s == kNone) return std::nullopt;
   const uint32_t k = FindKey(s, key, HashName(key));
   if (k == kNone) return std::nullopt;
-  const std::string_view raw = Trim(SplitKeyLine(KeyLine(keys_[k])).value);
-  if (raw.empty() || (raw.front() != '"' && raw.front() != '@')) return FromUtf8(raw);
-  return FromUtf8(DecodeToUtf8(raw));
+  const std::string_view raw = KeyValue(keys_[k]);
+  if (raw.empty() || (raw.front() != '"' && raw.front() != '@')) return WidenUtf8(raw);
+  return WidenUtf8(DecodeToUtf8(raw));
 }
 
 // --- changes -------------------------------------------------------------------------------

@@ -122,6 +122,7 @@ class IniDocument {
   std::string_view SectionName(const Section& section) const;
   std::string_view KeyLine(const Key& key) const;
   std::string_view KeyName(const Key& key) const;
+  std::string_view KeyValue(const Key& key) const;
   Span Append(std::string_view a, std::string_view b = {}, std::string_view c = {});
   uint32_t AddSection(std::u16string_view name, uint32_t hash);
   void AddKey(uint32_t section, std::u16string_view name, uint32_t hash);

@@ -109,6 +109,63 @@ TEST_F(IniFileTest, ReadCases) {
   }
 }
 
+// Only letters fold: the ASCII characters 0x20 apart that are not letters stay different.
+TEST_F(IniFileTest, NamesFoldOnlyLetters) {
+  const IniDocument ini =
+      IniDocument::Parse(std::string_view("[A@]\nk[=bracket\nk^=caret\nZz=letters\n"
+                                          "[a`]\nk{=brace\nk~=tilde\n"
+                                          "[\xC3\x80]\n\xC3\x97=times\n"));
+  struct Row {
+    const char* label;
+    std::u16string section;
+    std::u16string key;
+    std::optional<std::u16string> expected;
+  };
+  const Row rows[] = {
+      {"@ is not `", u"A@", u"k[", u"bracket"},
+      {"` is not @", u"a`", u"k{", u"brace"},
+      {"[ is not {", u"a@", u"k{", std::nullopt},
+      {"{ is not [", u"A`", u"k[", std::nullopt},
+      {"^ is not ~", u"A@", u"k~", std::nullopt},
+      {"~ is not ^", u"a`", u"k^", std::nullopt},
+      {"Z and z fold", u"a@", u"zZ", u"letters"},
+      {"Latin-1 capitals fold", u"\u00E0", u"\u00D7", u"times"},
+      {"the multiplication sign does not", u"\u00E0", u"\u00F7", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(ini.Get(row.section, row.key), row.expected);
+  }
+}
+
+// Get reads what Set wrote: keys of the file rewritten, keys and sections added, and the keys
+// of the file Set left alone.
+TEST_F(IniFileTest, GetReadsTheDocumentAsSetLeftIt) {
+  IniDocument ini = IniDocument::Parse(std::string_view("[Win]\r\nWidth = 120\r\nHeight=80\r\n"));
+  ini.Set(u"WIN", u"width", u" padded ");
+  ini.Set(u"Win", u"Memo", u"a\r\nb");
+  ini.Set(u"New", u"Key", u"gr\u00FC\u00DF");
+  ini.Set(u"new", u"KEY", u"again");
+  struct Row {
+    const char* label;
+    std::u16string section;
+    std::u16string key;
+    std::optional<std::u16string> expected;
+  };
+  const Row rows[] = {
+      {"key of the file rewritten", u"Win", u"Width", u" padded "},
+      {"key of the file kept", u"win", u"HEIGHT", u"80"},
+      {"key added to a section of the file", u"Win", u"memo", u"a\r\nb"},
+      {"key of an added section, set twice", u"NEW", u"key", u"again"},
+      {"missing key of an added section", u"New", u"Other", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(ini.Get(row.section, row.key), row.expected);
+  }
+  EXPECT_EQ(IniDocument::Parse(ini.Serialize()).Get(u"Win", u"Width"), u" padded ");
+}
+
 TEST_F(IniFileTest, MissingOrUnreadableFilesGiveTheDefault) {
   EXPECT_EQ(ReadProfileString(File("missing.ini"), u"A", u"k", u"dflt"), u"dflt");
   fs::create_directory(File("folder.ini"));
