@@ -55,4 +55,10 @@ class Error : public std::exception {
 // for a number the table does not hold.
 std::u16string StandardDescription(int32_t number);
 
+// Error 6 (overflow) unless `v` fits 16 bits: a setter calls it for a property that is kept
+// as a 16-bit number or saved and read back as one, before it changes anything.
+inline void RequireInt16(int32_t v) {
+  if (v < INT16_MIN || v > INT16_MAX) throw Error::Standard(kErrOverflow);
+}
+
 }  // namespace dremal

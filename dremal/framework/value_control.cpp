@@ -128,7 +128,7 @@ void TextValueControl::SetEnabled(bool v) {
 }
 
 void TextValueControl::SetIMEMode(int32_t v) {
-  if (v < -32768 || v > 32767) throw Error::Standard(kErrOverflow);
+  RequireInt16(v);
   box_->SetIMEMode(v);
   Changed(u"IMEMode");
 }

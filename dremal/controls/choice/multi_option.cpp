@@ -135,7 +135,7 @@ void MultiOption::SetBackColor(Color c) {
 }
 
 void MultiOption::SetBorderStyle(int32_t v) {
-  if (v < INT16_MIN || v > INT16_MAX) throw Error::Standard(kErrOverflow);
+  RequireInt16(v);
   frame_->SetBorderStyle(static_cast<int16_t>(v));
   Changed(u"BorderStyle");
   Refresh();

@@ -59,7 +59,7 @@ void ListValueControl::SetEnabled(bool v) {
 }
 
 void ListValueControl::SetIMEMode(int32_t v) {
-  if (v < INT16_MIN || v > INT16_MAX) throw Error::Standard(kErrOverflow);
+  RequireInt16(v);
   list_->SetIMEMode(v);
   Changed(u"IMEMode");
 }

@@ -126,7 +126,7 @@ void MemoBox::SetFont(FontPtr f) {
 }
 
 void MemoBox::SetIMEMode(int32_t v) {
-  if (v < INT16_MIN || v > INT16_MAX) throw Error::Standard(kErrOverflow);
+  RequireInt16(v);
   ForEachBox([v](TextBox& b) { b.SetIMEMode(v); });
   Changed(u"IMEMode");
 }

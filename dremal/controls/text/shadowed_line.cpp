@@ -61,7 +61,7 @@ const MemberTable& ShadowedLine::Table() {
 void ShadowedLine::SetMode(int32_t v) {
   // A saved mode is read back as a 16-bit number: a value that would not read back is
   // refused here, so every form the control writes can be opened again.
-  if (v < INT16_MIN || v > INT16_MAX) throw Error::Standard(kErrOverflow);
+  RequireInt16(v);
   fields_.mode = v;
   Changed(u"Mode");
 }
