@@ -96,8 +96,11 @@ class HostServices {
   virtual float TwipsPerPixelY() const = 0;
   // Window placement of a form: above all ordinary windows or not; non-zero on success.
   virtual int32_t SetTopMost(ParentForm& form, bool topmost) = 0;
-  // Width in pixels of a text in a font.
+  // Width in pixels of a text in a font; with no font, in the measurement's own default font.
   virtual int32_t MeasureText(std::u16string_view text, const FontPtr& font) = 0;
+  // A number that changes whenever that default font changes: widths measured in it while the
+  // number was another are stale. A host whose default font never changes keeps 0.
+  virtual uint64_t MeasureFontVersion() { return 0; }
   // The mapping of Windows-form file names, and the per-user settings store.
   virtual const platform::PathMapping& paths() const = 0;
   virtual platform::SettingsStore& settings() = 0;

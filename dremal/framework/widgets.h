@@ -192,6 +192,9 @@ class ListWidget : public TextWidget {
   virtual void AddItem(std::u16string item, std::optional<int16_t> index = std::nullopt) = 0;
   virtual void RemoveItem(int16_t index) = 0;
   virtual void Clear() = 0;
+  // A number that changes with every change of the items (AddItem, RemoveItem, Clear, List
+  // set), by whoever made it: what a control keeps about the items is current while it stays.
+  virtual uint64_t ItemsVersion() const = 0;
   // Fixed when the widget is created.
   virtual bool Sorted() const = 0;
   virtual int32_t IMEMode() const = 0;

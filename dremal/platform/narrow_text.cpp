@@ -10,6 +10,8 @@ namespace {
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+}  // namespace
+
 bool HasLoneSurrogate(std::u16string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) {
@@ -20,8 +22,6 @@ bool HasLoneSurrogate(std::u16string_view text) {
   }
   return false;
 }
-
-}  // namespace
 
 bool AppendNarrow(std::string& out, std::u16string_view text) {
   size_t ascii = 0;

@@ -13,6 +13,10 @@
 
 namespace dremal::platform {
 
+// Whether `text` holds a UTF-16 surrogate that is not half of a pair (a high one followed by a
+// low one), which UTF-8 cannot hold: HasLoneSurrogate(u"a\xD800") is true.
+bool HasLoneSurrogate(std::u16string_view text);
+
 // Appends the UTF-8 form of `text` to `out`; false, with `out` unchanged, when `text` holds a
 // lone surrogate.
 bool AppendNarrow(std::string& out, std::u16string_view text);

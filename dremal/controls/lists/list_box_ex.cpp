@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dremal/controls/lists/delimited_split.h"
+#include "dremal/platform/narrow_text.h"
 
 namespace dremal {
 
@@ -115,16 +116,30 @@ void ListBoxEx::SetTopIndex(int16_t v) {
 }
 
 void ListBoxEx::SetList(int16_t index, std::u16string v) {
-  const int32_t width = Measure(v);
+  RequireMeasurable(v);
+  const bool kept = WidthsKept();
+  const int32_t width = kept ? Measure(v) : 0;
   ListValueControl::SetList(index, std::move(v));
-  // The remembered width follows the text, as measuring the item again would give it.
-  if (widths_.size() == static_cast<size_t>(box_->ListCount())) {
+  // The kept width follows the text, as measuring the item again would give it.
+  if (kept) {
     Forget(static_cast<size_t>(index));
     Remember(static_cast<size_t>(index), width);
   }
 }
 
+void ListBoxEx::CheckListTexts(std::u16string_view texts) const { RequireMeasurable(texts); }
+
 // --- the widest text ------------------------------------------------------------------
+
+void ListBoxEx::RequireMeasurable(std::u16string_view text) {
+  // Measured in the narrow text (UTF-8), which cannot hold a lone surrogate: refused, never
+  // measured as something else.
+  if (platform::HasLoneSurrogate(text)) {
+    throw Error(kErrInvalidCall, u"",
+                u"Invalid procedure call or argument: a list item holds a lone surrogate, which "
+                u"its narrow (UTF-8) text cannot hold");
+  }
+}
 
 int32_t ListBoxEx::Measure(std::u16string_view text) const {
   // Measured with its terminating zero, in the measurement's own default font.
@@ -133,20 +148,42 @@ int32_t ListBoxEx::Measure(std::u16string_view text) const {
   return site().services().MeasureText(with_zero, nullptr);
 }
 
+bool ListBoxEx::WidthsKept() const {
+  return kept_items_ == box_->ItemsVersion() &&
+         kept_font_ == site().services().MeasureFontVersion();
+}
+
 void ListBoxEx::Remember(size_t at, int32_t width) {
   widths_.insert(widths_.begin() + static_cast<std::ptrdiff_t>(at), width);
   ++width_counts_[width];
+  kept_items_ = box_->ItemsVersion();
 }
 
 void ListBoxEx::Forget(size_t at) {
   const auto it = width_counts_.find(widths_[at]);
   if (--it->second == 0) width_counts_.erase(it);
   widths_.erase(widths_.begin() + static_cast<std::ptrdiff_t>(at));
+  kept_items_ = box_->ItemsVersion();
 }
 
 void ListBoxEx::ForgetAll() {
   widths_.clear();
   width_counts_.clear();
+  // Nothing is kept: in step only with an empty list.
+  kept_items_ = box_->ListCount() == 0 ? box_->ItemsVersion() : ~box_->ItemsVersion();
+  kept_font_ = site().services().MeasureFontVersion();
+}
+
+int32_t ListBoxEx::MeasureAll() {
+  ForgetAll();
+  widths_.reserve(static_cast<size_t>(box_->ListCount()));
+  for (int16_t i = 0; i < box_->ListCount(); ++i) {
+    const int32_t width = Measure(box_->List(i));
+    widths_.push_back(width);
+    ++width_counts_[width];
+  }
+  kept_items_ = box_->ItemsVersion();
+  return WidestRemembered();
 }
 
 int32_t ListBoxEx::WidestRemembered() const {
@@ -154,15 +191,19 @@ int32_t ListBoxEx::WidestRemembered() const {
 }
 
 void ListBoxEx::AddItem(std::u16string strItem, std::optional<int16_t> intIndex) {
+  RequireMeasurable(strItem);
   const int32_t width = Measure(strItem);
+  const bool kept = WidthsKept();
   const bool append = !intIndex || *intIndex == 0;
   if (append) {
     box_->AddItem(std::move(strItem));
   } else {
     box_->AddItem(std::move(strItem), intIndex);
   }
-  if (widths_.size() + 1 == static_cast<size_t>(box_->ListCount())) {
+  if (kept) {
     Remember(static_cast<size_t>(box_->NewIndex()), width);
+  } else {
+    ForgetAll();
   }
   if (width > widest_) widest_ = width;
   if (auto_refresh_) RefreshScrollBar();
@@ -170,19 +211,19 @@ void ListBoxEx::AddItem(std::u16string strItem, std::optional<int16_t> intIndex)
 
 void ListBoxEx::RemoveItem(int16_t intIndex) {
   const std::u16string text = box_->List(intIndex);
-  // The widths are in step with the items unless the list was changed past the control
-  // (through its widget); then the items are measured again when that matters.
-  const bool in_step = widths_.size() == static_cast<size_t>(box_->ListCount());
+  // The kept widths are those a new measure gives unless the items changed past the control
+  // (through its widget) or the measurement's font changed; then the items are measured again
+  // when the widest goes.
+  const bool kept = WidthsKept();
   box_->RemoveItem(intIndex);
-  const int32_t width = in_step ? widths_[static_cast<size_t>(intIndex)] : Measure(text);
-  if (in_step) Forget(static_cast<size_t>(intIndex));
-  if (width >= widest_) {
-    if (!in_step) {
-      ForgetAll();
-      for (int16_t i = 0; i < box_->ListCount(); ++i) Remember(widths_.size(), Measure(List(i)));
-    }
-    widest_ = WidestRemembered();
+  const auto at = static_cast<size_t>(intIndex);
+  const int32_t width = kept ? widths_[at] : Measure(text);
+  if (kept) {
+    Forget(at);
+  } else {
+    ForgetAll();
   }
+  if (width >= widest_) widest_ = kept ? WidestRemembered() : MeasureAll();
   if (auto_refresh_) RefreshScrollBar();
 }
 

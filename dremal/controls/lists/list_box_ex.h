@@ -47,11 +47,14 @@ class ListBoxEx : public ListValueControl {
   void SetText(std::u16string v);
   int16_t TopIndex() const { return box_->TopIndex(); }
   void SetTopIndex(int16_t v);
-  // Replaces the text; the widest width stays as it is.
+  // Replaces the text; the widest width stays as it is. Error 5 for a text holding a lone
+  // surrogate (nothing changes).
   void SetList(int16_t index, std::u16string v) override;
 
   // Appends for an omitted index or 0, else inserts at intIndex (the box's Error 5 for a bad
   // one); measures the text, raises the widest width, refreshes the extent if automatic.
+  // Error 5, before anything changes, for a text holding a lone surrogate, which the narrow
+  // text it is measured in cannot hold.
   void AddItem(std::u16string strItem, std::optional<int16_t> intIndex);
   // Removes the item; when it was as wide as the widest, the widest is recomputed from the
   // remaining items. Refreshes the extent if automatic.
@@ -84,22 +87,33 @@ class ListBoxEx : public ListValueControl {
 
  protected:
   void RebuildList() override;
+  // Error 5 for item texts holding a lone surrogate: ListTexts refuses them before it changes.
+  void CheckListTexts(std::u16string_view texts) const override;
 
  private:
   ListBoxEx(ControlSite& site, std::unique_ptr<ListBox> box);
+  static void RequireMeasurable(std::u16string_view text);
   int32_t Measure(std::u16string_view text) const;
+  // Whether widths_ holds the width of every item as a new measure would give it.
+  bool WidthsKept() const;
   void Remember(size_t at, int32_t width);
   void Forget(size_t at);
   void ForgetAll();
+  // Measures every item again and keeps the widths; returns the widest.
+  int32_t MeasureAll();
   int32_t WidestRemembered() const;
 
   std::unique_ptr<ListBox> box_;
   bool auto_refresh_ = true;
   int32_t widest_ = 0;  // the widest text width (pixels) since the last reset
   // The measured width of each item, in the list's order, and how many items have each width:
-  // removing the widest item finds the new widest without measuring every item again.
+  // removing the widest item finds the new widest without measuring every item again. They
+  // are kept while the list's items and the measurement's font are those they were measured
+  // with (the versions below), and measured again otherwise.
   std::vector<int32_t> widths_;
   std::map<int32_t, int32_t> width_counts_;
+  uint64_t kept_items_ = 0;
+  uint64_t kept_font_ = 0;
 };
 
 }  // namespace dremal

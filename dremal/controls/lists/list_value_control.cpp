@@ -116,6 +116,7 @@ void ListValueControl::SetItemDataNums(std::u16string v) {
 }
 
 void ListValueControl::SetListTexts(std::u16string v) {
+  CheckListTexts(v);
   fields_.list_texts = std::move(v);
   Changed(u"ListTexts");
   RebuildList();

@@ -92,6 +92,9 @@ class ListValueControl : public ValueControl {
 
   // Clears the list widget and fills it from ListTexts (nothing for ""), then repaints.
   virtual void RebuildList();
+  // Refuses item texts the control cannot hold (an Error) before ListTexts changes; the
+  // drop-downs hold any text.
+  virtual void CheckListTexts(std::u16string_view texts) const { (void)texts; }
   // The item numbers of ItemDataNums, by position, for every item of the widget: message 3001
   // at a value that is not a number (the earlier ones stay assigned), Error 9 when there are
   // fewer values than items, Error 6 for a value beyond 32 bits; then repaints. Nothing for "".

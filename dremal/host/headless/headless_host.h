@@ -29,7 +29,11 @@ class HeadlessHost : public HostOf<HeadlessHost, HeadlessForm> {
 
   // --- environment
   void SetScreen(float width, float height, float tppx, float tppy);
-  void SetMeasure(int32_t pixels_per_byte) { measure_ = pixels_per_byte; }
+  // The measure's pixels per byte; a new value is a new default font of the measurement.
+  void SetMeasure(int32_t pixels_per_byte) {
+    if (pixels_per_byte != measure_) ++measure_version_;
+    measure_ = pixels_per_byte;
+  }
   // Answers of the next message boxes, in order; a box without one answers with its default
   // button.
   void QueueAnswers(const std::vector<int32_t>& answers);
@@ -44,9 +48,9 @@ class HeadlessHost : public HostOf<HeadlessHost, HeadlessForm> {
   void SetClipboardText(std::u16string_view text) override { clipboard_ = std::u16string(text); }
   float ScreenWidth() const override { return screen_width_; }
   float ScreenHeight() const override { return screen_height_; }
-  // Bytes of the text in a double-byte code page (one for ASCII, two for anything else) times
-  // the measure's pixels per byte.
+  // Bytes of the text's narrow (UTF-8) form times the measure's pixels per byte, in any font.
   int32_t MeasureText(std::u16string_view text, const FontPtr& font) override;
+  uint64_t MeasureFontVersion() override { return measure_version_; }
   // Its outcomes are queued by the script or the test.
   HeadlessFileDialog& file_dialog() override { return file_dialog_; }
 
@@ -57,6 +61,7 @@ class HeadlessHost : public HostOf<HeadlessHost, HeadlessForm> {
  private:
   float screen_width_ = 15360, screen_height_ = 11520;
   int32_t measure_ = 8;
+  uint64_t measure_version_ = 0;
   std::u16string clipboard_;
   std::deque<int32_t> answers_;
   HeadlessFileDialog file_dialog_{*this};

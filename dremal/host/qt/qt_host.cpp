@@ -167,9 +167,24 @@ float QtHost::ScreenHeight() const {
   return ToTwipsY(screen != nullptr ? screen->geometry().height() : kFallbackHeight);
 }
 
+const QFontMetrics& QtHost::DefaultMetrics() {
+  const QFont now = QApplication::font();
+  if (!default_metrics_ || now != default_font_) {
+    default_font_ = now;
+    default_metrics_.emplace(now);
+    ++default_font_version_;
+  }
+  return *default_metrics_;
+}
+
 int32_t QtHost::MeasureText(std::u16string_view text, const FontPtr& font) {
-  const QFont q = font ? ToQFont(*font) : QApplication::font();
-  return QFontMetrics(q).horizontalAdvance(ToQString(text));
+  if (font) return QFontMetrics(ToQFont(*font)).horizontalAdvance(ToQString(text));
+  return DefaultMetrics().horizontalAdvance(ToQString(text));
+}
+
+uint64_t QtHost::MeasureFontVersion() {
+  (void)DefaultMetrics();
+  return default_font_version_;
 }
 
 }  // namespace dremal::qt

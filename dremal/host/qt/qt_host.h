@@ -19,8 +19,11 @@
 #pragma once
 
 #include <cstdint>
+#include <QFont>
+#include <QFontMetrics>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,7 +86,10 @@ class QtHost : public HostOf<QtHost, QtForm> {
   void SetClipboardText(std::u16string_view text) override;
   float ScreenWidth() const override;
   float ScreenHeight() const override;
+  // QFontMetrics of the font, or with no font of the application's default font
+  // (QApplication::font()), whose changes MeasureFontVersion follows.
   int32_t MeasureText(std::u16string_view text, const FontPtr& font) override;
+  uint64_t MeasureFontVersion() override;
   // A QFileDialog owned by the form whose handle the record names.
   QtFileDialog& file_dialog() override { return file_dialog_; }
 
@@ -96,9 +102,15 @@ class QtHost : public HostOf<QtHost, QtForm> {
  private:
   class WindowLossFilter;
 
+  // The metrics of QApplication::font(), made again when that font has changed.
+  const QFontMetrics& DefaultMetrics();
+
   MsgBoxHandler msgbox_handler_;
   std::function<void(const Error&)> error_handler_;
   std::unique_ptr<WindowLossFilter> window_loss_filter_;
+  QFont default_font_;
+  std::optional<QFontMetrics> default_metrics_;
+  uint64_t default_font_version_ = 0;
   QtFileDialog file_dialog_{paths_, [this](int32_t hwnd) { return WindowOf(hwnd); }};
 };
 

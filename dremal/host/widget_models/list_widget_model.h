@@ -31,6 +31,7 @@ class ListWidgetModel : public TextWidgetModel<I> {
   std::u16string List(int16_t index) const override { return texts_[Checked(index)]; }
   void SetList(int16_t index, std::u16string v) override {
     texts_[Checked(index)] = std::move(v);
+    ++items_version_;
     ItemsChanged();
     ItemTextShown(index);
   }
@@ -47,6 +48,7 @@ class ListWidgetModel : public TextWidgetModel<I> {
     data_.insert(data_.begin() + static_cast<std::ptrdiff_t>(at), 0);
     new_index_ = static_cast<int16_t>(at);
     if (list_index_ >= new_index_) ++list_index_;
+    ++items_version_;
     ItemsChanged();
     ItemInsertedShown(new_index_);
   }
@@ -60,6 +62,7 @@ class ListWidgetModel : public TextWidgetModel<I> {
     } else if (list_index_ > index) {
       --list_index_;
     }
+    ++items_version_;
     ItemsChanged();
     ItemRemovedShown(index);
   }
@@ -68,9 +71,11 @@ class ListWidgetModel : public TextWidgetModel<I> {
     data_.clear();
     new_index_ = -1;
     list_index_ = -1;
+    ++items_version_;
     ItemsChanged();
     ItemsClearedShown();
   }
+  uint64_t ItemsVersion() const override { return items_version_; }
   bool Sorted() const override { return sorted_; }
   int32_t IMEMode() const override { return ime_mode_; }
   void SetIMEMode(int32_t v) override { ime_mode_ = v; }
@@ -156,6 +161,7 @@ class ListWidgetModel : public TextWidgetModel<I> {
   int16_t new_index_ = -1;
   bool sorted_;
   int32_t ime_mode_ = 0;
+  uint64_t items_version_ = 0;
 };
 
 }  // namespace dremal
