@@ -179,9 +179,30 @@ void ListValueControl::ReadListFields(const PropertyBag& bag) {
 }
 
 void ListValueControl::LoadList() {
-  RebuildList();
-  AssignItemData();
-  list_->SetListIndex(fields_.default_value);
+  // A saved design always loads. What of it cannot be applied is shown in the message its
+  // designer sees for it, and the rest is applied; the fields keep what was read, so saving
+  // again loses nothing. The list: a ListTexts the split refuses (error 6) or an item the list
+  // cannot hold leaves the items before it; then 3001.
+  try {
+    RebuildList();
+  } catch (const Error&) {
+    ShowMessage(kMsgIrregularString);
+  }
+  // The numbers: too few (error 9) or one beyond 32 bits (error 6) leaves the earlier ones
+  // assigned, then 3001, as a value that is no number does.
+  try {
+    AssignItemData();
+  } catch (const Error&) {
+    ShowMessage(kMsgIrregularString);
+  }
+  // The selection: a DefaultValue below -1 shows 3002, one beyond the last item 3003, and
+  // the list stays without a selection.
+  const int16_t v = fields_.default_value;
+  if (v < -1 || v > list_->ListCount() - 1) {
+    ShowMessage(v < -1 ? kMsgDefaultBelowMinusOne : kMsgDefaultBeyondLastItem);
+    return;
+  }
+  list_->SetListIndex(v);
 }
 
 void ListValueControl::WriteListFields(PropertyBag& bag) const {

@@ -103,6 +103,9 @@ class ListValueControl : public ValueControl {
   void InitListFields();
   // The shared fields and the list as a load ends: rebuild, item numbers, DefaultValue selected.
   void ReadListFields(const PropertyBag& bag);  // DefaultValue ... SectionName, unchecked
+  // Raises nothing for a design it cannot apply: it shows message 3001 for items or numbers
+  // it cannot take (the ones before stay), 3002 or 3003 for a DefaultValue it cannot select
+  // (then no selection), and keeps the fields as read.
   void LoadList();
   void WriteListFields(PropertyBag& bag) const;
   void ShowMessage(int32_t id);
