@@ -357,6 +357,7 @@ QtListBox::QtListBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
                  kColorWindowText) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   // The model's order is the list's: Qt sorts nothing.
   setSortingEnabled(false);
   QObject::connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -374,10 +375,27 @@ void QtListBox::SelectionShown() {
 }
 
 void QtListBox::ExtentShown() {
-  // The list scrolls across when its extent is wider than the list; how far is Qt's measure of
-  // its items.
-  const bool scrolls = HorizontalExtent() > viewport()->width();
-  setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  // The list scrolls across, pixel by pixel, by as much as its extent is wider than the list.
+  const auto range_now = [this] { return std::max(0, HorizontalExtent() - viewport()->width()); };
+  const Qt::ScrollBarPolicy policy =
+      range_now() > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  // A new policy lays the list out again, which may take a vertical scroll bar's width off it.
+  if (horizontalScrollBarPolicy() != policy) setHorizontalScrollBarPolicy(policy);
+  const int range = range_now();
+  QScrollBar* bar = horizontalScrollBar();
+  if (bar->minimum() != 0 || bar->maximum() != range) bar->setRange(0, range);
+  bar->setPageStep(viewport()->width());
+}
+
+void QtListBox::updateGeometries() {
+  QListWidget::updateGeometries();
+  ExtentShown();
+}
+
+bool QtListBox::viewportEvent(QEvent* e) {
+  const bool handled = QListWidget::viewportEvent(e);
+  if (e->type() == QEvent::Resize) ExtentShown();
+  return handled;
 }
 
 // --- QtFrame, QtLine, QtCommandButton, QtLabel ---------------------------------------------

@@ -153,6 +153,9 @@ class QtComboBox final : public QtListView<QComboBox, ComboBoxModel> {
   void wheelEvent(QWheelEvent* e) override;
 };
 
+// A list box. Its horizontal scroll range follows the model's extent, in pixels, as far as the
+// list is narrower than the extent: no horizontal scroll bar for an extent of 0 or one the list
+// is as wide as.
 class QtListBox final : public QtListView<QListWidget, ListBoxModel> {
  public:
   QtListBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
@@ -160,6 +163,10 @@ class QtListBox final : public QtListView<QListWidget, ListBoxModel> {
  protected:
   void SelectionShown() override;
   void ExtentShown() override;
+  // Qt lays out the scroll bars again (the items or the size changed), or the viewport's width
+  // changed (a vertical scroll bar came or went): the range stays the extent's.
+  void updateGeometries() override;
+  bool viewportEvent(QEvent* e) override;
 };
 
 class QtFrame final : public QtLookView<QGroupBox, FrameModel> {

@@ -1,0 +1,210 @@
+// The list controls in the Qt host. A DropDownCombo, a DropDownList and a ListBoxEx are placed
+// in a Qt form and in a headless form of the same design; the user picks items with real keys
+// on the Qt widgets, with real clicks on the items of the open combo box list and of the list
+// view, and the headless widgets get the same picks: both hosts raise the same events in the
+// same order and end on the same item. The ListBoxEx also measures its texts with the metrics
+// of the application's default font, and its list scrolls across as far as the extent rule
+// says.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QListWidget>
+#include <QScrollBar>
+
+#include "dremal/controls/lists/drop_down_combo.h"
+#include "dremal/controls/lists/list_box_ex.h"
+#include "dremal/host/qt/qt_test_support.h"
+
+namespace dremal::qt::testing {
+
+namespace {
+
+constexpr Rect kComboRect{120, 120, 3075, 300};
+constexpr Rect kListRect{120, 600, 3240, 1575};
+const std::u16string kItems = u"Tokyo|Osaka|Nagoya|Kyoto|Kobe";
+
+// One pick by the user: keys on the focused widget, or a click on item `index`.
+struct Pick {
+  std::vector<KeyStep> keys;
+  int16_t index = -1;
+};
+
+Pick Keys(std::vector<KeyStep> keys) { return {std::move(keys), -1}; }
+Pick ClickOn(int16_t index) { return {{}, index}; }
+
+// A click on an item of the open list of a Qt combo box: the list is opened as a click on the
+// box would, then the item is clicked in the list's view.
+void ClickComboItem(QComboBox& combo, int16_t index) {
+  combo.showPopup();
+  QAbstractItemView* view = combo.view();
+  QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+  const QRect item = view->visualRect(view->model()->index(index, 0));
+  QVERIFY(item.isValid());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+  QTRY_VERIFY(!view->isVisible());
+}
+
+// The same pick in both hosts. A combo box's item is picked without mouse events of its own
+// (the drop-downs take theirs from their surface); a list box click is the widget's MouseDown,
+// the pick, MouseUp, at the point of the click.
+void Apply(const Pick& pick, QtFixture& q, Control& qc, Control& hc) {
+  auto* qw = dynamic_cast<QWidget*>(qc.FirstWidget());
+  auto& hw = HeadlessFixture::WidgetOf(hc);
+  if (pick.index < 0) {
+    TypeSteps(qw, pick.keys);
+    TypeSteps(hw, pick.keys);
+    return;
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(qw)) {
+    ClickComboItem(*combo, pick.index);
+    hw.UserPick(pick.index);
+    return;
+  }
+  auto* list = qobject_cast<QListWidget*>(qw);
+  QVERIFY(list != nullptr);
+  const QPoint at = list->visualItemRect(list->item(pick.index)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  const float x = static_cast<float>(at.x()) * q.host->TwipsPerPixelX();
+  const float y = static_cast<float>(at.y()) * q.host->TwipsPerPixelY();
+  using Action = headless::HeadlessWidgetBase::MouseAction;
+  hw.UserMouse(Action::kDown, kMouseButtonLeft, 0, x, y);
+  hw.UserPick(pick.index);
+  hw.UserMouse(Action::kUp, kMouseButtonLeft, 0, x, y);
+}
+
+// Places C in both hosts with the items, gives its widget the focus, runs the picks and
+// compares the traces, the selected item and the number of Clicks.
+template <class C>
+void CompareHosts(Rect rect, const std::vector<Pick>& picks, int16_t last, int clicks) {
+  QtFixture q;
+  HeadlessFixture h;
+  C& qc = q.Place<C>(u"c1", rect);
+  C& hc = h.Place<C>(u"c1", {rect.left, rect.top, rect.width, rect.height});
+  for (C* c : {&qc, &hc}) c->SetListTexts(kItems);
+  QVERIFY(q.Show());
+  qc.FirstWidget()->SetFocus();
+  hc.FirstWidget()->SetFocus();
+  q.trace.clear();
+  h.trace.clear();
+  for (const Pick& p : picks) Apply(p, q, qc, hc);
+  DREMAL_COMPARE_LINES(q.trace, h.trace);
+  QCOMPARE(qc.ListIndex(), last);
+  QCOMPARE(hc.ListIndex(), last);
+  QCOMPARE(std::count(q.trace.begin(), q.trace.end(), std::string("event c1.Click")),
+           static_cast<std::ptrdiff_t>(clicks));
+}
+
+// Down twice, End, Up, Home, Down: in a list each moves the selection; in a drop-down combo's
+// edit field End and Home move the caret.
+const std::vector<Pick>& ArrowPicks() {
+  static const std::vector<Pick> picks = {
+      Keys({Key(Qt::Key_Down)}), Keys({Key(Qt::Key_Down)}), Keys({Key(Qt::Key_End)}),
+      Keys({Key(Qt::Key_Up)}),   Keys({Key(Qt::Key_Home)}), Keys({Key(Qt::Key_Down)}),
+  };
+  return picks;
+}
+
+// In a list only (a drop-down combo types them into its edit field): the initial of "Kyoto",
+// then of "Kobe", the next item with that initial.
+std::vector<Pick> WithInitials() {
+  std::vector<Pick> picks = ArrowPicks();
+  picks.push_back(Keys(StepsOf(u"k")));
+  picks.push_back(Keys(StepsOf(u"K")));
+  return picks;
+}
+
+QListWidget& ListOf(ListBoxEx& lb) { return dynamic_cast<QListWidget&>(*lb.FirstWidget()); }
+
+// The width the control measures: the text with its terminating zero, in the default font.
+int32_t DefaultFontWidth(const std::u16string& text) {
+  return QFontMetrics(QApplication::font()).horizontalAdvance(ToQString(text) + QChar(0));
+}
+
+}  // namespace
+
+class ListControlsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void dropDownComboKeys() { CompareHosts<DropDownCombo>(kComboRect, ArrowPicks(), 1, 4); }
+  void dropDownListKeys() { CompareHosts<DropDownList>(kComboRect, WithInitials(), 4, 8); }
+  void listBoxExKeys() { CompareHosts<ListBoxEx>(kListRect, WithInitials(), 4, 8); }
+
+  // A click on the item already selected changes nothing and raises no Click.
+  void dropDownComboClicks() {
+    CompareHosts<DropDownCombo>(kComboRect, {ClickOn(2), ClickOn(0), ClickOn(4)}, 4, 3);
+  }
+  void dropDownListClicks() {
+    CompareHosts<DropDownList>(kComboRect, {ClickOn(3), ClickOn(1), ClickOn(1)}, 1, 2);
+  }
+  void listBoxExClicks() {
+    CompareHosts<ListBoxEx>(kListRect, {ClickOn(1), ClickOn(3), ClickOn(3), ClickOn(0)}, 0, 3);
+  }
+
+  // Keys and clicks mixed: a click after keys starts from the item the keys left.
+  void mixedPicks() {
+    CompareHosts<DropDownList>(kComboRect,
+                               {Keys({Key(Qt::Key_Down)}), ClickOn(3), Keys({Key(Qt::Key_Up)})}, 2, 3);
+    CompareHosts<ListBoxEx>(kListRect, {ClickOn(3), Keys({Key(Qt::Key_Down)})}, 4, 2);
+  }
+
+  // The Qt host measures in QFontMetrics of QApplication::font(), whatever the list's own font;
+  // the widest width sets the list's horizontal scroll range past the list's width, and a list
+  // as wide as its widest text has none.
+  void extentFollowsTheDefaultFontsMetrics() {
+    QtFixture q;
+    ListBoxEx& lb = q.Place<ListBoxEx>(u"lb", {120, 120, 1500, 1575});
+    QVERIFY(q.Show());
+    auto big = lb.Font()->Clone();
+    big->SetSize(30);
+    lb.SetFont(big);  // not the measuring font
+    const std::u16string wide(60, u'W'), narrow = u"ab";
+    lb.AddItem(narrow, std::nullopt);
+    lb.AddItem(wide, std::nullopt);
+    QListWidget& list = ListOf(lb);
+    const int32_t widest = DefaultFontWidth(wide);
+    const int box_pixels = q.host->ToPixelsY(1500);
+    QVERIFY(widest > box_pixels);
+    auto& box = dynamic_cast<ListBox&>(*lb.FirstWidget());
+    QCOMPARE(box.HorizontalExtent(), widest);
+    // The scroll bars are laid out as the window processes its events.
+    QScrollBar* bar = list.horizontalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QTRY_COMPARE(bar->maximum(), widest - list.viewport()->width());
+    // Scrolled to its end, the list shows the extent's last pixel at its right edge.
+    bar->setValue(bar->maximum());
+    QCOMPARE(bar->value() + list.viewport()->width(), widest);
+    // The widest goes: the next widest fits, no scrolling across.
+    lb.RemoveItem(1);
+    QCOMPARE(box.HorizontalExtent(), 0);
+    QTRY_COMPARE(bar->maximum(), 0);
+    QTRY_VERIFY(!bar->isVisible());
+  }
+
+  // A new default font is a new measure: widths kept from the old one are measured again when
+  // the widest item goes.
+  void aNewDefaultFontIsMeasuredAgain() {
+    const QFont before = QApplication::font();
+    QtFixture q;
+    ListBoxEx& lb = q.Place<ListBoxEx>(u"lb", {120, 120, 600, 1575});
+    QVERIFY(q.Show());
+    const std::u16string first(30, u'm'), second(20, u'm');
+    lb.AddItem(first, std::nullopt);
+    lb.AddItem(second, std::nullopt);
+    QFont larger = before;
+    larger.setPointSizeF(before.pointSizeF() * 2);
+    QApplication::setFont(larger);
+    lb.RemoveItem(0);
+    const int32_t expected = DefaultFontWidth(second);
+    QApplication::setFont(before);
+    QVERIFY(expected > DefaultFontWidth(second));
+    QCOMPARE(dynamic_cast<ListBox&>(*lb.FirstWidget()).HorizontalExtent(), expected);
+  }
+};
+
+std::unique_ptr<QObject> NewListControlsTest() { return std::make_unique<ListControlsTest>(); }
+
+}  // namespace dremal::qt::testing
+
+#include "qt_list_controls_test.moc"
