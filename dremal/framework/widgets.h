@@ -203,6 +203,8 @@ class ListWidget : public TextWidget {
   // The position at which a sorted list of `items` adds `text`.
   static size_t SortedInsertPosition(const std::vector<std::u16string>& items,
                                      std::u16string_view text);
+  // Whether `a` collates before `b` in a sorted list's order.
+  static bool CollatesBefore(std::u16string_view a, std::u16string_view b);
 };
 
 // Styles of a combo box, fixed when it is created.

@@ -154,7 +154,7 @@ bool ListBoxEx::WidthsKept() const {
 }
 
 void ListBoxEx::Remember(size_t at, int32_t width) {
-  widths_.insert(widths_.begin() + static_cast<std::ptrdiff_t>(at), width);
+  widths_.Insert(at, width);
   ++width_counts_[width];
   kept_items_ = box_->ItemsVersion();
 }
@@ -162,12 +162,12 @@ void ListBoxEx::Remember(size_t at, int32_t width) {
 void ListBoxEx::Forget(size_t at) {
   const auto it = width_counts_.find(widths_[at]);
   if (--it->second == 0) width_counts_.erase(it);
-  widths_.erase(widths_.begin() + static_cast<std::ptrdiff_t>(at));
+  widths_.Erase(at);
   kept_items_ = box_->ItemsVersion();
 }
 
 void ListBoxEx::ForgetAll() {
-  widths_.clear();
+  widths_.Clear();
   width_counts_.clear();
   // Nothing is kept: in step only with an empty list.
   kept_items_ = box_->ListCount() == 0 ? box_->ItemsVersion() : ~box_->ItemsVersion();
@@ -176,10 +176,9 @@ void ListBoxEx::ForgetAll() {
 
 int32_t ListBoxEx::MeasureAll() {
   ForgetAll();
-  widths_.reserve(static_cast<size_t>(box_->ListCount()));
   for (int16_t i = 0; i < box_->ListCount(); ++i) {
     const int32_t width = Measure(box_->List(i));
-    widths_.push_back(width);
+    widths_.Insert(widths_.size(), width);
     ++width_counts_[width];
   }
   kept_items_ = box_->ItemsVersion();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dremal/controls/lists/list_value_control.h"
+#include "dremal/framework/block_sequence.h"
 #include "dremal/framework/class_registry.h"
 
 namespace dremal {
@@ -110,7 +111,7 @@ class ListBoxEx : public ListValueControl {
   // removing the widest item finds the new widest without measuring every item again. They
   // are kept while the list's items and the measurement's font are those they were measured
   // with (the versions below), and measured again otherwise.
-  std::vector<int32_t> widths_;
+  BlockSequence<int32_t> widths_;
   std::map<int32_t, int32_t> width_counts_;
   uint64_t kept_items_ = 0;
   uint64_t kept_font_ = 0;

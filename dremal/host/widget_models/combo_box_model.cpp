@@ -59,7 +59,7 @@ void ComboBoxModel::Apply(const std::optional<TextEdit>& edit) {
 void ComboBoxModel::Select(int16_t v) {
   if (v == list_index_) return;
   // The field shows the picked item (or nothing), without on_change.
-  const std::u16string text = v < 0 ? std::u16string() : texts_[static_cast<size_t>(v)];
+  const std::u16string text = v < 0 ? std::u16string() : TextAt(static_cast<size_t>(v));
   if (edit_.SetText(text)) TextShown();
   ListWidgetModel::Select(v);
 }

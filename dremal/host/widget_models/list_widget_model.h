@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dremal/framework/text.h"
+#include "dremal/framework/block_sequence.h"
 #include "dremal/host/text_editing.h"
 #include "dremal/host/widget_models/widget_model.h"
 
@@ -22,30 +23,29 @@ class ListWidgetModel : public TextWidgetModel<I> {
   explicit ListWidgetModel(const WidgetSpec& spec)
       : TextWidgetModel<I>(spec, kColorWindowBackground, kColorWindowText), sorted_(spec.sorted) {}
 
-  int16_t ListCount() const override { return static_cast<int16_t>(texts_.size()); }
+  int16_t ListCount() const override { return static_cast<int16_t>(items_.size()); }
   int16_t ListIndex() const override { return list_index_; }
   void SetListIndex(int16_t v) override {
     if (v < -1 || v >= ListCount()) throw Error::Standard(kErrInvalidPropertyValue);
     Select(v);
   }
-  std::u16string List(int16_t index) const override { return texts_[Checked(index)]; }
+  std::u16string List(int16_t index) const override { return items_[Checked(index)].text; }
   void SetList(int16_t index, std::u16string v) override {
-    texts_[Checked(index)] = std::move(v);
+    items_[Checked(index)].text = std::move(v);
     ++items_version_;
     ItemsChanged();
     ItemTextShown(index);
   }
-  int32_t ItemData(int16_t index) const override { return data_[Checked(index)]; }
-  void SetItemData(int16_t index, int32_t v) override { data_[Checked(index)] = v; }
+  int32_t ItemData(int16_t index) const override { return items_[Checked(index)].data; }
+  void SetItemData(int16_t index, int32_t v) override { items_[Checked(index)].data = v; }
   int16_t NewIndex() const override { return new_index_; }
   void AddItem(std::u16string item, std::optional<int16_t> index = std::nullopt) override {
     if (ListCount() == kMaxItems) throw Error::Standard(kErrInvalidCall);
     if (index && (*index < 0 || *index > ListCount())) throw Error::Standard(kErrInvalidCall);
     const size_t at = index     ? static_cast<size_t>(*index)
-                      : sorted_ ? ListWidget::SortedInsertPosition(texts_, item)
-                                : texts_.size();
-    texts_.insert(texts_.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
-    data_.insert(data_.begin() + static_cast<std::ptrdiff_t>(at), 0);
+                      : sorted_ ? SortedPosition(item)
+                                : items_.size();
+    items_.Insert(at, Item{std::move(item), 0});
     new_index_ = static_cast<int16_t>(at);
     if (list_index_ >= new_index_) ++list_index_;
     ++items_version_;
@@ -54,8 +54,7 @@ class ListWidgetModel : public TextWidgetModel<I> {
   }
   void RemoveItem(int16_t index) override {
     if (index < 0 || index >= ListCount()) throw Error::Standard(kErrInvalidCall);
-    texts_.erase(texts_.begin() + index);
-    data_.erase(data_.begin() + index);
+    items_.Erase(static_cast<size_t>(index));
     new_index_ = -1;
     if (list_index_ == index) {
       list_index_ = -1;
@@ -67,8 +66,7 @@ class ListWidgetModel : public TextWidgetModel<I> {
     ItemRemovedShown(index);
   }
   void Clear() override {
-    texts_.clear();
-    data_.clear();
+    items_.Clear();
     new_index_ = -1;
     list_index_ = -1;
     ++items_version_;
@@ -83,7 +81,7 @@ class ListWidgetModel : public TextWidgetModel<I> {
   void UserPick(int16_t index) override {
     if (index >= -1 && index < ListCount() && !UserLocked()) Select(index);
   }
-  const std::vector<std::u16string>& texts() const { return texts_; }
+  const std::u16string& TextAt(size_t index) const { return items_[index].text; }
 
  protected:
   // Selects `v` (a valid index or -1); on_click when it changed.
@@ -119,11 +117,11 @@ class ListWidgetModel : public TextWidgetModel<I> {
   void HandleKey(int16_t key_code, int16_t) override { MoveSelection(key_code); }
   // A typed character selects the next item that starts with it (without regard to case).
   void SelectByInitial(char16_t c) {
-    const auto n = static_cast<int>(texts_.size());
+    const auto n = static_cast<int>(items_.size());
     if (n == 0 || c < 0x20 || UserLocked()) return;
     for (int step = 1; step <= n; ++step) {
       const int i = (list_index_ + step + n) % n;
-      const auto& t = texts_[static_cast<size_t>(i)];
+      const auto& t = items_[static_cast<size_t>(i)].text;
       if (!t.empty() && FoldCase(t[0]) == FoldCase(c)) {
         Select(static_cast<int16_t>(i));
         return;
@@ -137,11 +135,11 @@ class ListWidgetModel : public TextWidgetModel<I> {
     return static_cast<size_t>(index);
   }
   const std::u16string* SelectedText() const {
-    return list_index_ < 0 ? nullptr : &texts_[static_cast<size_t>(list_index_)];
+    return list_index_ < 0 ? nullptr : &items_[static_cast<size_t>(list_index_)].text;
   }
   int16_t FindText(std::u16string_view text) const {
-    for (size_t i = 0; i < texts_.size(); ++i) {
-      if (EqualsIgnoreCase(texts_[i], text)) return static_cast<int16_t>(i);
+    for (size_t i = 0; i < items_.size(); ++i) {
+      if (EqualsIgnoreCase(items_[i].text, text)) return static_cast<int16_t>(i);
     }
     return -1;
   }
@@ -155,8 +153,27 @@ class ListWidgetModel : public TextWidgetModel<I> {
   virtual void ItemsClearedShown() {}
   virtual void SelectionShown() {}
 
-  std::vector<std::u16string> texts_;
-  std::vector<int32_t> data_;
+  struct Item {
+    std::u16string text;
+    int32_t data = 0;
+  };
+  // The position at which the sorted list adds `text` (ListWidget::SortedInsertPosition's
+  // order: after every item that collates before it or equal to it).
+  size_t SortedPosition(std::u16string_view text) const {
+    size_t low = 0, high = items_.size();
+    while (low < high) {
+      const size_t mid = low + (high - low) / 2;
+      if (ListWidget::CollatesBefore(text, items_[mid].text)) {
+        high = mid;
+      } else {
+        low = mid + 1;
+      }
+    }
+    return low;
+  }
+
+  // In blocks: adding and removing anywhere moves only the items of one block.
+  BlockSequence<Item> items_;
   int16_t list_index_ = -1;
   int16_t new_index_ = -1;
   bool sorted_;
