@@ -172,6 +172,7 @@ const QFontMetrics& QtHost::DefaultMetrics() {
   if (!default_metrics_ || now != default_font_) {
     default_font_ = now;
     default_metrics_.emplace(now);
+    default_advances_.fill(-1);
     ++default_font_version_;
   }
   return *default_metrics_;
@@ -179,7 +180,18 @@ const QFontMetrics& QtHost::DefaultMetrics() {
 
 int32_t QtHost::MeasureText(std::u16string_view text, const FontPtr& font) {
   if (font) return QFontMetrics(ToQFont(*font)).horizontalAdvance(ToQString(text));
-  return DefaultMetrics().horizontalAdvance(ToQString(text));
+  const QFontMetrics& metrics = DefaultMetrics();
+  // A text of characters below the combining marks (U+0300) is the sum of its characters'
+  // advances, as a list measures each of its items (no shaping, no kerning pairs); any other
+  // text is shaped as a whole.
+  int32_t width = 0;
+  for (char16_t c : text) {
+    if (c >= kSimpleAdvances) return metrics.horizontalAdvance(ToQString(text));
+    int32_t& advance = default_advances_[c];
+    if (advance < 0) advance = metrics.horizontalAdvance(QChar(c));
+    width += advance;
+  }
+  return width;
 }
 
 uint64_t QtHost::MeasureFontVersion() {

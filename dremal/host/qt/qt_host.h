@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <QFont>
 #include <QFontMetrics>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,7 +88,9 @@ class QtHost : public HostOf<QtHost, QtForm> {
   float ScreenWidth() const override;
   float ScreenHeight() const override;
   // QFontMetrics of the font, or with no font of the application's default font
-  // (QApplication::font()), whose changes MeasureFontVersion follows.
+  // (QApplication::font()), whose changes MeasureFontVersion follows. In the default font, a
+  // text of characters below U+0300 measures the sum of its characters' advances (kept per
+  // character); any other text is shaped as a whole.
   int32_t MeasureText(std::u16string_view text, const FontPtr& font) override;
   uint64_t MeasureFontVersion() override;
   // A QFileDialog owned by the form whose handle the record names.
@@ -110,6 +113,8 @@ class QtHost : public HostOf<QtHost, QtForm> {
   std::unique_ptr<WindowLossFilter> window_loss_filter_;
   QFont default_font_;
   std::optional<QFontMetrics> default_metrics_;
+  static constexpr char16_t kSimpleAdvances = 0x300;
+  std::array<int32_t, kSimpleAdvances> default_advances_{};  // -1: not measured yet
   uint64_t default_font_version_ = 0;
   QtFileDialog file_dialog_{paths_, [this](int32_t hwnd) { return WindowOf(hwnd); }};
 };

@@ -116,9 +116,13 @@ std::vector<Pick> WithInitials() {
 
 QListWidget& ListOf(ListBoxEx& lb) { return dynamic_cast<QListWidget&>(*lb.FirstWidget()); }
 
-// The width the control measures: the text with its terminating zero, in the default font.
+// The width the control measures for a Latin text: its characters and the terminating zero,
+// each by its advance in the default font's metrics.
 int32_t DefaultFontWidth(const std::u16string& text) {
-  return QFontMetrics(QApplication::font()).horizontalAdvance(ToQString(text) + QChar(0));
+  const QFontMetrics metrics(QApplication::font());
+  int32_t width = metrics.horizontalAdvance(QChar(0));
+  for (char16_t c : text) width += metrics.horizontalAdvance(QChar(c));
+  return width;
 }
 
 }  // namespace

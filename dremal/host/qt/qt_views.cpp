@@ -367,10 +367,14 @@ QtListBox::QtListBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
 
 void QtListBox::SelectionShown() {
   Showing([this] {
-    setCurrentRow(ListIndex());
-    if (ListIndex() < 0) clearSelection();
-    if (QListWidgetItem* top = item(TopIndex()))
+    if (currentRow() != ListIndex()) setCurrentRow(ListIndex());
+    if (ListIndex() < 0 && !selectedItems().isEmpty()) clearSelection();
+    // Scrolling lays out every item: only for a new first item, not after each item added.
+    if (TopIndex() == shown_top_) return;
+    if (QListWidgetItem* top = item(TopIndex())) {
       scrollToItem(top, QAbstractItemView::PositionAtTop);
+      shown_top_ = TopIndex();
+    }
   });
 }
 

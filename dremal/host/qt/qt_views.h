@@ -167,6 +167,9 @@ class QtListBox final : public QtListView<QListWidget, ListBoxModel> {
   // changed (a vertical scroll bar came or went): the range stays the extent's.
   void updateGeometries() override;
   bool viewportEvent(QEvent* e) override;
+
+ private:
+  int16_t shown_top_ = 0;  // the model's first item that the list was last scrolled to
 };
 
 class QtFrame final : public QtLookView<QGroupBox, FrameModel> {
