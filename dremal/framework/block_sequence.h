@@ -1,5 +1,5 @@
 // BlockSequence: a sequence (a list model's items, a list control's measured widths) kept in
-// blocks of a few hundred at most, so that adding or removing an item anywhere moves only the
+// blocks of a hundred or so, so that adding or removing an item anywhere moves only the
 // items of its block (and counts the blocks after it on). A list of 32,767 items is filled and
 // emptied at any positions in time that grows with the count, where one array would move half
 // the list at every removal. Access by position tries the block found last, then searches the
@@ -75,7 +75,7 @@ class BlockSequence {
   }
 
  private:
-  static constexpr size_t kBlock = 128;
+  static constexpr size_t kBlock = 64;
 
   // The block holding position `at` (< size()) and the offset in it: the block found last, or
   // a binary search of the blocks' first positions.

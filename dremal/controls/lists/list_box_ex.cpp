@@ -209,11 +209,13 @@ void ListBoxEx::AddItem(std::u16string strItem, std::optional<int16_t> intIndex)
 }
 
 void ListBoxEx::RemoveItem(int16_t intIndex) {
-  const std::u16string text = box_->List(intIndex);
   // The kept widths are those a new measure gives unless the items changed past the control
-  // (through its widget) or the measurement's font changed; then the items are measured again
-  // when the widest goes.
+  // (through its widget) or the measurement's font changed; then the removed text is measured,
+  // and the other items too when the widest goes. The item is read first either way, so a
+  // missing one fails there (381).
   const bool kept = WidthsKept();
+  std::u16string text;
+  if (!kept || intIndex < 0 || intIndex >= box_->ListCount()) text = box_->List(intIndex);
   box_->RemoveItem(intIndex);
   const auto at = static_cast<size_t>(intIndex);
   const int32_t width = kept ? widths_[at] : Measure(text);
