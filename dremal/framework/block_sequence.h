@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <tuple>
 #include <utility>
@@ -28,7 +29,7 @@ class BlockSequence {
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 
-  // `at` < size().
+  // `at` < size(); a sequence holds fewer than 2^32 items.
   T& operator[](size_t at) {
     const auto [block, offset] = Locate(at);
     return blocks_[block][offset];
@@ -82,16 +83,20 @@ class BlockSequence {
   std::pair<size_t, size_t> Locate(size_t at) const {
     size_t block = walk_block_;
     if (at < starts_[block] || at >= starts_[block] + blocks_[block].size()) {
-      block = static_cast<size_t>(std::upper_bound(starts_.begin(), starts_.end(), at) -
+      block = static_cast<size_t>(std::upper_bound(starts_.begin(), starts_.end(),
+                                                   static_cast<uint32_t>(at)) -
                                   starts_.begin()) -
               1;
       walk_block_ = block;
     }
     return {block, at - starts_[block]};
   }
-  // The first positions of the blocks from `from` on move by `by`.
-  void Shift(size_t from, std::ptrdiff_t by) {
-    for (size_t i = from; i < starts_.size(); ++i) starts_[i] += static_cast<size_t>(by);
+  // The first positions of the blocks from `from` on move by `by` (a loop the compiler
+  // vectorises: a few hundred blocks take a few dozen instructions).
+  void Shift(size_t from, int32_t by) {
+    const auto step = static_cast<uint32_t>(by);
+    uint32_t* s = starts_.data();
+    for (size_t i = from, n = starts_.size(); i < n; ++i) s[i] += step;
   }
   // Moves the second half of a full block into a new block after it.
   void Split(size_t block) {
@@ -101,11 +106,11 @@ class BlockSequence {
     b.erase(b.begin() + static_cast<std::ptrdiff_t>(kBlock), b.end());
     const auto after = static_cast<std::ptrdiff_t>(block) + 1;
     blocks_.insert(blocks_.begin() + after, std::move(tail));
-    starts_.insert(starts_.begin() + after, starts_[block] + kBlock);
+    starts_.insert(starts_.begin() + after, static_cast<uint32_t>(starts_[block] + kBlock));
   }
 
   std::vector<std::vector<T>> blocks_;
-  std::vector<size_t> starts_;  // the first position of each block
+  std::vector<uint32_t> starts_;  // the first position of each block
   size_t size_ = 0;
   mutable size_t walk_block_ = 0;  // the block the last access found
 };
