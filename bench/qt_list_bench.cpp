@@ -3,8 +3,11 @@
 // QListWidget with the same texts by addItem. Both lists are shown in a window of the same
 // size, both start each round by emptying the list, both are given the texts as the caller
 // holds them (UTF-16, converted to QString on the way), and both let the window process its
-// events once after the fill. Runs offscreen unless QT_QPA_PLATFORM names a platform; neither
-// side makes a system call of its own in the loop (offscreen: no window-system traffic).
+// events once after the fill. Runs offscreen unless QT_QPA_PLATFORM names a platform.
+// `strace -c -f` of each side (Release, offscreen): the same start-up calls (fonts, plugins);
+// in the loop neither side makes a call but the event loop's wake-ups (8-byte writes to its
+// eventfd), of which the control side makes a few dozen more per fill (the list's deferred
+// layout is posted after each change), far below a millisecond.
 //
 //   ./bench/qt_list_bench --benchmark_repetitions=5
 //       --benchmark_enable_random_interleaving=true   (one command line)
