@@ -190,6 +190,13 @@ class ListWidget : public TextWidget {
   virtual int16_t NewIndex() const = 0;
   // Appends (a sorted list: inserts in order) when `index` is omitted, else inserts there.
   virtual void AddItem(std::u16string item, std::optional<int16_t> index = std::nullopt) = 0;
+  // Adds `items` in their order, as AddItem without an index adds them one at a time (a
+  // sorted list: each after every item that collates before it or equal to it), in time
+  // proportional to n log n; NewIndex is then the last one's index. Error 5 when the list
+  // cannot hold them all: then nothing is added.
+  //
+  //   sorted.AddItems({u"b", u"A", u"a"});   // "A", "a", "b"
+  virtual void AddItems(std::vector<std::u16string> items) = 0;
   virtual void RemoveItem(int16_t index) = 0;
   virtual void Clear() = 0;
   // Fixed when the widget is created.
@@ -200,6 +207,9 @@ class ListWidget : public TextWidget {
   // The position at which a sorted list of `items` adds `text`.
   static size_t SortedInsertPosition(const std::vector<std::u16string>& items,
                                      std::u16string_view text);
+  // The collation of a sorted list: whether `a` comes before `b`, unit by unit with letters
+  // folded to one case (CollatesBefore(u"apple", u"Banana") is true; u"a" and u"A" are equal).
+  static bool CollatesBefore(std::u16string_view a, std::u16string_view b);
 };
 
 // Styles of a combo box, fixed when it is created.

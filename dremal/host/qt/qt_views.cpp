@@ -305,6 +305,19 @@ void QtListView<Q, M>::ItemsClearedShown() {
   this->SelectionShown();
 }
 
+template <class Q, class M>
+void QtListView<Q, M>::ItemsAddedShown(int16_t first) {
+  this->Showing([&] {
+    // The rows from `first` on are shown again, all at once.
+    for (int row = Q::count() - 1; row >= first; --row) RemoveRow(*this, row);
+    QStringList rows;
+    rows.reserve(this->ListCount() - first);
+    for (int16_t i = first; i < this->ListCount(); ++i) rows.append(ToQString(this->List(i)));
+    Q::addItems(rows);
+  });
+  this->SelectionShown();
+}
+
 // --- QtComboBox --------------------------------------------------------------------------
 
 QtComboBox::QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)

@@ -140,6 +140,7 @@ class QtListView : public QtLookView<Q, M> {
   void ItemRemovedShown(int16_t index) override;
   void ItemTextShown(int16_t index) override;
   void ItemsClearedShown() override;
+  void ItemsAddedShown(int16_t first) override;
 };
 
 class QtComboBox final : public QtListView<QComboBox, ComboBoxModel> {

@@ -50,6 +50,25 @@ class ListWidgetModel : public TextWidgetModel<I> {
     ItemsChanged();
     ItemInsertedShown(new_index_);
   }
+  void AddItems(std::vector<std::u16string> items) override {
+    if (items.empty()) return;
+    if (items.size() > static_cast<size_t>(kMaxItems) - texts_.size()) {
+      throw Error::Standard(kErrInvalidCall);
+    }
+    size_t first_changed = 0;
+    if (!sorted_) {
+      first_changed = AppendAll(std::move(items));
+    } else if (std::is_sorted(texts_.begin(), texts_.end(), ListWidget::CollatesBefore)) {
+      first_changed = MergeSorted(std::move(items));
+    } else {
+      // A sorted list whose texts were changed out of order by List(i): one at a time, as
+      // AddItem places each.
+      for (std::u16string& item : items) AddItem(std::move(item));
+      return;
+    }
+    ItemsChanged();
+    ItemsAddedShown(static_cast<int16_t>(first_changed));
+  }
   void RemoveItem(int16_t index) override {
     if (index < 0 || index >= ListCount()) throw Error::Standard(kErrInvalidCall);
     texts_.erase(texts_.begin() + index);
@@ -141,6 +160,47 @@ class ListWidgetModel : public TextWidgetModel<I> {
     return -1;
   }
 
+  // Appends `items`; the last one is NewIndex. Returns the first new item's index.
+  size_t AppendAll(std::vector<std::u16string> items) {
+    const size_t first = texts_.size();
+    texts_.reserve(texts_.size() + items.size());
+    for (std::u16string& item : items) texts_.push_back(std::move(item));
+    data_.resize(texts_.size(), 0);
+    new_index_ = static_cast<int16_t>(texts_.size() - 1);
+    return first;
+  }
+  // Adds `items` to a list in collation order: a stable sort of the items followed by the new
+  // ones puts each new item after every equal one, as adding them one at a time does. The
+  // selection stays with its item; NewIndex is the last new item's place. Returns the first
+  // index whose item is new or moved.
+  size_t MergeSorted(std::vector<std::u16string> items) {
+    const size_t first_new = AppendAll(std::move(items));
+    const size_t n = texts_.size();
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+      return ListWidget::CollatesBefore(texts_[a], texts_[b]);
+    });
+    std::vector<std::u16string> texts(n);
+    std::vector<int32_t> data(n);
+    size_t first_moved = first_new;
+    int16_t selection = -1;
+    for (size_t at = 0; at < n; ++at) {
+      const size_t from = order[at];
+      texts[at] = std::move(texts_[from]);
+      data[at] = data_[from];
+      if (from != at && at < first_moved) first_moved = at;
+      if (from == n - 1) new_index_ = static_cast<int16_t>(at);
+      if (list_index_ >= 0 && from == static_cast<size_t>(list_index_)) {
+        selection = static_cast<int16_t>(at);
+      }
+    }
+    list_index_ = selection;
+    texts_ = std::move(texts);
+    data_ = std::move(data);
+    return first_moved;
+  }
+
   // The model's own follow-up of a change of the items, before the view shows them.
   virtual void ItemsChanged() {}
   // A view shows the change of the items, then the selection, which may have moved with them.
@@ -148,6 +208,8 @@ class ListWidgetModel : public TextWidgetModel<I> {
   virtual void ItemRemovedShown(int16_t index) { (void)index; }
   virtual void ItemTextShown(int16_t index) { (void)index; }
   virtual void ItemsClearedShown() {}
+  // The items from `first` on are new or moved (AddItems).
+  virtual void ItemsAddedShown(int16_t first) { (void)first; }
   virtual void SelectionShown() {}
 
   std::vector<std::u16string> texts_;
