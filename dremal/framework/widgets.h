@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -192,11 +193,13 @@ class ListWidget : public TextWidget {
   virtual void AddItem(std::u16string item, std::optional<int16_t> index = std::nullopt) = 0;
   // Adds `items` in their order, as AddItem without an index adds them one at a time (a
   // sorted list: each after every item that collates before it or equal to it), in time
-  // proportional to n log n; NewIndex is then the last one's index. Error 5 when the list
-  // cannot hold them all: then nothing is added.
+  // proportional to n log n; NewIndex is then the last one's index. The texts are moved out
+  // of `items` (the caller's vector keeps its room, for the next call). Error 5 when the list
+  // cannot hold them all: then nothing is added and `items` is untouched.
   //
-  //   sorted.AddItems({u"b", u"A", u"a"});   // "A", "a", "b"
-  virtual void AddItems(std::vector<std::u16string> items) = 0;
+  //   std::vector<std::u16string> texts = {u"b", u"A", u"a"};
+  //   sorted.AddItems(texts);   // "A", "a", "b"
+  virtual void AddItems(std::span<std::u16string> items) = 0;
   virtual void RemoveItem(int16_t index) = 0;
   virtual void Clear() = 0;
   // Fixed when the widget is created.

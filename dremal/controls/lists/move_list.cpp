@@ -53,12 +53,11 @@ void DesignButtons(WidgetArray<CommandButton>& buttons, float left, float width,
   }
 }
 
-// The list's texts, from the first to the last.
-std::vector<std::u16string> TextsOf(const ListBox& list) {
-  std::vector<std::u16string> texts;
+// Fills `texts` with the list's texts, from the first to the last.
+void TextsOf(const ListBox& list, std::vector<std::u16string>& texts) {
+  texts.clear();
   texts.reserve(static_cast<size_t>(list.ListCount()));
   for (int16_t i = 0; i < list.ListCount(); ++i) texts.push_back(list.List(i));
-  return texts;
 }
 
 // The elements of `array` from index 0 to its upper bound, as texts (see LAddArray).
@@ -207,7 +206,8 @@ void MoveList::EnableButtons() {
 void MoveList::MoveAll(ListBox& from, ListBox& to) {
   if (from.ListCount() == 0) return;
   // The target takes them all or none (Error 5 past 32,767 items): no item is lost or doubled.
-  to.AddItems(TextsOf(from));
+  TextsOf(from, texts_);
+  to.AddItems(texts_);
   from.Clear();
 }
 
@@ -331,9 +331,11 @@ void MoveList::Clear() {
 void MoveList::SortList(ListBox& list) {
   // Through the hidden sorted list box, which keeps what it is given in its order.
   dummy_->Clear();
-  dummy_->AddItems(TextsOf(list));
+  TextsOf(list, texts_);
+  dummy_->AddItems(texts_);
   list.Clear();
-  list.AddItems(TextsOf(*dummy_));
+  TextsOf(*dummy_, texts_);
+  list.AddItems(texts_);
   dummy_->Clear();
 }
 
@@ -348,7 +350,8 @@ void MoveList::Sort() {
 void MoveList::AddArrayTo(ListBox& list, const Variant& array, Bool16 sorted) {
   // Every element is converted before any is added, and the list box refuses what it cannot
   // hold as a whole: a failing call adds nothing.
-  list.AddItems(ArrayTexts(array));
+  std::vector<std::u16string> texts = ArrayTexts(array);
+  list.AddItems(texts);
   EnableButtons();
   if (sorted == kTrue16) SortList(list);
 }

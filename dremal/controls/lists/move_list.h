@@ -137,6 +137,8 @@ class MoveList : public Control {
   MoveListFields fields_;
   FontPtr list_font_;
   FontPtr button_font_;
+  // The texts on their way from one list to another, kept for the room they hold.
+  std::vector<std::u16string> texts_;
 };
 
 }  // namespace dremal

@@ -180,7 +180,8 @@ TEST_F(AddItemsTest, GivesWhatAddingOneAtATimeGives) {
     }
     clicks = 0;
     for (const auto& t : more) one->AddItem(t);
-    bulk->AddItems(more);
+    std::vector<std::u16string> texts = more;
+    bulk->AddItems(texts);
     ExpectSame(*one, *bulk);
     EXPECT_EQ(clicks, 0);  // the selection moves with its item silently
   }
@@ -189,27 +190,32 @@ TEST_F(AddItemsTest, GivesWhatAddingOneAtATimeGives) {
 TEST_F(AddItemsTest, ASortedListOutOfOrderStillPlacesEachAsAddItemDoes) {
   auto one = List(true), bulk = List(true);
   for (auto* l : {one.get(), bulk.get()}) {
-    l->AddItems({u"a", u"c", u"e"});
+    std::vector<std::u16string> first = {u"a", u"c", u"e"};
+    l->AddItems(first);
     l->SetList(0, u"z");  // no longer in order
   }
   for (const auto& t : {u"b", u"d", u"zz"}) one->AddItem(t);
-  bulk->AddItems({u"b", u"d", u"zz"});
+  std::vector<std::u16string> more = {u"b", u"d", u"zz"};
+  bulk->AddItems(more);
   ExpectSame(*one, *bulk);
 }
 
 TEST_F(AddItemsTest, AListThatCannotHoldThemAllTakesNone) {
   auto l = List(false);
-  l->AddItems(std::vector<std::u16string>(32766, u"x"));
+  std::vector<std::u16string> many(32766, u"x");
+  l->AddItems(many);
   l->AddItem(u"y");
+  std::vector<std::u16string> two = {u"a", u"b"};
   try {
-    l->AddItems({u"a", u"b"});
+    l->AddItems(two);
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(e.number(), kErrInvalidCall);
   }
   EXPECT_EQ(l->ListCount(), 32767);
   EXPECT_EQ(l->List(32766), u"y");
-  l->AddItems({});  // nothing to add: no error
+  EXPECT_EQ(two[0], u"a");  // untouched
+  l->AddItems({});           // nothing to add: no error
   EXPECT_EQ(l->NewIndex(), 32766);
 }
 

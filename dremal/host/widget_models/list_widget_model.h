@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,16 +51,16 @@ class ListWidgetModel : public TextWidgetModel<I> {
     ItemsChanged();
     ItemInsertedShown(new_index_);
   }
-  void AddItems(std::vector<std::u16string> items) override {
+  void AddItems(std::span<std::u16string> items) override {
     if (items.empty()) return;
     if (items.size() > static_cast<size_t>(kMaxItems) - texts_.size()) {
       throw Error::Standard(kErrInvalidCall);
     }
     size_t first_changed = 0;
     if (!sorted_) {
-      first_changed = AppendAll(std::move(items));
+      first_changed = AppendAll(items);
     } else if (std::is_sorted(texts_.begin(), texts_.end(), ListWidget::CollatesBefore)) {
-      first_changed = MergeSorted(std::move(items));
+      first_changed = MergeSorted(items);
     } else {
       // A sorted list whose texts were changed out of order by List(i): one at a time, as
       // AddItem places each.
@@ -161,7 +162,7 @@ class ListWidgetModel : public TextWidgetModel<I> {
   }
 
   // Appends `items`; the last one is NewIndex. Returns the first new item's index.
-  size_t AppendAll(std::vector<std::u16string> items) {
+  size_t AppendAll(std::span<std::u16string> items) {
     const size_t first = texts_.size();
     texts_.reserve(texts_.size() + items.size());
     for (std::u16string& item : items) texts_.push_back(std::move(item));
@@ -173,22 +174,30 @@ class ListWidgetModel : public TextWidgetModel<I> {
   // ones puts each new item after every equal one, as adding them one at a time does. The
   // selection stays with its item; NewIndex is the last new item's place. Returns the first
   // index whose item is new or moved.
-  size_t MergeSorted(std::vector<std::u16string> items) {
-    const size_t first_new = AppendAll(std::move(items));
+  size_t MergeSorted(std::span<std::u16string> items) {
+    const size_t first_new = AppendAll(items);
     const size_t n = texts_.size();
-    std::vector<size_t> order(n);
-    for (size_t i = 0; i < n; ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-      return ListWidget::CollatesBefore(texts_[a], texts_[b]);
+    // Each item's text seen directly, with where it came from: the sort touches no string.
+    struct Entry {
+      std::u16string_view text;
+      size_t from;
+    };
+    std::vector<Entry> order;
+    order.reserve(n);
+    for (size_t i = 0; i < n; ++i) order.push_back({texts_[i], i});
+    std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+      return ListWidget::CollatesBefore(a.text, b.text);
     });
-    std::vector<std::u16string> texts(n);
-    std::vector<int32_t> data(n);
+    std::vector<std::u16string> texts;
+    std::vector<int32_t> data;
+    texts.reserve(n);
+    data.reserve(n);
     size_t first_moved = first_new;
     int16_t selection = -1;
     for (size_t at = 0; at < n; ++at) {
-      const size_t from = order[at];
-      texts[at] = std::move(texts_[from]);
-      data[at] = data_[from];
+      const size_t from = order[at].from;
+      texts.push_back(std::move(texts_[from]));
+      data.push_back(data_[from]);
       if (from != at && at < first_moved) first_moved = at;
       if (from == n - 1) new_index_ = static_cast<int16_t>(at);
       if (list_index_ >= 0 && from == static_cast<size_t>(list_index_)) {
