@@ -248,6 +248,7 @@ std::unique_ptr<QObject> NewWidgetsTest();
 std::unique_ptr<QObject> NewSiteTest();
 std::unique_ptr<QObject> NewFormHandleTest();
 std::unique_ptr<QObject> NewChoiceTest();
+std::unique_ptr<QObject> NewMoveListTest();
 std::unique_ptr<QObject> NewDialogsTest();
 std::unique_ptr<QObject> NewMemoBoxTest();
 
