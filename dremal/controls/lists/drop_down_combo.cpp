@@ -81,12 +81,14 @@ DropDownCombo::DropDownCombo(ControlSite& host_site, std::unique_ptr<ComboBox> c
 }
 
 const ControlClass& DropDownCombo::Class() {
-  static const ControlClass c = ClassOf<DropDownCombo>(u"DropDownCombo", kDesignWidth, kDesignHeight, 30011);
+  static const ControlClass c =
+      ClassOf<DropDownCombo>(u"DropDownCombo", kDesignWidth, kDesignHeight, 30011);
   return c;
 }
 
 const ControlClass& DropDownList::Class() {
-  static const ControlClass c = ClassOf<DropDownList>(u"DropDownList", kDesignWidth, kDesignHeight, 30010);
+  static const ControlClass c =
+      ClassOf<DropDownList>(u"DropDownList", kDesignWidth, kDesignHeight, 30010);
   return c;
 }
 

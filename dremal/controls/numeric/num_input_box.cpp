@@ -128,12 +128,14 @@ NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
 }
 
 const ControlClass& NumInputBox::Class() {
-  static const ControlClass c = ClassOf<NumInputBox>(u"NumInputBox", kDesignWidth, kDesignHeight, 30014);
+  static const ControlClass c =
+      ClassOf<NumInputBox>(u"NumInputBox", kDesignWidth, kDesignHeight, 30014);
   return c;
 }
 
 const ControlClass& NumInputBoxR::Class() {
-  static const ControlClass c = ClassOf<NumInputBoxR>(u"NumInputBoxR", kDesignWidth, kDesignHeight, 30013);
+  static const ControlClass c =
+      ClassOf<NumInputBoxR>(u"NumInputBoxR", kDesignWidth, kDesignHeight, 30013);
   return c;
 }
 
