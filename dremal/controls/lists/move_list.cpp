@@ -166,14 +166,8 @@ MoveList::MoveList(ControlSite& host_site)
 }
 
 const ControlClass& MoveList::Class() {
-  static const ControlClass c{
-      .name = u"MoveList",
-      .design_width = kDesignWidth,
-      .design_height = kDesignHeight,
-      .toolbox_picture = kToolboxPicture,
-      .create = MakeControl<MoveList>,
-      .members = &MoveList::Table,
-  };
+  static const ControlClass c =
+      ClassOf<MoveList>(u"MoveList", kDesignWidth, kDesignHeight, kToolboxPicture);
   return c;
 }
 
