@@ -177,16 +177,24 @@ class ListWidgetModel : public TextWidgetModel<I> {
   size_t MergeSorted(std::span<std::u16string> items) {
     const size_t first_new = AppendAll(items);
     const size_t n = texts_.size();
-    // Each item's text seen directly, with where it came from: the sort touches no string.
+    // Every text folded once into one buffer: comparing folded texts unit by unit is the
+    // collation of CollatesBefore, and the sort then reads one block of memory.
     struct Entry {
-      std::u16string_view text;
-      size_t from;
+      size_t offset, length, from;
     };
+    size_t units = 0;
+    for (const auto& t : texts_) units += t.size();
+    std::u16string folded;
+    folded.reserve(units);
     std::vector<Entry> order;
     order.reserve(n);
-    for (size_t i = 0; i < n; ++i) order.push_back({texts_[i], i});
-    std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
-      return ListWidget::CollatesBefore(a.text, b.text);
+    for (size_t i = 0; i < n; ++i) {
+      order.push_back({folded.size(), texts_[i].size(), i});
+      for (char16_t c : texts_[i]) folded.push_back(FoldCase(c));
+    }
+    const std::u16string_view all(folded);
+    std::stable_sort(order.begin(), order.end(), [all](const Entry& a, const Entry& b) {
+      return all.substr(a.offset, a.length) < all.substr(b.offset, b.length);
     });
     std::vector<std::u16string> texts;
     std::vector<int32_t> data;
