@@ -8,12 +8,13 @@
 // MessageBox (Yes saves and closes, No closes without saving, Cancel keeps the window open).
 // The attachment must name an existing file (typed, dropped from a file
 // manager, or chosen with "Attach...", which opens a FileDialogBox). Below an etched line, a
-// notes memo of several lines is kept with the entries. DREMAL_LOCALE=1041 gives Japanese
-// messages.
+// notes memo of several lines is kept with the entries. "Columns..." opens the report columns
+// window (report_columns.h), a MoveList. DREMAL_LOCALE=1041 gives Japanese messages.
 //
 //   qt_app                        the window; close it (or press OK) to save
 //   qt_app --screenshot FILE.png  shows the window, saves it as a picture, saves the entries
 //                                 when they pass their checks, and exits
+//   qt_app --columns-screenshot FILE.png   the same with the report columns window
 #include <QApplication>
 #include <QLocale>
 #include <QPixmap>
@@ -36,6 +37,7 @@
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
 #include "dremal/utilities/setting_handle.h"
+#include "examples/qt_app/report_columns.h"
 
 namespace {
 
@@ -96,7 +98,8 @@ class OrderForm {
         notes_(form_.Place<dremal::MemoBox>(u"txtNotes", Rect{kBoxLeft, 3360, 3975, 1200})),
         settings_(form_.Place<dremal::SettingHandle>(u"shOrder", IconRow(0))),
         attach_dialog_(form_.Place<dremal::FileDialogBox>(u"dlgAttach", IconRow(1))),
-        confirm_(form_.Place<dremal::MessageBox>(u"msgSave", IconRow(2))) {
+        confirm_(form_.Place<dremal::MessageBox>(u"msgSave", IconRow(2))),
+        columns_(host) {
     form_.SetCaption(u"Order entry");
     quantity_.SetMode(dremal::kModePlusInteger);
     quantity_.SetMaxLength(5);
@@ -126,6 +129,9 @@ class OrderForm {
     ok.Click.Connect([this] { Ok(); });
     SetUpAttachment();
     SetUpConfirmation();
+    auto& columns = form_.Place<IntrinsicCommandButton>(u"cmdColumns", ButtonRow(2));
+    columns.widget().SetCaption(u"Columns...");
+    columns.Click.Connect([this] { columns_.Show(); });
 
     form_.Place<dremal::ShadowedLine>(u"linNotes", Rect{kLabelLeft, 3180, 5895, 25});
     form_.Place<IntrinsicLabel>(u"lblNotes", Rect{kLabelLeft, 3420, 1800, 300})
@@ -145,6 +151,7 @@ class OrderForm {
   }
 
   dremal::qt::QtForm& form() { return form_; }
+  ReportColumns& columns() { return columns_; }
   void Save() { settings_.SaveControlsToIni(dremal::Variant::Missing()); }
 
   // The check of OK and of closing the window: each entry, in Tab order, runs its own check;
@@ -235,6 +242,7 @@ class OrderForm {
   dremal::SettingHandle& settings_;
   dremal::FileDialogBox& attach_dialog_;
   dremal::MessageBox& confirm_;
+  ReportColumns columns_;
   bool confirmed_ = false;  // OK asked and was answered Yes or No
   bool save_on_close_ = false;
 };
@@ -246,12 +254,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Order entry"));
   std::string screenshot;
+  bool of_columns = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--screenshot" && i + 1 < argc) {
+    if ((a == "--screenshot" || a == "--columns-screenshot") && i + 1 < argc) {
+      of_columns = a == "--columns-screenshot";
       screenshot = argv[++i];
     } else {
-      std::cerr << "usage: qt_app [--screenshot FILE.png]\n";
+      std::cerr << "usage: qt_app [--screenshot | --columns-screenshot FILE.png]\n";
       return 2;
     }
   }
@@ -262,8 +272,13 @@ int main(int argc, char** argv) {
     OrderForm order(host);
     order.form().Show();
     if (screenshot.empty()) return app.exec();
+    if (of_columns) {
+      order.columns().Show();
+      order.columns().list().SetRListIndex(1);  // a chosen column selected: it can be moved
+    }
     QApplication::processEvents();
-    if (!order.form().window().grab().save(QString::fromStdString(screenshot), "PNG")) {
+    QWidget& shown = of_columns ? order.columns().form().window() : order.form().window();
+    if (!shown.grab().save(QString::fromStdString(screenshot), "PNG")) {
       std::cerr << "qt_app: " << screenshot << ": cannot be written\n";
       return 2;
     }

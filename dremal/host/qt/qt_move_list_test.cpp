@@ -88,6 +88,13 @@ class MoveListTest : public QObject {
     QVERIFY(q.Show());
     QVERIFY(!ReorderShownEnabled(qm));
     QVERIFY(ButtonOf(qm, u"cmdMove", 0)->isEnabled());
+    // The focus alone selects nothing, in either list.
+    ListOf(qm, u"lstLeft")->setFocus(Qt::TabFocusReason);
+    ListOf(qm, u"lstRight")->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), ListOf(qm, u"lstRight"));
+    QCOMPARE(qm.LListIndex(), int16_t{-1});
+    QCOMPARE(qm.RListIndex(), int16_t{-1});
+    QVERIFY(!ReorderShownEnabled(qm));
     // The left list: a click selects, no button changes.
     ClickRow(ListOf(qm, u"lstLeft"), 1);
     QCOMPARE(qm.LListIndex(), int16_t{1});

@@ -386,6 +386,11 @@ void QtListBox::SelectionShown() {
   });
 }
 
+void QtListBox::focusInEvent(QFocusEvent* e) {
+  Showing([&] { QtListView::focusInEvent(e); });
+  SelectionShown();
+}
+
 void QtListBox::ExtentShown() {
   // The list scrolls across when its extent is wider than the list; how far is Qt's measure of
   // its items.

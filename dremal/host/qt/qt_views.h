@@ -161,6 +161,8 @@ class QtListBox final : public QtListView<QListWidget, ListBoxModel> {
  protected:
   void SelectionShown() override;
   void ExtentShown() override;
+  // The focus selects nothing: Qt's making the first row current is not the user's pick.
+  void focusInEvent(QFocusEvent* e) override;
 };
 
 class QtFrame final : public QtLookView<QGroupBox, FrameModel> {
