@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,6 +27,8 @@
 #include "dremal/framework/widgets.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/text_editing.h"
+
+class QMenu;
 
 namespace dremal::qt {
 
@@ -186,18 +189,31 @@ class QtTextBox final : public QtTextWidget<QLineEdit, TextBox> {
   void HandleKey(int16_t key_code, int16_t shift, QKeyEvent* original);
   // Replaces the selection as the user does, honouring MaxLength.
   void UserInsert(std::u16string_view text);
-  void Apply(const std::optional<TextEdit>& edit);
+  // Applies an edit of kind `kind`, noted in the history.
+  void Apply(const std::optional<TextEdit>& edit, EditKind kind);
+  // Applies an undo or a redo.
+  void Apply(const std::optional<EditHistory::Restore>& restore);
+  // Select all, undo or redo; false for no command.
+  bool RunEditCommand(EditCommand command);
   void Replace(int32_t start, int32_t length, std::u16string_view with);
   // Lifts the QLineEdit's own limit before a text longer than it goes in.
   void MakeRoom();
-  // The QLineEdit changed its text by itself (undo, a menu's cut or delete, a drop, an input
-  // method): take it over and raise Change.
+  // The QLineEdit changed its text by itself (a drop of text, an input method): take it over,
+  // as a step of the undo history, and raise Change.
   void TakeWidgetText();
   void Paste();
+  // The middle button's paste of the X11 selection.
+  void PasteSelection();
+  // The context menu: the line edit's entries (Undo, Redo, Cut, Copy, Paste, Delete, Select
+  // All), each done by the box.
+  void FillContextMenu(QMenu& menu);
+  void AddMenuEntry(QMenu& menu, const char* name, const QString& text, bool enabled,
+                    std::function<void()> run);
   std::pair<int, int> SaveSelection() const;
   void RestoreSelection(std::pair<int, int> sel);
 
   std::u16string text_;
+  EditHistory history_;  // the user's edits; the QLineEdit's own undo is never used
   int32_t max_length_ = 0;
   int32_t alignment_ = 0;
   int32_t ime_mode_ = 0;
