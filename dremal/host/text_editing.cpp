@@ -99,8 +99,8 @@ TextEdit DiffEdit(std::u16string_view before, std::u16string_view after) {
 
 void EditHistory::Record(std::u16string_view text, int32_t sel_start, int32_t sel_length,
                          const TextEdit& edit, EditKind kind) {
-  const std::u16string_view removed = text.substr(static_cast<size_t>(edit.start),
-                                                  static_cast<size_t>(edit.length));
+  const std::u16string_view removed =
+      text.substr(static_cast<size_t>(edit.start), static_cast<size_t>(edit.length));
   if (removed == edit.text) return;
   if (Join(edit, removed, kind)) return;
   steps_.resize(done_);
@@ -138,8 +138,8 @@ std::optional<EditHistory::Restore> EditHistory::Undo() {
   if (done_ == 0) return std::nullopt;
   const Step& s = steps_[--done_];
   open_ = false;
-  return Restore{TextEdit{s.start, static_cast<int32_t>(s.inserted.size()), s.removed},
-                 s.sel_start, s.sel_length};
+  return Restore{TextEdit{s.start, static_cast<int32_t>(s.inserted.size()), s.removed}, s.sel_start,
+                 s.sel_length};
 }
 
 std::optional<EditHistory::Restore> EditHistory::Redo() {

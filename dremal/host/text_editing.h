@@ -107,8 +107,8 @@ std::optional<TextEdit> DeleteEdit(const B& box, bool line_breaks = false) {
 
 // A character that reached the box: Backspace (8), the clipboard characters Ctrl+C (3),
 // Ctrl+X (24) and Ctrl+V (22) when the box's own clipboard keys are on (the copy happens here),
-// Enter (13) in a multi-line box ("\r\n", only when both fit), a printable character; the other control
-// characters insert nothing.
+// Enter (13) in a multi-line box ("\r\n", only when both fit), a printable character; the other
+// control characters insert nothing.
 template <class B>
 std::optional<TextEdit> CharacterEdit(const B& box, char16_t c, EditOptions options,
                                       HostServices& services) {
@@ -181,8 +181,8 @@ class EditHistory {
 
   // Notes `edit` of kind `kind` before it is applied to `text`, whose selection is `sel_start`,
   // `sel_length`. An edit that changes nothing is not noted.
-  void Record(std::u16string_view text, int32_t sel_start, int32_t sel_length,
-              const TextEdit& edit, EditKind kind);
+  void Record(std::u16string_view text, int32_t sel_start, int32_t sel_length, const TextEdit& edit,
+              EditKind kind);
   // The change that takes the text back to before the last step, with the selection it had
   // then; nullopt when there is nothing to undo.
   std::optional<Restore> Undo();

@@ -44,10 +44,9 @@ struct NamedKey {
   char16_t ch;  // the character it makes without Alt; 0 for none
 };
 constexpr NamedKey kNamedKeys[] = {
-    {kKeyBackspace, u'\b'}, {kKeyDelete, 0}, {kKeyLeft, 0},      {kKeyRight, 0},
-    {kKeyHome, 0},          {kKeyEnd, 0},    {kKeyEnter, u'\r'}, {kKeyEscape, 27},
-    {'C', kCtrlC},          {'X', kCtrlX},   {'V', kCtrlV},      {'A', kCtrlA},
-    {'Z', kCtrlZ},          {'Y', kCtrlY},
+    {kKeyBackspace, u'\b'}, {kKeyDelete, 0},    {kKeyLeft, 0},    {kKeyRight, 0}, {kKeyHome, 0},
+    {kKeyEnd, 0},           {kKeyEnter, u'\r'}, {kKeyEscape, 27}, {'C', kCtrlC},  {'X', kCtrlX},
+    {'V', kCtrlV},          {'A', kCtrlA},      {'Z', kCtrlZ},    {'Y', kCtrlY},
 };
 
 bool Allowed(char16_t c, int32_t mode) {

@@ -169,12 +169,14 @@ class TextBoxTest : public QObject {
     QTest::addColumn<QString>("expected");
     for (const char* how : {"ctrl+v", "shift+insert", "menu", "seltext"}) {
       const QString h = QString::fromLatin1(how);
-      QTest::addRow("%s: typed text near the limit", how)
-          << h << 5 << 3 << 0 << "4567" << "12345";
-      QTest::addRow("%s: a selection replaced", how) << h << 3 << 1 << 2 << "abcd" << "1ab";
+      QTest::addRow("%s: typed text near the limit", how) << h << 5 << 3 << 0 << "4567"
+                                                          << "12345";
+      QTest::addRow("%s: a selection replaced", how) << h << 3 << 1 << 2 << "abcd"
+                                                     << "1ab";
       QTest::addRow("%s: a pair at the edge", how)
           << h << 5 << 3 << 0 << QString::fromUtf8("x\U0001F600") << "123x";
-      QTest::addRow("%s: no limit", how) << h << 0 << 3 << 0 << "4567" << "1234567";
+      QTest::addRow("%s: no limit", how) << h << 0 << 3 << 0 << "4567"
+                                         << "1234567";
     }
   }
   void pasteIsCutToMaxLength() {
@@ -225,8 +227,7 @@ class TextBoxTest : public QObject {
     b.box().SetMaxLength(5);
     TypeSteps(edit, StepsOf(u"123"));
     QGuiApplication::clipboard()->setText(QStringLiteral("4567"), QClipboard::Selection);
-    QTRY_COMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection),
-                 QStringLiteral("4567"));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("4567"));
     int changes = 0;
     b.Change.Connect([&] { ++changes; });
     const QPoint end(edit->width() - 2, edit->height() / 2);
@@ -267,7 +268,10 @@ class TextBoxTest : public QObject {
     TypeSteps(edit, {Key(Qt::Key_A, Qt::ControlModifier)});
     QCOMPARE(b.box().SelLength(), 4);
     TypeSteps(edit, StepsOf(u"new"));
+    int32_t seen_by_change = -1;  // Change comes with the selection given back
+    b.Change.Connect([&] { seen_by_change = b.box().SelLength(); });
     undo();
+    QCOMPARE(seen_by_change, 4);
     QCOMPARE(edit->text(), QStringLiteral("code"));
     QCOMPARE(b.box().SelStart(), 0);
     QCOMPARE(b.box().SelLength(), 4);

@@ -305,7 +305,8 @@ void QtTextBox::SetIMEMode(int32_t v) {
   setAttribute(Qt::WA_InputMethodEnabled, v != 3);
 }
 
-void QtTextBox::Replace(int32_t start, int32_t length, std::u16string_view with) {
+void QtTextBox::Replace(int32_t start, int32_t length, std::u16string_view with,
+                        std::optional<std::pair<int, int>> selection) {
   std::u16string next = text_;
   next.replace(start, length, with);
   const bool changed = next != text_;
@@ -321,7 +322,11 @@ void QtTextBox::Replace(int32_t start, int32_t length, std::u16string_view with)
     insert(ToQString(with));
     if (FromQString(text()) != text_) setText(ToQString(text_));
   }
-  setCursorPosition(start + static_cast<int32_t>(with.size()));
+  if (selection) {
+    RestoreSelection(*selection);
+  } else {
+    setCursorPosition(start + static_cast<int32_t>(with.size()));
+  }
   editing_ = false;
   if (changed && on_change) on_change();
 }
@@ -334,11 +339,8 @@ void QtTextBox::Apply(const std::optional<TextEdit>& edit, EditKind kind) {
 
 void QtTextBox::Apply(const std::optional<EditHistory::Restore>& restore) {
   if (!restore) return;
-  QPointer<QLineEdit> alive(this);
   const TextEdit& e = restore->edit;
-  Replace(e.start, e.length, e.text);
-  if (!alive) return;
-  RestoreSelection({restore->sel_start, restore->sel_length});
+  Replace(e.start, e.length, e.text, std::pair{restore->sel_start, restore->sel_length});
 }
 
 bool QtTextBox::RunEditCommand(EditCommand command) {

@@ -11,9 +11,13 @@
 // no events, and KeyUp comes only after the box's own KeyDown of the key. The arrows, Home and
 // End move the caret as the QLineEdit does; Delete deletes; a KeyDown handler that changes
 // KeyCode changes what the box does (0: nothing).
-// A text set by code puts the caret at the start, raises Change only when it differs, and is
-// never cut by MaxLength. When the focus moves to another widget of the application, the box
-// raises LostFocus after the move, and its handler may take the focus back.
+// Every paste (Ctrl+V, Shift+Insert, the context menu, the middle button's X11 selection, a
+// SelText set by code) is cut to the room MaxLength leaves. Ctrl+A selects all; Ctrl+Z, Ctrl+Y
+// and Ctrl+Shift+Z undo and redo through the box's own EditHistory, on key-down after KeyDown,
+// as the headless text box does; the context menu's entries are the box's own. A text set by
+// code puts the caret at the start, raises Change only when it differs, clears the undo history
+// and is never cut by MaxLength. When the focus moves to another widget of the application, the
+// box raises LostFocus after the move, and its handler may take the focus back.
 #pragma once
 
 #include <QLineEdit>
@@ -195,7 +199,10 @@ class QtTextBox final : public QtTextWidget<QLineEdit, TextBox> {
   void Apply(const std::optional<EditHistory::Restore>& restore);
   // Select all, undo or redo; false for no command.
   bool RunEditCommand(EditCommand command);
-  void Replace(int32_t start, int32_t length, std::u16string_view with);
+  // Replaces `length` units at `start`; the caret goes after `with`, or `selection` (start,
+  // length) is selected, before Change.
+  void Replace(int32_t start, int32_t length, std::u16string_view with,
+               std::optional<std::pair<int, int>> selection = std::nullopt);
   // Lifts the QLineEdit's own limit before a text longer than it goes in.
   void MakeRoom();
   // The QLineEdit changed its text by itself (a drop of text, an input method): take it over,

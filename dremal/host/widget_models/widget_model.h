@@ -63,7 +63,8 @@ class WidgetModelBase {
   void UserMouse(MouseAction action, int16_t button, int16_t shift, float x, float y);
   // One key: the focus comes here, KeyDown, the widget's key-down command (HandleKeyDown),
   // KeyPress for a key that makes a character (KeyAscii 0 keeps it from the widget), the
-  // widget's own handling, KeyUp with the key as it was pressed. A view splits it: KeyPressed on the press, KeyReleased on the release.
+  // widget's own handling, KeyUp with the key as it was pressed. A view splits it: KeyPressed on
+  // the press, KeyReleased on the release.
   void UserKey(int16_t key_code, int16_t shift, std::optional<char16_t> ch);
   void KeyPressed(int16_t key_code, int16_t shift, std::optional<char16_t> ch);
   void KeyReleased(int16_t key_code, int16_t shift);
