@@ -31,7 +31,8 @@ class ReportColumns {
     form_.Place<IntrinsicLabel>(u"lblChosen", dremal::Rect{2580, 240, 1800, 300})
         .widget()
         .SetCaption(u"In the report");
-    auto& ok = form_.Place<dremal::IntrinsicCommandButton>(u"cmdOK", dremal::Rect{4080, 2640, 1215, 420});
+    auto& ok =
+        form_.Place<dremal::IntrinsicCommandButton>(u"cmdOK", dremal::Rect{4080, 2640, 1215, 420});
     ok.widget().SetCaption(u"OK");
     ok.Click.Connect([this] {
       chosen_.clear();
@@ -55,8 +56,8 @@ class ReportColumns {
  private:
   void Fill() {
     columns_.Clear();
-    for (const char16_t* c : {u"Quantity", u"Unit price", u"Discount %", u"Total",
-                              u"Attachment", u"Notes", u"Order date", u"Customer"}) {
+    for (const char16_t* c : {u"Quantity", u"Unit price", u"Discount %", u"Total", u"Attachment",
+                              u"Notes", u"Order date", u"Customer"}) {
       const bool chosen = std::find(chosen_.begin(), chosen_.end(), c) != chosen_.end();
       if (!chosen) columns_.LAddItem(c, dremal::Variant::Missing());
     }

@@ -156,11 +156,12 @@ MoveList::MoveList(ControlSite& host_site)
   PlaceWidget(*dummy_, kDummyDesign);
   dummy_->SetVisible(false);
   DesignButtons(*move_, kMoveLeft, kMoveWidth, kMoveHeight, kMoveTops, kMoveCaptions);
-  DesignButtons(*up_down_, kUpDownLeft, kUpDownWidth, kUpDownHeight, kUpDownTops,
-                kUpDownCaptions);
-  ForEachButton(*move_, [this](int16_t i) { move_->Item(i).on_click = [this, i] { MoveClicked(i); }; });
-  ForEachButton(*up_down_,
-                [this](int16_t i) { up_down_->Item(i).on_click = [this, i] { UpDownClicked(i); }; });
+  DesignButtons(*up_down_, kUpDownLeft, kUpDownWidth, kUpDownHeight, kUpDownTops, kUpDownCaptions);
+  ForEachButton(*move_,
+                [this](int16_t i) { move_->Item(i).on_click = [this, i] { MoveClicked(i); }; });
+  ForEachButton(*up_down_, [this](int16_t i) {
+    up_down_->Item(i).on_click = [this, i] { UpDownClicked(i); };
+  });
   // lstLeft has no handler: selecting there changes no button.
   right_->on_click = [this] { EnableButtons(); };
 }
@@ -279,8 +280,7 @@ void MoveList::UpDownClicked(int16_t index) {
 
 // --- adding, removing, sorting --------------------------------------------------------
 
-void MoveList::AddItemTo(ListBox& list, std::u16string item, const Variant& index,
-                         Bool16 sorted) {
+void MoveList::AddItemTo(ListBox& list, std::u16string item, const Variant& index, Bool16 sorted) {
   std::optional<int16_t> at;
   if (!index.IsMissing()) at = index.ToInt16();
   list.AddItem(std::move(item), at);

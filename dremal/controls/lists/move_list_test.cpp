@@ -91,13 +91,22 @@ TEST_F(MoveListTest, RandomUseNeverLosesOrDoublesAnItemAndKeepsTheButtonsRight) 
         W(u"cmdUpDown", static_cast<int16_t>(rng() % 4)).UserClick();
         break;
       case 6: {
-        const std::u16string t = u"item" + std::u16string(1, static_cast<char16_t>(u'a' + step % 26));
-        (step % 2 ? mv_->LAddItem(t, Variant::Missing()) : mv_->RAddItem(t, Variant::Missing()));
+        const std::u16string t =
+            u"item" + std::u16string(1, static_cast<char16_t>(u'a' + step % 26));
+        if (step % 2) {
+          mv_->LAddItem(t, Variant::Missing());
+        } else {
+          mv_->RAddItem(t, Variant::Missing());
+        }
         added.push_back(t);
         break;
       }
       default:
-        (step % 2 ? mv_->LSort() : mv_->RSort());
+        if (step % 2) {
+          mv_->LSort();
+        } else {
+          mv_->RSort();
+        }
         break;
     }
     std::vector<std::u16string> expected = added;

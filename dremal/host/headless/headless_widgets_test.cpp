@@ -218,8 +218,8 @@ class AddItemsTest : public ::testing::Test {
 
 TEST_F(AddItemsTest, GivesWhatAddingOneAtATimeGives) {
   const std::vector<std::u16string> first = {u"pear", u"Apple", u"fig", u"apple"};
-  const std::vector<std::u16string> more = {u"APPLE", u"", u"Fig", u"zz", u"\u00C9t\u00E9",
-                                            u"10", u"9", u"apple", u"\uFF21"};
+  const std::vector<std::u16string> more = {u"APPLE", u"",  u"Fig",   u"zz",    u"\u00C9t\u00E9",
+                                            u"10",    u"9", u"apple", u"\uFF21"};
   for (const bool sorted : {true, false}) {
     SCOPED_TRACE(sorted ? "sorted" : "unsorted");
     auto one = List(sorted), bulk = List(sorted);
@@ -267,7 +267,7 @@ TEST_F(AddItemsTest, AListThatCannotHoldThemAllTakesNone) {
   EXPECT_EQ(l->ListCount(), 32767);
   EXPECT_EQ(l->List(32766), u"y");
   EXPECT_EQ(two[0], u"a");  // untouched
-  l->AddItems({});           // nothing to add: no error
+  l->AddItems({});          // nothing to add: no error
   EXPECT_EQ(l->NewIndex(), 32766);
 }
 

@@ -27,9 +27,10 @@ Variant Texts(std::initializer_list<const char16_t*> texts) {
 
 // Case, digits, "_", Latin-1 and full-width letters, CJK, equal keys and a duplicate.
 Variant TrickyTexts() {
-  return Texts({u"banana", u"Apple", u"9", u"Zebra", u"apple", u"10", u"\u00E9clair", u"_x",
-                u"\uFF42", u"z", u"", u"APPLE", u"a b", u"\u65E5\u672C", u"\u00C9clair", u"2b",
-                u"\u00E4", u"\uFF22", u"banana", u"\u00DF", u"\u00FF"});
+  return Texts({u"banana",      u"Apple",        u"9",           u"Zebra", u"apple",  u"10",
+                u"\u00E9clair", u"_x",           u"\uFF42",      u"z",     u"",       u"APPLE",
+                u"a b",         u"\u65E5\u672C", u"\u00C9clair", u"2b",    u"\u00E4", u"\uFF22",
+                u"banana",      u"\u00DF",       u"\u00FF"});
 }
 
 QListWidget* ListOf(MoveList& mv, std::u16string_view name) {
@@ -104,7 +105,8 @@ class MoveListTest : public QObject {
     ClickRow(right, 1);
     QCOMPARE(qm.RListIndex(), int16_t{1});
     QVERIFY(ReorderShownEnabled(qm));
-    auto& hr = dynamic_cast<headless::HeadlessWidgetBase&>(*hm.FindWidget(u"lstRight", std::nullopt));
+    auto& hr =
+        dynamic_cast<headless::HeadlessWidgetBase&>(*hm.FindWidget(u"lstRight", std::nullopt));
     hr.UserPick(1);
     // The arrow keys move the selection as the headless list does.
     QTest::keyClick(right, Qt::Key_Down);
