@@ -1,5 +1,8 @@
 #include "dremal/dialogs/file_dialog_box.h"
 
+#include "dremal/dialogs/file_dialog_pages.h"
+#include "dremal/dialogs/flag_notes_form.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -167,7 +170,12 @@ struct FlagBit {
 FileDialogBox::FileDialogBox(ControlSite& site) : IconControl(site, kToolboxPicture) {}
 
 const ControlClass& FileDialogBox::Class() {
-  static const ControlClass c = IconControlClass<FileDialogBox>(u"FileDialogBox");
+  static const ControlClass c = [] {
+    ControlClass cls = IconControlClass<FileDialogBox>(u"FileDialogBox");
+    cls.property_pages = {&ppgFILEDLG1::Class, &ppgFILEDLG2::Class, &ppgFILEDLG3::Class,
+                          &ppgFILEDLG4::Class};
+    return cls;
+  }();
   return c;
 }
 
@@ -227,6 +235,7 @@ const MemberTable& FileDialogBox::Table() {
           .Method(u"FileSave", &T::FileSave)
           .Method(u"Cls", &T::Cls)
           .Method(u"ShowAbout", &T::ShowAbout)
+          .AboutBox()
           .PersistenceEvents(1)
           .Build();
   return table;
@@ -552,7 +561,9 @@ std::u16string FileDialogBox::FileSave() { return FileDialog(FileDialogMode::kSa
 
 void FileDialogBox::Cls() { file_name_.clear(); }
 
-void FileDialogBox::ShowAbout() {}
+void FileDialogBox::ShowAbout() {
+  site().services().ShowLibraryForm(frmFILEDLG::Class(), frmFILEDLG::kCaption);
+}
 
 // --- lifecycle --------------------------------------------------------------------------
 
