@@ -1,13 +1,12 @@
 #include "dremal/dialogs/file_dialog_box.h"
 
-#include "dremal/dialogs/file_dialog_pages.h"
-#include "dremal/dialogs/flag_notes_form.h"
-
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 
+#include "dremal/dialogs/file_dialog_pages.h"
+#include "dremal/dialogs/flag_notes_form.h"
 #include "dremal/framework/text.h"
 #include "dremal/platform/narrow_text.h"
 

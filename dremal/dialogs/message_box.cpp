@@ -1,7 +1,6 @@
 #include "dremal/dialogs/message_box.h"
 
 #include "dremal/dialogs/message_box_page.h"
-
 #include "dremal/framework/error.h"
 
 namespace dremal {

@@ -1,6 +1,7 @@
 #include "dremal/host/qt/qt_form.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -30,6 +31,10 @@ class FormWindow : public QWidget {
     }
     if (form_.on_close) form_.host().Guard(form_.on_close);
     e->accept();
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    if (form_.on_resize) form_.host().Guard(form_.on_resize);
   }
 
  private:
