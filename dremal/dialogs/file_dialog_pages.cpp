@@ -15,6 +15,7 @@ constexpr float kFieldLeft = kMargin + kLabelWidth + 120;
 constexpr float kFieldWidth = FileDialogPage::kPageWidth - kFieldLeft - kMargin;
 constexpr float kNumberWidth = 1200;
 constexpr float kLabelDrop = 45;  // a label sits a little lower than its box's top
+constexpr float kExampleLeft = kMargin + 720;  // the filter example, wider than the field
 
 float Row(int i) { return kMargin + static_cast<float>(i) * kRowStep; }
 
@@ -78,7 +79,7 @@ ppgFILEDLG1::ppgFILEDLG1(ControlSite& site)
   label(u"lblFilter", u"フィルタ", 2);
   AddLabel(u"Label1",
            u"（記述例)　テキスト ファイル (*.txt)|*.txt|ピクチャ (*.bmp;*.ico)|*.bmp;*.ico",
-           {kFieldLeft, Row(3) + kLabelDrop, kFieldWidth, kRowHeight});
+           {kExampleLeft, Row(3) + kLabelDrop, kPageWidth - kExampleLeft - kMargin, kRowHeight});
   label(u"lblFilterIndex", u"フィルタインデックス", 4);
   label(u"lblInitDir", u"初期フォルダ", 5);
   label(u"lblDefaultExt", u"デフォルト拡張子", 6);

@@ -30,7 +30,7 @@ class FileDialogPage : public PropertyPage {
   using PropertyPage::PropertyPage;
 
   // The page's size in twips.
-  static constexpr float kPageWidth = 9000;
+  static constexpr float kPageWidth = 9600;
   static constexpr float kPageHeight = 5100;
 
  protected:

@@ -20,8 +20,8 @@ namespace dremal {
 
 class ppgMSGBOX final : public PropertyPage {
  public:
-  static constexpr float kPageWidth = 7800;
-  static constexpr float kPageHeight = 5400;
+  static constexpr float kPageWidth = 9600;
+  static constexpr float kPageHeight = 4800;
 
   explicit ppgMSGBOX(ControlSite& site);
   static const ControlClass& Class();

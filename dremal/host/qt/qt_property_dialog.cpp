@@ -20,6 +20,8 @@ QtPropertyDialog::QtPropertyDialog(QtHost& host, SiteBase& site, QWidget* parent
   setWindowTitle(ToQString(site.name()) + QStringLiteral(" - ") +
                  ToQString(site.control_class().name));
   tabs_ = new QTabWidget(this);
+  // Every tab shows whole: the tab bar sets the dialog's least width.
+  tabs_->setUsesScrollButtons(false);
   auto* buttons = new QDialogButtonBox(this);
   ok_ = buttons->addButton(QDialogButtonBox::Ok);
   cancel_ = buttons->addButton(QDialogButtonBox::Cancel);
