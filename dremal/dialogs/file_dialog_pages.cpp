@@ -14,7 +14,7 @@ constexpr float kLabelWidth = 2400;
 constexpr float kFieldLeft = kMargin + kLabelWidth + 120;
 constexpr float kFieldWidth = FileDialogPage::kPageWidth - kFieldLeft - kMargin;
 constexpr float kNumberWidth = 1200;
-constexpr float kLabelDrop = 45;  // a label sits a little lower than its box's top
+constexpr float kLabelDrop = 45;               // a label sits a little lower than its box's top
 constexpr float kExampleLeft = kMargin + 720;  // the filter example, wider than the field
 
 float Row(int i) { return kMargin + static_cast<float>(i) * kRowStep; }
@@ -104,7 +104,8 @@ void ppgFILEDLG1::Load(Object& control) {
   for (int16_t i = 0; i < opt_mode_.Count(); ++i) {
     if (i != mode) opt_mode_.Item(i).SetValue(false);
   }
-  if (opt_mode_.Has(static_cast<int16_t>(mode))) opt_mode_.Item(static_cast<int16_t>(mode)).SetValue(true);
+  if (opt_mode_.Has(static_cast<int16_t>(mode)))
+    opt_mode_.Item(static_cast<int16_t>(mode)).SetValue(true);
   txt_init_dir_.SetText(GetMember(control, u"InitDir").ToText());
   txt_filter_index_.SetText(GetMember(control, u"FilterIndex").ToText());
   txt_filter_.SetText(GetMember(control, u"Filter").ToText());
@@ -153,20 +154,20 @@ ppgFILEDLG2::ppgFILEDLG2(ControlSite& site) : FileDialogPage(site) {
     return &AddCheckBox(std::move(name), std::move(caption),
                         {kMargin, Row(row++), kBoxWidth, kRowHeight}, std::move(run));
   };
-  explorer_ = box(u"chkExplorer", u"エクスプローラ形式の [ファイルを開く] ダイアログ ボックスを使用",
-                  &ppgFILEDLG2::ExplorerRule);
-  no_read_only_return_ = box(
-      u"chkNoReadOnlyReturn",
-      u"読み取り専用属性を持つファイル、または読み取り専用ディレクトリに存在するファイルを取得しない",
-      nullptr);
-  no_validate_ = box(
-      u"chkNoValidate",
-      u"コモン ダイアログ ボックスによって取得されるファイル名に無効な文字が含まれることを許可",
-      nullptr);
-  allow_multiselect_ = box(u"chkAllowMultiselect", u"複数のファイルを選択可能",
-                           &ppgFILEDLG2::AllowMultiselectRule);
-  AddLabel(u"Label1",
-           u"(チェックしないと必ず長いファイル名使用、エクスプローラー形式になります)",
+  explorer_ =
+      box(u"chkExplorer", u"エクスプローラ形式の [ファイルを開く] ダイアログ ボックスを使用",
+          &ppgFILEDLG2::ExplorerRule);
+  no_read_only_return_ = box(u"chkNoReadOnlyReturn",
+                             u"読み取り専用属性を持つファイル、または読み取り専用ディレクトリに存在"
+                             u"するファイルを取得しない",
+                             nullptr);
+  no_validate_ =
+      box(u"chkNoValidate",
+          u"コモン ダイアログ ボックスによって取得されるファイル名に無効な文字が含まれることを許可",
+          nullptr);
+  allow_multiselect_ =
+      box(u"chkAllowMultiselect", u"複数のファイルを選択可能", &ppgFILEDLG2::AllowMultiselectRule);
+  AddLabel(u"Label1", u"(チェックしないと必ず長いファイル名使用、エクスプローラー形式になります)",
            {kMargin * 2, Row(row++) - kLabelDrop, kBoxWidth - kMargin, kRowHeight});
   create_prompt_ =
       box(u"chkCreatePrompt", u"存在しないファイルを新規に作成するかどうかをユーザーに確認する",
@@ -176,16 +177,21 @@ ppgFILEDLG2::ppgFILEDLG2(ControlSite& site) : FileDialogPage(site) {
   long_names_ = box(u"chkLongNames", u"長いファイル名を使用する", &ppgFILEDLG2::LongNamesRule);
   no_long_names_ =
       box(u"chkNoLongNames", u"長いファイル名は使用しない", &ppgFILEDLG2::NoLongNamesRule);
-  overwrite_prompt_ = box(u"chkOverwritePrompt",
-                          u"選択されたファイルが既に存在している場合はメッセージ ボックスを表示",
-                          nullptr);
+  overwrite_prompt_ =
+      box(u"chkOverwritePrompt",
+          u"選択されたファイルが既に存在している場合はメッセージ ボックスを表示", nullptr);
   path_must_exist_ =
       box(u"chkPathMustExist", u"有効なパス名のみ入力許可", &ppgFILEDLG2::PathMustExistRule);
-  flags_ = {{no_validate_, u"NoValidate"},         {no_read_only_return_, u"NoReadOnlyReturn"},
-            {long_names_, u"LongNames"},           {no_long_names_, u"NoLongNames"},
-            {overwrite_prompt_, u"OverwritePrompt"}, {file_must_exist_, u"FileMustExist"},
-            {path_must_exist_, u"PathMustExist"},  {create_prompt_, u"CreatePrompt"},
-            {allow_multiselect_, u"AllowMultiselect"}, {explorer_, u"Explorer"}};
+  flags_ = {{no_validate_, u"NoValidate"},
+            {no_read_only_return_, u"NoReadOnlyReturn"},
+            {long_names_, u"LongNames"},
+            {no_long_names_, u"NoLongNames"},
+            {overwrite_prompt_, u"OverwritePrompt"},
+            {file_must_exist_, u"FileMustExist"},
+            {path_must_exist_, u"PathMustExist"},
+            {create_prompt_, u"CreatePrompt"},
+            {allow_multiselect_, u"AllowMultiselect"},
+            {explorer_, u"Explorer"}};
 }
 
 const ControlClass& ppgFILEDLG2::Class() {
@@ -288,11 +294,12 @@ ppgFILEDLG3::ppgFILEDLG3(ControlSite& site) : FileDialogPage(site) {
   AddLabel(u"lblDialogTitle", u"ダイアログタイトル",
            {kMargin, Row(1) + kLabelDrop, kLabelWidth, kRowHeight});
   dialog_title_ = &AddTextBox(u"txtDialogTitle", {kFieldLeft, Row(1), kFieldWidth, kRowHeight});
-  hide_read_only_ = &AddCheckBox(
-      u"chkHideReadOnly", u"[読み取り専用ファイルとして開く]チェック ボックスを表示しない", place(2),
-      [this] {
-        if (!loading() && hide_read_only_->Value() == kChecked) read_only_->SetValue(kUnchecked);
-      });
+  hide_read_only_ = &AddCheckBox(u"chkHideReadOnly",
+                                 u"[読み取り専用ファイルとして開く]チェック ボックスを表示しない",
+                                 place(2), [this] {
+                                   if (!loading() && hide_read_only_->Value() == kChecked)
+                                     read_only_->SetValue(kUnchecked);
+                                 });
   no_change_dir_ = &AddCheckBox(
       u"chkNoChangeDir",
       u"表示される現在のディレクトリをそのダイアログ ボックスが開かれた時点のディレクトリとする",
@@ -339,8 +346,7 @@ bool ppgFILEDLG3::Apply(Object& control) {
 
 ppgFILEDLG4::ppgFILEDLG4(ControlSite& site) : FileDialogPage(site) {
   no_dereference_links_ = &AddCheckBox(
-      u"chkNoDereferenceLinks",
-      u"シェル リンク (ショートカット) を使用した間接参照を行わない",
+      u"chkNoDereferenceLinks", u"シェル リンク (ショートカット) を使用した間接参照を行わない",
       {kMargin, Row(0), kBoxWidth, kRowHeight});
   share_aware_ = &AddCheckBox(u"chkShareAware", u"共有違反エラーが無視されるように設定",
                               {kMargin, Row(1), kBoxWidth, kRowHeight});

@@ -24,8 +24,9 @@ void PropertyPage::SetChanged(bool v) {
 }
 
 const MemberTable& PropertyPage::Members() const {
-  static const MemberTable table =
-      MemberTableBuilder<PropertyPage>(u"PropertyPage").Property(u"Changed", &PropertyPage::Changed).Build();
+  static const MemberTable table = MemberTableBuilder<PropertyPage>(u"PropertyPage")
+                                       .Property(u"Changed", &PropertyPage::Changed)
+                                       .Build();
   return table;
 }
 
@@ -82,8 +83,8 @@ ComboBox& PropertyPage::AddList(
 WidgetArray<OptionButton>& PropertyPage::AddOptionButtons(
     std::u16string name, std::initializer_list<std::u16string_view> captions,
     std::initializer_list<Place> places) {
-  auto made = site().widgets().CreateOptionButtonArray(
-      name, static_cast<int16_t>(captions.size()), nullptr);
+  auto made = site().widgets().CreateOptionButtonArray(name, static_cast<int16_t>(captions.size()),
+                                                       nullptr);
   WidgetArray<OptionButton>& array = *made;
   int16_t i = 0;
   auto place = places.begin();

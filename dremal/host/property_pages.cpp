@@ -7,8 +7,8 @@ namespace dremal {
 OpenPage::OpenPage(HostBase& host, const ControlClass& page_class, std::vector<Object*> selection)
     : host_(host) {
   FormBase* previous = host.current_form_base();
-  form_ = &host.AddForm(page_class.name,
-                        Rect{0, 0, page_class.design_width, page_class.design_height});
+  form_ =
+      &host.AddForm(page_class.name, Rect{0, 0, page_class.design_width, page_class.design_height});
   host.SetCurrentForm(previous);
   form_->SetCaption(page_class.name);
   try {

@@ -44,8 +44,11 @@ std::span<const ControlClass> ControlClasses() {
 
 std::span<const ControlClass> PropertyPageClasses() {
   static const std::vector<ControlClass> classes = {
-      ppgFILEDLG1::Class(), ppgFILEDLG2::Class(), ppgFILEDLG3::Class(),
-      ppgFILEDLG4::Class(), ppgMSGBOX::Class(),
+      ppgFILEDLG1::Class(),
+      ppgFILEDLG2::Class(),
+      ppgFILEDLG3::Class(),
+      ppgFILEDLG4::Class(),
+      ppgMSGBOX::Class(),
   };
   return classes;
 }

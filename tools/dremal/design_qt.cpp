@@ -67,7 +67,8 @@ std::optional<DesignOptions> ParseDesignArgs(int argc, char** argv) {
     }
   }
   if (o.form_file.empty()) return std::nullopt;
-  if (o.save && (!o.screenshot.empty() || !o.pages.empty() || !o.about.empty())) return std::nullopt;
+  if (o.save && (!o.screenshot.empty() || !o.pages.empty() || !o.about.empty()))
+    return std::nullopt;
   return o;
 }
 
@@ -161,13 +162,13 @@ qt::QtSite* FindSite(qt::QtForm& form, const std::string& name) {
 }
 
 // Grabs each tab of the control's property dialog.
-int ScreenshotPages(qt::QtHost& host, qt::QtForm& form, qt::QtSite& site,
-                    const std::string& file) {
+int ScreenshotPages(qt::QtHost& host, qt::QtForm& form, qt::QtSite& site, const std::string& file) {
   qt::QtPropertyDialog dialog(host, site, &form.window());
   dialog.show();
   for (int i = 0; i < dialog.tabs().count(); ++i) {
     dialog.tabs().setCurrentIndex(i);
-    if (!Grab(dialog, Numbered(file, i + 1))) return Fail(Numbered(file, i + 1) + ": cannot be written");
+    if (!Grab(dialog, Numbered(file, i + 1)))
+      return Fail(Numbered(file, i + 1) + ": cannot be written");
   }
   return 0;
 }
@@ -175,7 +176,8 @@ int ScreenshotPages(qt::QtHost& host, qt::QtForm& form, qt::QtSite& site,
 int Screenshot(qt::QtHost& host, qt::QtForm& form, const DesignOptions& o) {
   if (!o.pages.empty()) {
     qt::QtSite* site = FindSite(form, o.pages);
-    if (site == nullptr || !qt::HasPropertyPages(*site)) return Fail(o.pages + ": no control with pages");
+    if (site == nullptr || !qt::HasPropertyPages(*site))
+      return Fail(o.pages + ": no control with pages");
     return ScreenshotPages(host, form, *site, o.screenshot);
   }
   QWidget* window = &form.window();
@@ -188,6 +190,24 @@ int Screenshot(qt::QtHost& host, qt::QtForm& form, const DesignOptions& o) {
     window = &static_cast<qt::QtForm*>(shown)->window();
   }
   if (!Grab(*window, o.screenshot)) return Fail(o.screenshot + ": cannot be written");
+  return 0;
+}
+
+// Opens the pages or runs the About entry that the options name, once the window is up; 2 when
+// there is no such control.
+int StartWith(Designer& designer, qt::QtHost& host, qt::QtForm& form, const DesignOptions& o) {
+  if (o.pages.empty() && o.about.empty()) return 0;
+  const std::string& name = o.pages.empty() ? o.about : o.pages;
+  qt::QtSite* site = FindSite(form, name);
+  if (site == nullptr) return Fail(name + ": no such control");
+  const bool pages = !o.pages.empty();
+  QTimer::singleShot(0, &designer, [&designer, &host, site, pages] {
+    if (pages) {
+      designer.OpenPages(*site);
+    } else if (const MemberInfo* about = AboutEntry(site->control())) {
+      host.Guard([&] { CallMember(site->control(), about->name); });
+    }
+  });
   return 0;
 }
 
@@ -219,10 +239,6 @@ int RunDesign(int argc, char** argv) {
   qt::QtForm* form = nullptr;
   try {
     form = &host.OpenForm(record);
-  } catch (const Error& e) {
-    return Fail(o.form_file + ": " + ToUtf8(e.description()));
-  }
-  try {
     if (o.save) {
       WriteFormFile(o.form_file, form->Record());
       return 0;
@@ -231,22 +247,10 @@ int RunDesign(int argc, char** argv) {
     form->Show();
     if (!o.screenshot.empty()) return Screenshot(host, *form, o);
   } catch (const Error& e) {
-    return Fail(ToUtf8(e.description()));
+    return Fail(o.form_file + ": " + ToUtf8(e.description()));
   }
-
   Designer designer(host, *form, o.form_file);
-  if (!o.pages.empty() || !o.about.empty()) {
-    const std::string& name = o.pages.empty() ? o.about : o.pages;
-    qt::QtSite* site = FindSite(*form, name);
-    if (site == nullptr) return Fail(name + ": no such control");
-    QTimer::singleShot(0, &designer, [&designer, &host, site, &o] {
-      if (!o.pages.empty()) {
-        designer.OpenPages(*site);
-      } else if (const MemberInfo* about = AboutEntry(site->control())) {
-        host.Guard([&] { CallMember(site->control(), about->name); });
-      }
-    });
-  }
+  if (const int failed = StartWith(designer, host, *form, o)) return failed;
   return app.exec();
 }
 

@@ -1,9 +1,9 @@
 #include "dremal/host/qt/qt_form.h"
 
 #include <QCloseEvent>
-#include <QResizeEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QWidget>
 #include <algorithm>
 

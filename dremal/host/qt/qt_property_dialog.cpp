@@ -71,9 +71,7 @@ void QtPropertyDialog::UpdateApply() {
   apply_->setEnabled(changed);
 }
 
-bool HasPropertyPages(const SiteBase& site) {
-  return !site.control_class().property_pages.empty();
-}
+bool HasPropertyPages(const SiteBase& site) { return !site.control_class().property_pages.empty(); }
 
 int ShowPropertyPages(QtHost& host, SiteBase& site, QWidget* parent) {
   int result = QDialog::Rejected;
