@@ -2,6 +2,7 @@
 // the mouse, Apply enabled while a page is changed, Apply and OK writing the control, Cancel
 // leaving it; the notes form of the About entry in a window of its own.
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -101,6 +102,17 @@ class PropertyDialogTest : public QObject {
     }
     // The pages' forms went with their dialogs.
     QCOMPARE(f.host->forms().size(), size_t{1});
+  }
+
+  // At design time an invisible control shows its toolbox picture (16 by 15 pixels).
+  void iconShowsTheToolboxPicture() {
+    QtFixture f;
+    f.host->SetUserMode(false);
+    auto& dialog_box = f.Place<FileDialogBox>(u"dlg", {120, 120, 240, 225});
+    auto* icon = dynamic_cast<QLabel*>(dialog_box.FindWidget(u"imgIcon", std::nullopt));
+    QVERIFY(icon != nullptr);
+    QCOMPARE(icon->pixmap().size(), QSize(16, 15));
+    QVERIFY(f.form->Find(u"dlg")->Visible());
   }
 
   void notesFormIsAWindowReleasedOnClose() {
