@@ -20,5 +20,6 @@ int main(int argc, char** argv) {
   run(dremal::qt::testing::NewDialogsTest());
   run(dremal::qt::testing::NewMemoBoxTest());
   run(dremal::qt::testing::NewMoveListTest());
+  run(dremal::qt::testing::NewPropertyDialogTest());
   return failed == 0 ? 0 : 1;
 }
