@@ -208,6 +208,7 @@ class NumInputBoxTest : public QObject {
     QVERIFY(q.Show());
     n1.FirstWidget()->SetFocus();
     TypeSteps(q.EditOf(n1), StepsOf(u"500"));
+    q.trace.clear();
     QString shown;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -221,6 +222,13 @@ class NumInputBoxTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&q.form->window()));
     QCOMPARE(QApplication::focusWidget(), q.EditOf(n1));
     QCOMPARE(ToQString(n2.Text()), QString());
+    // Every move of the focus is traced, as headless: to n2, and back after the box.
+    std::vector<std::string> moves;
+    for (const auto& line : q.trace) {
+      if (!line.starts_with("event")) moves.push_back(line.substr(0, line.find(' ', 7)));
+    }
+    DREMAL_COMPARE_LINES(
+        moves, (std::vector<std::string>{"focus n2.txtInput", "msgbox 16", "focus n1.txtInput"}));
   }
 
   // A form file opens in the Qt host with the controls where the file puts them, the same

@@ -97,7 +97,12 @@ HostServices& QtView<Q, M>::services() {
 
 template <class Q, class M>
 void QtView<Q, M>::MoveFocusHere() {
-  if (!Q::hasFocus()) Q::setFocus(Qt::OtherFocusReason);
+  if (!Q::hasFocus()) FocusByCode(*this);
+}
+
+template <class Q, class M>
+void QtView<Q, M>::RaiseLostFocus() {
+  owner_.host().DeliverLostFocus(this->on_lost_focus);
 }
 
 template <class Q, class M>
@@ -148,7 +153,7 @@ template <class Q, class M>
 void QtView<Q, M>::focusOutEvent(QFocusEvent* e) {
   owner_.host().Guard([&] {
     Q::focusOutEvent(e);
-    if (NoteFocusOut(*e)) owner_.host().DeliverLostFocus(this->on_lost_focus);
+    if (NoteFocusOut(*e)) RaiseLostFocus();
   });
 }
 

@@ -46,6 +46,7 @@ class QtView : public Q, public M, public QtWidgetBase {
  public:
   QtView(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
   ~QtView() override;
+  void RaiseLostFocus() override;
 
  protected:
   HostServices& services() override;
