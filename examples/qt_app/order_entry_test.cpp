@@ -234,6 +234,11 @@ class OrderEntryTest : public QObject {
   }
 };
 
-QTEST_MAIN(OrderEntryTest)
+int main(int argc, char** argv) {
+  dremal::qt::testing::DefaultToOffscreen();
+  QApplication app(argc, argv);
+  OrderEntryTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 
 #include "order_entry_test.moc"
