@@ -101,6 +101,11 @@ void QtView<Q, M>::MoveFocusHere() {
 }
 
 template <class Q, class M>
+void QtView<Q, M>::KeyDone(int16_t key_code, int16_t shift) {
+  owner_.form().DialogKey(*this, key_code, shift);
+}
+
+template <class Q, class M>
 void QtView<Q, M>::RaiseLostFocus() {
   owner_.host().DeliverLostFocus(this->on_lost_focus);
 }
@@ -420,6 +425,7 @@ void QtLine::paintEvent(QPaintEvent*) {
 QtCommandButton::QtCommandButton(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     : QtLookView(owner, spec, parent, QPalette::Button, QPalette::ButtonText, kColorButtonFace,
                  kColorButtonText) {
+  setAutoDefault(false);
   QObject::connect(this, &QPushButton::clicked, this,
                    [this] { owner_.host().Guard([this] { UserClick(); }); });
 }

@@ -434,7 +434,10 @@ void QtTextBox::keyReleaseEvent(QKeyEvent* e) {
       return;
     }
     int16_t code = k.code, shift = k.shift;
+    QPointer<QLineEdit> alive(this);
     if (on_key_up) on_key_up(code, shift);
+    // Then Enter and Escape go to the form (its default and cancel buttons).
+    if (alive) owner_.form().DialogKey(*this, k.code, k.shift);
   });
 }
 
