@@ -21,5 +21,6 @@ int main(int argc, char** argv) {
   run(dremal::qt::testing::NewChoiceTest());
   run(dremal::qt::testing::NewDialogsTest());
   run(dremal::qt::testing::NewMemoBoxTest());
+  run(dremal::qt::testing::NewButtonsTest());
   return failed == 0 ? 0 : 1;
 }
