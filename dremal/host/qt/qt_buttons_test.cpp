@@ -29,9 +29,7 @@ void PlaceButtonsForm(Fixture& f) {
   f.template Place<IntrinsicTextBox>(u"memo", {120, 1320, 2400, 1200}).SetMultiLine(true);
   f.host->SetUserMode(true);
   for (const char16_t* name : {u"ok", u"cancel"}) {
-    static_cast<IntrinsicCommandButton&>(f.form->Find(name)->control())
-        .widget()
-        .SetCaption(name);
+    static_cast<IntrinsicCommandButton&>(f.form->Find(name)->control()).widget().SetCaption(name);
   }
   static_cast<IntrinsicCommandButton&>(f.form->Find(u"ok")->control()).SetDefault(true);
   static_cast<IntrinsicCommandButton&>(f.form->Find(u"cancel")->control()).SetCancel(true);
@@ -62,8 +60,8 @@ class ButtonsTest : public QObject {
     QTest::newRow("Enter in a text box") << "t1" << Steps{Key(Qt::Key_Return)} << ok;
     QTest::newRow("Enter typed after text") << "t1" << StepsOf(u"ab\r") << ok;
     QTest::newRow("Enter refused by the key filter") << "n1" << Steps{Key(Qt::Key_Return)} << ok;
-    QTest::newRow("Enter in a multi-line box") << "memo" << Steps{Key(Qt::Key_Return)}
-                                               << QStringList();
+    QTest::newRow("Enter in a multi-line box")
+        << "memo" << Steps{Key(Qt::Key_Return)} << QStringList();
     QTest::newRow("Enter on the default button, once") << "ok" << Steps{Key(Qt::Key_Return)} << ok;
     QTest::newRow("Enter on another button") << "cancel" << Steps{Key(Qt::Key_Return)} << cancel;
     QTest::newRow("Ctrl+Enter") << "t1" << Steps{Key(Qt::Key_Return, Qt::ControlModifier)}
