@@ -72,7 +72,7 @@ enum Row {
 // The right column: the delivery slot at the top. Below it, down to the etched line, the column
 // is kept free for another list control.
 constexpr float kRightLeft = 6480, kRightWidth = 3360;
-constexpr float kFormWidth = 10080, kFormHeight = 7860;
+constexpr float kFormWidth = 10080, kFormHeight = 7920;
 
 float RowTop(int row) { return kFirstRow + static_cast<float>(row) * kRowHeight; }
 Rect LabelRow(int row) { return {kLabelLeft, RowTop(row) + 60, 1800, 300}; }
@@ -84,11 +84,11 @@ Rect ButtonRow(int row) { return {4920, RowTop(row), 1215, 495}; }
 Rect IconRow(int row) { return {4920, 1440 + static_cast<float>(row) * 300, 240, 225}; }
 // Twelve payment methods, four to a row: the frame holds three rows of option buttons.
 constexpr int16_t kPaymentMethods = 12, kPaymentsPerRow = 4;
-constexpr int32_t kPaymentWidth = 1440;
-Rect PaymentFrame() { return {kLabelLeft, RowTop(kPaymentRow), 6000, 1620}; }
+constexpr int32_t kPaymentWidth = 1440, kPaymentTop = 360;
+Rect PaymentFrame() { return {kLabelLeft, RowTop(kPaymentRow), 6000, 1740}; }
 Rect SlotLabel() { return {kRightLeft, RowTop(0) + 60, kRightWidth, 300}; }
 Rect SlotList() { return {kRightLeft, RowTop(0) + 360, kRightWidth, 1200}; }
-constexpr float kLineTop = 6240, kNotesTop = 6420;
+constexpr float kLineTop = 6300, kNotesTop = 6480;
 
 // What gift wrapping adds to the total, in cents.
 constexpr double kGiftWrapCents = 300;
@@ -291,6 +291,7 @@ class OrderForm {
     options.SetOptionCaptions(
         u"Cash|Check|Invoice|Visa|Mastercard|Amex|JCB|Diners|Transfer|Debit|PayPal|Gift card");
     options.SetOptionWidth(kPaymentWidth);
+    options.SetOptionTop(kPaymentTop);
     options.SetOptionNumPerLine(kPaymentsPerRow);
     options.SetOptionNum(kPaymentMethods);
     options.SetSectionName(u"Order");
