@@ -40,6 +40,15 @@ bool LeavesWindow(const QFocusEvent& e) {
          r == Qt::MenuBarFocusReason;
 }
 
+// The widget of the host that `w` is, or whose focus proxy it is (an editable combo box's line
+// edit); nullptr for another widget.
+QtWidgetBase* HostWidgetOf(QWidget* w) {
+  if (auto* ours = dynamic_cast<QtWidgetBase*>(w)) return ours;
+  QWidget* parent = w != nullptr ? w->parentWidget() : nullptr;
+  if (parent != nullptr && parent->focusProxy() == w) return dynamic_cast<QtWidgetBase*>(parent);
+  return nullptr;
+}
+
 Qt::Key NavigationKey(int16_t code) {
   switch (code) {
     case kKeyLeft:
@@ -86,7 +95,7 @@ bool QtWidgetBase::NoteFocusIn(const QFocusEvent& e) {
 bool QtWidgetBase::NoteFocusOut(const QFocusEvent& e) {
   has_focus_ = false;
   if (LeavesWindow(e)) return false;
-  auto* now = dynamic_cast<QtWidgetBase*>(QApplication::focusWidget());
+  QtWidgetBase* now = HostWidgetOf(QApplication::focusWidget());
   if (now == this) return true;
   // The move is traced before this widget's LostFocus runs, as in the headless host.
   if (now != nullptr) {
@@ -100,7 +109,7 @@ bool QtWidgetBase::NoteFocusOut(const QFocusEvent& e) {
 void QtWidgetBase::FocusByCode(QWidget& self) {
   self.setFocus(Qt::OtherFocusReason);
   QWidget* window = self.window();
-  if (!window->isActiveWindow() && window->focusWidget() == &self)
+  if (!window->isActiveWindow() && HostWidgetOf(window->focusWidget()) == this)
     owner_.form().FocusMovedUnseen(*this);
 }
 
