@@ -299,7 +299,7 @@ class Line : public Widget {
 
 // A command button: a click, Space or Enter presses it (on_click). A form's default button is
 // clicked by Enter and its cancel button by Escape when another widget has the focus (the host's
-// form decides, FormBase::DialogKey); a default button is drawn as the form's default.
+// form decides); a default button is drawn as the form's default.
 class CommandButton : public TextWidget {
  public:
   virtual std::u16string Caption() const = 0;

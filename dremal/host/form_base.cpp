@@ -127,14 +127,6 @@ bool TakesEnter(const Widget& w) {
 
 }  // namespace
 
-CommandButton* FormBase::RoleButton(ButtonRole role) const {
-  for (SiteBase* s : Sites()) {
-    CommandButton* b = ButtonOf(*s);
-    if (b != nullptr && HasRole(*b, role)) return b;
-  }
-  return nullptr;
-}
-
 void FormBase::ClearRole(ButtonRole role, const CommandButton* keep) {
   for (SiteBase* s : Sites()) {
     CommandButton* b = ButtonOf(*s);

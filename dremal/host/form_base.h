@@ -84,9 +84,6 @@ class FormBase : public Object, public ParentForm {
   // --- default and cancel buttons
   // The host's CommandButtons that Enter and Escape click: at most one of each per form.
   enum class ButtonRole { kDefault, kCancel };
-  // The button of the form's CommandButton controls that has the role (the first, should a
-  // loaded file give it to several), or nullptr.
-  CommandButton* RoleButton(ButtonRole role) const;
   // Takes the role from every CommandButton control of the form but `keep`.
   void ClearRole(ButtonRole role, const CommandButton* keep);
   // A key the focused widget is done with (after its KeyDown, KeyPress and KeyUp). Enter
