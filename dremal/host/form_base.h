@@ -11,6 +11,7 @@
 //   form.DialogKey(focused_widget, kKeyEnter, 0);          // clicks the default button
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,9 @@ class FormBase : public Object, public ParentForm {
   // the Click of the cancel button, whatever has the focus. The focus stays where it is, so no
   // LostFocus runs; a hidden or disabled button is not clicked. Returns whether a button was.
   bool DialogKey(const Widget& focused, int16_t key_code, int16_t shift);
+
+  // Runs when the form's size changed, set by code or by the user.
+  std::function<void()> on_resize;
 
  protected:
   // The backend's site of a new control (its name checked already).

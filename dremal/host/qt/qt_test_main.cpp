@@ -22,5 +22,6 @@ int main(int argc, char** argv) {
   run(dremal::qt::testing::NewDialogsTest());
   run(dremal::qt::testing::NewMemoBoxTest());
   run(dremal::qt::testing::NewButtonsTest());
+  run(dremal::qt::testing::NewPropertyDialogTest());
   return failed == 0 ? 0 : 1;
 }

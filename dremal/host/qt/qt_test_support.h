@@ -257,5 +257,6 @@ std::unique_ptr<QObject> NewChoiceTest();
 std::unique_ptr<QObject> NewDialogsTest();
 std::unique_ptr<QObject> NewMemoBoxTest();
 std::unique_ptr<QObject> NewButtonsTest();
+std::unique_ptr<QObject> NewPropertyDialogTest();
 
 }  // namespace dremal::qt::testing

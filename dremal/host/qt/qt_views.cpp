@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -14,6 +15,7 @@
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
+#include "dremal/module/toolbox_pictures.h"
 
 namespace dremal::qt {
 
@@ -428,6 +430,19 @@ QtCommandButton::QtCommandButton(QtSite& owner, const WidgetSpec& spec, QWidget*
   setAutoDefault(false);
   QObject::connect(this, &QPushButton::clicked, this,
                    [this] { owner_.host().Guard([this] { UserClick(); }); });
+}
+
+QtImage::QtImage(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
+    : QtView(owner, spec, parent) {
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void QtImage::PictureShown() {
+  QPixmap picture;
+  if (const auto bmp = ToolboxPicture(Picture())) {
+    picture.loadFromData(bmp->data(), static_cast<uint>(bmp->size()), "BMP");
+  }
+  Showing([&] { setPixmap(picture); });
 }
 
 QtLabel::QtLabel(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
