@@ -310,11 +310,19 @@ class Line : public Widget {
   const MemberTable& Members() const override;
 };
 
-// A command button: a click, Space or Enter presses it (on_click).
+// A command button: a click, Space or Enter presses it (on_click). A form's default button is
+// clicked by Enter and its cancel button by Escape when another widget has the focus (the host's
+// form decides); a default button is drawn as the form's default.
 class CommandButton : public TextWidget {
  public:
   virtual std::u16string Caption() const = 0;
   virtual void SetCaption(std::u16string v) = 0;
+  // Whether the button is its form's default (Enter) or cancel (Escape) button. Setting one
+  // leaves the other buttons as they are: the host's CommandButton control clears them.
+  virtual bool Default() const = 0;
+  virtual void SetDefault(bool v) = 0;
+  virtual bool Cancel() const = 0;
+  virtual void SetCancel(bool v) = 0;
   const MemberTable& Members() const override;
 };
 

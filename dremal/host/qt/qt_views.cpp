@@ -99,7 +99,17 @@ HostServices& QtView<Q, M>::services() {
 
 template <class Q, class M>
 void QtView<Q, M>::MoveFocusHere() {
-  if (!Q::hasFocus()) Q::setFocus(Qt::OtherFocusReason);
+  if (!Q::hasFocus()) FocusByCode(*this);
+}
+
+template <class Q, class M>
+void QtView<Q, M>::KeyDone(int16_t key_code, int16_t shift) {
+  owner_.form().DialogKey(*this, key_code, shift);
+}
+
+template <class Q, class M>
+void QtView<Q, M>::RaiseLostFocus() {
+  owner_.host().DeliverLostFocus(this->on_lost_focus);
 }
 
 template <class Q, class M>
@@ -150,7 +160,7 @@ template <class Q, class M>
 void QtView<Q, M>::focusOutEvent(QFocusEvent* e) {
   owner_.host().Guard([&] {
     Q::focusOutEvent(e);
-    if (NoteFocusOut(*e)) owner_.host().DeliverLostFocus(this->on_lost_focus);
+    if (NoteFocusOut(*e)) RaiseLostFocus();
   });
 }
 
@@ -435,6 +445,7 @@ void QtLine::paintEvent(QPaintEvent*) {
 QtCommandButton::QtCommandButton(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     : QtLookView(owner, spec, parent, QPalette::Button, QPalette::ButtonText, kColorButtonFace,
                  kColorButtonText) {
+  setAutoDefault(false);
   QObject::connect(this, &QPushButton::clicked, this,
                    [this] { owner_.host().Guard([this] { UserClick(); }); });
 }
