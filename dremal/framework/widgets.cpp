@@ -54,9 +54,7 @@ MemberTableBuilder<W>& AddListMembers(MemberTableBuilder<W>& b) {
 }  // namespace
 
 bool ListWidget::CollatesBefore(std::u16string_view a, std::u16string_view b) {
-  return std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(),
-      [](char16_t x, char16_t y) { return FoldCase(x) < FoldCase(y); });
+  return LessIgnoreCase{}(a, b);
 }
 
 size_t ListWidget::SortedInsertPosition(const std::vector<std::u16string>& items,

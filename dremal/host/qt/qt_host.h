@@ -99,6 +99,9 @@ class QtHost : public HostOf<QtHost, QtForm> {
  protected:
   int32_t AnswerMsgBox(std::u16string_view prompt, int32_t style,
                        std::u16string_view title) override;
+  // Shows a library form's window and makes it the active one; closing it releases the form
+  // (once the window's close has run).
+  void ShowForm(FormBase& form) override;
   // A LostFocus handler's error is reported as every handler's is (Guard).
   void RunLostFocus(const std::function<void()>& handler) override { Guard(handler); }
 
@@ -116,6 +119,8 @@ class QtHost : public HostOf<QtHost, QtForm> {
   static constexpr char16_t kSimpleAdvances = 0x300;
   std::array<int32_t, kSimpleAdvances> default_advances_{};  // -1: not measured yet
   uint64_t default_font_version_ = 0;
+  // Owns the queued releases of closed library forms: they do not outlive the host.
+  std::unique_ptr<QObject> release_context_;
   QtFileDialog file_dialog_{paths_, [this](int32_t hwnd) { return WindowOf(hwnd); }};
 };
 

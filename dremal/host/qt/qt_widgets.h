@@ -11,12 +11,17 @@
 // no events, and KeyUp comes only after the box's own KeyDown of the key. The arrows, Home and
 // End move the caret as the QLineEdit does; Delete deletes; a KeyDown handler that changes
 // KeyCode changes what the box does (0: nothing).
-// A text set by code puts the caret at the start, raises Change only when it differs, and is
-// never cut by MaxLength. When the focus moves to another widget of the application, the box
-// raises LostFocus after the move, and its handler may take the focus back.
+// Every paste (Ctrl+V, Shift+Insert, the context menu, the middle button's X11 selection, a
+// SelText set by code) is cut to the room MaxLength leaves. Ctrl+A selects all; Ctrl+Z, Ctrl+Y
+// and Ctrl+Shift+Z undo and redo through the box's own EditHistory, on key-down after KeyDown,
+// as the headless text box does; the context menu's entries are the box's own. A text set by
+// code puts the caret at the start, raises Change only when it differs, clears the undo history
+// and is never cut by MaxLength. When the focus moves to another widget of the application, the
+// box raises LostFocus after the move, and its handler may take the focus back.
 #pragma once
 
 #include <QLineEdit>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -27,6 +32,8 @@
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/text_editing.h"
 
+class QMenu;
+
 namespace dremal::qt {
 
 class QtSite;
@@ -36,30 +43,34 @@ class QtWidgetBase {
  public:
   QtWidgetBase(QtSite& owner, std::u16string name, std::optional<int16_t> index = std::nullopt)
       : owner_(owner), name_(std::move(name)), index_(index) {}
-  virtual ~QtWidgetBase() = default;
+  virtual ~QtWidgetBase();
 
   QtSite& owner() const { return owner_; }
   // "n1.txtInput", "mo.optChildOption(2)"; a plain host control's own widget is named as the
   // control ("b1").
   std::string TraceName() const;
+  // Raises the widget's LostFocus (through the host's cap on nested deliveries).
+  virtual void RaiseLostFocus() = 0;
 
  protected:
   // Places `w` at a twips rectangle of its container.
   void PlaceWidget(QWidget& w, float left, float top, float width, float height) const;
-  // Focus bookkeeping shared by the focusable widgets. FocusIn says whether the focus moved
-  // here (GotFocus is due) and traces the move unless the widget that lost the focus traced it
-  // already; FocusOut traces the move to the widget that has it now and says whether LostFocus
-  // is due (not for a focus that leaves the window or goes to a popup: the widget gets it back
-  // when the window is active again).
+  // Focus bookkeeping shared by the focusable widgets; the form traces each move once
+  // (QtForm::TraceFocus). FocusIn says whether the focus moved here (GotFocus is due) and traces
+  // the move unless the widget that lost the focus traced it already; FocusOut traces the move to
+  // the widget that has it now, before the LostFocus it says is due (none for a focus that leaves
+  // the window or goes to a popup: the widget gets it back when the window is active again).
   bool NoteFocusIn(const QFocusEvent& e);
   bool NoteFocusOut(const QFocusEvent& e);
+  // Code moves the focus to `self` (this widget), traced as the user's moves are, also in a
+  // window that is not active (QtForm::FocusMovedUnseen).
+  void FocusByCode(QWidget& self);
   // The Shift bits and position in twips of a mouse event.
   void MouseArgs(const QMouseEvent& e, int16_t& shift, float& x, float& y) const;
 
   QtSite& owner_;
   std::u16string name_;
   std::optional<int16_t> index_;
-  bool focus_traced_ = false;
   bool has_focus_ = false;
 };
 
@@ -161,6 +172,7 @@ class QtTextBox final : public QtTextWidget<QLineEdit, TextBox> {
   void SetLocked(bool v) override;
   bool MultiLine() const override { return false; }
   int32_t ScrollBars() const override { return kScrollNone; }
+  void RaiseLostFocus() override;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -186,18 +198,34 @@ class QtTextBox final : public QtTextWidget<QLineEdit, TextBox> {
   void HandleKey(int16_t key_code, int16_t shift, QKeyEvent* original);
   // Replaces the selection as the user does, honouring MaxLength.
   void UserInsert(std::u16string_view text);
-  void Apply(const std::optional<TextEdit>& edit);
-  void Replace(int32_t start, int32_t length, std::u16string_view with);
+  // Applies an edit of kind `kind`, noted in the history.
+  void Apply(const std::optional<TextEdit>& edit, EditKind kind);
+  // Applies an undo or a redo.
+  void Apply(const std::optional<EditHistory::Restore>& restore);
+  // Select all, undo or redo; false for no command.
+  bool RunEditCommand(EditCommand command);
+  // Replaces `length` units at `start`; the caret goes after `with`, or `selection` (start,
+  // length) is selected, before Change.
+  void Replace(int32_t start, int32_t length, std::u16string_view with,
+               std::optional<std::pair<int, int>> selection = std::nullopt);
   // Lifts the QLineEdit's own limit before a text longer than it goes in.
   void MakeRoom();
-  // The QLineEdit changed its text by itself (undo, a menu's cut or delete, a drop, an input
-  // method): take it over and raise Change.
+  // The QLineEdit changed its text by itself (a drop of text, an input method): take it over,
+  // as a step of the undo history, and raise Change.
   void TakeWidgetText();
   void Paste();
+  // The middle button's paste of the X11 selection.
+  void PasteSelection();
+  // The context menu: the line edit's entries (Undo, Redo, Cut, Copy, Paste, Delete, Select
+  // All), each done by the box.
+  void FillContextMenu(QMenu& menu);
+  void AddMenuEntry(QMenu& menu, const char* name, const QString& text, bool enabled,
+                    std::function<void()> run);
   std::pair<int, int> SaveSelection() const;
   void RestoreSelection(std::pair<int, int> sel);
 
   std::u16string text_;
+  EditHistory history_;  // the user's edits; the QLineEdit's own undo is never used
   int32_t max_length_ = 0;
   int32_t alignment_ = 0;
   int32_t ime_mode_ = 0;

@@ -35,6 +35,7 @@ void WidgetModelBase::KeyPressed(int16_t key_code, int16_t shift, std::optional<
   // widget.
   int16_t down_code = key_code, down_shift = shift;
   if (tw->on_key_down) tw->on_key_down(down_code, down_shift);
+  HandleKeyDown(down_code, down_shift);
   if (ch) {
     auto ascii = static_cast<int16_t>(*ch);
     if (tw->on_key_press) tw->on_key_press(ascii);
@@ -49,7 +50,9 @@ void WidgetModelBase::KeyReleased(int16_t key_code, int16_t shift) {
   if (tw == nullptr || !TakesFocus()) return;
   // The release is an event of its own: it carries the key as it was, whatever the key-down
   // handler did to its arguments.
-  if (tw->on_key_up) tw->on_key_up(key_code, shift);
+  int16_t up_code = key_code, up_shift = shift;
+  if (tw->on_key_up) tw->on_key_up(up_code, up_shift);
+  KeyDone(key_code, shift);
 }
 
 void WidgetModelBase::UserSelect(int32_t, std::optional<int32_t>) { MoveFocusHere(); }
