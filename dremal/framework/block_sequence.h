@@ -41,10 +41,9 @@ class BlockSequence {
 
   // Inserts before position `at` (<= size(); size() appends).
   void Insert(size_t at, T item) {
-    if (blocks_.empty()) {
-      blocks_.emplace_back();
-      starts_.push_back(0);
-    }
+    // Appending starts a new block where the last one is half full, as a split would leave
+    // it, without moving its items.
+    if (blocks_.empty() || (at == size_ && blocks_.back().size() >= kBlock)) NewLastBlock();
     size_t block = blocks_.size() - 1, offset = blocks_[block].size();
     if (at < size_) std::tie(block, offset) = Locate(at);
     std::vector<T>& b = blocks_[block];
@@ -62,13 +61,19 @@ class BlockSequence {
     --size_;
     Shift(block + 1, -1);
     if (b.empty()) {
+      spare_.push_back(std::move(b));
       blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block));
       starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(block));
       walk_block_ = 0;
     }
   }
 
+  // Keeps the blocks' room for the items added next.
   void Clear() {
+    for (std::vector<T>& b : blocks_) {
+      b.clear();
+      spare_.push_back(std::move(b));
+    }
     blocks_.clear();
     starts_.clear();
     size_ = 0;
@@ -91,6 +96,16 @@ class BlockSequence {
     }
     return {block, at - starts_[block]};
   }
+  // A new empty block at the end, with room for half a block (a spare one when there is one).
+  void NewLastBlock() {
+    if (spare_.empty()) {
+      blocks_.emplace_back().reserve(kBlock);
+    } else {
+      blocks_.push_back(std::move(spare_.back()));
+      spare_.pop_back();
+    }
+    starts_.push_back(static_cast<uint32_t>(size_));
+  }
   // The first positions of the blocks from `from` on move by `by` (a loop the compiler
   // vectorises: a few hundred blocks take a few dozen instructions).
   void Shift(size_t from, int32_t by) {
@@ -111,6 +126,7 @@ class BlockSequence {
 
   std::vector<std::vector<T>> blocks_;
   std::vector<uint32_t> starts_;  // the first position of each block
+  std::vector<std::vector<T>> spare_;  // emptied blocks, kept for their room
   size_t size_ = 0;
   mutable size_t walk_block_ = 0;  // the block the last access found
 };
