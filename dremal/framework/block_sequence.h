@@ -88,9 +88,9 @@ class BlockSequence {
   std::pair<size_t, size_t> Locate(size_t at) const {
     size_t block = walk_block_;
     if (at < starts_[block] || at >= starts_[block] + blocks_[block].size()) {
-      block = static_cast<size_t>(std::upper_bound(starts_.begin(), starts_.end(),
-                                                   static_cast<uint32_t>(at)) -
-                                  starts_.begin()) -
+      block = static_cast<size_t>(
+                  std::upper_bound(starts_.begin(), starts_.end(), static_cast<uint32_t>(at)) -
+                  starts_.begin()) -
               1;
       walk_block_ = block;
     }
@@ -125,7 +125,7 @@ class BlockSequence {
   }
 
   std::vector<std::vector<T>> blocks_;
-  std::vector<uint32_t> starts_;  // the first position of each block
+  std::vector<uint32_t> starts_;       // the first position of each block
   std::vector<std::vector<T>> spare_;  // emptied blocks, kept for their room
   size_t size_ = 0;
   mutable size_t walk_block_ = 0;  // the block the last access found

@@ -18,10 +18,10 @@
 //   return app.exec();
 #pragma once
 
-#include <cstdint>
 #include <QFont>
 #include <QFontMetrics>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -148,8 +148,8 @@ class ListControlsTest : public QObject {
 
   // Keys and clicks mixed: a click after keys starts from the item the keys left.
   void mixedPicks() {
-    CompareHosts<DropDownList>(kComboRect,
-                               {Keys({Key(Qt::Key_Down)}), ClickOn(3), Keys({Key(Qt::Key_Up)})}, 2, 3);
+    CompareHosts<DropDownList>(
+        kComboRect, {Keys({Key(Qt::Key_Down)}), ClickOn(3), Keys({Key(Qt::Key_Up)})}, 2, 3);
     CompareHosts<ListBoxEx>(kListRect, {ClickOn(3), Keys({Key(Qt::Key_Down)})}, 4, 2);
   }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dremal/framework/text.h"
 #include "dremal/framework/block_sequence.h"
+#include "dremal/framework/text.h"
 #include "dremal/host/text_editing.h"
 #include "dremal/host/widget_models/widget_model.h"
 
