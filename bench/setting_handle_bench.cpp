@@ -255,12 +255,13 @@ BENCHMARK(BM_Plain_IniLoadAndAssign)->Unit(benchmark::kMicrosecond);
 // SettingHandle reaches them (one resolution per class), and beside it the same by code.
 void WalkByName(const std::vector<dremal::Object*>& controls) {
   dremal::MembersByName<4> members({u"SectionName", u"KeyName", u"DefaultValue", u"Value"});
+  std::u16string section_buffer, key_buffer;
   for (dremal::Object* c : controls) {
     const auto [section, key, default_value, value] = members.Resolve(*c);
     if (!default_value) continue;
-    benchmark::DoNotOptimize(section.GetText());
-    benchmark::DoNotOptimize(key.GetText());
-    value.Let(dremal::Variant::Text(default_value.GetText()));
+    benchmark::DoNotOptimize(section.GetTextView(section_buffer));
+    benchmark::DoNotOptimize(key.GetTextView(key_buffer));
+    value.LetText(default_value.GetText());
   }
 }
 
