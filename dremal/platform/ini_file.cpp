@@ -229,9 +229,13 @@ bool Unescape(std::string_view inner, std::string& out) {
 }
 
 // The UTF-16 form of UTF-8 text; ASCII text is widened as it stands, without a conversion.
-std::u16string WidenUtf8(std::string_view utf8) {
-  if (!IsAscii(utf8)) return FromUtf8(utf8);
-  return std::u16string(utf8.begin(), utf8.end());
+void WidenUtf8(std::string_view utf8, std::u16string& out) {
+  if (!IsAscii(utf8)) {
+    out = FromUtf8(utf8);
+    return;
+  }
+  out.resize(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) out[i] = static_cast<unsigned char>(utf8[i]);
 }
 
 // The text a raw value reads as, still in UTF-8.
@@ -542,6 +546,29 @@ std::optional<std::u16string> IniDocument::Get(SectionRef section, std::u16strin
   size_t value_from = std::string_view::npos;
   const uint32_t k = FindKey(section.index_, key, HashName(key), &value_from);
   if (k == kNone) return std::nullopt;
+  std::optional<std::u16string> value(std::in_place);
+  ValueOf(k, value_from, *value);
+  return value;
+}
+
+// A key that follows the one looked up before in the file is usually the one looked up next:
+// `hint` is tried first, by its name alone. The index holds one key per section and name, so a
+// key of the section with the name is the key.
+uint32_t IniDocument::FindKeyFrom(uint32_t hint, uint32_t section, std::u16string_view name,
+                                  size_t& value_from) const {
+  if (hint < keys_.size() && keys_[hint].section == section && IsAsParsed(keys_[hint]) &&
+      IsAscii(name)) {
+    size_t equals = 0;
+    if (MatchAsciiKeyName(bytes_, keys_[hint].line, name, equals) == NameMatch::kYes) {
+      value_from = equals + 1;
+      return hint;
+    }
+  }
+  return FindKey(section, name, HashName(name), &value_from);
+}
+
+// The value of key `k` as Get gives it, into `out`; `value_from` is where it begins, when known.
+void IniDocument::ValueOf(uint32_t k, size_t value_from, std::u16string& out) const {
   std::string_view raw;
   if (value_from != std::string_view::npos) {
     const std::string_view bytes = bytes_;
@@ -550,8 +577,39 @@ std::optional<std::u16string> IniDocument::Get(SectionRef section, std::u16strin
   } else {
     raw = KeyValue(keys_[k]);
   }
-  if (raw.empty() || (raw.front() != '"' && raw.front() != '@')) return WidenUtf8(raw);
-  return WidenUtf8(DecodeToUtf8(raw));
+  if (raw.empty() || (raw.front() != '"' && raw.front() != '@')) {
+    WidenUtf8(raw, out);
+  } else {
+    WidenUtf8(DecodeToUtf8(raw), out);
+  }
+}
+
+// --- many lookups --------------------------------------------------------------------------
+
+IniReader::IniReader(const IniDocument& ini) : ini_(ini) {}
+
+std::optional<std::u16string> IniReader::Get(std::u16string_view section,
+                                             std::u16string_view key) {
+  std::optional<std::u16string> value(std::in_place);
+  if (!Get(section, key, *value)) value.reset();
+  return value;
+}
+
+bool IniReader::Get(std::u16string_view section, std::u16string_view key,
+                    std::u16string& value) {
+  if (!have_section_ || section != section_name_) {
+    section_name_.assign(section);
+    section_ = ini_.FindSection(section);
+    have_section_ = true;
+  }
+  if (!section_) return false;
+  key = Trim(key);
+  size_t value_from = std::string_view::npos;
+  const uint32_t k = ini_.FindKeyFrom(next_key_, section_.index_, key, value_from);
+  if (k == IniDocument::kNone) return false;
+  next_key_ = k + 1;
+  ini_.ValueOf(k, value_from, value);
+  return true;
 }
 
 // --- changes -------------------------------------------------------------------------------
@@ -569,16 +627,19 @@ void IniDocument::Set(std::u16string_view section, std::u16string_view key,
                       std::u16string_view value) {
   section = Trim(section);
   key = Trim(key);
-  CheckNames(section, key);
+  // The section of the Set before passed the checks already.
+  const bool same_section = set_section_ != kNone && section == set_section_name_;
+  CheckNames(same_section ? std::u16string_view() : section, key);
   scratch_.clear();
   if (!AppendNarrow(scratch_, value)) CheckNarrow(value, u"INI value");
   encoded_.clear();
   EncodeValue(scratch_, encoded_);
 
-  const uint32_t key_hash = HashName(key);
-  uint32_t s = SetSection(section);
+  const uint32_t s = same_section ? set_section_ : SetSection(section);
   size_t value_from = std::string_view::npos;
-  if (const uint32_t k = FindKey(s, key, key_hash, &value_from); k != kNone) {
+  const uint32_t k = FindKeyFrom(set_next_key_, s, key, value_from);
+  if (k != kNone) set_next_key_ = k + 1;
+  if (k != kNone) {
     std::string_view old_value;
     if (value_from != std::string_view::npos) {
       const std::string_view bytes = bytes_;
@@ -592,12 +653,11 @@ void IniDocument::Set(std::u16string_view section, std::u16string_view key,
     Rewrite(k, SplitKeyLine(KeyLine(keys_[k])).name);
     return;
   }
-  AddKey(s, key, key_hash);
+  AddKey(s, key, HashName(key));
 }
 
-// The section Set writes to, found or added; the one of the Set before is not searched again.
+// The section Set writes to, found or added, remembered for the next Set.
 uint32_t IniDocument::SetSection(std::u16string_view name) {
-  if (set_section_ != kNone && name == set_section_name_) return set_section_;
   const uint32_t hash = HashName(name);
   uint32_t s = FindSection(name, hash);
   if (s == kNone) s = AddSection(name, hash);

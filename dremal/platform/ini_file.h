@@ -65,6 +65,7 @@ class IniDocument {
 
    private:
     friend class IniDocument;
+    friend class IniReader;
     static constexpr uint32_t kNoSection = 0xFFFFFFFF;
     uint32_t index_ = kNoSection;
   };
@@ -138,6 +139,9 @@ class IniDocument {
   // begins (past the "=") if the search learned it, else stays npos.
   uint32_t FindKey(uint32_t section, std::u16string_view name, uint32_t hash,
                    size_t* value_from = nullptr) const;
+  uint32_t FindKeyFrom(uint32_t hint, uint32_t section, std::u16string_view name,
+                       size_t& value_from) const;
+  void ValueOf(uint32_t key, size_t value_from, std::u16string& out) const;
   bool IsAsParsed(const Key& key) const;
   std::string_view Text(Span span) const;
   std::string_view SectionName(const Section& section) const;
@@ -168,8 +172,33 @@ class IniDocument {
   // The section of the last Set, by its name as given (trimmed).
   std::u16string set_section_name_;
   uint32_t set_section_ = kNone;
+  uint32_t set_next_key_ = 0;  // the key after the one the last Set found
 
   friend void UpdateIni(const std::filesystem::path&, const std::function<void(IniDocument&)>&);
+  friend class IniReader;
+};
+
+// Many lookups in one document, as a form-wide load makes them, each giving what
+// IniDocument::Get gives. Lookups in the order of the file are the quick ones: the section of
+// the lookup before is not searched again, and the key that follows the one found before is
+// tried first. Holds a reference to the document, which must outlive it and not change.
+//
+//   IniReader reader(ini);
+//   for (const Box& b : boxes) b.value = reader.Get(b.section, b.key).value_or(b.fallback);
+class IniReader {
+ public:
+  explicit IniReader(const IniDocument& ini);
+  std::optional<std::u16string> Get(std::u16string_view section, std::u16string_view key);
+  // The same into `value` (its buffer reused), true when found; `value` is left as it was
+  // when not.
+  bool Get(std::u16string_view section, std::u16string_view key, std::u16string& value);
+
+ private:
+  const IniDocument& ini_;
+  std::u16string section_name_;  // as the lookup before gave it
+  bool have_section_ = false;
+  IniDocument::SectionRef section_;
+  uint32_t next_key_ = 0;
 };
 
 // Reads `path` once, without a lock (writers replace the file whole). A missing or unreadable

@@ -212,6 +212,26 @@ TEST_F(IniFileTest, KeysOfAFoundSectionReadAsByNames) {
   EXPECT_EQ(ini.Get(main, u"Added"), u"new");
   EXPECT_EQ(ini.Get(main, u"Key"), std::nullopt);
   EXPECT_EQ(ini.Get(IniDocument::SectionRef(), u"Key1"), std::nullopt);
+
+  // A reader gives the same, in the file's order (its quick path), backwards and shuffled.
+  std::vector<std::pair<std::u16string, std::u16string>> lookups;
+  for (const std::u16string_view section : {u"Main", u"main ", u"Other", u"MAIN"}) {
+    for (const std::u16string& key : keys) lookups.emplace_back(section, key);
+  }
+  for (int order = 0; order < 3; ++order) {
+    if (order == 1) std::reverse(lookups.begin(), lookups.end());
+    if (order == 2) std::shuffle(lookups.begin(), lookups.end(), std::mt19937(7));
+    IniReader reader(ini);
+    std::u16string into = u"left as it was";
+    for (const auto& [section, key] : lookups) {
+      SCOPED_TRACE(ToUtf8(section) + " / " + ToUtf8(key));
+      const std::optional<std::u16string> expected = ini.Get(section, key);
+      EXPECT_EQ(reader.Get(section, key), expected);
+      const std::u16string before = into;
+      EXPECT_EQ(reader.Get(section, key, into), expected.has_value());
+      EXPECT_EQ(into, expected.value_or(before));
+    }
+  }
 }
 
 // Sets that go to one section after another find each section again, also a section added by

@@ -105,27 +105,6 @@ void AssignValue(const MemberRef& target, Variant&& value) {
   }
 }
 
-// A form-wide load's lookup of one control's section: the section of the control before is
-// found again without a search, as a form's controls come in runs of one section.
-class SectionCache {
- public:
-  explicit SectionCache(const platform::IniDocument& ini) : ini_(ini) {}
-  platform::IniDocument::SectionRef Find(std::u16string_view name) {
-    if (!valid_ || name != name_) {
-      name_.assign(name);
-      ref_ = ini_.FindSection(name);
-      valid_ = true;
-    }
-    return ref_;
-  }
-
- private:
-  const platform::IniDocument& ini_;
-  std::u16string name_;
-  platform::IniDocument::SectionRef ref_;
-  bool valid_ = false;
-};
-
 // What a form-wide load of the store gives one control: the empty variant, nothing (skipped)
 // or a text.
 struct StoreLoad {
@@ -313,10 +292,10 @@ void SettingHandle::GetControlsFromIni(Variant strIniFileName) {
       ini = platform::IniDocument();
     }
   }
-  std::optional<SectionCache> sections;
-  if (ini) sections.emplace(*ini);
+  std::optional<platform::IniReader> reader;
+  if (ini) reader.emplace(*ini);
   MembersByName<4> members({u"SectionName", u"KeyName", u"DefaultValue", u"Value"});
-  std::u16string section_buffer, key_buffer;
+  std::u16string section_buffer, key_buffer, found;
   for (Object* c : form->Controls()) {
     try {
       const auto [section, key, default_value, value] = members.Resolve(*c);
@@ -329,8 +308,11 @@ void SettingHandle::GetControlsFromIni(Variant strIniFileName) {
         continue;
       }
       // The control's DefaultValue is read only when the file lacks the key.
-      std::optional<std::u16string> found = ini->Get(sections->Find(s), k);
-      value.LetText(found ? std::move(*found) : default_value.GetText());
+      if (reader->Get(s, k, found)) {
+        value.LetText(std::move(found));
+      } else {
+        value.LetText(default_value.GetText());
+      }
     } catch (const Error&) {
       // A control that lacks a member or refuses the value is skipped.
     }
