@@ -11,7 +11,8 @@
 //   - SaveControlsToIni_Unchanged: the lock and the read only; nothing changes, nothing is
 //     written: compare it with the load.
 //   - GetControlsFromIni vs Plain_IniLoad: the same calls (openat, fstat, read, close; the
-//     library reads once more to see the end of the file); neither takes a lock.
+//     library reads once more to see the end of the file, and resolves the name first: a stat
+//     of the configuration folder and one of the file); neither takes a lock.
 // Store, both sides with the same database (WAL, the library's table, its default
 // synchronous=FULL):
 //   - SaveControlsToRegistry vs Plain_SqliteSave: one BEGIN IMMEDIATE ... COMMIT of 1,000

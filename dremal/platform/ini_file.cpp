@@ -351,6 +351,22 @@ uint32_t IniDocument::Slots::Find(const Entries& entries, uint32_t hash,
   }
 }
 
+template <class Entries, class Matches>
+uint32_t IniDocument::Slots::FindOrInsert(const Entries& entries, uint32_t hash, uint32_t index,
+                                          const Matches& matches) {
+  if ((used_ + 1) * 2 > slots_.size()) Grow(entries);
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const uint32_t slot = slots_[i];
+    if (slot == 0) {
+      slots_[i] = index + 1;
+      ++used_;
+      return kNone;
+    }
+    if (entries[slot - 1].hash == hash && matches(entries[slot - 1])) return slot - 1;
+  }
+}
+
 template <class Entries>
 void IniDocument::Slots::Insert(const Entries& entries, uint32_t hash, uint32_t index) {
   if ((used_ + 1) * 2 > slots_.size()) Grow(entries);
@@ -447,13 +463,11 @@ void IniDocument::IndexLine(size_t begin, size_t end, size_t next, uint32_t& cur
       return;  // no "=": not a key line
     }
     const uint32_t hash = KeyHash(name_hash, current);
-    const uint32_t found = key_slots_.Find(keys_, hash, [&](const Key& k) {
+    const auto index = static_cast<uint32_t>(keys_.size());
+    const uint32_t found = key_slots_.FindOrInsert(keys_, hash, index, [&](const Key& k) {
       return k.section == current && SameName(KeyName(k), name);
     });
-    if (found == kNone) {
-      keys_.push_back({hash, current, static_cast<uint32_t>(begin)});
-      key_slots_.Insert(keys_, hash, static_cast<uint32_t>(keys_.size() - 1));
-    }
+    if (found == kNone) keys_.push_back({hash, current, static_cast<uint32_t>(begin)});
   }
   if (in_first) {
     sections_[current].insert_at = static_cast<uint32_t>(next);

@@ -124,6 +124,10 @@ class IniDocument {
     uint32_t Find(const Entries& entries, uint32_t hash, const Matches& matches) const;
     template <class Entries>
     void Insert(const Entries& entries, uint32_t hash, uint32_t index);
+    // Find, or else entry `index` (about to be added to `entries`) inserted and kNone.
+    template <class Entries, class Matches>
+    uint32_t FindOrInsert(const Entries& entries, uint32_t hash, uint32_t index,
+                          const Matches& matches);
 
    private:
     template <class Entries>

@@ -29,28 +29,39 @@ std::u16string TextOrEmpty(const Variant& v) {
   return v.IsMissing() ? std::u16string() : v.ToText();
 }
 
-// What a form-wide walk reads of one control.
+// What a form-wide save to the store reads of one control: its names, seen in place where the
+// control allows it (else held by the caller), and its Value.
 struct Member {
-  MemberRef target;  // the control's Value, which a load assigns (empty: it has none)
-  std::u16string section;
-  std::u16string key;
-  Variant value;  // Value when saving, DefaultValue when loading
+  std::u16string_view section;
+  std::u16string_view key;
+  Variant value;
 };
 
-// The controls that have SectionName, KeyName and `value_member`, with what they hold, read in
-// that order; the names are looked up once per class.
-std::vector<Member> Participants(ParentForm* form, std::u16string_view value_member) {
+// A view of a member's text: the control's own where it allows it, else a copy kept in `held`
+// (whose elements do not move).
+std::u16string_view HeldTextView(const MemberRef& m, std::u16string& buffer,
+                                 std::deque<std::u16string>& held) {
+  const std::u16string_view v = m.GetTextView(buffer);
+  if (v.data() != buffer.data()) return v;
+  return std::u16string_view(held.emplace_back(std::move(buffer)));
+}
+
+// The controls that have SectionName, KeyName and Value, with what they hold, read in that
+// order; the names are looked up once per class. The views stay valid while the controls do
+// not change.
+std::vector<Member> Participants(ParentForm* form, std::deque<std::u16string>& held) {
   std::vector<Member> out;
   if (form == nullptr) return out;
-  MembersByName<4> members({u"SectionName", u"KeyName", value_member, u"Value"});
+  MembersByName<3> members({u"SectionName", u"KeyName", u"Value"});
   const std::vector<Object*> controls = form->Controls();
   out.reserve(controls.size());
+  std::u16string buffer;
   for (Object* c : controls) {
     try {
-      const auto [section, key, value, target] = members.Resolve(*c);
-      std::u16string s = section.GetText();
-      std::u16string k = key.GetText();
-      out.push_back(Member{target, std::move(s), std::move(k), value.Get()});
+      const auto [section, key, value] = members.Resolve(*c);
+      const std::u16string_view s = HeldTextView(section, buffer, held);
+      const std::u16string_view k = HeldTextView(key, buffer, held);
+      out.push_back(Member{s, k, value.Get()});
     } catch (const Error&) {
       // Controls without the members are passed over.
     }
@@ -76,16 +87,11 @@ std::vector<IniWrite> IniWrites(ParentForm* form, std::deque<std::u16string>& he
   const std::vector<Object*> controls = form->Controls();
   out.reserve(controls.size());
   std::u16string buffer;
-  const auto view = [&](const MemberRef& m) {
-    const std::u16string_view v = m.GetTextView(buffer);
-    if (v.data() != buffer.data()) return v;
-    return std::u16string_view(held.emplace_back(std::move(buffer)));
-  };
   for (Object* c : controls) {
     try {
       const auto [section, key, value] = members.Resolve(*c);
-      const std::u16string_view s = view(section);
-      const std::u16string_view k = view(key);
+      const std::u16string_view s = HeldTextView(section, buffer, held);
+      const std::u16string_view k = HeldTextView(key, buffer, held);
       std::u16string text = value.GetText();
       if (s.empty() || k.empty()) continue;
       out.push_back(IniWrite{s, k, std::move(text)});
@@ -321,8 +327,9 @@ void SettingHandle::GetControlsFromIni(Variant strIniFileName) {
 
 void SettingHandle::SaveControlsToRegistry(Variant strAppName) {
   const std::u16string app = AppNameFor(NameArgument(strAppName));
-  std::vector<Member> controls = Participants(site().Form(), u"Value");
   if (app.empty()) return;
+  std::deque<std::u16string> held;
+  const std::vector<Member> controls = Participants(site().Form(), held);
   try {
     site().services().settings().Transaction([&](platform::SettingsStore& store) {
       for (const Member& m : controls) {
