@@ -1,6 +1,7 @@
 #include "dremal/platform/ini_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "dremal/framework/error.h"
@@ -138,6 +139,12 @@ bool AsciiKeyName(std::string_view rest, std::string_view& name, uint32_t& hash)
   return true;
 }
 
+// Exact equality, unit for unit, in one memcmp.
+bool SameUnits(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
 enum class NameMatch { kNo, kYes, kUnsure };
 
 // Whether the key line at `line` of `bytes` (a key line: it holds its "=") is named `name`, an
@@ -151,7 +158,7 @@ NameMatch MatchAsciiKeyName(std::string_view bytes, size_t line, std::u16string_
   for (const char16_t c : name) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b >= 0x80) return NameMatch::kUnsure;
-    if (b == '=' || FoldAscii(b) != FoldAscii(c)) return NameMatch::kNo;
+    if (b == '=' || (b != c && FoldAscii(b) != FoldAscii(c))) return NameMatch::kNo;
     ++i;
   }
   while (IsBlank(bytes[i])) ++i;
@@ -191,9 +198,15 @@ KeyParts SplitKeyLine(std::string_view line) {
   return {true, Trim(line.substr(begin, equals - begin)), line.substr(value)};
 }
 
+// The first CR or LF at or after `from`, or the end: the LF by memchr, then a CR before it.
 size_t LineEndAt(std::string_view bytes, size_t from) {
-  while (from < bytes.size() && !IsLineEnd(bytes[from])) ++from;
-  return from;
+  if (from >= bytes.size()) return bytes.size();
+  const char* const begin = bytes.data() + from;
+  const size_t rest = bytes.size() - from;
+  const void* lf = std::memchr(begin, '\n', rest);
+  const size_t to_lf = lf == nullptr ? rest : static_cast<size_t>(static_cast<const char*>(lf) - begin);
+  const void* cr = std::memchr(begin, '\r', to_lf);
+  return from + (cr == nullptr ? to_lf : static_cast<size_t>(static_cast<const char*>(cr) - begin));
 }
 
 // The text of an escaped value between @" and the closing quote, appended to `out`; false when
@@ -230,12 +243,15 @@ bool Unescape(std::string_view inner, std::string& out) {
 
 // The UTF-16 form of UTF-8 text; ASCII text is widened as it stands, without a conversion.
 void WidenUtf8(std::string_view utf8, std::u16string& out) {
-  if (!IsAscii(utf8)) {
-    out = FromUtf8(utf8);
-    return;
+  out.clear();
+  for (const char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80) {
+      out = FromUtf8(utf8);
+      return;
+    }
+    out.push_back(b);
   }
-  out.resize(utf8.size());
-  for (size_t i = 0; i < utf8.size(); ++i) out[i] = static_cast<unsigned char>(utf8[i]);
 }
 
 // The text a raw value reads as, still in UTF-8.
@@ -611,7 +627,7 @@ std::optional<std::u16string> IniReader::Get(std::u16string_view section,
 
 bool IniReader::Get(std::u16string_view section, std::u16string_view key,
                     std::u16string& value) {
-  if (!have_section_ || section != section_name_) {
+  if (!have_section_ || !SameUnits(section, section_name_)) {
     section_name_.assign(section);
     section_ = ini_.FindSection(section);
     have_section_ = true;
@@ -642,7 +658,7 @@ void IniDocument::Set(std::u16string_view section, std::u16string_view key,
   section = Trim(section);
   key = Trim(key);
   // The section of the Set before passed the checks already.
-  const bool same_section = set_section_ != kNone && section == set_section_name_;
+  const bool same_section = set_section_ != kNone && SameUnits(section, set_section_name_);
   CheckNames(same_section ? std::u16string_view() : section, key);
   scratch_.clear();
   if (!AppendNarrow(scratch_, value)) CheckNarrow(value, u"INI value");
