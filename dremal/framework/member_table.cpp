@@ -188,8 +188,8 @@ bool MemberCache::ResolveAsLast(Object& obj, std::span<MemberRef> out) const {
   // A chain that ended may not go on in this object: a name missing there could be here.
   if (last_chain_complete_ && o != nullptr) return false;
   for (size_t i = 0; i < out.size(); ++i) {
-    out[i] = last_depth_[i] == kNotFound ? MemberRef{} : MemberRef{holders[last_depth_[i]],
-                                                                   last_info_[i]};
+    out[i] = last_depth_[i] == kNotFound ? MemberRef{}
+                                         : MemberRef{holders[last_depth_[i]], last_info_[i]};
   }
   return true;
 }
@@ -200,7 +200,8 @@ void MemberCache::RememberChain(Object& obj, std::span<const MemberRef> out) {
   last_chain_.clear();
   last_depth_.assign(out.size(), kNotFound);
   last_info_.assign(out.size(), nullptr);
-  const bool all_found = std::all_of(out.begin(), out.end(), [](const MemberRef& r) { return bool(r); });
+  const bool all_found =
+      std::all_of(out.begin(), out.end(), [](const MemberRef& r) { return bool(r); });
   size_t found = 0;
   uint8_t depth = 0;
   for (Object* o = &obj; o != nullptr; o = o->Delegate(), ++depth) {

@@ -204,7 +204,8 @@ size_t LineEndAt(std::string_view bytes, size_t from) {
   const char* const begin = bytes.data() + from;
   const size_t rest = bytes.size() - from;
   const void* lf = std::memchr(begin, '\n', rest);
-  const size_t to_lf = lf == nullptr ? rest : static_cast<size_t>(static_cast<const char*>(lf) - begin);
+  const size_t to_lf =
+      lf == nullptr ? rest : static_cast<size_t>(static_cast<const char*>(lf) - begin);
   const void* cr = std::memchr(begin, '\r', to_lf);
   return from + (cr == nullptr ? to_lf : static_cast<size_t>(static_cast<const char*>(cr) - begin));
 }
@@ -618,15 +619,13 @@ void IniDocument::ValueOf(uint32_t k, size_t value_from, std::u16string& out) co
 
 IniReader::IniReader(const IniDocument& ini) : ini_(ini) {}
 
-std::optional<std::u16string> IniReader::Get(std::u16string_view section,
-                                             std::u16string_view key) {
+std::optional<std::u16string> IniReader::Get(std::u16string_view section, std::u16string_view key) {
   std::optional<std::u16string> value(std::in_place);
   if (!Get(section, key, *value)) value.reset();
   return value;
 }
 
-bool IniReader::Get(std::u16string_view section, std::u16string_view key,
-                    std::u16string& value) {
+bool IniReader::Get(std::u16string_view section, std::u16string_view key, std::u16string& value) {
   if (!have_section_ || !SameUnits(section, section_name_)) {
     section_name_.assign(section);
     section_ = ini_.FindSection(section);

@@ -170,26 +170,26 @@ TEST_F(IniFileTest, GetReadsTheDocumentAsSetLeftIt) {
 // ASCII names and on the general one: blanks around names, names that only start alike,
 // non-ASCII names whose folding is not ASCII's, "=" in a name looked up, keys set afterwards.
 TEST_F(IniFileTest, KeysOfAFoundSectionReadAsByNames) {
-  IniDocument ini = IniDocument::Parse(std::string_view(
-      "[Main]\n"
-      "  Key1 \t=  one \n"
-      "Key10=ten\n"
-      "Key 1=spaced\n"
-      "gr\xC3\xBC\xC3\x9F=greeting\n"
-      "\xC3\x84rger=upper umlaut\n"
-      "=empty name\n"
-      "Quoted=\"  q  \"\n"
-      "Escaped=@\"a\\nb\"\n"
-      "Dup=first\n"
-      "Dup=second\n"
-      "[main]\n"
-      "Later=in the second header\n"));
+  IniDocument ini =
+      IniDocument::Parse(std::string_view("[Main]\n"
+                                          "  Key1 \t=  one \n"
+                                          "Key10=ten\n"
+                                          "Key 1=spaced\n"
+                                          "gr\xC3\xBC\xC3\x9F=greeting\n"
+                                          "\xC3\x84rger=upper umlaut\n"
+                                          "=empty name\n"
+                                          "Quoted=\"  q  \"\n"
+                                          "Escaped=@\"a\\nb\"\n"
+                                          "Dup=first\n"
+                                          "Dup=second\n"
+                                          "[main]\n"
+                                          "Later=in the second header\n"));
   ini.Set(u"Main", u"Key10", u"changed");
   ini.Set(u"Main", u"Added", u"new");
   const std::u16string keys[] = {
-      u"Key1",    u"key1 ",   u"KEY10",   u"Key",      u"Key1x",      u"Key 1",
-      u"Key  1",  u"GR\u00DC\u00DF", u"\u00E4rger", u"\u00C4RGER", u"",  u"Quoted",
-      u"escaped", u"dup",     u"later",   u"added",    u"Key1=one",   u"Missing"};
+      u"Key1",           u"key1 ",      u"KEY10",      u"Key",    u"Key1x",  u"Key 1",   u"Key  1",
+      u"GR\u00DC\u00DF", u"\u00E4rger", u"\u00C4RGER", u"",       u"Quoted", u"escaped", u"dup",
+      u"later",          u"added",      u"Key1=one",   u"Missing"};
   for (const std::u16string_view section : {u"Main", u" MAIN ", u"Other"}) {
     const IniDocument::SectionRef found = ini.FindSection(section);
     EXPECT_EQ(bool(found), section != u"Other");

@@ -120,6 +120,45 @@ struct StoreLoad {
   std::u16string text;
 };
 
+// What a load of the store gives each control with SectionName, KeyName and DefaultValue, in
+// form order: its stored value, else its DefaultValue, or the empty variant when `stored` is
+// null or a name is empty; a DefaultValue without a text form skips the control. Another
+// failure sets `failed`.
+std::vector<StoreLoad> StoreLoads(const std::vector<Object*>& controls,
+                                  const platform::SettingsSnapshot* stored, bool& failed) {
+  MembersByName<4> members({u"SectionName", u"KeyName", u"DefaultValue", u"Value"});
+  std::vector<StoreLoad> loads;
+  loads.reserve(controls.size());
+  std::u16string section_buffer, key_buffer;
+  for (Object* c : controls) {
+    StoreLoad load;
+    bool takes_part = false;
+    try {
+      const auto [section, key, default_value, value] = members.Resolve(*c);
+      const std::u16string_view s = section.GetTextView(section_buffer);
+      const std::u16string_view k = key.GetTextView(key_buffer);
+      if (!default_value.CanGet()) continue;  // a control without DefaultValue is passed over
+      takes_part = true;
+      load.target = value;
+      if (stored != nullptr && !failed && !s.empty() && !k.empty()) {
+        // The control's DefaultValue is read only when the store lacks the key.
+        std::optional<std::u16string> found = stored->Get(s, k);
+        load.text = found ? std::move(*found) : default_value.GetText();
+        load.what = StoreLoad::What::kText;
+      }
+    } catch (const Error& e) {
+      if (!takes_part) continue;  // a control without the members is passed over
+      if (e.number() == kErrTypeMismatch) {
+        load.what = StoreLoad::What::kSkip;
+      } else {
+        failed = true;
+      }
+    }
+    loads.push_back(std::move(load));
+  }
+  return loads;
+}
+
 }  // namespace
 
 SettingHandle::SettingHandle(ControlSite& site) : IconControl(site, kToolboxPicture) {}
@@ -361,36 +400,7 @@ void SettingHandle::GetControlsFromRegistry(Variant strAppName) {
     }
   }
   // Every control's value is found before the first one is assigned.
-  MembersByName<4> members({u"SectionName", u"KeyName", u"DefaultValue", u"Value"});
-  const std::vector<Object*> controls = form->Controls();
-  std::vector<StoreLoad> loads;
-  loads.reserve(controls.size());
-  std::u16string section_buffer, key_buffer;
-  for (Object* c : controls) {
-    StoreLoad load;
-    bool takes_part = false;
-    try {
-      const auto [section, key, default_value, value] = members.Resolve(*c);
-      const std::u16string_view s = section.GetTextView(section_buffer);
-      const std::u16string_view k = key.GetTextView(key_buffer);
-      if (!default_value.CanGet()) continue;  // a control without DefaultValue is passed over
-      takes_part = true;
-      load.target = value;
-      if (stored && !failed && !s.empty() && !k.empty()) {
-        std::optional<std::u16string> found = stored->Get(s, k);
-        load.text = found ? std::move(*found) : default_value.GetText();
-        load.what = StoreLoad::What::kText;
-      }
-    } catch (const Error& e) {
-      if (!takes_part) continue;  // a control without the members is passed over
-      if (e.number() == kErrTypeMismatch) {
-        load.what = StoreLoad::What::kSkip;  // a DefaultValue without a text form
-      } else {
-        failed = true;
-      }
-    }
-    loads.push_back(std::move(load));
-  }
+  std::vector<StoreLoad> loads = StoreLoads(form->Controls(), stored ? &*stored : nullptr, failed);
   for (StoreLoad& load : loads) {
     if (failed || load.what == StoreLoad::What::kEmpty) {
       AssignValue(load.target, Variant());
