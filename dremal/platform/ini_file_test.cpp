@@ -246,6 +246,14 @@ TEST_F(IniFileTest, SetsAcrossSectionsFindEachAgain) {
   ini.Set(u"A", u"k", u"5");
   ini.Set(u"b", u"j", u"6");
   EXPECT_EQ(ini.Serialize(), "[A]\nk=5\n[B]\nk=2\nj=6\n[C]\nk=3\nj=4\n");
+  // Keys set before, of the file (rewritten) and added, set again in and out of order.
+  ini.Set(u"A", u"k", u"7");
+  ini.Set(u"B", u"j", u"8");
+  ini.Set(u"B", u"k", u"2");
+  ini.Set(u"C", u"j", u"9");
+  ini.Set(u"C", u"k", u"3");
+  EXPECT_EQ(ini.Serialize(), "[A]\nk=7\n[B]\nk=2\nj=8\n[C]\nk=3\nj=9\n");
+  EXPECT_EQ(ini.Get(u"a", u"K"), u"7");
 }
 
 TEST_F(IniFileTest, MissingOrUnreadableFilesGiveTheDefault) {
