@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -14,6 +15,7 @@
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
+#include "dremal/module/toolbox_pictures.h"
 
 namespace dremal::qt {
 
@@ -97,7 +99,17 @@ HostServices& QtView<Q, M>::services() {
 
 template <class Q, class M>
 void QtView<Q, M>::MoveFocusHere() {
-  if (!Q::hasFocus()) Q::setFocus(Qt::OtherFocusReason);
+  if (!Q::hasFocus()) FocusByCode(*this);
+}
+
+template <class Q, class M>
+void QtView<Q, M>::KeyDone(int16_t key_code, int16_t shift) {
+  owner_.form().DialogKey(*this, key_code, shift);
+}
+
+template <class Q, class M>
+void QtView<Q, M>::RaiseLostFocus() {
+  owner_.host().DeliverLostFocus(this->on_lost_focus);
 }
 
 template <class Q, class M>
@@ -148,7 +160,7 @@ template <class Q, class M>
 void QtView<Q, M>::focusOutEvent(QFocusEvent* e) {
   owner_.host().Guard([&] {
     Q::focusOutEvent(e);
-    if (NoteFocusOut(*e)) owner_.host().DeliverLostFocus(this->on_lost_focus);
+    if (NoteFocusOut(*e)) RaiseLostFocus();
   });
 }
 
@@ -305,6 +317,19 @@ void QtListView<Q, M>::ItemsClearedShown() {
   this->SelectionShown();
 }
 
+template <class Q, class M>
+void QtListView<Q, M>::ItemsAddedShown(int16_t first) {
+  this->Showing([&] {
+    // The rows from `first` on are shown again, all at once.
+    for (int row = Q::count() - 1; row >= first; --row) RemoveRow(*this, row);
+    QStringList rows;
+    rows.reserve(this->ListCount() - first);
+    for (int16_t i = first; i < this->ListCount(); ++i) rows.append(ToQString(this->List(i)));
+    Q::addItems(rows);
+  });
+  this->SelectionShown();
+}
+
 // --- QtComboBox --------------------------------------------------------------------------
 
 QtComboBox::QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
@@ -373,6 +398,11 @@ void QtListBox::SelectionShown() {
   });
 }
 
+void QtListBox::focusInEvent(QFocusEvent* e) {
+  Showing([&] { QtListView::focusInEvent(e); });
+  SelectionShown();
+}
+
 void QtListBox::ExtentShown() {
   // The list scrolls across when its extent is wider than the list; how far is Qt's measure of
   // its items.
@@ -415,8 +445,22 @@ void QtLine::paintEvent(QPaintEvent*) {
 QtCommandButton::QtCommandButton(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     : QtLookView(owner, spec, parent, QPalette::Button, QPalette::ButtonText, kColorButtonFace,
                  kColorButtonText) {
+  setAutoDefault(false);
   QObject::connect(this, &QPushButton::clicked, this,
                    [this] { owner_.host().Guard([this] { UserClick(); }); });
+}
+
+QtImage::QtImage(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
+    : QtView(owner, spec, parent) {
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void QtImage::PictureShown() {
+  QPixmap picture;
+  if (const auto bmp = ToolboxPicture(Picture())) {
+    picture.loadFromData(bmp->data(), static_cast<uint>(bmp->size()), "BMP");
+  }
+  Showing([&] { setPixmap(picture); });
 }
 
 QtLabel::QtLabel(QtSite& owner, const WidgetSpec& spec, QWidget* parent)

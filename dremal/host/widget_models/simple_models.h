@@ -19,8 +19,15 @@ class ImageModel : public WidgetModel<Image> {
  public:
   explicit ImageModel(const WidgetSpec& spec) : WidgetModel(spec) {}
   int32_t Picture() const override { return picture_; }
-  void SetPicture(int32_t id) override { picture_ = id; }
+  void SetPicture(int32_t id) override {
+    picture_ = id;
+    PictureShown();
+  }
   bool TakesFocus() const override { return false; }
+
+ protected:
+  // A view shows the new picture.
+  virtual void PictureShown() {}
 
  private:
   int32_t picture_ = 0;
@@ -30,9 +37,22 @@ class CommandButtonModel : public CaptionModel<CommandButton> {
  public:
   explicit CommandButtonModel(const WidgetSpec& spec)
       : CaptionModel(spec, kColorButtonFace, kColorButtonText) {}
+  bool Default() const override { return default_; }
+  void SetDefault(bool v) override {
+    default_ = v;
+    RolesShown();
+  }
+  bool Cancel() const override { return cancel_; }
+  void SetCancel(bool v) override { cancel_ = v; }
 
  protected:
   void HandleCharacter(char16_t c) override;
+  // A view shows whether the button is the default one.
+  virtual void RolesShown() {}
+
+ private:
+  bool default_ = false;
+  bool cancel_ = false;
 };
 
 class FrameModel : public CaptionModel<Frame> {
