@@ -1,0 +1,192 @@
+#include "tools/designer/designer_plugin.h"
+
+#include <QAction>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerFormWindowCursorInterface>
+#include <QtDesigner/QDesignerFormWindowInterface>
+#include <QtDesigner/QExtensionManager>
+
+#include "dremal/designer/widgets.h"
+#include "dremal/host/qt/qt_convert.h"
+#include "dremal/module/classes.h"
+#include "dremal/module/toolbox_pictures.h"
+#include "tools/designer/design_properties.h"
+#include "tools/designer/qt_values.h"
+
+namespace dremal::designer {
+
+namespace {
+
+const QString kGroup = QStringLiteral("Dremal");
+const QString kEditEntry = QStringLiteral("Edit Dremal properties...");
+const QString kNamespace = QStringLiteral("dremal::designer::");
+const QString kInclude = QStringLiteral("dremal/designer/widgets.h");
+
+// A value as a .ui file writes it (the element of a <property>).
+QString UiValue(const QVariant& v, ValueType type) {
+  switch (type) {
+    case ValueType::kInt16:
+    case ValueType::kInt32:
+    case ValueType::kEnum:
+      return QStringLiteral("<number>%1</number>").arg(v.toInt());
+    case ValueType::kSingle:
+    case ValueType::kDouble:
+      return QStringLiteral("<double>%1</double>").arg(v.toDouble(), 0, 'g', 17);
+    case ValueType::kBool:
+      return v.toBool() ? QStringLiteral("<bool>true</bool>")
+                        : QStringLiteral("<bool>false</bool>");
+    case ValueType::kColor:
+      return QStringLiteral("<UInt>%1</UInt>").arg(v.toUInt());
+    case ValueType::kFont: {
+      const auto f = v.value<QFont>();
+      const auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+      return QStringLiteral(
+                 "<font><family>%1</family><pointsize>%2</pointsize><bold>%3</bold>"
+                 "<italic>%4</italic><underline>%5</underline><strikeout>%6</strikeout></font>")
+          .arg(f.family().toHtmlEscaped())
+          .arg(qRound(f.pointSizeF()))
+          .arg(flag(f.bold()), flag(f.italic()), flag(f.underline()), flag(f.strikeOut()));
+    }
+    default:
+      return QStringLiteral("<string>%1</string>").arg(v.toString().toHtmlEscaped());
+  }
+}
+
+// numInputBox for NumInputBox: what Designer numbers the new widgets' object names from.
+QString ObjectNameOf(const std::u16string& class_name) {
+  QString n = qt::ToQString(class_name);
+  if (!n.isEmpty()) n[0] = n[0].toLower();
+  return n;
+}
+
+}  // namespace
+
+// --- ControlWidgetInterface ----------------------------------------------------------------
+
+ControlWidgetInterface::ControlWidgetInterface(
+    const ControlClass& cls, std::function<void(QDesignerFormEditorInterface*)> on_initialize)
+    : cls_(cls), on_initialize_(std::move(on_initialize)) {}
+
+QString ControlWidgetInterface::name() const { return kNamespace + qt::ToQString(cls_.name); }
+QString ControlWidgetInterface::group() const { return kGroup; }
+
+QString ControlWidgetInterface::toolTip() const {
+  QString tip = qt::ToQString(cls_.name);
+  if (cls_.invisible_at_run_time) tip += QStringLiteral(" (invisible at run time)");
+  return tip;
+}
+
+QString ControlWidgetInterface::whatsThis() const { return toolTip(); }
+QString ControlWidgetInterface::includeFile() const { return kInclude; }
+
+QIcon ControlWidgetInterface::icon() const {
+  const auto bmp = ToolboxPicture(cls_.toolbox_picture);
+  if (!bmp) return {};
+  QPixmap picture;
+  picture.loadFromData(bmp->data(), static_cast<uint>(bmp->size()), "BMP");
+  return QIcon(picture);
+}
+
+QWidget* ControlWidgetInterface::createWidget(QWidget* parent) {
+  ControlWidget* w = NewControlWidget(cls_.name, parent);
+  if (w == nullptr) return nullptr;
+  if (parent != nullptr) {
+    if (QDesignerFormWindowInterface* form = QDesignerFormWindowInterface::findFormWindow(parent))
+      w->SetDesignScope(form);
+  }
+  return w;
+}
+
+void ControlWidgetInterface::initialize(QDesignerFormEditorInterface* core) {
+  if (initialized_) return;
+  if (on_initialize_) on_initialize_(core);
+  initialized_ = true;
+}
+
+QString ControlWidgetInterface::domXml() const {
+  const ControlWidget probe(cls_.name, nullptr);
+  const QSize size = probe.sizeHint();
+  QString xml =
+      QStringLiteral(
+          "<ui language=\"c++\" displayname=\"%1\">\n <widget class=\"%2\" name=\"%3\">\n")
+          .arg(qt::ToQString(cls_.name), name(), ObjectNameOf(cls_.name));
+  xml += QStringLiteral(
+             "  <property name=\"geometry\"><rect><x>0</x><y>0</y><width>%1</width>"
+             "<height>%2</height></rect></property>\n")
+             .arg(size.width())
+             .arg(size.height());
+  for (const DesignProperty& p : DesignProperties(cls_)) {
+    xml += QStringLiteral("  <property name=\"%1\" stdset=\"0\">%2</property>\n")
+               .arg(qt::ToQString(p.name),
+                    UiValue(ToQVariant(p.first_value, p.member->type), p.member->type));
+  }
+  xml += QStringLiteral(" </widget>\n</ui>\n");
+  return xml;
+}
+
+// --- PropertyPagesTaskMenu -----------------------------------------------------------------
+
+PropertyPagesTaskMenu::PropertyPagesTaskMenu(ControlWidget& widget, const PropertyPages& pages,
+                                             QObject* parent)
+    : QObject(parent), widget_(widget), pages_(pages), action_(new QAction(kEditEntry, this)) {
+  connect(action_, &QAction::triggered, this, &PropertyPagesTaskMenu::Edit);
+}
+
+void PropertyPagesTaskMenu::Edit() {
+  const auto& props = DesignProperties(widget_.control_class());
+  std::vector<QVariant> before;
+  for (const DesignProperty& p : props)
+    before.push_back(widget_.property(qt::ToQString(p.name).toLatin1()));
+  if (!pages_.Edit(widget_.control(), &widget_)) return;
+  widget_.ShowProperties();
+  // Through the form's cursor, so that the change can be undone and the form is modified.
+  QDesignerFormWindowInterface* form = QDesignerFormWindowInterface::findFormWindow(&widget_);
+  if (form == nullptr) return;
+  for (size_t i = 0; i < props.size(); ++i) {
+    const QString name = qt::ToQString(props[i].name);
+    const QVariant now = widget_.property(name.toLatin1());
+    if (now != before[i]) form->cursor()->setWidgetProperty(&widget_, name, now);
+  }
+}
+
+PropertyPagesTaskMenuFactory::PropertyPagesTaskMenuFactory(const PropertyPages& pages,
+                                                           QExtensionManager* parent)
+    : QExtensionFactory(parent), pages_(pages) {}
+
+QObject* PropertyPagesTaskMenuFactory::createExtension(QObject* object, const QString& iid,
+                                                       QObject* parent) const {
+  if (iid != QLatin1String(Q_TYPEID(QDesignerTaskMenuExtension))) return nullptr;
+  auto* widget = qobject_cast<ControlWidget*>(object);
+  if (widget == nullptr || !pages_.Has(widget->control_class())) return nullptr;
+  return new PropertyPagesTaskMenu(*widget, pages_, parent);
+}
+
+// --- DremalDesignerPlugin ------------------------------------------------------------------
+
+DremalDesignerPlugin::DremalDesignerPlugin(QObject* parent) : QObject(parent) {
+  for (const ControlClass& c : ControlClasses()) {
+    widgets_.push_back(std::make_unique<ControlWidgetInterface>(
+        c, [this](QDesignerFormEditorInterface* core) { RegisterExtensions(core); }));
+  }
+}
+
+DremalDesignerPlugin::~DremalDesignerPlugin() = default;
+
+QList<QDesignerCustomWidgetInterface*> DremalDesignerPlugin::customWidgets() const {
+  QList<QDesignerCustomWidgetInterface*> out;
+  for (const auto& w : widgets_) out.push_back(w.get());
+  return out;
+}
+
+void DremalDesignerPlugin::RegisterExtensions(QDesignerFormEditorInterface* core) {
+  if (registered_ || core == nullptr) return;
+  QExtensionManager* manager = core->extensionManager();
+  manager->registerExtensions(new PropertyPagesTaskMenuFactory(LibraryPropertyPages(), manager),
+                              Q_TYPEID(QDesignerTaskMenuExtension));
+  registered_ = true;
+}
+
+}  // namespace dremal::designer

@@ -1,0 +1,107 @@
+// The Qt Designer plugin: every public control of the library in Designer's widget box, in the
+// group "Dremal", with its toolbox picture. A control dropped on a form is a ControlWidget at
+// design time; its design properties (design_properties.h) are its dynamic properties, which
+// Designer's property editor shows and writes into the .ui file, and uic turns into
+// setProperty calls. A control with property pages has the task-menu entry
+// "Edit Dremal properties...".
+//
+//   QT_PLUGIN_PATH=/usr/lib/x86_64-linux-gnu/qt6/plugins designer   # finds
+//   designer/libdremal_designer.so
+#pragma once
+
+#include <QtDesigner/QDesignerTaskMenuExtension>
+#include <QtDesigner/QExtensionFactory>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "dremal/framework/class_registry.h"
+#include "tools/designer/property_pages.h"
+
+class QDesignerFormEditorInterface;
+
+namespace dremal::designer {
+
+class ControlWidget;
+
+// One control class in the widget box.
+class ControlWidgetInterface : public QDesignerCustomWidgetInterface {
+ public:
+  // `on_initialize` runs at Designer's first initialize of any class of the collection.
+  ControlWidgetInterface(const ControlClass& cls,
+                         std::function<void(QDesignerFormEditorInterface*)> on_initialize);
+
+  QString name() const override;  // the C++ class: dremal::designer::NumInputBox
+  QString group() const override;
+  QString toolTip() const override;
+  QString whatsThis() const override;
+  QString includeFile() const override;
+  QIcon icon() const override;
+  bool isContainer() const override { return false; }
+  // A widget at design time when `parent` is on a form of Designer's, in run mode otherwise
+  // (a preview).
+  QWidget* createWidget(QWidget* parent) override;
+  bool isInitialized() const override { return initialized_; }
+  void initialize(QDesignerFormEditorInterface* core) override;
+  // The new widget as the widget box drops it: its design size and every design property at
+  // the value a newly placed control has.
+  QString domXml() const override;
+
+ private:
+  const ControlClass& cls_;
+  std::function<void(QDesignerFormEditorInterface*)> on_initialize_;
+  bool initialized_ = false;
+};
+
+// "Edit Dremal properties...": the control's property pages, what they change written back
+// through Designer (so that undo and the .ui file see it).
+class PropertyPagesTaskMenu : public QObject, public QDesignerTaskMenuExtension {
+  Q_OBJECT
+  Q_INTERFACES(QDesignerTaskMenuExtension)
+
+ public:
+  PropertyPagesTaskMenu(ControlWidget& widget, const PropertyPages& pages, QObject* parent);
+  QAction* preferredEditAction() const override { return action_; }
+  QList<QAction*> taskActions() const override { return {action_}; }
+
+ private:
+  void Edit();
+
+  ControlWidget& widget_;
+  const PropertyPages& pages_;
+  QAction* action_;
+};
+
+// Gives a ControlWidget of a class with property pages its task menu.
+class PropertyPagesTaskMenuFactory : public QExtensionFactory {
+ public:
+  PropertyPagesTaskMenuFactory(const PropertyPages& pages, QExtensionManager* parent);
+
+ protected:
+  QObject* createExtension(QObject* object, const QString& iid, QObject* parent) const override;
+
+ private:
+  const PropertyPages& pages_;
+};
+
+class DremalDesignerPlugin : public QObject, public QDesignerCustomWidgetCollectionInterface {
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface")
+  Q_INTERFACES(QDesignerCustomWidgetCollectionInterface)
+
+ public:
+  explicit DremalDesignerPlugin(QObject* parent = nullptr);
+  ~DremalDesignerPlugin() override;
+  // In the order the library declares its classes.
+  QList<QDesignerCustomWidgetInterface*> customWidgets() const override;
+
+ private:
+  void RegisterExtensions(QDesignerFormEditorInterface* core);
+
+  std::vector<std::unique_ptr<ControlWidgetInterface>> widgets_;
+  bool registered_ = false;
+};
+
+}  // namespace dremal::designer
