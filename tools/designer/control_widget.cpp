@@ -90,6 +90,7 @@ qt::QtSite& ControlWidget::site() {
 
 qt::QtHost& ControlWidget::host() {
   if (!scope_) {
+    if (design_scope_ == nullptr && find_design_scope_) design_scope_ = find_design_scope_(*this);
     QWidget* anchor = design_scope_ != nullptr ? design_scope_ : window();
     scope_ = ScopeOf(*anchor, design_scope_ == nullptr);
   }
@@ -97,6 +98,10 @@ qt::QtHost& ControlWidget::host() {
 }
 
 void ControlWidget::SetDesignScope(QWidget* scope) { design_scope_ = scope; }
+
+void ControlWidget::SetDesignScopeFinder(std::function<QWidget*(QWidget&)> find) {
+  find_design_scope_ = std::move(find);
+}
 
 QSize ControlWidget::sizeHint() const {
   if (site_ != nullptr) {

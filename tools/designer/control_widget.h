@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,10 @@ class ControlWidget : public QWidget {
   // The widget lives in a form editor: its control is at design time, and it shares a form
   // with the other controls under `scope` (the editor's form window). Before the first load.
   Q_INVOKABLE void SetDesignScope(QWidget* scope);
+  // The same, decided when the control is loaded (a form editor builds a form before it puts
+  // it in its window): `find` gives the editor's form window of the widget, or nullptr when the
+  // widget is not in one (a preview), and the control runs.
+  void SetDesignScopeFinder(std::function<QWidget*(QWidget&)> find);
   bool loaded() const { return site_ != nullptr; }
   // Sets every design property from the loaded control, as it has them now (after the control
   // changed them itself, in its property pages), without assigning them again.
@@ -95,6 +100,7 @@ class ControlWidget : public QWidget {
   PropertyBag saved_;
   std::shared_ptr<FormScope> scope_;
   QWidget* design_scope_ = nullptr;
+  std::function<QWidget*(QWidget&)> find_design_scope_;
   qt::QtSite* site_ = nullptr;
   bool showing_ = false;  // ShowProperties is setting the dynamic properties
 };

@@ -1,7 +1,6 @@
 #include "tools/designer/designer_plugin.h"
 
 #include <QAction>
-#include <QFont>
 #include <QIcon>
 #include <QPixmap>
 #include <QtDesigner/QDesignerFormEditorInterface>
@@ -14,7 +13,6 @@
 #include "dremal/module/classes.h"
 #include "dremal/module/toolbox_pictures.h"
 #include "tools/designer/design_properties.h"
-#include "tools/designer/qt_values.h"
 
 namespace dremal::designer {
 
@@ -24,36 +22,6 @@ const QString kGroup = QStringLiteral("Dremal");
 const QString kEditEntry = QStringLiteral("Edit Dremal properties...");
 const QString kNamespace = QStringLiteral("dremal::designer::");
 const QString kInclude = QStringLiteral("dremal/designer/widgets.h");
-
-// A value as a .ui file writes it (the element of a <property>).
-QString UiValue(const QVariant& v, ValueType type) {
-  switch (type) {
-    case ValueType::kInt16:
-    case ValueType::kInt32:
-    case ValueType::kEnum:
-      return QStringLiteral("<number>%1</number>").arg(v.toInt());
-    case ValueType::kSingle:
-    case ValueType::kDouble:
-      return QStringLiteral("<double>%1</double>").arg(v.toDouble(), 0, 'g', 17);
-    case ValueType::kBool:
-      return v.toBool() ? QStringLiteral("<bool>true</bool>")
-                        : QStringLiteral("<bool>false</bool>");
-    case ValueType::kColor:
-      return QStringLiteral("<UInt>%1</UInt>").arg(v.toUInt());
-    case ValueType::kFont: {
-      const auto f = v.value<QFont>();
-      const auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
-      return QStringLiteral(
-                 "<font><family>%1</family><pointsize>%2</pointsize><bold>%3</bold>"
-                 "<italic>%4</italic><underline>%5</underline><strikeout>%6</strikeout></font>")
-          .arg(f.family().toHtmlEscaped())
-          .arg(qRound(f.pointSizeF()))
-          .arg(flag(f.bold()), flag(f.italic()), flag(f.underline()), flag(f.strikeOut()));
-    }
-    default:
-      return QStringLiteral("<string>%1</string>").arg(v.toString().toHtmlEscaped());
-  }
-}
 
 // numInputBox for NumInputBox: what Designer numbers the new widgets' object names from.
 QString ObjectNameOf(const std::u16string& class_name) {
@@ -93,10 +61,11 @@ QIcon ControlWidgetInterface::icon() const {
 QWidget* ControlWidgetInterface::createWidget(QWidget* parent) {
   ControlWidget* w = NewControlWidget(cls_.name, parent);
   if (w == nullptr) return nullptr;
-  if (parent != nullptr) {
-    if (QDesignerFormWindowInterface* form = QDesignerFormWindowInterface::findFormWindow(parent))
-      w->SetDesignScope(form);
-  }
+  // Designer builds a form it opens before it puts it in its form window: where the widget is
+  // is known when it first shows.
+  w->SetDesignScopeFinder([](QWidget& widget) -> QWidget* {
+    return QDesignerFormWindowInterface::findFormWindow(&widget);
+  });
   return w;
 }
 
@@ -118,11 +87,6 @@ QString ControlWidgetInterface::domXml() const {
              "<height>%2</height></rect></property>\n")
              .arg(size.width())
              .arg(size.height());
-  for (const DesignProperty& p : DesignProperties(cls_)) {
-    xml += QStringLiteral("  <property name=\"%1\" stdset=\"0\">%2</property>\n")
-               .arg(qt::ToQString(p.name),
-                    UiValue(ToQVariant(p.first_value, p.member->type), p.member->type));
-  }
   xml += QStringLiteral(" </widget>\n</ui>\n");
   return xml;
 }

@@ -1,8 +1,8 @@
 // The Qt Designer plugin: every public control of the library in Designer's widget box, in the
 // group "Dremal", with its toolbox picture. A control dropped on a form is a ControlWidget at
 // design time; its design properties (design_properties.h) are its dynamic properties, which
-// Designer's property editor shows and writes into the .ui file, and uic turns into
-// setProperty calls. A control with property pages has the task-menu entry
+// Designer's property editor shows; those the user changed go into the .ui file (stdset="0"),
+// and uic turns them into setProperty calls. A control with property pages has the task-menu entry
 // "Edit Dremal properties...".
 //
 //   QT_PLUGIN_PATH=/usr/lib/x86_64-linux-gnu/qt6/plugins designer   # finds
@@ -40,13 +40,14 @@ class ControlWidgetInterface : public QDesignerCustomWidgetInterface {
   QString includeFile() const override;
   QIcon icon() const override;
   bool isContainer() const override { return false; }
-  // A widget at design time when `parent` is on a form of Designer's, in run mode otherwise
-  // (a preview).
+  // A widget at design time when it shows on a form of Designer's, in run mode otherwise (a
+  // preview).
   QWidget* createWidget(QWidget* parent) override;
   bool isInitialized() const override { return initialized_; }
   void initialize(QDesignerFormEditorInterface* core) override;
-  // The new widget as the widget box drops it: its design size and every design property at
-  // the value a newly placed control has.
+  // The new widget as the widget box drops it: its name and design size. Its design
+  // properties are the widget's own dynamic properties, at the values a newly placed control
+  // has; Designer lists them and writes those that the user changed.
   QString domXml() const override;
 
  private:

@@ -4,6 +4,7 @@
 // through the member table) and springs back from a refused one; and a uic form of three
 // controls traces the same for the same typed input as the same form loaded from a form file
 // on the headless host.
+#include <QLabel>
 #include <QPluginLoader>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "dremal/host/form_file.h"
 #include "dremal/host/qt/qt_test_support.h"
 #include "dremal/module/classes.h"
+#include "dremal/module/toolbox_pictures.h"
 #include "tools/designer/design_properties.h"
 #include "tools/designer/qt_values.h"
 #include "ui_three_controls.h"
@@ -85,8 +87,8 @@ class DesignerPluginTest : public QObject {
     QVERIFY(collection_ != nullptr);
   }
 
-  // Every public control, in the library's order, in the group "Dremal", with its picture,
-  // the header uic includes, and each design property in its widget box entry.
+  // Every public control, in the library's order, in the group "Dremal", with its picture, the
+  // header uic includes, its widget box entry, and each design property on its widget.
   void listsEveryControl() {
     const QList<QDesignerCustomWidgetInterface*> widgets = collection_->customWidgets();
     const auto classes = ControlClasses();
@@ -104,10 +106,13 @@ class DesignerPluginTest : public QObject {
       QCOMPARE(dom_class, w.name());
       QVERIFY(w.domXml().contains(QStringLiteral("displayname=\"%1\"").arg(cls)));
       QVERIFY(props.count(QStringLiteral("geometry")) == 1);
+      // What Designer's property editor lists: the widget's dynamic properties.
+      const std::unique_ptr<QWidget> widget(w.createWidget(nullptr));
+      const QList<QByteArray> dynamic = widget->dynamicPropertyNames();
       const auto design = DesignProperties(classes[i]);
-      QCOMPARE(props.size(), design.size() + 1);
+      QCOMPARE(dynamic.size(), qsizetype(design.size()));
       for (const DesignProperty& p : design)
-        QVERIFY2(props.count(qt::ToQString(p.name)), qPrintable(cls));
+        QVERIFY2(dynamic.contains(qt::ToQString(p.name).toLatin1()), qPrintable(cls));
     }
   }
 
@@ -241,7 +246,9 @@ class DesignerPluginTest : public QObject {
     editor_form.show();
     window.show();
     QVERIFY(design.isVisible());
-    QVERIFY(design.findChild<QWidget*>() != nullptr);
+    const auto* icon = design.findChild<QLabel*>();
+    QVERIFY(icon != nullptr && icon->isVisible());
+    QCOMPARE(icon->pixmap().size(), QSize(kToolboxPictureWidth, kToolboxPictureHeight));
     QCOMPARE(design.size(), QSize(design.sizeHint()));
     QVERIFY(!running.isVisible());
     QVERIFY(running.loaded());

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -14,6 +15,7 @@
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
+#include "dremal/module/toolbox_pictures.h"
 
 namespace dremal::qt {
 
@@ -533,5 +535,14 @@ template std::unique_ptr<Widget> QtMaker::Make<ListBoxModel>(QtSite&, const Widg
 template std::unique_ptr<Widget> QtMaker::Make<FrameModel>(QtSite&, const WidgetSpec&);
 template std::unique_ptr<Widget> QtMaker::Make<LineModel>(QtSite&, const WidgetSpec&);
 template std::unique_ptr<Widget> QtMaker::Make<CommandButtonModel>(QtSite&, const WidgetSpec&);
+
+void QtImage::SetPicture(int32_t id) {
+  ImageModel::SetPicture(id);
+  QPixmap picture;
+  if (const auto bmp = ToolboxPicture(id)) {
+    picture.loadFromData(bmp->data(), static_cast<uint>(bmp->size()), "BMP");
+  }
+  setPixmap(picture);
+}
 
 }  // namespace dremal::qt

@@ -203,6 +203,8 @@ class QtLabel final : public QtLookView<QLabel, LabelModel> {
 class QtImage final : public QtView<QLabel, ImageModel> {
  public:
   QtImage(QtSite& owner, const WidgetSpec& spec, QWidget* parent) : QtView(owner, spec, parent) {}
+  // Shows the toolbox picture of that id (nothing for an id without one).
+  void SetPicture(int32_t id) override;
 
  protected:
   bool ClickOnRelease() const override { return true; }
