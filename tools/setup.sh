@@ -2,14 +2,15 @@
 # Sets up a Debian 12 machine for Dremal and builds it.
 #   tools/setup.sh sample   install what is missing, build, run the sample order-entry form
 #   tools/setup.sh test     install what is missing (also clang for tools/fuzz.sh), build with
-#                           warnings as errors, run the whole suite, then build and run it again
-#                           under AddressSanitizer and UndefinedBehaviorSanitizer
+#                           warnings as errors, run the whole suite, build the Debian package and
+#                           a consumer against it (tools/package_check.sh), then build and run
+#                           the suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libsqlite3-dev qt6-base-dev libxcb1-dev xvfb xauth xdotool
-          fonts-dejavu-core)
+          fonts-dejavu-core qt6-tools-dev designer-qt6 dpkg-dev)
 # What only testing needs: clang and its libFuzzer runtime for the fuzz targets (tools/fuzz.sh).
 test_packages=(clang-14 libclang-rt-14-dev)
 
@@ -41,6 +42,7 @@ case "${1:-}" in
     cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDREMAL_WERROR=ON
     cmake --build build-ci -j "$jobs"
     ctest --test-dir build-ci -j "$jobs" --output-on-failure --timeout 300
+    tools/package_check.sh build-ci
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDREMAL_WERROR=ON -DDREMAL_SANITIZE=ON \
       -DDREMAL_BUILD_BENCH=OFF
     cmake --build build-asan -j "$jobs"
