@@ -175,7 +175,10 @@ void ControlWidget::TakeProperty(const QByteArray& name) {
   } catch (const Error& e) {
     Report(e);
   }
-  if (site_ != nullptr) ShowProperties();
+  if (site_ == nullptr) return;
+  ShowProperties();
+  const QVariant kept = property(name.constData());
+  if (kept != value) emit propertyAdjusted(QString::fromLatin1(name), kept);
 }
 
 void ControlWidget::ShowProperties() {

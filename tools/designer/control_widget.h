@@ -80,6 +80,10 @@ class ControlWidget : public QWidget {
   // An error that the control raised while it was loaded or a property was assigned. With no
   // receiver connected, the error goes to the host instead (its error handler, or a box).
   void controlError(int number, const QString& description);
+  // A design property was assigned a value the control did not keep (it refused or changed it):
+  // the property now shows `value`, what the control has. A form editor that keeps its own copy
+  // of the property takes it from here.
+  void propertyAdjusted(const QString& name, const QVariant& value);
 
  protected:
   bool event(QEvent* e) override;

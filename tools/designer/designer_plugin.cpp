@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QIcon>
 #include <QPixmap>
+#include <QTimer>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerFormWindowCursorInterface>
 #include <QtDesigner/QDesignerFormWindowInterface>
+#include <QtDesigner/QDesignerPropertyEditorInterface>
+#include <QtDesigner/QDesignerPropertySheetExtension>
 #include <QtDesigner/QExtensionManager>
 
 #include "dremal/designer/widgets.h"
@@ -28,6 +31,20 @@ QString ObjectNameOf(const std::u16string& class_name) {
   QString n = qt::ToQString(class_name);
   if (!n.isEmpty()) n[0] = n[0].toLower();
   return n;
+}
+
+// Puts a property's value into Designer's property sheet and, when the widget is the one being
+// edited, into its property editor.
+void ShowInDesigner(QDesignerFormEditorInterface* core, ControlWidget& w, const QString& name,
+                    const QVariant& value) {
+  if (core == nullptr) return;
+  auto* sheet = qt_extension<QDesignerPropertySheetExtension*>(core->extensionManager(), &w);
+  if (sheet == nullptr) return;
+  const int index = sheet->indexOf(name);
+  if (index < 0) return;
+  sheet->setProperty(index, value);
+  QDesignerPropertyEditorInterface* editor = core->propertyEditor();
+  if (editor != nullptr && editor->object() == &w) editor->setPropertyValue(name, value, true);
 }
 
 }  // namespace
@@ -66,11 +83,20 @@ QWidget* ControlWidgetInterface::createWidget(QWidget* parent) {
   w->SetDesignScopeFinder([](QWidget& widget) -> QWidget* {
     return QDesignerFormWindowInterface::findFormWindow(&widget);
   });
+  // Designer's property sheet keeps its own copy of a value: a value the control did not keep
+  // goes back there once Designer's assignment has returned, so the editor and the .ui file
+  // show what the control has.
+  QObject::connect(w, &ControlWidget::propertyAdjusted, w,
+                   [core = core_, w](const QString& name, const QVariant& value) {
+                     QTimer::singleShot(
+                         0, w, [core, w, name, value] { ShowInDesigner(core, *w, name, value); });
+                   });
   return w;
 }
 
 void ControlWidgetInterface::initialize(QDesignerFormEditorInterface* core) {
   if (initialized_) return;
+  core_ = core;
   if (on_initialize_) on_initialize_(core);
   initialized_ = true;
 }

@@ -53,6 +53,7 @@ class ControlWidgetInterface : public QDesignerCustomWidgetInterface {
  private:
   const ControlClass& cls_;
   std::function<void(QDesignerFormEditorInterface*)> on_initialize_;
+  QDesignerFormEditorInterface* core_ = nullptr;
   bool initialized_ = false;
 };
 

@@ -151,18 +151,27 @@ class DesignerPluginTest : public QObject {
     }
   }
 
-  // A value the control refuses raises its error to the host and the property springs back.
+  // A value the control refuses reports its error and the property springs back.
   void refusedValueSpringsBack() {
     NumInputBox box;
     std::vector<int32_t> errors;
+    std::vector<std::pair<QString, QVariant>> adjusted;
     connect(&box, &ControlWidget::controlError,
             [&](int number, const QString&) { errors.push_back(number); });
+    connect(
+        &box, &ControlWidget::propertyAdjusted,
+        [&](const QString& name, const QVariant& value) { adjusted.emplace_back(name, value); });
     box.setProperty("Mode", 3);
     QCOMPARE(box.control<dremal::NumInputBox>().Mode(), 3);
+    QVERIFY(adjusted.empty());
     box.setProperty("Mode", 99);
     QCOMPARE(errors.size(), size_t{1});
     QCOMPARE(box.property("Mode").toInt(), 3);
     QCOMPARE(box.control<dremal::NumInputBox>().Mode(), 3);
+    // What a form editor's own copy of the property is told.
+    QCOMPARE(adjusted.size(), size_t{1});
+    QCOMPARE(adjusted[0].first, QStringLiteral("Mode"));
+    QCOMPARE(adjusted[0].second, QVariant(3));
   }
 
   // The properties set before the window shows are the control's saved properties: it is
