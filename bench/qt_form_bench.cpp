@@ -14,16 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/qt_bench_support.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
 
 namespace {
-
-double Fastest(const std::vector<double>& v) {
-  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
 
 constexpr int kControls = 500;
 constexpr int kColumns = 20;
@@ -55,7 +52,7 @@ void BM_QtHost_FormOf500NumInputBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_QtHost_FormOf500NumInputBoxes)
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
+    ->ComputeStatistics("min", dremal::bench::Fastest);
 
 void BM_Baseline_500QLineEdits(benchmark::State& state) {
   for (auto _ : state) {
@@ -77,16 +74,6 @@ void BM_Baseline_500QLineEdits(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_500QLineEdits)
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
+    ->ComputeStatistics("min", dremal::bench::Fastest);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -14,16 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/qt_bench_support.h"
 #include "dremal/controls/text/memo_box.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
 
 namespace {
-
-double Fastest(const std::vector<double>& v) {
-  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
 
 constexpr size_t kTextUnits = 1 << 20;
 constexpr size_t kLineUnits = 78;  // and "\r\n"
@@ -53,7 +50,7 @@ void BM_QtHost_MemoBoxSetText1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_QtHost_MemoBoxSetText1MB)
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
+    ->ComputeStatistics("min", dremal::bench::Fastest);
 
 void BM_Baseline_QPlainTextEditSetPlainText1MB(benchmark::State& state) {
   QPlainTextEdit edit;
@@ -73,16 +70,6 @@ void BM_Baseline_QPlainTextEditSetPlainText1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_QPlainTextEditSetPlainText1MB)
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
+    ->ComputeStatistics("min", dremal::bench::Fastest);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

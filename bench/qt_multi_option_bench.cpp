@@ -16,15 +16,12 @@
 #include <memory>
 #include <vector>
 
+#include "bench/qt_bench_support.h"
 #include "dremal/controls/choice/multi_option.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
 
 namespace {
-
-double Fastest(const std::vector<double>& v) {
-  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
 
 constexpr int kPerLine = 40;
 // Twips of the layout's defaults, and their pixels at 15 twips per pixel.
@@ -56,7 +53,7 @@ BENCHMARK(BM_QtHost_MultiOptionLayout)
     ->Arg(1000)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
+    ->ComputeStatistics("min", dremal::bench::Fastest);
 
 void BM_Baseline_QRadioButtons(benchmark::State& state) {
   const auto n = static_cast<int>(state.range(0));
@@ -89,16 +86,6 @@ BENCHMARK(BM_Baseline_QRadioButtons)
     ->Arg(1000)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
+    ->ComputeStatistics("min", dremal::bench::Fastest);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

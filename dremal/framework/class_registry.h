@@ -1,17 +1,15 @@
 // ControlClass: what the library knows of a public control class before an instance exists
 // (its name, design size, toolbox picture, whether it is invisible at run time, its member
 // table) and how to create one on a site. The list of classes itself is the module's
-// (dremal/module/classes.h). A class writes its entry with designated initialisers, leaving
-// out what it does not have:
+// (dremal/module/classes.h). A class whose constructor takes the site and whose members are
+// C::Table writes its entry with ClassOf:
 //
-//   static const ControlClass c{
-//       .name = u"NumInputBox",
-//       .design_width = 3165,
-//       .design_height = 780,
-//       .toolbox_picture = 30014,
-//       .create = MakeControl<NumInputBox>,
-//       .members = &NumInputBox::Table,
-//   };
+//   const ControlClass& NumInputBox::Class() {
+//     static const ControlClass c = ClassOf<NumInputBox>(u"NumInputBox", 3165, 780, 30014);
+//     return c;
+//   }
+//
+// Anything else (a test's probe class, say) writes the record with designated initialisers.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +36,21 @@ struct ControlClass {
 template <class C>
 std::unique_ptr<Control> MakeControl(ControlSite& site) {
   return std::make_unique<C>(site);
+}
+
+// The class record of C: the name, design size (twips) and toolbox picture given, created by
+// MakeControl<C>, members from C::Table, visible at run time.
+template <class C>
+ControlClass ClassOf(std::u16string name, float design_width, float design_height,
+                     int32_t toolbox_picture) {
+  return ControlClass{
+      .name = std::move(name),
+      .design_width = design_width,
+      .design_height = design_height,
+      .toolbox_picture = toolbox_picture,
+      .create = MakeControl<C>,
+      .members = &C::Table,
+  };
 }
 
 }  // namespace dremal

@@ -53,15 +53,10 @@ class IconControl : public Control {
 // invisible at run time, created on a site, members from C::Table.
 template <class C>
 ControlClass IconControlClass(std::u16string name) {
-  return ControlClass{
-      .name = std::move(name),
-      .design_width = IconControl::kIconWidth,
-      .design_height = IconControl::kIconHeight,
-      .toolbox_picture = C::kToolboxPicture,
-      .invisible_at_run_time = true,
-      .create = MakeControl<C>,
-      .members = &C::Table,
-  };
+  ControlClass c = ClassOf<C>(std::move(name), IconControl::kIconWidth, IconControl::kIconHeight,
+                              C::kToolboxPicture);
+  c.invisible_at_run_time = true;
+  return c;
 }
 
 }  // namespace dremal

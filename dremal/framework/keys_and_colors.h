@@ -31,6 +31,7 @@ inline constexpr int16_t kKeyLeft = 37;
 inline constexpr int16_t kKeyUp = 38;
 inline constexpr int16_t kKeyRight = 39;
 inline constexpr int16_t kKeyDown = 40;
+inline constexpr int16_t kKeyInsert = 45;
 inline constexpr int16_t kKeyDelete = 46;
 // A character from an input method (Japanese, full-width).
 inline constexpr int16_t kKeyIme = 229;

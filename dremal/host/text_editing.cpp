@@ -8,6 +8,9 @@ namespace dremal {
 
 namespace {
 
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 int32_t LineStart(std::u16string_view text, int32_t at) {
   while (at > 0 && text[at - 1] != u'\n') --at;
   return at;
@@ -45,6 +48,112 @@ void CheckNotNegative(int32_t v) {
 
 void CheckRange(int32_t v, int32_t last) {
   if (v < 0 || v > last) throw Error::Standard(kErrInvalidPropertyValue);
+}
+
+std::u16string_view FitToRoom(std::u16string_view text, int32_t room) {
+  if (room < 0) room = 0;
+  if (text.size() <= static_cast<size_t>(room)) return text;
+  auto fit = static_cast<size_t>(room);
+  // The first half of a pair goes with the second.
+  if (fit > 0 && IsHighSurrogate(text[fit - 1]) && IsLowSurrogate(text[fit])) --fit;
+  return text.substr(0, fit);
+}
+
+std::optional<char16_t> ClipboardCharacterOf(int16_t key_code, int16_t shift) {
+  constexpr char16_t kCtrlC = 3, kCtrlV = 22;
+  if (key_code != kKeyInsert) return std::nullopt;
+  if (shift == kShiftShift) return kCtrlV;
+  if (shift == kShiftCtrl) return kCtrlC;
+  return std::nullopt;
+}
+
+EditCommand EditCommandOf(int16_t key_code, int16_t shift) {
+  constexpr int16_t kKeyA = 'A', kKeyY = 'Y', kKeyZ = 'Z';
+  if (shift == kShiftCtrl) {
+    if (key_code == kKeyA) return EditCommand::kSelectAll;
+    if (key_code == kKeyZ) return EditCommand::kUndo;
+    if (key_code == kKeyY) return EditCommand::kRedo;
+  }
+  if (shift == (kShiftCtrl | kShiftShift) && key_code == kKeyZ) return EditCommand::kRedo;
+  return EditCommand::kNone;
+}
+
+EditKind KindOfCharacter(char16_t c) {
+  constexpr char16_t kBackspace = 8, kEnter = 13;
+  if (c == kBackspace) return EditKind::kBackspace;
+  if (c >= 0x20 || c == kEnter) return EditKind::kTyping;
+  return EditKind::kOther;
+}
+
+TextEdit DiffEdit(std::u16string_view before, std::u16string_view after) {
+  size_t head = 0;
+  while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+  size_t tail = 0;
+  while (tail < before.size() - head && tail < after.size() - head &&
+         before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+    ++tail;
+  }
+  return TextEdit{static_cast<int32_t>(head), static_cast<int32_t>(before.size() - head - tail),
+                  std::u16string(after.substr(head, after.size() - head - tail))};
+}
+
+void EditHistory::Record(std::u16string_view text, int32_t sel_start, int32_t sel_length,
+                         const TextEdit& edit, EditKind kind) {
+  const std::u16string_view removed =
+      text.substr(static_cast<size_t>(edit.start), static_cast<size_t>(edit.length));
+  if (removed == edit.text) return;
+  if (Join(edit, removed, kind)) return;
+  steps_.resize(done_);
+  steps_.push_back(
+      Step{edit.start, std::u16string(removed), edit.text, sel_start, sel_length, kind});
+  done_ = steps_.size();
+  open_ = kind != EditKind::kOther;
+}
+
+bool EditHistory::Join(const TextEdit& edit, std::u16string_view removed, EditKind kind) {
+  if (!open_ || done_ == 0 || done_ != steps_.size()) return false;
+  Step& last = steps_.back();
+  if (last.kind != kind) return false;
+  const auto inserted_end = last.start + static_cast<int32_t>(last.inserted.size());
+  switch (kind) {
+    case EditKind::kTyping:
+      if (edit.length != 0 || edit.start != inserted_end) return false;
+      last.inserted += edit.text;
+      return true;
+    case EditKind::kBackspace:
+      if (!edit.text.empty() || edit.start + edit.length != last.start) return false;
+      last.removed.insert(0, removed);
+      last.start = edit.start;
+      return true;
+    case EditKind::kDelete:
+      if (!edit.text.empty() || edit.start != last.start) return false;
+      last.removed += removed;
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<EditHistory::Restore> EditHistory::Undo() {
+  if (done_ == 0) return std::nullopt;
+  const Step& s = steps_[--done_];
+  open_ = false;
+  return Restore{TextEdit{s.start, static_cast<int32_t>(s.inserted.size()), s.removed}, s.sel_start,
+                 s.sel_length};
+}
+
+std::optional<EditHistory::Restore> EditHistory::Redo() {
+  if (done_ >= steps_.size()) return std::nullopt;
+  const Step& s = steps_[done_++];
+  open_ = false;
+  return Restore{TextEdit{s.start, static_cast<int32_t>(s.removed.size()), s.inserted},
+                 s.start + static_cast<int32_t>(s.inserted.size()), 0};
+}
+
+void EditHistory::Clear() {
+  steps_.clear();
+  done_ = 0;
+  open_ = false;
 }
 
 bool EditableText::SetText(std::u16string text) {

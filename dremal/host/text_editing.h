@@ -11,10 +11,13 @@
 //   t.Text();                                  // u"7abc"
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dremal/framework/error.h"
 #include "dremal/framework/host.h"
@@ -39,19 +42,36 @@ void CheckNotNegative(int32_t v);
 // Error 380 unless 0 <= v <= last (an alignment, a border style).
 void CheckRange(int32_t v, int32_t last);
 
+// The start of `text` that fits in `room` units (all of it when it fits), never ending between
+// the two halves of a surrogate pair: FitToRoom(u"ab\U0001F600", 3) is u"ab".
+std::u16string_view FitToRoom(std::u16string_view text, int32_t room);
+
+// The room MaxLength leaves when the selection goes (at most INT32_MAX; below 0 for a text set by
+// code beyond the limit); no limit without a MaxLength.
+template <class B>
+int32_t RoomLeft(const B& box) {
+  if (box.MaxLength() <= 0) return std::numeric_limits<int32_t>::max();
+  return box.MaxLength() - (static_cast<int32_t>(box.Text().size()) - box.SelLength());
+}
+
 // Inserting at the selection as the user types or pastes: what does not fit MaxLength is cut;
-// nullopt when nothing would change.
+// nullopt when nothing would change or nothing fits.
 template <class B>
 std::optional<TextEdit> UserInsertEdit(const B& box, std::u16string_view text) {
   const int32_t sel_length = box.SelLength();
-  std::u16string_view fit = text;
-  if (box.MaxLength() > 0) {
-    const int32_t room = box.MaxLength() - (static_cast<int32_t>(box.Text().size()) - sel_length);
-    if (room <= 0) return std::nullopt;
-    if (static_cast<int32_t>(fit.size()) > room) fit = fit.substr(0, room);
-  }
+  const int32_t room = RoomLeft(box);
+  if (room <= 0) return std::nullopt;
+  const std::u16string_view fit = FitToRoom(text, room);
   if (fit.empty() && sel_length == 0) return std::nullopt;
   return TextEdit{box.SelStart(), sel_length, std::u16string(fit)};
+}
+
+// SelText set by code (as the controls paste): the selection goes and what fits MaxLength of
+// `text` takes its place, so a replacement never makes the text longer than MaxLength allows.
+template <class B>
+TextEdit SelTextEdit(const B& box, std::u16string_view text) {
+  return TextEdit{box.SelStart(), box.SelLength(),
+                  std::u16string(FitToRoom(text, std::max(RoomLeft(box), 0)))};
 }
 
 template <class B>
@@ -87,8 +107,8 @@ std::optional<TextEdit> DeleteEdit(const B& box, bool line_breaks = false) {
 
 // A character that reached the box: Backspace (8), the clipboard characters Ctrl+C (3),
 // Ctrl+X (24) and Ctrl+V (22) when the box's own clipboard keys are on (the copy happens here),
-// Enter (13) in a multi-line box ("\r\n", only when both fit), a printable character; the other control
-// characters insert nothing.
+// Enter (13) in a multi-line box ("\r\n", only when both fit), a printable character; the other
+// control characters insert nothing.
 template <class B>
 std::optional<TextEdit> CharacterEdit(const B& box, char16_t c, EditOptions options,
                                       HostServices& services) {
@@ -120,6 +140,73 @@ std::optional<TextEdit> CharacterEdit(const B& box, char16_t c, EditOptions opti
   if (c < 0x20) return std::nullopt;
   return UserInsertEdit(box, std::u16string_view(&c, 1));
 }
+
+// The clipboard character a box's clipboard key stands for: Shift+Insert pastes as Ctrl+V (22)
+// does, Ctrl+Insert copies as Ctrl+C (3) does; nullopt for any other key.
+std::optional<char16_t> ClipboardCharacterOf(int16_t key_code, int16_t shift);
+
+// The editing commands of a box's keys, run on key-down after the KeyDown event (whose handler
+// may change the key): Ctrl+A selects the whole text, Ctrl+Z undoes the user's last step,
+// Ctrl+Y and Ctrl+Shift+Z redo it. Other modifiers make no command.
+enum class EditCommand { kNone, kSelectAll, kUndo, kRedo };
+EditCommand EditCommandOf(int16_t key_code, int16_t shift);
+
+// The kinds of the user's edits; a run of typing, of Backspace or of Delete is one undo step.
+enum class EditKind { kTyping, kBackspace, kDelete, kOther };
+// The kind of edit a character that reached the box makes (Backspace, typing, or a clipboard
+// key's, which is a step of its own).
+EditKind KindOfCharacter(char16_t c);
+
+// The edit that turns `before` into `after`: what lies between their common start and end.
+TextEdit DiffEdit(std::u16string_view before, std::u16string_view after);
+
+// The edits of one box, for undo and redo, as a line edit keeps them: a run of typed characters
+// (each where the one before left the caret, the first replacing the selection) is one step, so
+// is a run of Backspace or of Delete; a paste, a cut, a SelText set by code or any other edit is
+// a step of its own. An edit after an undo forgets the steps undone. A Text set by code clears
+// the history (the box calls Clear).
+//
+//   EditHistory h;
+//   h.Record(u"", 0, 0, TextEdit{0, 0, u"a"}, EditKind::kTyping);
+//   h.Record(u"a", 1, 0, TextEdit{1, 0, u"b"}, EditKind::kTyping);   // one step "ab"
+//   h.Undo()->edit;      // TextEdit{0, 2, u""}, the selection as it was before: 0, 0
+class EditHistory {
+ public:
+  // A change to apply to the text, and the selection to set after it.
+  struct Restore {
+    TextEdit edit;
+    int32_t sel_start = 0;
+    int32_t sel_length = 0;
+  };
+
+  // Notes `edit` of kind `kind` before it is applied to `text`, whose selection is `sel_start`,
+  // `sel_length`. An edit that changes nothing is not noted.
+  void Record(std::u16string_view text, int32_t sel_start, int32_t sel_length, const TextEdit& edit,
+              EditKind kind);
+  // The change that takes the text back to before the last step, with the selection it had
+  // then; nullopt when there is nothing to undo.
+  std::optional<Restore> Undo();
+  // The change that makes the last undone step again, with the caret after what it inserted;
+  // nullopt when there is nothing to redo.
+  std::optional<Restore> Redo();
+  bool CanUndo() const { return done_ > 0; }
+  bool CanRedo() const { return done_ < steps_.size(); }
+  void Clear();
+
+ private:
+  struct Step {
+    int32_t start = 0;
+    std::u16string removed, inserted;
+    int32_t sel_start = 0, sel_length = 0;  // before the step
+    EditKind kind = EditKind::kOther;
+  };
+  // Adds the edit to the last step when it continues its run; false when it starts a step.
+  bool Join(const TextEdit& edit, std::u16string_view removed, EditKind kind);
+
+  std::vector<Step> steps_;
+  size_t done_ = 0;    // steps_[0, done_) are in the text
+  bool open_ = false;  // the last step may still take edits of its kind
+};
 
 // The text, caret and selection of a box that keeps them itself, and MaxLength.
 class EditableText {

@@ -2,15 +2,16 @@
 // host. The input chooses the class (NumInputBox or NumInputBoxR), the Mode, a MaxLength, and up
 // to 200 user actions on txtInput: typed characters (mostly those the filter has rules for),
 // named keys with any Shift, Ctrl and Alt (Backspace, Delete, the arrows, Home, End, Enter,
-// Escape, Ctrl+C, Ctrl+X, Ctrl+V), and selections, some out of range.
+// Escape, Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+A, Ctrl+Z, Ctrl+Y), and selections, some out of range.
 //
 // The clipboard starts empty, so a paste only brings back text that was copied from the box.
 // Properties, after every action:
 //   - in modes 0 to 3 the text holds only characters the mode's table can accept: digits, "-",
 //     and in the decimal modes "." and the exponent letters E, e, D, d;
+//   - the text is never longer than MaxLength (a paste, which the control makes through
+//     SelText, is cut to the room left; an undo or redo brings back a text the box held);
 //   - until the first paste, a decimal mode's text holds at most one "." and one exponent
-//     letter, and is no longer than MaxLength (the control pastes through SelText, which the
-//     headless text box does not cut to MaxLength);
+//     letter (pasted text is not filtered, and undo and redo bring pasted texts back);
 //   - the selection lies within the text.
 #include <iterator>
 #include <memory>
@@ -36,16 +37,16 @@ constexpr size_t kMaxTextUnits = 4096;
 constexpr int32_t kLongestMaxLength = 12;
 // What the filter has rules for, and a few it refuses.
 constexpr std::u16string_view kTyped = Alphabet(u"0123456789-.eEdD-.e \b\r+,x\uFF11");
-constexpr char16_t kCtrlC = 3, kCtrlV = 22, kCtrlX = 24;
+constexpr char16_t kCtrlA = 1, kCtrlC = 3, kCtrlV = 22, kCtrlX = 24, kCtrlY = 25, kCtrlZ = 26;
 
 struct NamedKey {
   int16_t code;
   char16_t ch;  // the character it makes without Alt; 0 for none
 };
 constexpr NamedKey kNamedKeys[] = {
-    {kKeyBackspace, u'\b'}, {kKeyDelete, 0}, {kKeyLeft, 0},      {kKeyRight, 0},
-    {kKeyHome, 0},          {kKeyEnd, 0},    {kKeyEnter, u'\r'}, {kKeyEscape, 27},
-    {'C', kCtrlC},          {'X', kCtrlX},   {'V', kCtrlV},
+    {kKeyBackspace, u'\b'}, {kKeyDelete, 0},    {kKeyLeft, 0},    {kKeyRight, 0}, {kKeyHome, 0},
+    {kKeyEnd, 0},           {kKeyEnter, u'\r'}, {kKeyEscape, 27}, {'C', kCtrlC},  {'X', kCtrlX},
+    {'V', kCtrlV},          {'A', kCtrlA},      {'Z', kCtrlZ},    {'Y', kCtrlY},
 };
 
 bool Allowed(char16_t c, int32_t mode) {
@@ -132,7 +133,7 @@ class KeyFilterRun {
     FUZZ_CHECK(
         box.SelStart() >= 0 && box.SelLength() >= 0 && box.SelStart() + box.SelLength() <= len,
         "selection " << box.SelStart() << "+" << box.SelLength() << " in " << Hex(text));
-    if (max_length_ > 0 && !pasted_) {
+    if (max_length_ > 0) {
       FUZZ_CHECK(len <= max_length_, "mode " << mode_ << ": " << Hex(text)
                                              << " is longer than MaxLength " << max_length_);
     }

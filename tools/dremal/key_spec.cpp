@@ -35,6 +35,7 @@ constexpr NamedKey kNamedKeys[] = {
     {u"Enter", kKeyEnter, u'\r'},
     {u"Escape", kKeyEscape, kEscapeChar},
     {u"Delete", kKeyDelete, 0},
+    {u"Insert", kKeyInsert, 0},
     {u"Left", kKeyLeft, 0},
     {u"Right", kKeyRight, 0},
     {u"Home", kKeyHome, 0},

@@ -32,14 +32,8 @@ BooleanBox::BooleanBox(ControlSite& host_site)
                 kBoxDesignHeight, u"chkBooleanBox") {}
 
 const ControlClass& BooleanBox::Class() {
-  static const ControlClass c{
-      .name = u"BooleanBox",
-      .design_width = kDesignWidth,
-      .design_height = kDesignHeight,
-      .toolbox_picture = kToolboxPicture,
-      .create = MakeControl<BooleanBox>,
-      .members = &BooleanBox::Table,
-  };
+  static const ControlClass c =
+      ClassOf<BooleanBox>(u"BooleanBox", kDesignWidth, kDesignHeight, kToolboxPicture);
   return c;
 }
 

@@ -58,14 +58,8 @@ MultiOption::MultiOption(ControlSite& host_site)
 }
 
 const ControlClass& MultiOption::Class() {
-  static const ControlClass c{
-      .name = u"MultiOption",
-      .design_width = kDesignWidth,
-      .design_height = kDesignHeight,
-      .toolbox_picture = kToolboxPicture,
-      .create = MakeControl<MultiOption>,
-      .members = &MultiOption::Table,
-  };
+  static const ControlClass c =
+      ClassOf<MultiOption>(u"MultiOption", kDesignWidth, kDesignHeight, kToolboxPicture);
   return c;
 }
 

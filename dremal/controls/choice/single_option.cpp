@@ -28,14 +28,8 @@ SingleOption::SingleOption(ControlSite& host_site)
                 kButtonDesignWidth, kButtonDesignHeight, u"") {}
 
 const ControlClass& SingleOption::Class() {
-  static const ControlClass c{
-      .name = u"SingleOption",
-      .design_width = kDesignWidth,
-      .design_height = kDesignHeight,
-      .toolbox_picture = kToolboxPicture,
-      .create = MakeControl<SingleOption>,
-      .members = &SingleOption::Table,
-  };
+  static const ControlClass c =
+      ClassOf<SingleOption>(u"SingleOption", kDesignWidth, kDesignHeight, kToolboxPicture);
   return c;
 }
 

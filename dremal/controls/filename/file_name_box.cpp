@@ -121,14 +121,8 @@ FileNameBox::FileNameBox(ControlSite& host_site)
 }
 
 const ControlClass& FileNameBox::Class() {
-  static const ControlClass c{
-      .name = u"FileNameBox",
-      .design_width = kDesignWidth,
-      .design_height = kDesignHeight,
-      .toolbox_picture = kToolboxPicture,
-      .create = MakeControl<FileNameBox>,
-      .members = &FileNameBox::Table,
-  };
+  static const ControlClass c =
+      ClassOf<FileNameBox>(u"FileNameBox", kDesignWidth, kDesignHeight, kToolboxPicture);
   return c;
 }
 

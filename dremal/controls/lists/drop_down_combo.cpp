@@ -61,19 +61,6 @@ MemberTable BuildTable(std::u16string class_name) {
   return b.Build();
 }
 
-// The class entry shared by both classes; the name and toolbox picture differ.
-template <class C>
-ControlClass BuildClass(std::u16string name, int32_t toolbox_picture) {
-  return ControlClass{
-      .name = std::move(name),
-      .design_width = kDesignWidth,
-      .design_height = kDesignHeight,
-      .toolbox_picture = toolbox_picture,
-      .create = MakeControl<C>,
-      .members = &C::Table,
-  };
-}
-
 }  // namespace
 
 DropDownCombo::DropDownCombo(ControlSite& host_site, int16_t style)
@@ -94,12 +81,14 @@ DropDownCombo::DropDownCombo(ControlSite& host_site, std::unique_ptr<ComboBox> c
 }
 
 const ControlClass& DropDownCombo::Class() {
-  static const ControlClass c = BuildClass<DropDownCombo>(u"DropDownCombo", 30011);
+  static const ControlClass c =
+      ClassOf<DropDownCombo>(u"DropDownCombo", kDesignWidth, kDesignHeight, 30011);
   return c;
 }
 
 const ControlClass& DropDownList::Class() {
-  static const ControlClass c = BuildClass<DropDownList>(u"DropDownList", 30010);
+  static const ControlClass c =
+      ClassOf<DropDownList>(u"DropDownList", kDesignWidth, kDesignHeight, 30010);
   return c;
 }
 

@@ -72,14 +72,8 @@ ListBoxEx::ListBoxEx(ControlSite& host_site, std::unique_ptr<ListBox> box)
 }
 
 const ControlClass& ListBoxEx::Class() {
-  static const ControlClass c{
-      .name = u"ListBoxEx",
-      .design_width = kDesignWidth,
-      .design_height = kDesignHeight,
-      .toolbox_picture = 30009,
-      .create = MakeControl<ListBoxEx>,
-      .members = &ListBoxEx::Table,
-  };
+  static const ControlClass c =
+      ClassOf<ListBoxEx>(u"ListBoxEx", kDesignWidth, kDesignHeight, 30009);
   return c;
 }
 

@@ -103,19 +103,6 @@ MemberTable BuildTable(std::u16string class_name) {
   return b.Build();
 }
 
-// The class entry shared by both classes; the name and toolbox picture differ.
-template <class C>
-ControlClass BuildClass(std::u16string name, int32_t toolbox_picture) {
-  return ControlClass{
-      .name = std::move(name),
-      .design_width = kDesignWidth,
-      .design_height = kDesignHeight,
-      .toolbox_picture = toolbox_picture,
-      .create = MakeControl<C>,
-      .members = &C::Table,
-  };
-}
-
 }  // namespace
 
 NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
@@ -141,12 +128,14 @@ NumInputBox::NumInputBox(ControlSite& host_site, bool right_aligned)
 }
 
 const ControlClass& NumInputBox::Class() {
-  static const ControlClass c = BuildClass<NumInputBox>(u"NumInputBox", 30014);
+  static const ControlClass c =
+      ClassOf<NumInputBox>(u"NumInputBox", kDesignWidth, kDesignHeight, 30014);
   return c;
 }
 
 const ControlClass& NumInputBoxR::Class() {
-  static const ControlClass c = BuildClass<NumInputBoxR>(u"NumInputBoxR", 30013);
+  static const ControlClass c =
+      ClassOf<NumInputBoxR>(u"NumInputBoxR", kDesignWidth, kDesignHeight, 30013);
   return c;
 }
 

@@ -70,14 +70,8 @@ void MemoBox::Mirror(int16_t k) {
 }
 
 const ControlClass& MemoBox::Class() {
-  static const ControlClass c{
-      .name = u"MemoBox",
-      .design_width = kDesignWidth,
-      .design_height = kDesignHeight,
-      .toolbox_picture = kToolboxPicture,
-      .create = MakeControl<MemoBox>,
-      .members = &MemoBox::Table,
-  };
+  static const ControlClass c =
+      ClassOf<MemoBox>(u"MemoBox", kDesignWidth, kDesignHeight, kToolboxPicture);
   return c;
 }
 

@@ -33,14 +33,8 @@ ShadowedLine::ShadowedLine(ControlSite& host_site)
 }
 
 const ControlClass& ShadowedLine::Class() {
-  static const ControlClass c{
-      .name = u"ShadowedLine",
-      .design_width = kDesignWidth,
-      .design_height = kDesignHeight,
-      .toolbox_picture = kToolboxPicture,
-      .create = MakeControl<ShadowedLine>,
-      .members = &ShadowedLine::Table,
-  };
+  static const ControlClass c =
+      ClassOf<ShadowedLine>(u"ShadowedLine", kDesignWidth, kDesignHeight, kToolboxPicture);
   return c;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "dremal/framework/error.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/headless/headless_host.h"
@@ -58,11 +61,60 @@ TEST_F(TextBoxTest, MaxLengthLimitsTypingAndPastingButNeverCode) {
   box_->UserSelect(0, 3);
   box_->UserKey(86, 2, char16_t{22});
   EXPECT_EQ(box_->Text(), u"PQR");
-  // SelText set by code is not limited.
-  box_->SetSelStart(3);
+  // SelText set by code (how the controls paste) is cut to the room the selection leaves.
+  box_->UserSelect(1, 1);
   box_->SetSelText(u"long");
-  EXPECT_EQ(box_->Text(), u"PQRlong");
-  EXPECT_EQ(box_->SelStart(), 7);  // the caret after what was inserted
+  EXPECT_EQ(box_->Text(), u"PlR");
+  EXPECT_EQ(box_->SelStart(), 2);  // the caret after what was inserted
+  // Beyond the limit (a text set by code) nothing goes in, but the selection still goes.
+  box_->SetText(u"12345");
+  box_->UserSelect(0, 1);
+  box_->SetSelText(u"x");
+  EXPECT_EQ(box_->Text(), u"2345");
+}
+
+// Ctrl+Z takes back one step at a time; each row's texts are what the box shows after each
+// Ctrl+Z, then Ctrl+Y brings the steps back until the text is as before the first undo.
+TEST_F(TextBoxTest, UndoStepsAreTypedRunsAndSingleEdits) {
+  constexpr int16_t kZ = 'Z', kY = 'Y';
+  const auto del = [](HeadlessTextBox& b) { b.UserKey(kKeyDelete, 0, std::nullopt); };
+  const auto left = [](HeadlessTextBox& b) { b.UserKey(kKeyLeft, 0, std::nullopt); };
+  const auto type = [](std::u16string_view text) {
+    return [text](HeadlessTextBox& b) {
+      for (char16_t c : text) b.UserKey(c == 8 ? 8 : 65, 0, c);
+    };
+  };
+  const auto paste = [this](HeadlessTextBox& b) {
+    host_.SetClipboardText(u"P");
+    b.UserKey(86, kShiftCtrl, char16_t{22});
+  };
+  using Action = std::function<void(HeadlessTextBox&)>;
+  struct Row {
+    const char* name;
+    std::vector<Action> actions;
+    std::vector<std::u16string> after_undo;
+  };
+  const Row rows[] = {
+      {"a typed run is one step", {type(u"abc")}, {u""}},
+      {"typing, then Backspace, then typing", {type(u"abc\b\bxy")}, {u"a", u"abc", u""}},
+      {"a caret move ends a run", {type(u"ab"), left, type(u"c")}, {u"ab", u""}},
+      {"a run of Delete", {type(u"abc"), left, left, left, del, del}, {u"abc", u""}},
+      {"a paste is a step of its own", {type(u"a"), paste, type(u"b")}, {u"aP", u"a", u""}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    box_->SetText(u"");
+    for (const Action& a : r.actions) a(*box_);
+    const std::u16string done = box_->Text();
+    for (const std::u16string& expected : r.after_undo) {
+      box_->UserKey(kZ, kShiftCtrl, char16_t{26});
+      EXPECT_EQ(box_->Text(), expected);
+    }
+    box_->UserKey(kZ, kShiftCtrl, char16_t{26});  // nothing left: no change
+    EXPECT_EQ(box_->Text(), r.after_undo.back());
+    for (size_t i = 0; i < r.after_undo.size(); ++i) box_->UserKey(kY, kShiftCtrl, char16_t{25});
+    EXPECT_EQ(box_->Text(), done);
+  }
 }
 
 TEST_F(TextBoxTest, SelectionLimitsAndErrors) {

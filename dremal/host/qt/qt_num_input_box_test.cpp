@@ -83,6 +83,14 @@ class NumInputBoxTest : public QObject {
                    {Key(Qt::Key_Home, Qt::ShiftModifier), Key(Qt::Key_C, Qt::ControlModifier),
                     Key(Qt::Key_Left), Key(Qt::Key_V, Qt::ControlModifier),
                     Key(Qt::Key_Home, Qt::ShiftModifier), Key(Qt::Key_X, Qt::ControlModifier)}});
+    QTest::newRow("a paste cut to MaxLength, undone; select all")
+        << 0 << 5
+        << Concat({StepsOf(u"123"),
+                   {Key(Qt::Key_Home, Qt::ShiftModifier), Key(Qt::Key_C, Qt::ControlModifier),
+                    Key(Qt::Key_End), Key(Qt::Key_V, Qt::ControlModifier),
+                    Key(Qt::Key_V, Qt::ControlModifier), Key(Qt::Key_Z, Qt::ControlModifier),
+                    Key(Qt::Key_Y, Qt::ControlModifier), Key(Qt::Key_A, Qt::ControlModifier)},
+                   StepsOf(u"9")});
     QTest::newRow("caret keys in the filter") << 0 << 0
                                               << Concat({StepsOf(u"12"),
                                                          {Key(Qt::Key_Home)},
@@ -114,6 +122,7 @@ class NumInputBoxTest : public QObject {
     TypeSteps(h.WidgetOf(hn), keys);
     DREMAL_COMPARE_LINES(q.trace, h.trace);
     QCOMPARE(ToQString(qn.Text()), ToQString(hn.Text()));
+    if (max_length > 0) QVERIFY(qn.Text().size() <= static_cast<size_t>(max_length));
     const auto changes = std::count(q.trace.begin(), q.trace.end(), std::string("event n1.Change"));
     QVERIFY(changes > 0);
   }

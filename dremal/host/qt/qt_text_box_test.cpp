@@ -26,6 +26,34 @@ Steps Concat(std::initializer_list<Steps> parts) {
   return out;
 }
 
+// Opens the box's context menu and triggers the entry named `name` (none when empty); gives the
+// names of the entries, and of those enabled. False when no menu came up or no such entry.
+bool RunMenuEntry(QLineEdit* edit, const char* name, QStringList* names = nullptr,
+                  QStringList* enabled = nullptr) {
+  bool found = *name == 0;
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    shown = true;
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      if (names != nullptr) names->push_back(a->objectName());
+      if (enabled != nullptr && a->isEnabled()) enabled->push_back(a->objectName());
+      if (a->objectName() == QLatin1String(name)) chosen = a;
+    }
+    menu->close();
+    if (chosen != nullptr && chosen->isEnabled()) {
+      chosen->trigger();
+      found = true;
+    }
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(edit, &event);
+  return shown && found;
+}
+
 }  // namespace
 
 class TextBoxTest : public QObject {
@@ -127,6 +155,169 @@ class TextBoxTest : public QObject {
     QVERIFY(pasted);
     QCOMPARE(edit->text(), QStringLiteral("ab12"));
     QCOMPARE(changes, 1);
+  }
+
+  // Every paste is cut to the room MaxLength leaves, a surrogate pair never halved: the box's
+  // Ctrl+V and Shift+Insert, the context menu's Paste, and SelText set by code (the controls'
+  // paste).
+  void pasteIsCutToMaxLength_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("max_length");
+    QTest::addColumn<int>("sel_start");
+    QTest::addColumn<int>("sel_length");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    for (const char* how : {"ctrl+v", "shift+insert", "menu", "seltext"}) {
+      const QString h = QString::fromLatin1(how);
+      QTest::addRow("%s: typed text near the limit", how) << h << 5 << 3 << 0 << "4567"
+                                                          << "12345";
+      QTest::addRow("%s: a selection replaced", how) << h << 3 << 1 << 2 << "abcd"
+                                                     << "1ab";
+      QTest::addRow("%s: a pair at the edge", how)
+          << h << 5 << 3 << 0 << QString::fromUtf8("x\U0001F600") << "123x";
+      QTest::addRow("%s: no limit", how) << h << 0 << 3 << 0 << "4567"
+                                         << "1234567";
+    }
+  }
+  void pasteIsCutToMaxLength() {
+    QFETCH(QString, how);
+    QFETCH(int, max_length);
+    QFETCH(int, sel_start);
+    QFETCH(int, sel_length);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    QtFixture f;
+    BareBox& b = f.Place<BareBox>(u"b1");
+    QVERIFY(f.Show());
+    QLineEdit* edit = f.EditOf(b);
+    edit->setFocus();
+    b.box().SetMaxLength(max_length);
+    TypeSteps(edit, StepsOf(u"123"));
+    b.box().SetSelStart(sel_start);
+    b.box().SetSelLength(sel_length);
+    QGuiApplication::clipboard()->setText(pasted);
+    int changes = 0;
+    b.Change.Connect([&] { ++changes; });
+    if (how == QLatin1String("ctrl+v")) {
+      TypeSteps(edit, {Key(Qt::Key_V, Qt::ControlModifier)});
+    } else if (how == QLatin1String("shift+insert")) {
+      TypeSteps(edit, {Key(Qt::Key_Insert, Qt::ShiftModifier)});
+    } else if (how == QLatin1String("menu")) {
+      QVERIFY(RunMenuEntry(edit, "edit-paste"));
+    } else {
+      b.box().SetSelText(pasted.toStdU16String());
+    }
+    QCOMPARE(edit->text(), expected);
+    QCOMPARE(ToQString(b.box().Text()), expected);
+    QCOMPARE(changes, 1);
+    // The caret goes after what went in.
+    QCOMPARE(b.box().SelStart(), sel_start + int(expected.size()) - (3 - sel_length));
+    QCOMPARE(b.box().SelLength(), 0);
+  }
+
+  // The X11 middle button pastes the primary selection, cut to MaxLength as any paste.
+  void middleButtonPasteIsCutToMaxLength() {
+    if (!QGuiApplication::clipboard()->supportsSelection())
+      QSKIP("the platform has no primary selection (the offscreen platform; xcb has one)");
+    QtFixture f;
+    BareBox& b = f.Place<BareBox>(u"b1");
+    QVERIFY(f.Show());
+    QLineEdit* edit = f.EditOf(b);
+    edit->setFocus();
+    b.box().SetMaxLength(5);
+    TypeSteps(edit, StepsOf(u"123"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("4567"), QClipboard::Selection);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("4567"));
+    int changes = 0;
+    b.Change.Connect([&] { ++changes; });
+    const QPoint end(edit->width() - 2, edit->height() / 2);
+    QTest::mouseClick(edit, Qt::MiddleButton, Qt::NoModifier, end);
+    QCOMPARE(edit->text(), QStringLiteral("12345"));
+    QCOMPARE(changes, 1);
+    // The paste is a step of the box's history.
+    TypeSteps(edit, {Key(Qt::Key_Z, Qt::ControlModifier)});
+    QCOMPARE(edit->text(), QStringLiteral("123"));
+  }
+
+  // Undo and redo go through the box's own history in steps (a typed run, a Backspace run, a
+  // paste); a Text set by code clears it.
+  void undoStepsAndTextSetByCode() {
+    QtFixture f;
+    BareBox& b = f.Place<BareBox>(u"b1");
+    QVERIFY(f.Show());
+    QLineEdit* edit = f.EditOf(b);
+    edit->setFocus();
+    const auto undo = [&] { TypeSteps(edit, {Key(Qt::Key_Z, Qt::ControlModifier)}); };
+    const auto redo = [&] { TypeSteps(edit, {Key(Qt::Key_Y, Qt::ControlModifier)}); };
+    TypeSteps(edit, StepsOf(u"abc\b\bxy"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("P"));
+    TypeSteps(edit, {Key(Qt::Key_V, Qt::ControlModifier)});
+    QCOMPARE(edit->text(), QStringLiteral("axyP"));
+    for (const char* expected : {"axy", "a", "abc", ""}) {
+      undo();
+      QCOMPARE(edit->text(), QString::fromLatin1(expected));
+    }
+    redo();
+    redo();
+    QCOMPARE(edit->text(), QStringLiteral("a"));
+    QCOMPARE(b.box().SelStart(), 1);
+    b.box().SetText(u"code");
+    undo();
+    QCOMPARE(edit->text(), QStringLiteral("code"));
+    // Select all and type over it: one step that gives the selection back.
+    TypeSteps(edit, {Key(Qt::Key_A, Qt::ControlModifier)});
+    QCOMPARE(b.box().SelLength(), 4);
+    TypeSteps(edit, StepsOf(u"new"));
+    int32_t seen_by_change = -1;  // Change comes with the selection given back
+    b.Change.Connect([&] { seen_by_change = b.box().SelLength(); });
+    undo();
+    QCOMPARE(seen_by_change, 4);
+    QCOMPARE(edit->text(), QStringLiteral("code"));
+    QCOMPARE(b.box().SelStart(), 0);
+    QCOMPARE(b.box().SelLength(), 4);
+  }
+
+  // The context menu holds the line edit's entries, and each works through the box: Undo and
+  // Redo use the box's history, Cut and Delete are undone as one step each, Select All selects.
+  void contextMenuEntriesWork() {
+    QtFixture f;
+    BareBox& b = f.Place<BareBox>(u"b1");
+    QVERIFY(f.Show());
+    QLineEdit* edit = f.EditOf(b);
+    edit->setFocus();
+    QStringList names;
+    QVERIFY(RunMenuEntry(edit, "", &names));
+    const QStringList expected_names = {QStringLiteral("edit-undo"),  QStringLiteral("edit-redo"),
+                                        QStringLiteral("edit-cut"),   QStringLiteral("edit-copy"),
+                                        QStringLiteral("edit-paste"), QStringLiteral("edit-delete"),
+                                        QStringLiteral("select-all")};
+    QCOMPARE(names, expected_names);
+    TypeSteps(edit, StepsOf(u"abcd"));
+    QVERIFY(RunMenuEntry(edit, "select-all"));
+    QCOMPARE(b.box().SelLength(), 4);
+    b.box().SetSelStart(1);
+    b.box().SetSelLength(2);
+    QVERIFY(RunMenuEntry(edit, "edit-copy"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
+    QVERIFY(RunMenuEntry(edit, "edit-cut"));
+    QCOMPARE(edit->text(), QStringLiteral("ad"));
+    b.box().SetSelStart(0);
+    b.box().SetSelLength(1);
+    QVERIFY(RunMenuEntry(edit, "edit-delete"));
+    QCOMPARE(edit->text(), QStringLiteral("d"));
+    QVERIFY(RunMenuEntry(edit, "edit-undo"));
+    QCOMPARE(edit->text(), QStringLiteral("ad"));
+    QVERIFY(RunMenuEntry(edit, "edit-undo"));
+    QCOMPARE(edit->text(), QStringLiteral("abcd"));
+    QVERIFY(RunMenuEntry(edit, "edit-redo"));
+    QCOMPARE(edit->text(), QStringLiteral("ad"));
+    // A locked box offers only what changes no text.
+    b.box().SetLocked(true);
+    b.box().SetSelStart(0);
+    b.box().SetSelLength(1);
+    QStringList enabled;
+    QVERIFY(RunMenuEntry(edit, "", nullptr, &enabled));
+    QCOMPARE(enabled, (QStringList{QStringLiteral("edit-copy"), QStringLiteral("select-all")}));
   }
 
   void clipboardKeys_data() {
@@ -264,6 +455,25 @@ class TextBoxTest : public QObject {
                    {Key(Qt::Key_Home, Qt::ShiftModifier), Key(Qt::Key_C, Qt::ControlModifier),
                     Key(Qt::Key_X, Qt::ControlModifier), Key(Qt::Key_V, Qt::ControlModifier),
                     Key(Qt::Key_V, Qt::ControlModifier)}});
+    QTest::newRow("undo and redo")
+        << Concat({StepsOf(u"abc\b\bxy"),
+                   {Key(Qt::Key_Z, Qt::ControlModifier), Key(Qt::Key_Z, Qt::ControlModifier),
+                    Key(Qt::Key_Y, Qt::ControlModifier),
+                    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier),
+                    Key(Qt::Key_Y, Qt::ControlModifier)},
+                   StepsOf(u"q"),
+                   {Key(Qt::Key_Y, Qt::ControlModifier)}});
+    QTest::newRow("select all, type over it, undo")
+        << Concat({StepsOf(u"hello"),
+                   {Key(Qt::Key_Left), Key(Qt::Key_A, Qt::ControlModifier)},
+                   StepsOf(u"J"),
+                   {Key(Qt::Key_Delete), Key(Qt::Key_Z, Qt::ControlModifier)}});
+    QTest::newRow("undo a cut and a paste")
+        << Concat({StepsOf(u"abcd"),
+                   {Key(Qt::Key_Left, Qt::ShiftModifier), Key(Qt::Key_X, Qt::ControlModifier),
+                    Key(Qt::Key_Home), Key(Qt::Key_V, Qt::ControlModifier),
+                    Key(Qt::Key_Z, Qt::ControlModifier), Key(Qt::Key_Z, Qt::ControlModifier),
+                    Key(Qt::Key_Z, Qt::ControlModifier)}});
     QTest::newRow("control and alt letters") << Steps{Key(Qt::Key_A, Qt::ControlModifier),
                                                       Key(Qt::Key_Z, Qt::ControlModifier),
                                                       Key(Qt::Key_B, Qt::AltModifier),

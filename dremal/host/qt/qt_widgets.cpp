@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -244,6 +245,7 @@ void QtTextBox::MakeRoom() {
 void QtTextBox::SetText(std::u16string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  history_.Clear();
   editing_ = true;
   MakeRoom();
   setText(ToQString(text_));
@@ -276,7 +278,10 @@ void QtTextBox::SetSelLength(int32_t v) {
 
 std::u16string QtTextBox::SelText() const { return text_.substr(SelStart(), SelLength()); }
 
-void QtTextBox::SetSelText(std::u16string text) { Replace(SelStart(), SelLength(), text); }
+void QtTextBox::SetSelText(std::u16string text) {
+  // The controls paste this way: a step of its own, cut to MaxLength as the user's paste is.
+  Apply(SelTextEdit(*this, text), EditKind::kOther);
+}
 
 void QtTextBox::SetMaxLength(int32_t v) {
   CheckNotNegative(v);
@@ -300,7 +305,8 @@ void QtTextBox::SetIMEMode(int32_t v) {
   setAttribute(Qt::WA_InputMethodEnabled, v != 3);
 }
 
-void QtTextBox::Replace(int32_t start, int32_t length, std::u16string_view with) {
+void QtTextBox::Replace(int32_t start, int32_t length, std::u16string_view with,
+                        std::optional<std::pair<int, int>> selection) {
   std::u16string next = text_;
   next.replace(start, length, with);
   const bool changed = next != text_;
@@ -308,7 +314,6 @@ void QtTextBox::Replace(int32_t start, int32_t length, std::u16string_view with)
   editing_ = true;
   MakeRoom();
   if (changed) {
-    // Through the QLineEdit's own editing, so that its undo keeps working.
     if (length > 0) {
       setSelection(start, length);
     } else {
@@ -317,22 +322,53 @@ void QtTextBox::Replace(int32_t start, int32_t length, std::u16string_view with)
     insert(ToQString(with));
     if (FromQString(text()) != text_) setText(ToQString(text_));
   }
-  setCursorPosition(start + static_cast<int32_t>(with.size()));
+  if (selection) {
+    RestoreSelection(*selection);
+  } else {
+    setCursorPosition(start + static_cast<int32_t>(with.size()));
+  }
   editing_ = false;
   if (changed && on_change) on_change();
 }
 
-void QtTextBox::Apply(const std::optional<TextEdit>& edit) {
-  if (edit) Replace(edit->start, edit->length, edit->text);
+void QtTextBox::Apply(const std::optional<TextEdit>& edit, EditKind kind) {
+  if (!edit) return;
+  history_.Record(text_, SelStart(), SelLength(), *edit, kind);
+  Replace(edit->start, edit->length, edit->text);
+}
+
+void QtTextBox::Apply(const std::optional<EditHistory::Restore>& restore) {
+  if (!restore) return;
+  const TextEdit& e = restore->edit;
+  Replace(e.start, e.length, e.text, std::pair{restore->sel_start, restore->sel_length});
+}
+
+bool QtTextBox::RunEditCommand(EditCommand command) {
+  switch (command) {
+    case EditCommand::kSelectAll:
+      selectAll();
+      return true;
+    case EditCommand::kUndo:
+      if (!locked_) Apply(history_.Undo());
+      return true;
+    case EditCommand::kRedo:
+      if (!locked_) Apply(history_.Redo());
+      return true;
+    case EditCommand::kNone:
+      break;
+  }
+  return false;
 }
 
 void QtTextBox::UserInsert(std::u16string_view text) {
-  if (!locked_) Apply(UserInsertEdit(*this, text));
+  if (!locked_) Apply(UserInsertEdit(*this, text), EditKind::kOther);
 }
 
 void QtTextBox::TakeWidgetText() {
   std::u16string now = FromQString(text());
   if (now == text_) return;
+  // A change of the QLineEdit's own (a dropped text) is a step of its own.
+  history_.Record(text_, 0, 0, DiffEdit(text_, now), EditKind::kOther);
   text_ = std::move(now);
   if (on_change) on_change();
 }
@@ -342,7 +378,8 @@ void QtTextBox::Paste() { UserInsert(owner_.services().ClipboardText()); }
 void QtTextBox::HandleCharacter(char16_t c) {
   constexpr char16_t kCtrlC = 3;
   if (locked_ && c != kCtrlC) return;
-  Apply(CharacterEdit(*this, c, {builtin_clipboard_, false}, owner_.services()));
+  Apply(CharacterEdit(*this, c, {builtin_clipboard_, false}, owner_.services()),
+        KindOfCharacter(c));
 }
 
 bool QtTextBox::TypeCharacter(char16_t c) {
@@ -357,7 +394,14 @@ bool QtTextBox::TypeCharacter(char16_t c) {
 void QtTextBox::HandleKey(int16_t key_code, int16_t shift, QKeyEvent* original) {
   switch (key_code) {
     case kKeyDelete:
-      if (!locked_) Apply(DeleteEdit(*this));
+      if (!locked_) Apply(DeleteEdit(*this), EditKind::kDelete);
+      return;
+    case kKeyInsert:
+      if (const std::optional<char16_t> c = ClipboardCharacterOf(key_code, shift)) {
+        HandleCharacter(*c);
+      } else if (original != nullptr) {
+        original->ignore();
+      }
       return;
     case kKeyLeft:
     case kKeyRight:
@@ -390,6 +434,8 @@ void QtTextBox::keyPressEvent(QKeyEvent* e) {
     if (on_key_down) on_key_down(code, shift);
     if (!alive) return;
     pressed_.insert(e->key());
+    RunEditCommand(EditCommandOf(code, shift));
+    if (!alive) return;
     if (!k.chars.empty()) {
       for (char16_t c : k.chars) {
         if (!TypeCharacter(c)) return;
@@ -505,7 +551,14 @@ void QtTextBox::mouseReleaseEvent(QMouseEvent* e) {
   // An error raised by a handler ends at the host, not in Qt's event loop.
   owner_.host().Guard([&] {
     QPointer<QLineEdit> alive(this);
-    QLineEdit::mouseReleaseEvent(e);
+    // The middle button pastes the selection as the box's own paste does (the line edit's
+    // would ignore MaxLength); the line edit does the rest.
+    if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+      PasteSelection();
+    } else {
+      QLineEdit::mouseReleaseEvent(e);
+    }
+    if (!alive) return;
     int16_t button = MouseButtonBits(e->button()), shift = 0;
     float x = 0, y = 0;
     MouseArgs(*e, shift, x, y);
@@ -531,18 +584,61 @@ void QtTextBox::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void QtTextBox::contextMenuEvent(QContextMenuEvent* e) {
   // The menu is a child of the box: it goes with the box if a handler removes the box.
-  QPointer<QMenu> menu(createStandardContextMenu());
-  // The menu's Paste pastes as Ctrl+V does, within MaxLength.
-  for (QAction* action : menu->actions()) {
-    // (Qt connects it by name or by member, depending on its version.)
-    if (QObject::disconnect(action, &QAction::triggered, this, &QLineEdit::paste) ||
-        QObject::disconnect(action, SIGNAL(triggered()), this, SLOT(paste()))) {
-      QObject::connect(action, &QAction::triggered, this,
-                       [this] { owner_.host().Guard([this] { Paste(); }); });
-    }
-  }
+  QPointer<QMenu> menu(new QMenu(this));
+  FillContextMenu(*menu);
   menu->exec(e->globalPos());
   delete menu.data();
+}
+
+void QtTextBox::AddMenuEntry(QMenu& menu, const char* name, const QString& text, bool enabled,
+                             std::function<void()> run) {
+  QAction* action = menu.addAction(text);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setEnabled(enabled);
+  // An error raised by a handler ends at the host, not in Qt's event loop.
+  QObject::connect(action, &QAction::triggered, this,
+                   [this, run = std::move(run)] { owner_.host().Guard(run); });
+}
+
+void QtTextBox::FillContextMenu(QMenu& menu) {
+  // The line edit's own entries, each done by the box as its keys do it: the edits within
+  // MaxLength and into the box's undo history, with Change when the text changes.
+  const auto label = [](const char* text, QKeySequence::StandardKey key) {
+    QString shown = QLineEdit::tr(text);
+    const QString keys = QKeySequence(key).toString(QKeySequence::NativeText);
+    if (!keys.isEmpty()) shown += QLatin1Char('\t') + keys;
+    return shown;
+  };
+  const bool editable = !locked_;
+  const bool selected = SelLength() > 0;
+  AddMenuEntry(menu, "edit-undo", label("&Undo", QKeySequence::Undo),
+               editable && history_.CanUndo(), [this] { RunEditCommand(EditCommand::kUndo); });
+  AddMenuEntry(menu, "edit-redo", label("&Redo", QKeySequence::Redo),
+               editable && history_.CanRedo(), [this] { RunEditCommand(EditCommand::kRedo); });
+  menu.addSeparator();
+  AddMenuEntry(menu, "edit-cut", label("Cu&t", QKeySequence::Cut), editable && selected, [this] {
+    owner_.services().SetClipboardText(SelText());
+    Apply(RemoveSelectionEdit(*this), EditKind::kOther);
+  });
+  AddMenuEntry(menu, "edit-copy", label("&Copy", QKeySequence::Copy), selected,
+               [this] { owner_.services().SetClipboardText(SelText()); });
+  AddMenuEntry(menu, "edit-paste", label("&Paste", QKeySequence::Paste),
+               editable && !owner_.services().ClipboardText().empty(), [this] { Paste(); });
+  AddMenuEntry(menu, "edit-delete", QLineEdit::tr("Delete"), editable && selected,
+               [this] { Apply(RemoveSelectionEdit(*this), EditKind::kOther); });
+  menu.addSeparator();
+  AddMenuEntry(menu, "select-all", label("Select All", QKeySequence::SelectAll),
+               !text_.empty() && SelLength() < static_cast<int32_t>(text_.size()),
+               [this] { RunEditCommand(EditCommand::kSelectAll); });
+}
+
+void QtTextBox::PasteSelection() {
+  // The X11 primary selection, pasted at the caret that the press placed.
+  if (locked_) return;
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const std::u16string text = FromQString(clipboard->text(QClipboard::Selection));
+  deselect();
+  UserInsert(text);
 }
 
 namespace {

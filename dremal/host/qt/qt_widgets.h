@@ -11,12 +11,17 @@
 // no events, and KeyUp comes only after the box's own KeyDown of the key. The arrows, Home and
 // End move the caret as the QLineEdit does; Delete deletes; a KeyDown handler that changes
 // KeyCode changes what the box does (0: nothing).
-// A text set by code puts the caret at the start, raises Change only when it differs, and is
-// never cut by MaxLength. When the focus moves to another widget of the application, the box
-// raises LostFocus after the move, and its handler may take the focus back.
+// Every paste (Ctrl+V, Shift+Insert, the context menu, the middle button's X11 selection, a
+// SelText set by code) is cut to the room MaxLength leaves. Ctrl+A selects all; Ctrl+Z, Ctrl+Y
+// and Ctrl+Shift+Z undo and redo through the box's own EditHistory, on key-down after KeyDown,
+// as the headless text box does; the context menu's entries are the box's own. A text set by
+// code puts the caret at the start, raises Change only when it differs, clears the undo history
+// and is never cut by MaxLength. When the focus moves to another widget of the application, the
+// box raises LostFocus after the move, and its handler may take the focus back.
 #pragma once
 
 #include <QLineEdit>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,6 +31,8 @@
 #include "dremal/framework/widgets.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/text_editing.h"
+
+class QMenu;
 
 namespace dremal::qt {
 
@@ -186,18 +193,34 @@ class QtTextBox final : public QtTextWidget<QLineEdit, TextBox> {
   void HandleKey(int16_t key_code, int16_t shift, QKeyEvent* original);
   // Replaces the selection as the user does, honouring MaxLength.
   void UserInsert(std::u16string_view text);
-  void Apply(const std::optional<TextEdit>& edit);
-  void Replace(int32_t start, int32_t length, std::u16string_view with);
+  // Applies an edit of kind `kind`, noted in the history.
+  void Apply(const std::optional<TextEdit>& edit, EditKind kind);
+  // Applies an undo or a redo.
+  void Apply(const std::optional<EditHistory::Restore>& restore);
+  // Select all, undo or redo; false for no command.
+  bool RunEditCommand(EditCommand command);
+  // Replaces `length` units at `start`; the caret goes after `with`, or `selection` (start,
+  // length) is selected, before Change.
+  void Replace(int32_t start, int32_t length, std::u16string_view with,
+               std::optional<std::pair<int, int>> selection = std::nullopt);
   // Lifts the QLineEdit's own limit before a text longer than it goes in.
   void MakeRoom();
-  // The QLineEdit changed its text by itself (undo, a menu's cut or delete, a drop, an input
-  // method): take it over and raise Change.
+  // The QLineEdit changed its text by itself (a drop of text, an input method): take it over,
+  // as a step of the undo history, and raise Change.
   void TakeWidgetText();
   void Paste();
+  // The middle button's paste of the X11 selection.
+  void PasteSelection();
+  // The context menu: the line edit's entries (Undo, Redo, Cut, Copy, Paste, Delete, Select
+  // All), each done by the box.
+  void FillContextMenu(QMenu& menu);
+  void AddMenuEntry(QMenu& menu, const char* name, const QString& text, bool enabled,
+                    std::function<void()> run);
   std::pair<int, int> SaveSelection() const;
   void RestoreSelection(std::pair<int, int> sel);
 
   std::u16string text_;
+  EditHistory history_;  // the user's edits; the QLineEdit's own undo is never used
   int32_t max_length_ = 0;
   int32_t alignment_ = 0;
   int32_t ime_mode_ = 0;

@@ -15,6 +15,7 @@ TextBoxModel::TextBoxModel(const WidgetSpec& spec)
 
 void TextBoxModel::SetText(std::u16string text) {
   if (!edit_.SetText(std::move(text))) return;
+  history_.Clear();
   TextShown();
   if (on_change) on_change();
 }
@@ -30,8 +31,8 @@ void TextBoxModel::SetSelLength(int32_t v) {
 }
 
 void TextBoxModel::SetSelText(std::u16string text) {
-  // A control that limits what code inserts does it itself (MaxLength is the user's limit).
-  Apply(TextEdit{edit_.SelStart(), edit_.SelLength(), std::move(text)});
+  // The controls paste this way: a step of its own, cut to MaxLength as the user's paste is.
+  Apply(SelTextEdit(edit_, text), EditKind::kOther);
 }
 
 void TextBoxModel::SetAlignment(int32_t v) {
@@ -45,27 +46,63 @@ void TextBoxModel::SetIMEMode(int32_t v) {
   IMEModeShown();
 }
 
-void TextBoxModel::Apply(const std::optional<TextEdit>& edit) {
+void TextBoxModel::Apply(const std::optional<TextEdit>& edit, EditKind kind) {
   if (!edit) return;
+  history_.Record(edit_.Text(), edit_.SelStart(), edit_.SelLength(), *edit, kind);
   const bool changed = edit_.Replace(*edit);
   if (changed) TextShown();
   SelectionShown();
   if (changed && on_change) on_change();
 }
 
+void TextBoxModel::Apply(const std::optional<EditHistory::Restore>& restore) {
+  if (!restore) return;
+  const bool changed = edit_.Replace(restore->edit);
+  edit_.Select(restore->sel_start, restore->sel_length);
+  if (changed) TextShown();
+  SelectionShown();
+  if (changed && on_change) on_change();
+}
+
+void TextBoxModel::SelectAll() {
+  edit_.Select(0, static_cast<int32_t>(edit_.Text().size()));
+  SelectionShown();
+}
+
 void TextBoxModel::UserInsert(std::u16string_view text) {
-  if (!locked_) Apply(UserInsertEdit(edit_, text));
+  if (!locked_) Apply(UserInsertEdit(edit_, text), EditKind::kOther);
+}
+
+void TextBoxModel::HandleKeyDown(int16_t key_code, int16_t shift) {
+  switch (EditCommandOf(key_code, shift)) {
+    case EditCommand::kSelectAll:
+      SelectAll();
+      return;
+    case EditCommand::kUndo:
+      if (!locked_) Apply(history_.Undo());
+      return;
+    case EditCommand::kRedo:
+      if (!locked_) Apply(history_.Redo());
+      return;
+    case EditCommand::kNone:
+      return;
+  }
 }
 
 void TextBoxModel::HandleCharacter(char16_t c) {
   constexpr char16_t kCtrlC = 3;
   if (locked_ && c != kCtrlC) return;
-  Apply(CharacterEdit(edit_, c, {builtin_clipboard_, style_.multi_line}, services()));
+  Apply(CharacterEdit(edit_, c, {builtin_clipboard_, style_.multi_line}, services()),
+        KindOfCharacter(c));
 }
 
 void TextBoxModel::HandleKey(int16_t key_code, int16_t shift) {
   if (key_code == kKeyDelete) {
-    if (!locked_) Apply(DeleteEdit(edit_, style_.multi_line));
+    if (!locked_) Apply(DeleteEdit(edit_, style_.multi_line), EditKind::kDelete);
+    return;
+  }
+  if (const std::optional<char16_t> c = ClipboardCharacterOf(key_code, shift)) {
+    HandleCharacter(*c);
     return;
   }
   if (edit_.MoveCaret(key_code, shift, style_.multi_line)) SelectionShown();

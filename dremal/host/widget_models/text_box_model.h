@@ -1,12 +1,15 @@
 // The text box model: text, caret and selection, MaxLength, alignment, the input-method mode,
 // locking and the box's own handling of the user's keys (text_editing), single-line or
-// multi-line with fixed scroll bars. A text set by code puts the caret at the start and raises
-// on_change only when it differs; MaxLength limits what the user types or pastes and what a
-// SelText replacement puts in, never a text set by code.
+// multi-line with fixed scroll bars. A text set by code puts the caret at the start, raises
+// on_change only when it differs and clears the undo history; MaxLength limits what the user
+// types or pastes and what a SelText replacement puts in (cut to the room left), never a text
+// set by code. Ctrl+A selects the whole text; Ctrl+Z undoes the user's last step (a typed run,
+// a paste, a cut ...) and Ctrl+Y or Ctrl+Shift+Z redoes it (EditHistory).
 //
 //   TextBoxModel& box = ...;        // from a backend
 //   box.SetText(u"abc");            // on_change, caret at 0
 //   box.UserKey('X', kShiftShift, u'X');   // "Xabc", caret at 1, on_change
+//   box.UserKey('Z', kShiftCtrl, char16_t{26});   // "abc" again, on_change
 #pragma once
 
 #include "dremal/host/text_editing.h"
@@ -44,6 +47,7 @@ class TextBoxModel : public TextWidgetModel<TextBox> {
   void UserInsert(std::u16string_view text);
 
  protected:
+  void HandleKeyDown(int16_t key_code, int16_t shift) override;
   void HandleCharacter(char16_t c) override;
   void HandleKey(int16_t key_code, int16_t shift) override;
 
@@ -53,9 +57,14 @@ class TextBoxModel : public TextWidgetModel<TextBox> {
   virtual void IMEModeShown() {}
 
  private:
-  void Apply(const std::optional<TextEdit>& edit);
+  // Applies an edit of kind `kind`, noted in the history.
+  void Apply(const std::optional<TextEdit>& edit, EditKind kind);
+  // Applies an undo or a redo.
+  void Apply(const std::optional<EditHistory::Restore>& restore);
+  void SelectAll();
 
   EditableText edit_;
+  EditHistory history_;
   TextBoxStyle style_;
   int32_t alignment_ = 0;
   int32_t ime_mode_ = 0;

@@ -35,6 +35,7 @@ void WidgetModelBase::KeyPressed(int16_t key_code, int16_t shift, std::optional<
   // widget.
   int16_t down_code = key_code, down_shift = shift;
   if (tw->on_key_down) tw->on_key_down(down_code, down_shift);
+  HandleKeyDown(down_code, down_shift);
   if (ch) {
     auto ascii = static_cast<int16_t>(*ch);
     if (tw->on_key_press) tw->on_key_press(ascii);

@@ -61,9 +61,10 @@ class WidgetModelBase {
   virtual void UserClick();
   void UserDblClick();
   void UserMouse(MouseAction action, int16_t button, int16_t shift, float x, float y);
-  // One key: the focus comes here, KeyDown, KeyPress for a key that makes a character
-  // (KeyAscii 0 keeps it from the widget), the widget's own handling, KeyUp with the key as it
-  // was pressed. A view splits it: KeyPressed on the press, KeyReleased on the release.
+  // One key: the focus comes here, KeyDown, the widget's key-down command (HandleKeyDown),
+  // KeyPress for a key that makes a character (KeyAscii 0 keeps it from the widget), the
+  // widget's own handling, KeyUp with the key as it was pressed. A view splits it: KeyPressed on
+  // the press, KeyReleased on the release.
   void UserKey(int16_t key_code, int16_t shift, std::optional<char16_t> ch);
   void KeyPressed(int16_t key_code, int16_t shift, std::optional<char16_t> ch);
   void KeyReleased(int16_t key_code, int16_t shift);
@@ -84,7 +85,14 @@ class WidgetModelBase {
   // The user's action moves the focus here (traced by the backend).
   virtual void MoveFocusHere() = 0;
 
-  // --- what the widget does with a key, after KeyDown and KeyPress
+  // --- what the widget does with a key
+  // On key-down, after KeyDown (with the key as its handler left it) and before KeyPress: the
+  // commands of keys that also make a character (a text box's Ctrl+A, Ctrl+Z).
+  virtual void HandleKeyDown(int16_t key_code, int16_t shift) {
+    (void)key_code;
+    (void)shift;
+  }
+  // After KeyDown and KeyPress.
   virtual void HandleCharacter(char16_t c) { (void)c; }
   virtual void HandleKey(int16_t key_code, int16_t shift) {
     (void)key_code;
