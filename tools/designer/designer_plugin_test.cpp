@@ -4,6 +4,7 @@
 // through the member table) and springs back from a refused one; and a uic form of three
 // controls traces the same for the same typed input as the same form loaded from a form file
 // on the headless host.
+#include <QFont>
 #include <QLabel>
 #include <QPluginLoader>
 #include <QTemporaryDir>
@@ -148,6 +149,21 @@ class DesignerPluginTest : public QObject {
         ++tried;
       }
       QVERIFY2(tried > 0 || DesignProperties(*cls).empty(), qPrintable(w->name()));
+      // A font goes in as a QFont and comes back with its face.
+      for (const DesignProperty& p : DesignProperties(*cls)) {
+        if (p.member->type != ValueType::kFont) continue;
+        const QString name = qt::ToQString(p.name);
+        auto font = widget->property(name.toLatin1().constData()).value<QFont>();
+        font.setBold(!font.bold());
+        font.setPointSize(14);
+        widget->setProperty(name.toLatin1().constData(), font);
+        QVariant now;
+        QVERIFY(QMetaObject::invokeMethod(widget.get(), "memberValue", Q_RETURN_ARG(QVariant, now),
+                                          Q_ARG(QString, name)));
+        QCOMPARE(now.value<QFont>().bold(), font.bold());
+        QCOMPARE(now.value<QFont>().pointSize(), 14);
+        QCOMPARE(now.value<QFont>().family(), font.family());
+      }
     }
   }
 
@@ -244,6 +260,22 @@ class DesignerPluginTest : public QObject {
     DREMAL_COMPARE_LINES(qt_trace, headless_trace);
     QVERIFY(qt_trace.size() > 10);
     QCOMPARE(ui.txtQuantity->control<dremal::NumInputBox>().Text(), std::u16string(u"124"));
+  }
+
+  // Renamed after it was loaded (Designer's object name), the control is the same control under
+  // the new name: loaded again from what it saves, alone on its form.
+  void renameKeepsTheControlsProperties() {
+    QWidget form;
+    NumInputBox box(&form);
+    box.setObjectName(QStringLiteral("n1"));
+    box.setProperty("Mode", 3);
+    form.show();
+    QCOMPARE(qt::ToQString(box.site().name()), QStringLiteral("n1"));
+    box.setObjectName(QStringLiteral("txtQuantity"));
+    QCOMPARE(qt::ToQString(box.site().name()), QStringLiteral("txtQuantity"));
+    QCOMPARE(box.control<dremal::NumInputBox>().Mode(), 3);
+    QCOMPARE(box.site().form().Controls().size(), size_t{1});
+    QVERIFY(box.findChild<QLineEdit*>() != nullptr && box.findChild<QLineEdit*>()->isVisible());
   }
 
   // At design time an invisible control shows as its picture; in run mode it is hidden.
