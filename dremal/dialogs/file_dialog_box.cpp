@@ -5,6 +5,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "dremal/dialogs/file_dialog_pages.h"
+#include "dremal/dialogs/flag_notes_form.h"
 #include "dremal/framework/text.h"
 #include "dremal/platform/narrow_text.h"
 
@@ -167,7 +169,12 @@ struct FlagBit {
 FileDialogBox::FileDialogBox(ControlSite& site) : IconControl(site, kToolboxPicture) {}
 
 const ControlClass& FileDialogBox::Class() {
-  static const ControlClass c = IconControlClass<FileDialogBox>(u"FileDialogBox");
+  static const ControlClass c = [] {
+    ControlClass cls = IconControlClass<FileDialogBox>(u"FileDialogBox");
+    cls.property_pages = {&ppgFILEDLG1::Class, &ppgFILEDLG2::Class, &ppgFILEDLG3::Class,
+                          &ppgFILEDLG4::Class};
+    return cls;
+  }();
   return c;
 }
 
@@ -227,6 +234,7 @@ const MemberTable& FileDialogBox::Table() {
           .Method(u"FileSave", &T::FileSave)
           .Method(u"Cls", &T::Cls)
           .Method(u"ShowAbout", &T::ShowAbout)
+          .AboutBox()
           .PersistenceEvents(1)
           .Build();
   return table;
@@ -552,7 +560,9 @@ std::u16string FileDialogBox::FileSave() { return FileDialog(FileDialogMode::kSa
 
 void FileDialogBox::Cls() { file_name_.clear(); }
 
-void FileDialogBox::ShowAbout() {}
+void FileDialogBox::ShowAbout() {
+  site().services().ShowLibraryForm(frmFILEDLG::Class(), frmFILEDLG::kCaption);
+}
 
 // --- lifecycle --------------------------------------------------------------------------
 

@@ -131,7 +131,8 @@ class FileDialogBox : public IconControl {
   std::u16string FileSave();
   // Empties FileName without a notification.
   void Cls();
-  // The About entry; it shows nothing yet.
+  // The About entry: shows the flag notes form frmFILEDLG without waiting for it (the host's
+  // library form; a second call while it is open brings it to the front).
   void ShowAbout();
 
   void InitProperties() override;

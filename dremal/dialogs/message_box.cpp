@@ -1,5 +1,6 @@
 #include "dremal/dialogs/message_box.h"
 
+#include "dremal/dialogs/message_box_page.h"
 #include "dremal/framework/error.h"
 
 namespace dremal {
@@ -17,10 +18,11 @@ int32_t AddStyle(int32_t a, int32_t b) {
 MessageBox::MessageBox(ControlSite& site) : IconControl(site, kToolboxPicture) {}
 
 const ControlClass& MessageBox::Class() {
-  static const ControlClass c{
-      u"MessageBox",     kIconWidth, kIconHeight,
-      kToolboxPicture,   true,       [](ControlSite& s) { return std::make_unique<MessageBox>(s); },
-      &MessageBox::Table};
+  static const ControlClass c = [] {
+    ControlClass cls = IconControlClass<MessageBox>(u"MessageBox");
+    cls.property_pages = {&ppgMSGBOX::Class};
+    return cls;
+  }();
   return c;
 }
 

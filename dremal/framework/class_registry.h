@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dremal/framework/control.h"
 
@@ -30,6 +31,8 @@ struct ControlClass {
   std::function<std::unique_ptr<Control>(ControlSite&)> create;
   // The class's member table, without an instance.
   const MemberTable& (*members)() = nullptr;
+  // The classes of the control's design-time property pages, in the order of their tabs.
+  std::vector<const ControlClass& (*)()> property_pages;
 };
 
 // The `create` of a class whose constructor takes the site.

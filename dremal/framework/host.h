@@ -21,6 +21,7 @@ class SettingsStore;
 }  // namespace platform
 
 class WidgetFactory;
+struct ControlClass;
 
 // The host's ambient values, read at each use.
 class Ambient {
@@ -103,6 +104,13 @@ class HostServices {
   virtual platform::SettingsStore& settings() = 0;
   // The open/save dialog.
   virtual FileDialogService& file_dialog() = 0;
+  // Shows a form of the library without waiting for it: a window named `content.name` with
+  // that caption, of the class's design size, filled by one `content` control (placed as a
+  // designer places it) that follows the window's size. While that window is open, a second
+  // call brings it to the front and creates nothing; once the user closes it, the form and its
+  // control are released, and the next call creates them anew. A host without windows of its
+  // own raises Error 5.
+  virtual void ShowLibraryForm(const ControlClass& content, std::u16string_view caption);
 };
 
 // What one control sees of its host.

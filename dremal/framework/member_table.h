@@ -188,6 +188,9 @@ class NumberedEvent;
 
 enum class MemberKind { kProperty, kMethod };
 
+// The dispatch number of a control's About entry, the method a host offers as "About".
+inline constexpr int32_t kDispidAboutBox = -552;
+
 // Invoke: property get or method call; Put: property let (value last in args); PutRef: set.
 using MemberInvoke = std::function<Variant(Object&, std::span<Variant>)>;
 // The value of a property without index as text, as a get and ToText give it.
@@ -556,6 +559,12 @@ class MemberTableBuilder {
   // The last member is hidden from the host's property list.
   MemberTableBuilder& Hidden() {
     members_.back().hidden = true;
+    return *this;
+  }
+  // The last member is the control's About entry: it takes the standard dispatch number of
+  // one (kDispidAboutBox), by which a host finds it.
+  MemberTableBuilder& AboutBox() {
+    members_.back().dispid = kDispidAboutBox;
     return *this;
   }
   // The last member's value is a 32-bit enumeration of that name (enumerations.h).

@@ -32,8 +32,10 @@ void FormBase::SetCaption(std::u16string v) {
 }
 
 void FormBase::SetRect(Rect r) {
+  const Rect before = CurrentRect();
   rect_ = CheckedRect(r);
   RectChanged();
+  if (on_resize && (before.width != rect_.width || before.height != rect_.height)) on_resize();
 }
 
 void FormBase::SetTopMost(bool v) { host_.SetTopMost(*this, v); }

@@ -9,6 +9,7 @@
 //   FormRecord saved = form.Record();                     // what a form file holds
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,9 @@ class FormBase : public Object, public ParentForm {
   virtual void Withdraw() {}
   // The form and its controls as a form file holds them (each control's WriteProperties).
   FormRecord Record();
+
+  // Runs when the form's size changed, set by code or by the user.
+  std::function<void()> on_resize;
 
  protected:
   // The backend's site of a new control (its name checked already).

@@ -96,6 +96,7 @@ FormBase& HostBase::OpenRecord(const FormRecord& record) {
 }
 
 void HostBase::DiscardForm(FormBase& form, FormBase* next) {
+  std::erase_if(library_forms_, [&form](const auto& f) { return f.first == &form; });
   form.Withdraw();
   form.Close();
   std::erase_if(forms_, [&form](const auto& f) { return f.get() == &form; });
@@ -113,7 +114,43 @@ const ControlClass* HostBase::FindClass(std::u16string_view name) const {
   return FindControlClass(name);
 }
 
+void HostBase::ShowLibraryForm(const ControlClass& content, std::u16string_view caption) {
+  for (const auto& [form, site] : library_forms_) {
+    if (&site->control_class() == &content) {
+      ShowForm(*form);
+      return;
+    }
+  }
+  FormBase* previous = current_;
+  FormBase& form = AddForm(content.name, Rect{0, 0, content.design_width, content.design_height});
+  current_ = previous;
+  form.SetCaption(std::u16string(caption));
+  SiteBase* site = nullptr;
+  try {
+    site = &form.Place(content, content.name, Rect{0, 0, form.Width(), form.Height()});
+  } catch (...) {
+    DiscardForm(form, previous);
+    throw;
+  }
+  form.on_resize = [&form, site] { site->SetSize(form.Width(), form.Height()); };
+  library_forms_.emplace_back(&form, site);
+  ShowForm(form);
+}
+
+SiteBase* HostBase::LibraryContent(const FormBase& form) const {
+  for (const auto& [f, site] : library_forms_) {
+    if (f == &form) return site;
+  }
+  return nullptr;
+}
+
+void HostBase::CloseLibraryForm(FormBase& form) {
+  if (LibraryContent(form) == nullptr) return;
+  DiscardForm(form, current_ == &form ? nullptr : current_);
+}
+
 void HostBase::DestroyForms() {
+  library_forms_.clear();
   for (auto& f : forms_) f->Close();
   forms_.clear();
   current_ = nullptr;

@@ -89,6 +89,13 @@ class HostBase : public HostServices, public Ambient {
   // never end: past 8 nested deliveries the focus simply stays where it went.
   void DeliverLostFocus(const std::function<void()>& handler);
 
+  // --- library forms (HostServices::ShowLibraryForm)
+  void ShowLibraryForm(const ControlClass& content, std::u16string_view caption) override;
+  // The content control's site of a library form; nullptr for any other form.
+  SiteBase* LibraryContent(const FormBase& form) const;
+  // The user closed a library form: it and its control are released (Terminate first).
+  void CloseLibraryForm(FormBase& form);
+
   // --- HostServices
   // The backend's box (or a queued or handled answer), traced as `msgbox ...`.
   int32_t MsgBox(std::u16string_view prompt, int32_t style, std::u16string_view title,
@@ -112,6 +119,8 @@ class HostBase : public HostServices, public Ambient {
                                std::u16string_view title) = 0;
   // Runs a LostFocus handler as the backend runs the user's events.
   virtual void RunLostFocus(const std::function<void()>& handler) { handler(); }
+  // The backend shows a library form that was just made, or brings an open one to the front.
+  virtual void ShowForm(FormBase& form) { (void)form; }
   // Ends and removes every form; a backend calls it in its own destructor.
   void DestroyForms();
 
@@ -130,6 +139,7 @@ class HostBase : public HostServices, public Ambient {
   std::map<HandlerKey, std::vector<std::pair<std::u16string, Variant>>> handlers_;
   std::unique_ptr<platform::SettingsStore> settings_;
   std::vector<std::unique_ptr<FormBase>> forms_;
+  std::vector<std::pair<FormBase*, SiteBase*>> library_forms_;
   FormBase* current_ = nullptr;
   int32_t next_hwnd_;
   int lost_focus_depth_ = 0;

@@ -12,7 +12,9 @@
 #include "dremal/controls/text/memo_box.h"
 #include "dremal/controls/text/shadowed_line.h"
 #include "dremal/dialogs/file_dialog_box.h"
+#include "dremal/dialogs/file_dialog_pages.h"
 #include "dremal/dialogs/message_box.h"
+#include "dremal/dialogs/message_box_page.h"
 #include "dremal/framework/text.h"
 #include "dremal/utilities/form_handle.h"
 #include "dremal/utilities/setting_handle.h"
@@ -38,6 +40,24 @@ std::span<const ControlClass> ControlClasses() {
       NumInputBoxR::Class(),
   };
   return classes;
+}
+
+std::span<const ControlClass> PropertyPageClasses() {
+  static const std::vector<ControlClass> classes = {
+      ppgFILEDLG1::Class(),
+      ppgFILEDLG2::Class(),
+      ppgFILEDLG3::Class(),
+      ppgFILEDLG4::Class(),
+      ppgMSGBOX::Class(),
+  };
+  return classes;
+}
+
+const ControlClass* FindPropertyPageClass(std::u16string_view name) {
+  for (const auto& c : PropertyPageClasses()) {
+    if (EqualsIgnoreCase(c.name, name)) return &c;
+  }
+  return nullptr;
 }
 
 const ControlClass* FindControlClass(std::u16string_view name) {

@@ -6,7 +6,6 @@
 namespace dremal {
 namespace {
 
-// The module has no property pages yet; they join the carried classes when they land.
 bool Carried(const ClassIdentity& id, const ControlClass*& control) {
   switch (id.kind) {
     case ClassKind::kClass:
@@ -15,7 +14,7 @@ bool Carried(const ClassIdentity& id, const ControlClass*& control) {
       control = FindControlClass(id.name);
       return control != nullptr;
     case ClassKind::kPropertyPage:
-      return false;
+      return FindPropertyPageClass(id.name) != nullptr;
   }
   return false;
 }

@@ -1,7 +1,7 @@
 // The public classes that this build of the module carries: the rows of the identity table
 // (library_identity.h) whose class the module has, in the order the library declares them.
 // A control is carried once its class is in the class list (classes.cpp); the class that holds
-// the enumerations is always carried; property pages are not carried yet.
+// the enumerations is always carried; a property page once it is in the page list.
 //
 //   for (const PublicClass& c : PublicClasses())
 //     if (c.control != nullptr) ... c.control->toolbox_picture ...

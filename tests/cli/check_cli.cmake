@@ -35,6 +35,10 @@ expect_run(unreadable 2 "cannot be read" ${DREMAL} run --script ${DIR}/does-not-
 # A failing transcript is reported with its first differing line and the summary.
 expect_run(failing_transcript 1 "failing.dts:3: expected: = text \"not what it is\"" ${DREMAL} test ${DIR}/failing.dts)
 expect_run(summary 1 "0 passed, 1 failed" ${DREMAL} test ${DIR}/failing.dts)
+# {...} that finds no line matching the one after it names that line; lines after the match
+# must still match (an extra line after "notify d Explorer" is reported).
+expect_run(any_lines_missing 1 "any_lines_missing.dts:4: missing line: notify d NoSuchProperty" ${DREMAL} test ${DIR}/any_lines_missing.dts)
+expect_run(any_lines_extra 1 "any_lines_extra.dts:2: unexpected line: notify d AllowMultiselect" ${DREMAL} test ${DIR}/any_lines_extra.dts)
 # --transcript prints the script back with the actual lines.
 expect_run(transcript 0 "get n1.Text\n> = text \"\"" ${DREMAL} run --transcript --script ${DIR}/failing.dts)
 

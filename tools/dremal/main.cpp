@@ -1,6 +1,6 @@
 // dremal: runs a form headless from a script (run), checks transcripts (test), shows a form in
-// a real window (show), lists the type library (typelib). See docs/runner.md and
-// docs/library.md.
+// a real window (show), edits its design-time settings in a real window (design), lists the
+// type library (typelib). See docs/runner.md, docs/property-pages.md and docs/library.md.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -20,6 +20,8 @@ constexpr const char* kUsage =
     "usage: dremal run [FORM] [--script FILE] [--transcript]\n"
     "       dremal test FILE...\n"
     "       dremal show FORM [--screenshot FILE.png] [--trace]\n"
+    "       dremal design FORM [--pages CONTROL | --about CONTROL] [--screenshot FILE.png]\n"
+    "       dremal design FORM --save\n"
     "       dremal typelib [--json]\n";
 
 int Run(int argc, char** argv) {
@@ -83,25 +85,36 @@ int Run(int argc, char** argv) {
   return 0;
 }
 
+int Test(int argc, char** argv) {
+  if (argc < 1) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  return dremal::cli::RunTranscripts(std::vector<std::string>(argv, argv + argc));
+}
+
+// The program's verbs: each gets the arguments after its name. A new verb is one row here.
+struct ProgramVerb {
+  std::string_view name;
+  int (*run)(int argc, char** argv);
+};
+constexpr ProgramVerb kVerbs[] = {
+    {"run", &Run},
+    {"test", &Test},
+    {"show", &dremal::cli::RunShow},
+    {"design", &dremal::cli::RunDesign},
+    {"typelib", &dremal::cli::RunTypelib},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  if (argc < 2) {
-    std::cerr << kUsage;
-    return 2;
-  }
-  const std::string verb = argv[1];
-  if (verb == "run") return Run(argc - 2, argv + 2);
-  if (verb == "test") {
-    if (argc < 3) {
-      std::cerr << kUsage;
-      return 2;
+  if (argc >= 2) {
+    for (const ProgramVerb& v : kVerbs) {
+      if (v.name == argv[1]) return v.run(argc - 2, argv + 2);
     }
-    return dremal::cli::RunTranscripts(std::vector<std::string>(argv + 2, argv + argc));
   }
-  if (verb == "show") return dremal::cli::RunShow(argc - 2, argv + 2);
-  if (verb == "typelib") return dremal::cli::RunTypelib(argc - 2, argv + 2);
   std::cerr << kUsage;
   return 2;
 }

@@ -10,6 +10,8 @@
 #include "dremal/framework/text.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/headless/headless_widgets.h"
+#include "dremal/host/property_pages.h"
+#include "dremal/module/classes.h"
 #include "dremal/platform/config_folder.h"
 #include "tools/dremal/fail.h"
 #include "tools/dremal/key_spec.h"
@@ -144,6 +146,7 @@ class Runner::Impl {
     if (s.has_args) Refuse("\"" + EchoInput(s.name) + "\" takes no index");
     if (auto it = fonts_.find(s.name); it != fonts_.end()) return it->second.get();
     const std::u16string n = FromUtf8(s.name);
+    if (EqualsIgnoreCase(n, kPageSiteName)) return &OpenedPage().site();
     if (HeadlessSite* site = form().Find(n)) return site;
     if (HeadlessForm* f = host_.FindForm(n)) return f;
     Refuse("unknown object \"" + EchoInput(s.name) + "\"");
@@ -159,6 +162,12 @@ class Runner::Impl {
         index = args[0].ToInt16();
       }
       if (Widget* w = site->control().FindWidget(FromUtf8(s.name), index)) return w;
+    }
+    // A library form's widgets are named through the form (frmFILEDLG.txtDescription).
+    if (auto* f = dynamic_cast<HeadlessForm*>(obj)) {
+      if (SiteBase* content = host_.LibraryContent(*f)) {
+        if (Widget* w = content->control().FindWidget(FromUtf8(s.name), std::nullopt)) return w;
+      }
     }
     auto args = SegmentArgs(s);
     Variant v = GetMember(*obj, FromUtf8(s.name), args);
@@ -302,7 +311,21 @@ class Runner::Impl {
   void Reload(const Args&) { ReloadForm(); }
   void Resize(const Args& a) { Site(a[0].text).SetSize(NumberArg(a[1]), NumberArg(a[2])); }
   void ShowControl(const Args& a) { Site(a[0].text).control().Show(); }
-  void Close(const Args&) { form().Close(); }
+  void Close(const Args&) {
+    ForgetPageOf(form());
+    form().Close();
+  }
+
+  // A page goes with the controls it edits.
+  void ForgetPageOf(const HeadlessForm& f) {
+    if (!page_) return;
+    for (const auto& s : f.sites()) {
+      for (Object* o : page_->page().SelectedControls()) {
+        if (o == s.get()) page_.reset();
+        if (!page_) return;
+      }
+    }
+  }
 
   // Members
 
@@ -438,10 +461,39 @@ class Runner::Impl {
     }
   }
 
-  // A verb of the language whose controls this library does not have yet.
-  void NotYet(const Args&) {
-    Refuse("\"" + std::string(current_->spec.name) +
-           "\" needs a control this library does not have yet");
+  // Design time
+
+  // Opens page CLASS for control OBJ of the current form, in place of the page open before.
+  void Page(const Args& a) {
+    const ControlClass* cls = FindPropertyPageClass(FromUtf8(a[0].text));
+    if (cls == nullptr) Refuse("unknown property page \"" + EchoInput(a[0].text) + "\"");
+    HeadlessSite& s = Site(a[1].text);
+    bool its_page = false;
+    for (const ControlClass* c : PageClassesOf(s.control_class()))
+      its_page = its_page || EqualsIgnoreCase(c->name, cls->name);
+    if (!its_page) {
+      Refuse("\"" + EchoInput(a[1].text) + "\" has no page \"" + EchoInput(a[0].text) + "\"");
+    }
+    page_.reset();
+    page_ = std::make_unique<OpenPage>(host_, *cls, std::vector<Object*>{&s});
+  }
+
+  void Apply(const Args&) { OpenedPage().page().ApplyChanges(); }
+
+  // Runs the About entry (the member numbered kDispidAboutBox) of control OBJ.
+  void About(const Args& a) {
+    HeadlessSite& s = Site(a[0].text);
+    for (const MemberInfo& m : s.control().Members().members()) {
+      if (m.dispid != kDispidAboutBox) continue;
+      CallMember(s.control(), m.name);
+      return;
+    }
+    Refuse("\"" + EchoInput(a[0].text) + "\" has no About entry");
+  }
+
+  OpenPage& OpenedPage() const {
+    if (!page_) Refuse("no property page is open (page CLASS OBJ opens one)");
+    return *page_;
   }
 
   [[noreturn]] void RefuseUsage() const { Refuse("usage: " + std::string(current_->spec.usage)); }
@@ -603,6 +655,7 @@ class Runner::Impl {
 
   void ReloadForm() {
     HeadlessForm& f = form();
+    ForgetPageOf(f);
     const FormRecord r = f.Record();
     f.Close();
     for (const auto& c : r.controls) LoadControl(f, c);
@@ -611,6 +664,7 @@ class Runner::Impl {
   std::filesystem::path working_;
   std::filesystem::path config_;
   HeadlessHost host_;
+  std::unique_ptr<OpenPage> page_;  // the page `page` opened last
   std::map<std::string, FontPtr> fonts_;
   std::vector<FontPtr> kept_;  // fonts a path of the current command went through
   const Out* out_ = nullptr;
@@ -658,9 +712,9 @@ const std::vector<Runner::Impl::Verb>& Runner::Impl::Verbs() {
       {{"answer", 1, kAny, "answer N ..."}, &Impl::Answer},
       {{"dialog", 1, kAny, "dialog choose \"NAME\" ... [filter N] | cancel [filter N] | fail CODE"},
        &Impl::Dialog},
-      {{"page", 2, 2, "page CLASS OBJ"}, &Impl::NotYet},
-      {{"apply", 0, 0, "apply"}, &Impl::NotYet},
-      {{"about", 1, 1, "about OBJ"}, &Impl::NotYet},
+      {{"page", 2, 2, "page CLASS OBJ"}, &Impl::Page},
+      {{"apply", 0, 0, "apply"}, &Impl::Apply},
+      {{"about", 1, 1, "about OBJ"}, &Impl::About},
   };
   return verbs;
 }

@@ -9,4 +9,9 @@ int RunShow(int, char**) {
   return 2;
 }
 
+int RunDesign(int, char**) {
+  std::cerr << "dremal design: this build has no Qt host\n";
+  return 2;
+}
+
 }  // namespace dremal::cli

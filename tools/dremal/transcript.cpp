@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "tools/dremal/runner.h"
@@ -37,23 +38,13 @@ std::string RunOne(const std::string& file) {
     for (const Command& c : script.commands) {
       std::vector<std::string> actual;
       runner.Run(c, [&](const std::string& line) { actual.push_back(line); });
-      const size_t n = std::max(actual.size(), c.expected.size());
-      for (size_t i = 0; i < n; ++i) {
-        if (i < actual.size() && i < c.expected.size() && LineMatches(c.expected[i], actual[i]))
-          continue;
-        const int line = i < c.expected_lines.size() ? c.expected_lines[i] : c.line;
-        std::string what;
-        if (i >= c.expected.size()) {
-          what = "unexpected line: " + actual[i];
-        } else if (i >= actual.size()) {
-          what = "missing line: " + c.expected[i];
-        } else {
-          what = "expected: " + c.expected[i] + " | actual: " + actual[i];
-        }
-        failure = file + ":" + std::to_string(line) + ": " + what;
+      if (const auto m = CompareLines(c.expected, actual)) {
+        const int line = m->expected_index < c.expected_lines.size()
+                             ? c.expected_lines[m->expected_index]
+                             : c.line;
+        failure = file + ":" + std::to_string(line) + ": " + m->what;
         break;
       }
-      if (!failure.empty()) break;
     }
   }
   std::error_code ec;
@@ -61,7 +52,35 @@ std::string RunOne(const std::string& file) {
   return failure;
 }
 
+// The expected line that stands for any number of actual lines.
+constexpr std::string_view kAnyLines = "{...}";
+
 }  // namespace
+
+std::optional<LineMismatch> CompareLines(const std::vector<std::string>& expected,
+                                         const std::vector<std::string>& actual) {
+  size_t a = 0;
+  for (size_t e = 0; e < expected.size(); ++e) {
+    if (expected[e] == kAnyLines) {
+      // Skip to the first actual line that matches the next expected line (one that is not
+      // {...} itself), or to the end when nothing follows.
+      size_t next = e + 1;
+      while (next < expected.size() && expected[next] == kAnyLines) ++next;
+      if (next == expected.size()) return std::nullopt;
+      while (a < actual.size() && !LineMatches(expected[next], actual[a])) ++a;
+      if (a == actual.size()) return LineMismatch{next, "missing line: " + expected[next]};
+      e = next;
+      ++a;
+      continue;
+    }
+    if (a >= actual.size()) return LineMismatch{e, "missing line: " + expected[e]};
+    if (!LineMatches(expected[e], actual[a]))
+      return LineMismatch{e, "expected: " + expected[e] + " | actual: " + actual[a]};
+    ++a;
+  }
+  if (a < actual.size()) return LineMismatch{expected.size(), "unexpected line: " + actual[a]};
+  return std::nullopt;
+}
 
 bool LineMatches(const std::string& expected, const std::string& actual) {
   // Glob match where only {*} is special.

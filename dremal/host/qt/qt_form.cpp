@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QWidget>
 #include <algorithm>
 
@@ -30,6 +31,10 @@ class FormWindow : public QWidget {
     }
     if (form_.on_close) form_.host().Guard(form_.on_close);
     e->accept();
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    if (form_.on_resize) form_.host().Guard(form_.on_resize);
   }
 
  private:

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -85,7 +86,26 @@ QtHost::QtHost(platform::PathMapping paths) : HostOf(std::move(paths)) {
 
 QtHost::~QtHost() {
   QCoreApplication::instance()->removeNativeEventFilter(window_loss_filter_.get());
+  release_context_.reset();
   DestroyForms();
+}
+
+void QtHost::ShowForm(FormBase& form) {
+  auto& qt_form = static_cast<QtForm&>(form);
+  if (!release_context_) release_context_ = std::make_unique<QObject>();
+  // The window is still inside its close event: the form goes once that has returned.
+  qt_form.on_close = [this, &qt_form] {
+    QTimer::singleShot(0, release_context_.get(), [this, &qt_form] {
+      for (const auto& f : forms()) {
+        if (f.get() == &qt_form) {
+          CloseLibraryForm(qt_form);
+          return;
+        }
+      }
+    });
+  };
+  qt_form.Show();
+  qt_form.window().raise();
 }
 
 void QtHost::Guard(const std::function<void()>& handler) {

@@ -90,6 +90,9 @@ class QtHost : public HostOf<QtHost, QtForm> {
  protected:
   int32_t AnswerMsgBox(std::u16string_view prompt, int32_t style,
                        std::u16string_view title) override;
+  // Shows a library form's window and makes it the active one; closing it releases the form
+  // (once the window's close has run).
+  void ShowForm(FormBase& form) override;
   // A LostFocus handler's error is reported as every handler's is (Guard).
   void RunLostFocus(const std::function<void()>& handler) override { Guard(handler); }
 
@@ -99,6 +102,8 @@ class QtHost : public HostOf<QtHost, QtForm> {
   MsgBoxHandler msgbox_handler_;
   std::function<void(const Error&)> error_handler_;
   std::unique_ptr<WindowLossFilter> window_loss_filter_;
+  // Owns the queued releases of closed library forms: they do not outlive the host.
+  std::unique_ptr<QObject> release_context_;
   QtFileDialog file_dialog_{paths_, [this](int32_t hwnd) { return WindowOf(hwnd); }};
 };
 

@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
   run(dremal::qt::testing::NewChoiceTest());
   run(dremal::qt::testing::NewDialogsTest());
   run(dremal::qt::testing::NewMemoBoxTest());
+  run(dremal::qt::testing::NewPropertyDialogTest());
   return failed == 0 ? 0 : 1;
 }

@@ -250,5 +250,6 @@ std::unique_ptr<QObject> NewFormHandleTest();
 std::unique_ptr<QObject> NewChoiceTest();
 std::unique_ptr<QObject> NewDialogsTest();
 std::unique_ptr<QObject> NewMemoBoxTest();
+std::unique_ptr<QObject> NewPropertyDialogTest();
 
 }  // namespace dremal::qt::testing

@@ -421,6 +421,19 @@ QtCommandButton::QtCommandButton(QtSite& owner, const WidgetSpec& spec, QWidget*
                    [this] { owner_.host().Guard([this] { UserClick(); }); });
 }
 
+QtImage::QtImage(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
+    : QtView(owner, spec, parent) {
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void QtImage::PictureShown() {
+  QPixmap picture;
+  if (const auto bmp = ToolboxPicture(Picture())) {
+    picture.loadFromData(bmp->data(), static_cast<uint>(bmp->size()), "BMP");
+  }
+  Showing([&] { setPixmap(picture); });
+}
+
 QtLabel::QtLabel(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     : QtLookView(owner, spec, parent, QPalette::Window, QPalette::WindowText, kColorButtonFace,
                  kColorButtonText) {
@@ -535,14 +548,5 @@ template std::unique_ptr<Widget> QtMaker::Make<ListBoxModel>(QtSite&, const Widg
 template std::unique_ptr<Widget> QtMaker::Make<FrameModel>(QtSite&, const WidgetSpec&);
 template std::unique_ptr<Widget> QtMaker::Make<LineModel>(QtSite&, const WidgetSpec&);
 template std::unique_ptr<Widget> QtMaker::Make<CommandButtonModel>(QtSite&, const WidgetSpec&);
-
-void QtImage::SetPicture(int32_t id) {
-  ImageModel::SetPicture(id);
-  QPixmap picture;
-  if (const auto bmp = ToolboxPicture(id)) {
-    picture.loadFromData(bmp->data(), static_cast<uint>(bmp->size()), "BMP");
-  }
-  setPixmap(picture);
-}
 
 }  // namespace dremal::qt

@@ -200,14 +200,15 @@ class QtLabel final : public QtLookView<QLabel, LabelModel> {
   bool ClickOnRelease() const override { return true; }
 };
 
+// An image shows its toolbox picture (dremal/module/toolbox_pictures.h) at its top left corner;
+// an id without a picture shows nothing.
 class QtImage final : public QtView<QLabel, ImageModel> {
  public:
-  QtImage(QtSite& owner, const WidgetSpec& spec, QWidget* parent) : QtView(owner, spec, parent) {}
-  // Shows the toolbox picture of that id (nothing for an id without one).
-  void SetPicture(int32_t id) override;
+  QtImage(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
 
  protected:
   bool ClickOnRelease() const override { return true; }
+  void PictureShown() override;
 };
 
 // A multi-line text box. Its scroll bars are fixed when it is made; without a horizontal one

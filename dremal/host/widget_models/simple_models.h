@@ -19,8 +19,15 @@ class ImageModel : public WidgetModel<Image> {
  public:
   explicit ImageModel(const WidgetSpec& spec) : WidgetModel(spec) {}
   int32_t Picture() const override { return picture_; }
-  void SetPicture(int32_t id) override { picture_ = id; }
+  void SetPicture(int32_t id) override {
+    picture_ = id;
+    PictureShown();
+  }
   bool TakesFocus() const override { return false; }
+
+ protected:
+  // A view shows the new picture.
+  virtual void PictureShown() {}
 
  private:
   int32_t picture_ = 0;

@@ -1,0 +1,44 @@
+# `dremal design`: Save (--save) writes the form file as the headless `save` writes it (the same
+# writer, every control's WriteProperties at design time); the property pages and the About
+# entry render to pictures; a control without pages is refused. Run with -DDREMAL=<program>
+# -DFORM=<a form file> -DWORK=<a scratch folder>.
+file(REMOVE_RECURSE ${WORK}/design)
+file(MAKE_DIRECTORY ${WORK}/design)
+set(dir ${WORK}/design)
+configure_file(${FORM} ${dir}/designed.json COPYONLY)
+execute_process(COMMAND ${DREMAL} design ${dir}/designed.json --save RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "dremal design --save exited with ${rc}: ${err}")
+endif()
+file(WRITE ${dir}/save.txt "save \"headless.json\"\n")
+execute_process(COMMAND ${DREMAL} run ${FORM} --script ${dir}/save.txt WORKING_DIRECTORY ${dir}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
+  message(FATAL_ERROR "dremal run with save exited with ${rc}: ${out}")
+endif()
+file(READ ${dir}/designed.json designed)
+file(READ ${dir}/headless.json headless)
+if(NOT designed STREQUAL headless)
+  message(FATAL_ERROR "design's Save and the headless save differ:\n${designed}\n---\n${headless}")
+endif()
+
+execute_process(COMMAND ${DREMAL} design ${FORM} --pages dlgExport --screenshot ${dir}/pages.png
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+foreach(n 1 2 3 4)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${dir}/pages-${n}.png)
+    message(FATAL_ERROR "no picture of page ${n} (exit ${rc}): ${err}")
+  endif()
+endforeach()
+if(EXISTS ${dir}/pages-5.png)
+  message(FATAL_ERROR "a fifth page of FileDialogBox")
+endif()
+execute_process(COMMAND ${DREMAL} design ${FORM} --about dlgExport --screenshot ${dir}/about.png
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${dir}/about.png)
+  message(FATAL_ERROR "no picture of the notes form (exit ${rc}): ${err}")
+endif()
+execute_process(COMMAND ${DREMAL} design ${FORM} --pages cmdExport --screenshot ${dir}/none.png
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "cmdExport: no control with pages")
+  message(FATAL_ERROR "a control without pages: exit ${rc}: ${err}")
+endif()

@@ -1,0 +1,257 @@
+// `dremal design FORM` over the Qt host: the form file in a real window at design time
+// (Ambient.UserMode false, so the controls invisible at run time show their toolbox
+// pictures), a context menu on each control ("Properties..." for a control with pages,
+// "About..." for one with an About entry, "Save"), and Save (also Ctrl+S), which writes the form
+// file through every control's WriteProperties, as the headless `save` does.
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPixmap>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWidget>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "dremal/framework/error.h"
+#include "dremal/framework/text.h"
+#include "dremal/host/form_file.h"
+#include "dremal/host/qt/qt_convert.h"
+#include "dremal/host/qt/qt_form.h"
+#include "dremal/host/qt/qt_host.h"
+#include "dremal/host/qt/qt_property_dialog.h"
+#include "tools/dremal/show.h"
+
+namespace dremal::cli {
+
+namespace {
+
+constexpr const char* kDesignUsage =
+    "usage: dremal design FORM [--pages CONTROL | --about CONTROL] [--screenshot FILE.png]\n"
+    "       dremal design FORM --save\n";
+
+int Fail(const std::string& message) {
+  std::cerr << "dremal design: " << message << "\n";
+  return 2;
+}
+
+struct DesignOptions {
+  std::string form_file;
+  std::string screenshot;  // with --pages: FILE-1.png, FILE-2.png ... one per tab
+  std::string pages;       // open this control's property pages at once
+  std::string about;       // run this control's About entry at once
+  bool save = false;       // save the form at once and end, as Save in the window does
+};
+
+std::optional<DesignOptions> ParseDesignArgs(int argc, char** argv) {
+  DesignOptions o;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (a == "--screenshot" && has_value) {
+      o.screenshot = argv[++i];
+    } else if (a == "--pages" && has_value && o.about.empty()) {
+      o.pages = argv[++i];
+    } else if (a == "--about" && has_value && o.pages.empty()) {
+      o.about = argv[++i];
+    } else if (a == "--save") {
+      o.save = true;
+    } else if (!a.starts_with("--") && o.form_file.empty()) {
+      o.form_file = a;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (o.form_file.empty()) return std::nullopt;
+  if (o.save && (!o.screenshot.empty() || !o.pages.empty() || !o.about.empty()))
+    return std::nullopt;
+  return o;
+}
+
+// The member of a control that is its About entry; nullptr for none.
+const MemberInfo* AboutEntry(Control& control) {
+  for (const MemberInfo& m : control.Members().members()) {
+    if (m.dispid == kDispidAboutBox) return &m;
+  }
+  return nullptr;
+}
+
+// Lets the window be laid out and painted, then writes its picture.
+bool Grab(QWidget& window, const std::string& file) {
+  QApplication::processEvents();
+  QApplication::processEvents();
+  return window.grab().save(QString::fromStdString(file), "PNG");
+}
+
+// "docs/pages.png", 2 -> "docs/pages-2.png".
+std::string Numbered(const std::string& file, int n) {
+  const size_t dot = file.rfind('.');
+  const std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
+  const std::string ext = dot == std::string::npos ? std::string(".png") : file.substr(dot);
+  return stem + "-" + std::to_string(n) + ext;
+}
+
+// The design window's behaviour: context menus on its controls and Save.
+class Designer : public QObject {
+ public:
+  Designer(qt::QtHost& host, qt::QtForm& form, std::string file)
+      : host_(host), form_(form), file_(std::move(file)) {
+    auto* save = new QShortcut(QKeySequence::Save, &form.window());
+    connect(save, &QShortcut::activated, this, [this] { Save(); });
+    qApp->installEventFilter(this);
+  }
+  ~Designer() override { qApp->removeEventFilter(this); }
+
+  // Writes the form file from every control's WriteProperties; an error is shown in a box.
+  void Save() {
+    host_.Guard([this] {
+      WriteFormFile(file_, form_.Record());
+      std::cout << "saved " << file_ << std::endl;
+    });
+  }
+
+  void OpenPages(qt::QtSite& site) { qt::ShowPropertyPages(host_, site, &form_.window()); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::ContextMenu) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget& window = form_.window();
+    if (widget == nullptr || (widget != &window && !window.isAncestorOf(widget))) return false;
+    Menu(SiteOf(widget), static_cast<QContextMenuEvent*>(e)->globalPos());
+    return true;
+  }
+
+ private:
+  // The control whose surface holds `widget`; nullptr for the form itself.
+  qt::QtSite* SiteOf(QWidget* widget) const {
+    for (const auto& s : form_.sites()) {
+      if (&s->surface() == widget || s->surface().isAncestorOf(widget)) return s.get();
+    }
+    return nullptr;
+  }
+
+  void Menu(qt::QtSite* site, const QPoint& at) {
+    QMenu menu;
+    if (site != nullptr) {
+      QAction* pages = menu.addAction(QStringLiteral("Properties..."));
+      pages->setEnabled(qt::HasPropertyPages(*site));
+      connect(pages, &QAction::triggered, this, [this, site] { OpenPages(*site); });
+      if (const MemberInfo* about = AboutEntry(site->control())) {
+        const std::u16string name = about->name;
+        connect(menu.addAction(QStringLiteral("About...")), &QAction::triggered, this,
+                [this, site, name] { host_.Guard([&] { CallMember(site->control(), name); }); });
+      }
+      menu.addSeparator();
+    }
+    connect(menu.addAction(QStringLiteral("Save")), &QAction::triggered, this, [this] { Save(); });
+    menu.exec(at);
+  }
+
+  qt::QtHost& host_;
+  qt::QtForm& form_;
+  std::string file_;
+};
+
+qt::QtSite* FindSite(qt::QtForm& form, const std::string& name) {
+  return form.Find(FromUtf8(name));
+}
+
+// Grabs each tab of the control's property dialog.
+int ScreenshotPages(qt::QtHost& host, qt::QtForm& form, qt::QtSite& site, const std::string& file) {
+  qt::QtPropertyDialog dialog(host, site, &form.window());
+  dialog.show();
+  for (int i = 0; i < dialog.tabs().count(); ++i) {
+    dialog.tabs().setCurrentIndex(i);
+    if (!Grab(dialog, Numbered(file, i + 1)))
+      return Fail(Numbered(file, i + 1) + ": cannot be written");
+  }
+  return 0;
+}
+
+int Screenshot(qt::QtHost& host, qt::QtForm& form, const DesignOptions& o) {
+  if (!o.pages.empty()) {
+    qt::QtSite* site = FindSite(form, o.pages);
+    if (site == nullptr || !qt::HasPropertyPages(*site))
+      return Fail(o.pages + ": no control with pages");
+    return ScreenshotPages(host, form, *site, o.screenshot);
+  }
+  QWidget* window = &form.window();
+  if (!o.about.empty()) {
+    qt::QtSite* site = FindSite(form, o.about);
+    const MemberInfo* about = site == nullptr ? nullptr : AboutEntry(site->control());
+    if (about == nullptr) return Fail(o.about + ": no control with an About entry");
+    CallMember(site->control(), about->name);
+    FormBase* shown = host.forms().back().get();
+    window = &static_cast<qt::QtForm*>(shown)->window();
+  }
+  if (!Grab(*window, o.screenshot)) return Fail(o.screenshot + ": cannot be written");
+  return 0;
+}
+
+// Opens the pages or runs the About entry that the options name, once the window is up; 2 when
+// there is no such control.
+int StartWith(Designer& designer, qt::QtHost& host, qt::QtForm& form, const DesignOptions& o) {
+  if (o.pages.empty() && o.about.empty()) return 0;
+  const std::string& name = o.pages.empty() ? o.about : o.pages;
+  qt::QtSite* site = FindSite(form, name);
+  if (site == nullptr) return Fail(name + ": no such control");
+  const bool pages = !o.pages.empty();
+  QTimer::singleShot(0, &designer, [&designer, &host, site, pages] {
+    if (pages) {
+      designer.OpenPages(*site);
+    } else if (const MemberInfo* about = AboutEntry(site->control())) {
+      host.Guard([&] { CallMember(site->control(), about->name); });
+    }
+  });
+  return 0;
+}
+
+}  // namespace
+
+int RunDesign(int argc, char** argv) {
+  const std::optional<DesignOptions> options = ParseDesignArgs(argc, argv);
+  if (!options) {
+    std::cerr << kDesignUsage;
+    return 2;
+  }
+  const DesignOptions& o = *options;
+  FormRecord record;
+  try {
+    record = ReadFormFile(o.form_file, &qt::FindQtClass);
+  } catch (const Error& e) {
+    return Fail(ToUtf8(e.description()));
+  }
+
+  int qt_argc = 1;
+  char program[] = "dremal";
+  char* qt_argv[] = {program, nullptr};
+  QApplication app(qt_argc, qt_argv);
+  QApplication::setApplicationDisplayName(QString::fromStdU16String(record.caption));
+
+  qt::QtHost host;
+  host.SetUserMode(false);
+  host.SetLocaleID(qt::LocaleFromEnvironment());
+  qt::QtForm* form = nullptr;
+  try {
+    form = &host.OpenForm(record);
+    if (o.save) {
+      WriteFormFile(o.form_file, form->Record());
+      return 0;
+    }
+    form->window().setMinimumSize(form->window().size());
+    form->Show();
+    if (!o.screenshot.empty()) return Screenshot(host, *form, o);
+  } catch (const Error& e) {
+    return Fail(o.form_file + ": " + ToUtf8(e.description()));
+  }
+  Designer designer(host, *form, o.form_file);
+  if (const int failed = StartWith(designer, host, *form, o)) return failed;
+  return app.exec();
+}
+
+}  // namespace dremal::cli
