@@ -1,11 +1,9 @@
 #include "tools/designer/designer_plugin.h"
 
-#include <QAction>
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
 #include <QtDesigner/QDesignerFormEditorInterface>
-#include <QtDesigner/QDesignerFormWindowCursorInterface>
 #include <QtDesigner/QDesignerFormWindowInterface>
 #include <QtDesigner/QDesignerPropertyEditorInterface>
 #include <QtDesigner/QDesignerPropertySheetExtension>
@@ -15,14 +13,13 @@
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/module/classes.h"
 #include "dremal/module/toolbox_pictures.h"
-#include "tools/designer/design_properties.h"
+#include "tools/designer/task_menu.h"
 
 namespace dremal::designer {
 
 namespace {
 
 const QString kGroup = QStringLiteral("Dremal");
-const QString kEditEntry = QStringLiteral("Edit Dremal properties...");
 const QString kNamespace = QStringLiteral("dremal::designer::");
 const QString kInclude = QStringLiteral("dremal/designer/widgets.h");
 
@@ -115,43 +112,6 @@ QString ControlWidgetInterface::domXml() const {
              .arg(size.height());
   xml += QStringLiteral(" </widget>\n</ui>\n");
   return xml;
-}
-
-// --- PropertyPagesTaskMenu -----------------------------------------------------------------
-
-PropertyPagesTaskMenu::PropertyPagesTaskMenu(ControlWidget& widget, const PropertyPages& pages,
-                                             QObject* parent)
-    : QObject(parent), widget_(widget), pages_(pages), action_(new QAction(kEditEntry, this)) {
-  connect(action_, &QAction::triggered, this, &PropertyPagesTaskMenu::Edit);
-}
-
-void PropertyPagesTaskMenu::Edit() {
-  const auto& props = DesignProperties(widget_.control_class());
-  std::vector<QVariant> before;
-  for (const DesignProperty& p : props)
-    before.push_back(widget_.property(qt::ToQString(p.name).toLatin1()));
-  if (!pages_.Edit(widget_.control(), &widget_)) return;
-  widget_.ShowProperties();
-  // Through the form's cursor, so that the change can be undone and the form is modified.
-  QDesignerFormWindowInterface* form = QDesignerFormWindowInterface::findFormWindow(&widget_);
-  if (form == nullptr) return;
-  for (size_t i = 0; i < props.size(); ++i) {
-    const QString name = qt::ToQString(props[i].name);
-    const QVariant now = widget_.property(name.toLatin1());
-    if (now != before[i]) form->cursor()->setWidgetProperty(&widget_, name, now);
-  }
-}
-
-PropertyPagesTaskMenuFactory::PropertyPagesTaskMenuFactory(const PropertyPages& pages,
-                                                           QExtensionManager* parent)
-    : QExtensionFactory(parent), pages_(pages) {}
-
-QObject* PropertyPagesTaskMenuFactory::createExtension(QObject* object, const QString& iid,
-                                                       QObject* parent) const {
-  if (iid != QLatin1String(Q_TYPEID(QDesignerTaskMenuExtension))) return nullptr;
-  auto* widget = qobject_cast<ControlWidget*>(object);
-  if (widget == nullptr || !pages_.Has(widget->control_class())) return nullptr;
-  return new PropertyPagesTaskMenu(*widget, pages_, parent);
 }
 
 // --- DremalDesignerPlugin ------------------------------------------------------------------

@@ -9,8 +9,6 @@
 //   designer/libdremal_designer.so
 #pragma once
 
-#include <QtDesigner/QDesignerTaskMenuExtension>
-#include <QtDesigner/QExtensionFactory>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <functional>
@@ -18,7 +16,6 @@
 #include <vector>
 
 #include "dremal/framework/class_registry.h"
-#include "tools/designer/property_pages.h"
 
 class QDesignerFormEditorInterface;
 
@@ -55,37 +52,6 @@ class ControlWidgetInterface : public QDesignerCustomWidgetInterface {
   std::function<void(QDesignerFormEditorInterface*)> on_initialize_;
   QDesignerFormEditorInterface* core_ = nullptr;
   bool initialized_ = false;
-};
-
-// "Edit Dremal properties...": the control's property pages, what they change written back
-// through Designer (so that undo and the .ui file see it).
-class PropertyPagesTaskMenu : public QObject, public QDesignerTaskMenuExtension {
-  Q_OBJECT
-  Q_INTERFACES(QDesignerTaskMenuExtension)
-
- public:
-  PropertyPagesTaskMenu(ControlWidget& widget, const PropertyPages& pages, QObject* parent);
-  QAction* preferredEditAction() const override { return action_; }
-  QList<QAction*> taskActions() const override { return {action_}; }
-
- private:
-  void Edit();
-
-  ControlWidget& widget_;
-  const PropertyPages& pages_;
-  QAction* action_;
-};
-
-// Gives a ControlWidget of a class with property pages its task menu.
-class PropertyPagesTaskMenuFactory : public QExtensionFactory {
- public:
-  PropertyPagesTaskMenuFactory(const PropertyPages& pages, QExtensionManager* parent);
-
- protected:
-  QObject* createExtension(QObject* object, const QString& iid, QObject* parent) const override;
-
- private:
-  const PropertyPages& pages_;
 };
 
 class DremalDesignerPlugin : public QObject, public QDesignerCustomWidgetCollectionInterface {

@@ -4,12 +4,15 @@
 // through the member table) and springs back from a refused one; and a uic form of three
 // controls traces the same for the same typed input as the same form loaded from a form file
 // on the headless host.
+#include <QAction>
 #include <QFont>
 #include <QLabel>
 #include <QPluginLoader>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
+#include <QtDesigner/QExtensionManager>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
@@ -18,11 +21,13 @@
 #include "dremal/framework/enumerations.h"
 #include "dremal/framework/member_table.h"
 #include "dremal/host/form_file.h"
+#include "dremal/host/qt/qt_property_dialog.h"
 #include "dremal/host/qt/qt_test_support.h"
 #include "dremal/module/classes.h"
 #include "dremal/module/toolbox_pictures.h"
 #include "tools/designer/design_properties.h"
 #include "tools/designer/qt_values.h"
+#include "tools/designer/task_menu.h"
 #include "ui_three_controls.h"
 
 namespace dremal::designer {
@@ -276,6 +281,34 @@ class DesignerPluginTest : public QObject {
     QCOMPARE(box.control<dremal::NumInputBox>().Mode(), 3);
     QCOMPARE(box.site().form().Controls().size(), size_t{1});
     QVERIFY(box.findChild<QLineEdit*>() != nullptr && box.findChild<QLineEdit*>()->isVisible());
+  }
+
+  // A control with property pages has the task-menu entry, which opens them; one without has
+  // no task menu of ours.
+  void taskMenuOpensThePropertyPages() {
+    QExtensionManager manager;
+    manager.registerExtensions(new PropertyPagesTaskMenuFactory(LibraryPropertyPages(), &manager),
+                               Q_TYPEID(QDesignerTaskMenuExtension));
+    QWidget form;
+    FileDialogBox dialog_box(&form);
+    dialog_box.SetDesignScope(&form);
+    NumInputBox number(&form);
+    number.SetDesignScope(&form);
+    form.show();
+    QVERIFY(qt_extension<QDesignerTaskMenuExtension*>(&manager, &number) == nullptr);
+    auto* menu = qt_extension<QDesignerTaskMenuExtension*>(&manager, &dialog_box);
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->taskActions().size(), 1);
+    QCOMPARE(menu->taskActions()[0]->text(), QStringLiteral("Edit Dremal properties..."));
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+      if (auto* d = dynamic_cast<qt::QtPropertyDialog*>(QApplication::activeModalWidget())) {
+        pages = d->pageCount();
+        d->reject();
+      }
+    });
+    menu->taskActions()[0]->trigger();
+    QCOMPARE(pages, 4);
   }
 
   // At design time an invisible control shows as its picture; in run mode it is hidden.

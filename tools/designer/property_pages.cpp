@@ -1,20 +1,24 @@
 #include "tools/designer/property_pages.h"
 
+#include "dremal/host/property_pages.h"
+#include "dremal/host/qt/qt_property_dialog.h"
+
 namespace dremal::designer {
 
 namespace {
 
-// The library's controls have no property pages in this build: no class offers the entry.
-class NoPropertyPages : public PropertyPages {
+class LibraryPages : public PropertyPages {
  public:
-  bool Has(const ControlClass&) const override { return false; }
-  bool Edit(Control&, QWidget*) const override { return false; }
+  bool Has(const ControlClass& cls) const override { return !PageClassesOf(cls).empty(); }
+  void Edit(qt::QtHost& host, SiteBase& site, QWidget* parent) const override {
+    qt::ShowPropertyPages(host, site, parent);
+  }
 };
 
 }  // namespace
 
 const PropertyPages& LibraryPropertyPages() {
-  static const NoPropertyPages pages;
+  static const LibraryPages pages;
   return pages;
 }
 

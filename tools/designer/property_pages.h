@@ -3,11 +3,12 @@
 // "Edit Dremal properties..." is there only for the classes that have pages.
 //
 //   const PropertyPages& pages = LibraryPropertyPages();
-//   if (pages.Has(cls) && pages.Edit(widget.control(), &widget)) widget.ShowProperties();
+//   if (pages.Has(cls)) pages.Edit(widget.host(), widget.site(), &widget);
 #pragma once
 
 #include "dremal/framework/class_registry.h"
-#include "dremal/framework/control.h"
+#include "dremal/host/qt/qt_host.h"
+#include "dremal/host/site_base.h"
 
 class QWidget;
 
@@ -17,12 +18,12 @@ class PropertyPages {
  public:
   virtual ~PropertyPages() = default;
   virtual bool Has(const ControlClass& cls) const = 0;
-  // Shows the class's pages for `control`, modal over `parent`; true when the user applied a
-  // change to the control.
-  virtual bool Edit(Control& control, QWidget* parent) const = 0;
+  // Shows the class's pages for the control at `site`, modal over `parent`, until the user
+  // closes them; what the user applied is in the control then.
+  virtual void Edit(qt::QtHost& host, SiteBase& site, QWidget* parent) const = 0;
 };
 
-// The pages this build of the library has.
+// The library's pages, in the Qt host's property dialog.
 const PropertyPages& LibraryPropertyPages();
 
 }  // namespace dremal::designer
