@@ -2,17 +2,19 @@
 # Sets up a Debian 12 machine for Dremal and builds it.
 #   tools/setup.sh sample   install what is missing, build, run the sample order-entry form
 #   tools/setup.sh test     install what is missing (also clang for tools/fuzz.sh), build with
-#                           warnings as errors, run the whole suite, build the Debian package and
-#                           a consumer against it (tools/package_check.sh), then build and run
-#                           the suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+#                           warnings as errors, run the whole suite, the Qt tests once more under
+#                           Xvfb with a window manager, build the Debian package and a consumer
+#                           against it (tools/package_check.sh), then build and run the suite
+#                           again under AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libsqlite3-dev qt6-base-dev libxcb1-dev xvfb xauth xdotool
           fonts-dejavu-core qt6-tools-dev designer-qt6 dpkg-dev)
-# What only testing needs: clang and its libFuzzer runtime for the fuzz targets (tools/fuzz.sh).
-test_packages=(clang-14 libclang-rt-14-dev)
+# What only testing needs: clang and its libFuzzer runtime for the fuzz targets (tools/fuzz.sh),
+# and a small window manager for the Qt tests on a real X display.
+test_packages=(clang-14 libclang-rt-14-dev openbox)
 
 # Installs those of the packages named that are not installed yet.
 install_missing() {
@@ -29,6 +31,27 @@ install_missing() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# Runs the Qt tests (label `qt`) of build folder $1 on the X display of xvfb-run, with openbox
+# managing the windows as a desktop's window manager does (activation and focus come
+# asynchronously), one at a time so that no two windows take the activation from each other.
+qt_tests_on_x11() {
+  openbox >/dev/null 2>&1 &
+  local wm=$! tries=0 rc=0
+  # Openbox is up once it has published the current desktop on the root window.
+  until xdotool get_desktop >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ]; then
+      echo "openbox did not start" >&2
+      kill "$wm" 2>/dev/null
+      return 1
+    fi
+    sleep 0.1
+  done
+  QT_QPA_PLATFORM=xcb ctest --test-dir "$1" -L qt --output-on-failure --timeout 300 || rc=$?
+  kill "$wm" 2>/dev/null
+  return "$rc"
+}
+
 case "${1:-}" in
   sample)
     install_missing "${packages[@]}"
@@ -42,6 +65,7 @@ case "${1:-}" in
     cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDREMAL_WERROR=ON
     cmake --build build-ci -j "$jobs"
     ctest --test-dir build-ci -j "$jobs" --output-on-failure --timeout 300
+    xvfb-run -a bash -c "$(declare -f qt_tests_on_x11); qt_tests_on_x11 build-ci"
     tools/package_check.sh build-ci
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDREMAL_WERROR=ON -DDREMAL_SANITIZE=ON \
       -DDREMAL_BUILD_BENCH=OFF

@@ -96,6 +96,21 @@ void WriteSaved(PropertyBag& bag, std::u16string_view key, const T& value, const
   bag.WriteProperty(key, ValueTraits<T>::To(value), ValueTraits<T>::To(default_value));
 }
 
+// A saved font, with the ambient font (a copy of it) as the default; Error 13 for a saved value
+// that is not a font. WriteSavedFont leaves out a font equal to the ambient one.
+inline FontPtr ReadSavedFont(const PropertyBag& bag, std::u16string_view key,
+                             const ControlSite& site) {
+  const Variant saved = bag.ReadProperty(key, Variant());
+  FontPtr f = saved.IsEmpty() ? site.ambient().Font()->Clone() : saved.ToFont();
+  if (!f) throw Error::Standard(kErrInvalidPropertyValue);
+  return f;
+}
+inline void WriteSavedFont(PropertyBag& bag, std::u16string_view key, FontPtr font,
+                           const ControlSite& site) {
+  bag.WriteProperty(key, Variant::FromFont(std::move(font)),
+                    Variant::FromFont(site.ambient().Font()));
+}
+
 class Control : public Object, public EventSink {
  public:
   explicit Control(ControlSite& site) : site_(site) {}

@@ -53,17 +53,16 @@ MemberTableBuilder<W>& AddListMembers(MemberTableBuilder<W>& b) {
 
 }  // namespace
 
+bool ListWidget::CollatesBefore(std::u16string_view a, std::u16string_view b) {
+  return LessIgnoreCase{}(a, b);
+}
+
 size_t ListWidget::SortedInsertPosition(const std::vector<std::u16string>& items,
                                         std::u16string_view text) {
-  const auto collates_before = [](std::u16string_view a, std::u16string_view b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char16_t x, char16_t y) { return FoldCase(x) < FoldCase(y); });
-  };
   // After every item that collates before the text or equal to it.
   const auto it = std::upper_bound(
       items.begin(), items.end(), text,
-      [&](std::u16string_view t, const std::u16string& item) { return collates_before(t, item); });
+      [](std::u16string_view t, const std::u16string& item) { return CollatesBefore(t, item); });
   return static_cast<size_t>(it - items.begin());
 }
 

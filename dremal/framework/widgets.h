@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,15 @@ class ListWidget : public TextWidget {
   virtual int16_t NewIndex() const = 0;
   // Appends (a sorted list: inserts in order) when `index` is omitted, else inserts there.
   virtual void AddItem(std::u16string item, std::optional<int16_t> index = std::nullopt) = 0;
+  // Adds `items` in their order, as AddItem without an index adds them one at a time (a
+  // sorted list: each after every item that collates before it or equal to it), in time
+  // proportional to n log n; NewIndex is then the last one's index. The texts are moved out
+  // of `items` (the caller's vector keeps its room, for the next call). Error 5 when the list
+  // cannot hold them all: then nothing is added and `items` is untouched.
+  //
+  //   std::vector<std::u16string> texts = {u"b", u"A", u"a"};
+  //   sorted.AddItems(texts);   // "A", "a", "b"
+  virtual void AddItems(std::span<std::u16string> items) = 0;
   virtual void RemoveItem(int16_t index) = 0;
   virtual void Clear() = 0;
   // Fixed when the widget is created.
@@ -200,6 +210,9 @@ class ListWidget : public TextWidget {
   // The position at which a sorted list of `items` adds `text`.
   static size_t SortedInsertPosition(const std::vector<std::u16string>& items,
                                      std::u16string_view text);
+  // The collation of a sorted list: whether `a` comes before `b`, unit by unit with letters
+  // folded to one case (CollatesBefore(u"apple", u"Banana") is true; u"a" and u"A" are equal).
+  static bool CollatesBefore(std::u16string_view a, std::u16string_view b);
 };
 
 // Styles of a combo box, fixed when it is created.
@@ -297,11 +310,19 @@ class Line : public Widget {
   const MemberTable& Members() const override;
 };
 
-// A command button: a click, Space or Enter presses it (on_click).
+// A command button: a click, Space or Enter presses it (on_click). A form's default button is
+// clicked by Enter and its cancel button by Escape when another widget has the focus (the host's
+// form decides); a default button is drawn as the form's default.
 class CommandButton : public TextWidget {
  public:
   virtual std::u16string Caption() const = 0;
   virtual void SetCaption(std::u16string v) = 0;
+  // Whether the button is its form's default (Enter) or cancel (Escape) button. Setting one
+  // leaves the other buttons as they are: the host's CommandButton control clears them.
+  virtual bool Default() const = 0;
+  virtual void SetDefault(bool v) = 0;
+  virtual bool Cancel() const = 0;
+  virtual void SetCancel(bool v) = 0;
   const MemberTable& Members() const override;
 };
 

@@ -2,7 +2,9 @@
 
 #include "dremal/framework/control.h"
 #include "dremal/framework/error.h"
+#include "dremal/framework/keys_and_colors.h"
 #include "dremal/host/host_base.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "dremal/host/trace_format.h"
 
 namespace dremal {
@@ -109,6 +111,60 @@ FormRecord FormBase::Record() {
     r.controls.push_back(std::move(c));
   }
   return r;
+}
+
+namespace {
+
+bool HasRole(const CommandButton& b, FormBase::ButtonRole role) {
+  return role == FormBase::ButtonRole::kDefault ? b.Default() : b.Cancel();
+}
+
+// The button of a host CommandButton control; nullptr for any other control.
+CommandButton* ButtonOf(SiteBase& site) {
+  auto* control = dynamic_cast<IntrinsicCommandButton*>(&site.control());
+  return control == nullptr ? nullptr : &control->widget();
+}
+
+// Whether the focused widget does something with Enter itself.
+bool TakesEnter(const Widget& w) {
+  if (dynamic_cast<const CommandButton*>(&w) != nullptr) return true;
+  const auto* box = dynamic_cast<const TextBox*>(&w);
+  return box != nullptr && box->MultiLine();
+}
+
+}  // namespace
+
+void FormBase::ClearRole(ButtonRole role, const CommandButton* keep) {
+  for (SiteBase* s : Sites()) {
+    CommandButton* b = ButtonOf(*s);
+    if (b == nullptr || b == keep || !HasRole(*b, role)) continue;
+    if (role == ButtonRole::kDefault) {
+      b->SetDefault(false);
+    } else {
+      b->SetCancel(false);
+    }
+  }
+}
+
+bool FormBase::DialogKey(const Widget& focused, int16_t key_code, int16_t shift) {
+  if ((shift & (kShiftCtrl | kShiftAlt)) != 0) return false;
+  ButtonRole role;
+  if (key_code == kKeyEnter && !TakesEnter(focused)) {
+    role = ButtonRole::kDefault;
+  } else if (key_code == kKeyEscape) {
+    role = ButtonRole::kCancel;
+  } else {
+    return false;
+  }
+  for (SiteBase* s : Sites()) {
+    CommandButton* b = ButtonOf(*s);
+    if (b == nullptr || !HasRole(*b, role)) continue;
+    // The first button of the role decides; a hidden or disabled one is not pressed.
+    if (!s->Visible() || !b->Visible() || !b->Enabled() || !b->on_click) return false;
+    b->on_click();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace dremal

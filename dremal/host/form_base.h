@@ -1,12 +1,14 @@
 // What every backend's form shares: its name, caption, window handle, position and size,
 // topmost state and their members by name (Caption, Left, Top, Width, Height, hWnd, TopMost),
-// the controls on it (placing, loading, finding and closing them), and its form record.
-// FormOf<Site> is the form of one backend's site class, with the typed lookups.
+// the controls on it (placing, loading, finding and closing them), its form record, and its
+// default and cancel buttons (Enter and Escape). FormOf<Site> is the form of one backend's site
+// class, with the typed lookups.
 //
 //   HeadlessForm& form = host.NewForm(u"Form1");
 //   HeadlessSite& n1 = form.Place(NumInputBox::Class(), u"n1", Rect{120, 120, 2400, 390});
 //   NumInputBox& box = form.Place<NumInputBox>(u"n2");   // at 0, 0 in its design size
 //   FormRecord saved = form.Record();                     // what a form file holds
+//   form.DialogKey(focused_widget, kKeyEnter, 0);          // clicks the default button
 #pragma once
 
 #include <functional>
@@ -18,6 +20,7 @@
 #include "dremal/framework/class_registry.h"
 #include "dremal/framework/host.h"
 #include "dremal/framework/property_bag.h"
+#include "dremal/framework/widgets.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/site_base.h"
 
@@ -80,6 +83,18 @@ class FormBase : public Object, public ParentForm {
   virtual void Withdraw() {}
   // The form and its controls as a form file holds them (each control's WriteProperties).
   FormRecord Record();
+
+  // --- default and cancel buttons
+  // The host's CommandButtons that Enter and Escape click: at most one of each per form.
+  enum class ButtonRole { kDefault, kCancel };
+  // Takes the role from every CommandButton control of the form but `keep`.
+  void ClearRole(ButtonRole role, const CommandButton* keep);
+  // A key the focused widget is done with (after its KeyDown, KeyPress and KeyUp). Enter
+  // without Ctrl or Alt raises the Click of the default button, unless the focused widget uses
+  // Enter itself (a multi-line text box, a command button); Escape without Ctrl or Alt raises
+  // the Click of the cancel button, whatever has the focus. The focus stays where it is, so no
+  // LostFocus runs; a hidden or disabled button is not clicked. Returns whether a button was.
+  bool DialogKey(const Widget& focused, int16_t key_code, int16_t shift);
 
   // Runs when the form's size changed, set by code or by the user.
   std::function<void()> on_resize;

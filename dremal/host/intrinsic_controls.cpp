@@ -10,6 +10,7 @@
 #include "dremal/framework/property_bag.h"
 #include "dremal/framework/text.h"
 #include "dremal/framework/widgets.h"
+#include "dremal/host/form_base.h"
 
 namespace dremal {
 
@@ -47,7 +48,13 @@ struct Kind {
   std::function<std::unique_ptr<Widget>(ControlSite&, const Creation&)> make;
   // Whether Resize stretches the widget over the control (a line keeps its points).
   bool fills = true;
+  // Whether the control has a command button's Default and Cancel.
+  bool roles = false;
 };
+
+// The keys of a command button's roles, saved after its widget's members.
+constexpr std::u16string_view kDefaultKey = u"Default";
+constexpr std::u16string_view kCancelKey = u"Cancel";
 
 enum KindIndex : size_t {
   kLabel,
@@ -102,7 +109,9 @@ const std::array<Kind, kKindCount>& Kinds() {
        {u"Caption", u"BackColor", u"ForeColor", u"Enabled"},
        {},
        Events{.dbl_click = false},
-       [](ControlSite& s, const Creation&) { return s.widgets().CreateCommandButton(u""); }},
+       [](ControlSite& s, const Creation&) { return s.widgets().CreateCommandButton(u""); },
+       true,
+       true},
       {u"TextBox",
        1215,
        375,
@@ -192,6 +201,38 @@ void IntrinsicControl::SetScrollBars(int32_t v) {
   ChangeCreation([&](Creation& c) { c.scroll_bars = v; });
 }
 
+CommandButton& IntrinsicControl::Button() const {
+  auto* button = dynamic_cast<CommandButton*>(widget_.get());
+  if (button == nullptr) throw Error::Standard(kErrInvalidCall);
+  return *button;
+}
+
+bool IntrinsicControl::Default() const { return kind_.roles && Button().Default(); }
+bool IntrinsicControl::Cancel() const { return kind_.roles && Button().Cancel(); }
+void IntrinsicControl::SetDefault(bool v) { SetRole(true, v); }
+void IntrinsicControl::SetCancel(bool v) { SetRole(false, v); }
+
+void IntrinsicControl::SetRole(bool is_default, bool v) {
+  CommandButton& button = Button();
+  if (v) {
+    if (auto* form = dynamic_cast<FormBase*>(site().Form())) {
+      form->ClearRole(is_default ? FormBase::ButtonRole::kDefault : FormBase::ButtonRole::kCancel,
+                      &button);
+    }
+  }
+  if (is_default) {
+    button.SetDefault(v);
+  } else {
+    button.SetCancel(v);
+  }
+}
+
+void IntrinsicControl::ReadRoles(const PropertyBag& bag) {
+  if (!kind_.roles) return;
+  SetDefault(bag.ReadProperty(kDefaultKey, Variant::Bool(false)).ToBool());
+  SetCancel(bag.ReadProperty(kCancelKey, Variant::Bool(false)).ToBool());
+}
+
 void IntrinsicControl::MakeWidget() {
   widget_ = kind_.make(site(), creation_);
   ConnectEvents();
@@ -258,6 +299,7 @@ void IntrinsicControl::ReadProperties(const PropertyBag& bag) {
   DisconnectEvents();
   ReadWidget(bag);
   ConnectEvents();
+  ReadRoles(bag);
 }
 
 void IntrinsicControl::WriteProperties(PropertyBag& bag) {
@@ -266,6 +308,10 @@ void IntrinsicControl::WriteProperties(PropertyBag& bag) {
     bag.WriteProperty(p->name, p->get(creation_), p->get(fresh));
   }
   WriteWidget(bag);
+  if (kind_.roles) {
+    bag.WriteProperty(kDefaultKey, Variant::Bool(Default()), Variant::Bool(false));
+    bag.WriteProperty(kCancelKey, Variant::Bool(Cancel()), Variant::Bool(false));
+  }
 }
 
 void IntrinsicControl::ChangeCreation(const std::function<void(Creation&)>& change) {
@@ -305,6 +351,10 @@ const MemberTable& KindTable() {
         b.Property(u"MultiLine", &IntrinsicControl::MultiLine, &IntrinsicControl::SetMultiLine);
       if (p == &kScrollBars)
         b.Property(u"ScrollBars", &IntrinsicControl::ScrollBars, &IntrinsicControl::SetScrollBars);
+    }
+    if (kind.roles) {
+      b.Property(u"Default", &IntrinsicControl::Default, &IntrinsicControl::SetDefault);
+      b.Property(u"Cancel", &IntrinsicControl::Cancel, &IntrinsicControl::SetCancel);
     }
     AddEvents(b, kind.events);
     return b.Build();

@@ -12,6 +12,10 @@
 // (Error 382 at run time), where it makes the widget again: ComboBox `Style`, ListBox `Sorted`,
 // TextBox `MultiLine` and `ScrollBars`.
 //
+// A CommandButton also has `Default` and `Cancel` (saved after its widget's members): Enter
+// clicks the form's default button and Escape its cancel button (FormBase::DialogKey); setting
+// either true takes it from the form's other CommandButtons.
+//
 //   form.Place(*FindIntrinsicClass(u"CheckBox"), u"c1");
 //   auto& ok = form.Place<IntrinsicCommandButton>(u"cmdOK", rect);
 //   ok.widget().SetCaption(u"OK");
@@ -74,6 +78,13 @@ class IntrinsicControl : public Control {
   int32_t ScrollBars() const { return creation_.scroll_bars; }
   void SetScrollBars(int32_t v);
 
+  // --- a CommandButton's role on its form (false for the other kinds; setting it on another
+  // kind fails with Error 5)
+  bool Default() const;
+  void SetDefault(bool v);
+  bool Cancel() const;
+  void SetCancel(bool v);
+
   // Numbered once for every kind.
   NumberedEvent<1> Click{*this};
   NumberedEvent<2> DblClick{*this};
@@ -96,6 +107,9 @@ class IntrinsicControl : public Control {
   void ReadWidget(const PropertyBag& bag);
   void WriteWidget(PropertyBag& bag) const;
   void ChangeCreation(const std::function<void(intrinsic::Creation&)>& change);
+  CommandButton& Button() const;
+  void SetRole(bool is_default, bool v);
+  void ReadRoles(const PropertyBag& bag);
 
   const intrinsic::Kind& kind_;
   const MemberTable& table_;

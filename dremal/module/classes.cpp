@@ -8,6 +8,7 @@
 #include "dremal/controls/filename/file_name_box.h"
 #include "dremal/controls/lists/drop_down_combo.h"
 #include "dremal/controls/lists/list_box_ex.h"
+#include "dremal/controls/lists/move_list.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/controls/text/memo_box.h"
 #include "dremal/controls/text/shadowed_line.h"
@@ -37,6 +38,7 @@ std::span<const ControlClass> ControlClasses() {
       ShadowedLine::Class(),
       SingleOption::Class(),
       MessageBox::Class(),
+      MoveList::Class(),
       NumInputBoxR::Class(),
   };
   return classes;

@@ -1,19 +1,23 @@
 // Order entry: a small application on the Qt host, written with the controls' typed C++ API.
-// Quantity takes whole numbers, unit price and discount positive decimals within limits; the
-// total, right-aligned, is computed as they change from the entries that pass their checks and
-// shown as money in the user's locale. A SettingHandle keeps the entries in qt_app.ini in the
-// per-user configuration folder: loaded on start, saved when the window closes. OK and closing
-// the window check every entry first: an invalid one shows its error box, gets the focus back
-// and keeps the window open, and nothing is saved. After the check, OK asks "Save order?" in a
+// Quantity takes whole numbers, unit price and discount positive decimals within limits; a
+// drop-down list picks the shipping method (its cost in cents is the item number) and a check
+// box adds gift wrapping; the total, right-aligned, is computed as they change from the entries
+// that pass their checks and shown as money in the user's locale. Twelve option buttons in three
+// rows pick the payment method and a list box the delivery slot. A SettingHandle keeps the
+// entries and choices in qt_app.ini in the per-user configuration folder: loaded on start, saved
+// when the window closes. OK (the default button: Enter in a field presses it) and closing the
+// window check every entry first: an invalid one shows its error box, gets the focus back and
+// keeps the window open, and nothing is saved. After the check, OK asks "Save order?" in a
 // MessageBox (Yes saves and closes, No closes without saving, Cancel keeps the window open).
-// The attachment must name an existing file (typed, dropped from a file
-// manager, or chosen with "Attach...", which opens a FileDialogBox). Below an etched line, a
-// notes memo of several lines is kept with the entries. DREMAL_LOCALE=1041 gives Japanese
-// messages.
+// The attachment must name an existing file (typed, dropped from a file manager, or chosen with
+// "Attach...", which opens a FileDialogBox). Below an etched line, a notes memo of several lines
+// is kept with the entries. "Columns..." opens the report columns window (report_columns.h), a
+// MoveList. DREMAL_LOCALE=1041 gives Japanese messages.
 //
 //   qt_app                        the window; close it (or press OK) to save
 //   qt_app --screenshot FILE.png  shows the window, saves it as a picture, saves the entries
 //                                 when they pass their checks, and exits
+//   qt_app --columns-screenshot FILE.png   the same with the report columns window
 #include <QApplication>
 #include <QLocale>
 #include <QPixmap>
@@ -24,7 +28,11 @@
 #include <optional>
 #include <string>
 
+#include "dremal/controls/choice/boolean_box.h"
+#include "dremal/controls/choice/multi_option.h"
 #include "dremal/controls/filename/file_name_box.h"
+#include "dremal/controls/lists/drop_down_combo.h"
+#include "dremal/controls/lists/list_box_ex.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/controls/text/memo_box.h"
 #include "dremal/controls/text/shadowed_line.h"
@@ -36,26 +44,73 @@
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
 #include "dremal/utilities/setting_handle.h"
+#include "examples/qt_app/report_columns.h"
 
 namespace {
 
+using dremal::BooleanBox;
+using dremal::DropDownList;
 using dremal::FileNameBox;
 using dremal::IntrinsicCommandButton;
 using dremal::IntrinsicLabel;
+using dremal::ListBoxEx;
+using dremal::MultiOption;
 using dremal::NumInputBox;
 using dremal::NumInputBoxR;
 using dremal::qt::Rect;
 
+// The left column: a label and its field per row.
 constexpr float kLabelLeft = 240, kBoxLeft = 2160, kRowHeight = 600, kFirstRow = 240;
 constexpr float kBoxWidth = 2400, kBoxHeight = 390;
+enum Row {
+  kQuantityRow,
+  kPriceRow,
+  kDiscountRow,
+  kShippingRow,
+  kGiftWrapRow,
+  kTotalRow,
+  kAttachmentRow,
+  kPaymentRow
+};
+// The right column: the delivery slot at the top, the report columns button below it.
+constexpr float kRightLeft = 6480, kRightWidth = 3360;
+constexpr float kFormWidth = 10080, kFormHeight = 7920;
 
-Rect LabelRow(int row) { return {kLabelLeft, kFirstRow + 60 + row * kRowHeight, 1800, 300}; }
-Rect BoxRow(int row) { return {kBoxLeft, kFirstRow + row * kRowHeight, kBoxWidth, kBoxHeight}; }
-// The attachment's name is longer than a number: its field reaches the form's right margin.
-Rect AttachmentRow() { return {kBoxLeft, kFirstRow + 4 * kRowHeight, 3975, kBoxHeight}; }
-// The buttons at the right, and the icons of the controls invisible at run time below them.
-Rect ButtonRow(int row) { return {4920, kFirstRow + row * kRowHeight, 1215, 495}; }
+float RowTop(int row) { return kFirstRow + static_cast<float>(row) * kRowHeight; }
+Rect LabelRow(int row) { return {kLabelLeft, RowTop(row) + 60, 1800, 300}; }
+Rect BoxRow(int row) { return {kBoxLeft, RowTop(row), kBoxWidth, kBoxHeight}; }
+// The attachment's name is longer than a number: its field reaches the buttons' right edge.
+Rect AttachmentRow() { return {kBoxLeft, RowTop(kAttachmentRow), 3975, kBoxHeight}; }
+// The buttons right of the fields, and the icons of the controls invisible at run time below.
+Rect ButtonRow(int row) { return {4920, RowTop(row), 1215, 495}; }
 Rect IconRow(int row) { return {4920, 1440 + static_cast<float>(row) * 300, 240, 225}; }
+// Twelve payment methods, four to a row: the frame holds three rows of option buttons.
+constexpr int16_t kPaymentMethods = 12, kPaymentsPerRow = 4;
+constexpr int32_t kPaymentWidth = 1440, kPaymentTop = 360;
+Rect PaymentFrame() { return {kLabelLeft, RowTop(kPaymentRow), 6000, 1740}; }
+Rect SlotLabel() { return {kRightLeft, RowTop(0) + 60, kRightWidth, 300}; }
+Rect SlotList() { return {kRightLeft, RowTop(0) + 360, kRightWidth, 1200}; }
+Rect ColumnsButton() { return {kRightLeft, RowTop(0) + 1800, 1215, 495}; }
+constexpr float kLineTop = 6300, kNotesTop = 6480;
+
+// What gift wrapping adds to the total, in cents.
+constexpr double kGiftWrapCents = 300;
+
+// The host at design time while a scope runs, as a form designer has it: the defaults of the
+// choices (DefaultValue) can be set only then.
+class DesignTime {
+ public:
+  explicit DesignTime(dremal::qt::QtHost& host) : host_(host), run_(host.UserMode()) {
+    host_.SetUserMode(false);
+  }
+  ~DesignTime() { host_.SetUserMode(run_); }
+  DesignTime(const DesignTime&) = delete;
+  DesignTime& operator=(const DesignTime&) = delete;
+
+ private:
+  dremal::qt::QtHost& host_;
+  bool run_;
+};
 
 // The number of an entry when it passes the check that the box runs when the user leaves it
 // (the text converts; within the limits when the box checks them; the canonical text within
@@ -81,22 +136,29 @@ std::optional<double> CheckedValue(NumInputBox& box) {
 // An amount as money: two decimals and the locale's digit grouping, never in exponent form.
 QString MoneyText(double amount, const QLocale& locale) { return locale.toString(amount, 'f', 2); }
 
-// The order: its entry fields, the computed total and the settings that outlive a run.
+// The order: its entry fields and choices, the computed total and the settings that outlive a
+// run. The controls are placed in Tab order, each set up as it is placed.
 class OrderForm {
  public:
   // `money` formats the total (the user's locale by default).
   explicit OrderForm(dremal::qt::QtHost& host, QLocale money = QLocale())
       : money_(std::move(money)),
-        form_(host.NewForm(u"frmOrder", 1200, 900, 6600, 5040)),
-        quantity_(Entry(0, u"Quantity", u"txtQuantity")),
-        price_(Entry(1, u"Unit price", u"txtUnitPrice")),
-        discount_(Entry(2, u"Discount %", u"txtDiscount")),
-        total_(form_.Place<NumInputBoxR>(u"txtTotal", BoxRow(3))),
+        form_(host.NewForm(u"frmOrder", 1200, 900, kFormWidth, kFormHeight)),
+        quantity_(Entry(kQuantityRow, u"Quantity", u"txtQuantity")),
+        price_(Entry(kPriceRow, u"Unit price", u"txtUnitPrice")),
+        discount_(Entry(kDiscountRow, u"Discount %", u"txtDiscount")),
+        shipping_(Shipping(host)),
+        gift_wrap_(GiftWrap()),
+        total_(form_.Place<NumInputBoxR>(u"txtTotal", BoxRow(kTotalRow))),
         attachment_(form_.Place<FileNameBox>(u"txtAttachment", AttachmentRow())),
-        notes_(form_.Place<dremal::MemoBox>(u"txtNotes", Rect{kBoxLeft, 3360, 3975, 1200})),
+        payment_(Payment()),
+        slot_(DeliverySlot(host)),
+        notes_(form_.Place<dremal::MemoBox>(
+            u"txtNotes", Rect{kBoxLeft, kNotesTop, kFormWidth - 240 - kBoxLeft, 1200})),
         settings_(form_.Place<dremal::SettingHandle>(u"shOrder", IconRow(0))),
         attach_dialog_(form_.Place<dremal::FileDialogBox>(u"dlgAttach", IconRow(1))),
-        confirm_(form_.Place<dremal::MessageBox>(u"msgSave", IconRow(2))) {
+        confirm_(form_.Place<dremal::MessageBox>(u"msgSave", IconRow(2))),
+        columns_(host) {
     form_.SetCaption(u"Order entry");
     quantity_.SetMode(dremal::kModePlusInteger);
     quantity_.SetMaxLength(5);
@@ -113,8 +175,12 @@ class OrderForm {
       box->SetSectionName(u"Order");
       box->Change.Connect([this] { UpdateTotal(); });
     }
-    form_.Place<IntrinsicLabel>(u"lblTotal", LabelRow(3)).widget().SetCaption(u"Total");
-    form_.Place<IntrinsicLabel>(u"lblAttachment", LabelRow(4)).widget().SetCaption(u"Attachment");
+    shipping_.Click.Connect([this] { UpdateTotal(); });
+    gift_wrap_.Click.Connect([this] { UpdateTotal(); });
+    form_.Place<IntrinsicLabel>(u"lblTotal", LabelRow(kTotalRow)).widget().SetCaption(u"Total");
+    form_.Place<IntrinsicLabel>(u"lblAttachment", LabelRow(kAttachmentRow))
+        .widget()
+        .SetCaption(u"Attachment");
     attachment_.SetMode(dremal::kCheckExistsFileOnly);
     attachment_.SetSectionName(u"Order");
     attachment_.SetKeyName(u"Attachment");
@@ -122,13 +188,19 @@ class OrderForm {
     total_.SetEnabled(false);
     auto& ok = form_.Place<IntrinsicCommandButton>(u"cmdOK", ButtonRow(0));
     ok.widget().SetCaption(u"OK");
-    // OK checks every entry, asks whether to save, then closes the window.
+    // Enter in a field presses OK; OK checks every entry, asks whether to save, then closes the
+    // window.
+    ok.SetDefault(true);
     ok.Click.Connect([this] { Ok(); });
     SetUpAttachment();
     SetUpConfirmation();
+    auto& columns = form_.Place<IntrinsicCommandButton>(u"cmdColumns", ColumnsButton());
+    columns.widget().SetCaption(u"Columns...");
+    columns.Click.Connect([this] { columns_.Show(); });
 
-    form_.Place<dremal::ShadowedLine>(u"linNotes", Rect{kLabelLeft, 3180, 5895, 25});
-    form_.Place<IntrinsicLabel>(u"lblNotes", Rect{kLabelLeft, 3420, 1800, 300})
+    form_.Place<dremal::ShadowedLine>(u"linNotes",
+                                      Rect{kLabelLeft, kLineTop, kFormWidth - 480, 25});
+    form_.Place<IntrinsicLabel>(u"lblNotes", Rect{kLabelLeft, kNotesTop + 60, 1800, 300})
         .widget()
         .SetCaption(u"Notes");
     notes_.SetScrollBars(dremal::kScrollVertical);
@@ -145,6 +217,7 @@ class OrderForm {
   }
 
   dremal::qt::QtForm& form() { return form_; }
+  ReportColumns& columns() { return columns_; }
   void Save() { settings_.SaveControlsToIni(dremal::Variant::Missing()); }
 
   // The check of OK and of closing the window: each entry, in Tab order, runs its own check;
@@ -190,6 +263,66 @@ class OrderForm {
     return form_.Place<NumInputBox>(std::move(name), BoxRow(row));
   }
 
+  // Shipping: the method's cost in cents is its item number; Standard unless a saved order
+  // says otherwise.
+  DropDownList& Shipping(dremal::qt::QtHost& host) {
+    form_.Place<IntrinsicLabel>(u"lblShipping", LabelRow(kShippingRow))
+        .widget()
+        .SetCaption(u"Shipping");
+    auto& list = form_.Place<DropDownList>(u"cmbShipping", BoxRow(kShippingRow));
+    list.SetListTexts(u"Standard|Express +15|Overnight +30|Pickup");
+    list.SetItemDataNums(u"0|1500|3000|0");
+    {
+      DesignTime design(host);
+      list.SetDefaultValue(0);
+    }
+    list.SetSectionName(u"Order");
+    list.SetKeyName(u"Shipping");
+    return list;
+  }
+
+  BooleanBox& GiftWrap() {
+    form_.Place<IntrinsicLabel>(u"lblGiftWrap", LabelRow(kGiftWrapRow))
+        .widget()
+        .SetCaption(u"Gift wrap");
+    auto& box = form_.Place<BooleanBox>(u"chkGiftWrap", BoxRow(kGiftWrapRow));
+    box.SetCaption(u"Wrap as a gift +3");
+    box.SetSectionName(u"Order");
+    box.SetKeyName(u"GiftWrap");
+    return box;
+  }
+
+  // The payment method: twelve option buttons in three rows of four, the first selected.
+  MultiOption& Payment() {
+    auto& options = form_.Place<MultiOption>(u"optPayment", PaymentFrame());
+    options.SetCaption(u"Payment");
+    options.SetOptionCaptions(
+        u"Cash|Check|Invoice|Visa|Mastercard|Amex|JCB|Diners|Transfer|Debit|PayPal|Gift card");
+    options.SetOptionWidth(kPaymentWidth);
+    options.SetOptionTop(kPaymentTop);
+    options.SetOptionNumPerLine(kPaymentsPerRow);
+    options.SetOptionNum(kPaymentMethods);
+    options.SetSectionName(u"Order");
+    options.SetKeyName(u"Payment");
+    return options;
+  }
+
+  // The delivery slot, any time unless a saved order says otherwise.
+  ListBoxEx& DeliverySlot(dremal::qt::QtHost& host) {
+    form_.Place<IntrinsicLabel>(u"lblDeliverySlot", SlotLabel())
+        .widget()
+        .SetCaption(u"Delivery slot");
+    auto& list = form_.Place<ListBoxEx>(u"lstDeliverySlot", SlotList());
+    list.SetListTexts(u"Any time|Morning 8-12|Afternoon 12-17|Evening 17-21");
+    {
+      DesignTime design(host);
+      list.SetDefaultValue(0);
+    }
+    list.SetSectionName(u"Order");
+    list.SetKeyName(u"DeliverySlot");
+    return list;
+  }
+
   std::array<NumInputBox*, 3> Entries() { return {&quantity_, &price_, &discount_}; }
   std::array<dremal::TextValueControl*, 4> CheckedBoxes() {
     return {&quantity_, &price_, &discount_, &attachment_};
@@ -212,7 +345,8 @@ class OrderForm {
     confirm_.SetPrompt(u"Save order?");
   }
 
-  // quantity x unit price less the discount, in cents; empty while an entry fails its check.
+  // Quantity x unit price less the discount, plus shipping and gift wrapping, in cents; empty
+  // while an entry fails its check.
   void UpdateTotal() {
     const auto quantity = CheckedValue(quantity_), price = CheckedValue(price_),
                discount = CheckedValue(discount_);
@@ -220,8 +354,11 @@ class OrderForm {
       total_.SetValue(u"");
       return;
     }
-    const double amount = std::round(*quantity * *price * (100 - *discount)) / 100;
-    total_.SetValue(MoneyText(amount, money_).toStdU16String());
+    double cents = std::round(*quantity * *price * (100 - *discount));
+    if (const int16_t method = shipping_.ListIndex(); method >= 0)
+      cents += shipping_.ItemData(method);
+    if (gift_wrap_.Value()) cents += kGiftWrapCents;
+    total_.SetValue(MoneyText(cents / 100, money_).toStdU16String());
   }
 
   QLocale money_;
@@ -229,12 +366,17 @@ class OrderForm {
   NumInputBox& quantity_;
   NumInputBox& price_;
   NumInputBox& discount_;
+  DropDownList& shipping_;
+  BooleanBox& gift_wrap_;
   NumInputBoxR& total_;
   FileNameBox& attachment_;
+  MultiOption& payment_;
+  ListBoxEx& slot_;
   dremal::MemoBox& notes_;
   dremal::SettingHandle& settings_;
   dremal::FileDialogBox& attach_dialog_;
   dremal::MessageBox& confirm_;
+  ReportColumns columns_;
   bool confirmed_ = false;  // OK asked and was answered Yes or No
   bool save_on_close_ = false;
 };
@@ -246,12 +388,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Order entry"));
   std::string screenshot;
+  bool of_columns = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--screenshot" && i + 1 < argc) {
+    if ((a == "--screenshot" || a == "--columns-screenshot") && i + 1 < argc) {
+      of_columns = a == "--columns-screenshot";
       screenshot = argv[++i];
     } else {
-      std::cerr << "usage: qt_app [--screenshot FILE.png]\n";
+      std::cerr << "usage: qt_app [--screenshot | --columns-screenshot FILE.png]\n";
       return 2;
     }
   }
@@ -262,8 +406,13 @@ int main(int argc, char** argv) {
     OrderForm order(host);
     order.form().Show();
     if (screenshot.empty()) return app.exec();
+    if (of_columns) {
+      order.columns().Show();
+      order.columns().list().SetRListIndex(1);  // a chosen column selected: it can be moved
+    }
     QApplication::processEvents();
-    if (!order.form().window().grab().save(QString::fromStdString(screenshot), "PNG")) {
+    QWidget& shown = of_columns ? order.columns().form().window() : order.form().window();
+    if (!shown.grab().save(QString::fromStdString(screenshot), "PNG")) {
       std::cerr << "qt_app: " << screenshot << ": cannot be written\n";
       return 2;
     }

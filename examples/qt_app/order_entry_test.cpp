@@ -1,6 +1,7 @@
-// The order-entry sample on the Qt host (offscreen): closing the window runs the check of OK,
-// so nothing invalid is saved, and the total comes only from entries that pass their checks,
-// shown as money.
+// The order-entry sample on the Qt host (offscreen, or the platform QT_QPA_PLATFORM names):
+// closing the window runs the check of OK, so nothing invalid is saved; Enter presses OK; the
+// total comes only from entries that pass their checks, with shipping and gift wrapping, shown
+// as money; the choices are kept with the entries.
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +36,10 @@ struct Sample : dremal::qt::testing::QtFixture {
   }
   QLineEdit* Edit(std::u16string_view name) {
     return dynamic_cast<QLineEdit*>(Box(name).FirstWidget());
+  }
+  template <class C>
+  C& Get(std::u16string_view name) {
+    return static_cast<C&>(order->form().Find(name)->control());
   }
   QString Total() { return QString::fromStdU16String(Box(u"txtTotal").Text()); }
   QString Ini() {
@@ -218,6 +223,97 @@ class OrderEntryTest : public QObject {
                                             << "1e3"
                                             << "" << us << "2,000.00";
   }
+  void extrasAddToTheTotal_data() {
+    QTest::addColumn<int>("shipping");
+    QTest::addColumn<bool>("gift_wrap");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("Standard ships free") << 0 << false << "10"
+                                         << "53.97";
+    QTest::newRow("Express") << 1 << false << "10"
+                             << "68.97";
+    QTest::newRow("Overnight and gift wrap") << 2 << true << "10"
+                                             << "86.97";
+    QTest::newRow("Pickup and gift wrap") << 3 << true << "10"
+                                          << "56.97";
+    QTest::newRow("no total while an entry fails") << 1 << true << "150"
+                                                   << "";
+  }
+  // 3 x 19.99 less the discount, with the shipping method's cost (its item number, in cents) and
+  // gift wrapping; picking or ticking updates the total at once.
+  void extrasAddToTheTotal() {
+    QFETCH(int, shipping);
+    QFETCH(bool, gift_wrap);
+    QFETCH(QString, discount);
+    QFETCH(QString, total);
+    Sample s;
+    s.Box(u"txtQuantity").SetValue(u"3");
+    s.Box(u"txtUnitPrice").SetValue(u"19.99");
+    s.Box(u"txtDiscount").SetValue(discount.toStdU16String());
+    s.Get<DropDownList>(u"cmbShipping").SetValue(static_cast<int16_t>(shipping));
+    s.Get<BooleanBox>(u"chkGiftWrap").SetValue(gift_wrap ? dremal::kTrue16 : dremal::kFalse16);
+    QCOMPARE(s.Total(), total);
+  }
+
+  // OK is the default button: Enter in a field presses it once the field has had the key. With
+  // a valid order it asks to save; with an invalid discount its check shows the error box and
+  // puts the focus in Discount, and the window stays open.
+  void enterPressesOk() {
+    Sample s;
+    s.host->SetMsgBoxHandler([&](const dremal::qt::MsgBoxRequest& r) {
+      s.boxes.push_back(r);
+      return static_cast<int32_t>(dremal::kAnswerCancel);
+    });
+    QVERIFY(s.Show());
+    QLineEdit* quantity = s.Edit(u"txtQuantity");
+    quantity->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), quantity);
+    QTest::keyClicks(quantity, QStringLiteral("4"));
+    QTest::keyClick(quantity, Qt::Key_Return);
+    QCOMPARE(s.boxes.size(), size_t{1});
+    QCOMPARE(s.boxes[0].style, dremal::kMsgBoxYesNoCancel + dremal::kMsgBoxQuestion);
+    QVERIFY(s.order->form().window().isVisible());
+    QCOMPARE(QApplication::focusWidget(), quantity);
+
+    s.boxes.clear();
+    s.Box(u"txtDiscount").SetValue(u"150");
+    QTest::keyClick(quantity, Qt::Key_Return);
+    QCOMPARE(s.boxes.size(), size_t{1});
+    QCOMPARE(QString::fromStdU16String(s.boxes[0].title), QStringLiteral("Warning!!"));
+    QTRY_COMPARE(QApplication::focusWidget(), s.Edit(u"txtDiscount"));
+    QVERIFY(s.order->form().window().isVisible());
+    QCOMPARE(s.Ini(), QString());
+  }
+
+  // The shipping method, gift wrapping, payment method and delivery slot are saved with the
+  // entries and come back at the next start; a first start has Standard, no wrapping, Cash and
+  // any time.
+  void choicesAreKept() {
+    Sample s;
+    auto& shipping = s.Get<DropDownList>(u"cmbShipping");
+    auto& gift_wrap = s.Get<BooleanBox>(u"chkGiftWrap");
+    auto& payment = s.Get<MultiOption>(u"optPayment");
+    auto& slot = s.Get<ListBoxEx>(u"lstDeliverySlot");
+    QCOMPARE(shipping.Value(), int16_t{0});
+    QCOMPARE(gift_wrap.Value(), dremal::kFalse16);
+    QCOMPARE(payment.Value(), int16_t{0});
+    QCOMPARE(slot.Value(), int16_t{0});
+    shipping.SetValue(2);
+    gift_wrap.SetValue(dremal::kTrue16);
+    payment.SetValue(7);
+    slot.SetValue(3);
+    QVERIFY(s.Show());
+    QVERIFY(s.order->form().window().close());
+    for (const char* line : {"Shipping=2", "GiftWrap=True", "Payment=7", "DeliverySlot=3"})
+      QVERIFY2(s.Ini().contains(QLatin1String(line)), qPrintable(s.Ini()));
+
+    s.Restart();
+    QCOMPARE(s.Get<DropDownList>(u"cmbShipping").Text(), std::u16string(u"Overnight +30"));
+    QCOMPARE(s.Get<BooleanBox>(u"chkGiftWrap").Value(), dremal::kTrue16);
+    QCOMPARE(s.Get<MultiOption>(u"optPayment").Value(), int16_t{7});
+    QCOMPARE(s.Get<ListBoxEx>(u"lstDeliverySlot").Value(), int16_t{3});
+  }
+
   // Set as the box is set by code, which raises Change as typing does.
   void total() {
     QFETCH(QString, quantity);
@@ -234,6 +330,11 @@ class OrderEntryTest : public QObject {
   }
 };
 
-QTEST_MAIN(OrderEntryTest)
+int main(int argc, char** argv) {
+  dremal::qt::testing::DefaultToOffscreen();
+  QApplication app(argc, argv);
+  OrderEntryTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 
 #include "order_entry_test.moc"

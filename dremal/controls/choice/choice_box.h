@@ -40,21 +40,6 @@ struct ChoiceWidgetDefaults {
 };
 inline constexpr ChoiceWidgetDefaults kChoiceWidget;
 
-// A saved font, with the ambient font (a copy of it) as the default; Error 13 for a saved value
-// that is not a font. WriteSavedFont leaves out a font equal to the ambient one.
-inline FontPtr ReadSavedFont(const PropertyBag& bag, std::u16string_view key,
-                             const ControlSite& site) {
-  const Variant saved = bag.ReadProperty(key, Variant());
-  FontPtr f = saved.IsEmpty() ? site.ambient().Font()->Clone() : saved.ToFont();
-  if (!f) throw Error::Standard(kErrInvalidPropertyValue);
-  return f;
-}
-inline void WriteSavedFont(PropertyBag& bag, std::u16string_view key, FontPtr font,
-                           const ControlSite& site) {
-  bag.WriteProperty(key, Variant::FromFont(std::move(font)),
-                    Variant::FromFont(site.ambient().Font()));
-}
-
 // W is CheckBox or OptionButton; kClick and kDblClick are the numbers of the control's Click
 // and DblClick events (the key and mouse events are 3 to 8 in both).
 template <class W, int32_t kClick, int32_t kDblClick>

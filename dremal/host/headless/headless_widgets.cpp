@@ -28,6 +28,11 @@ void HeadlessWidget<M>::MoveFocusHere() {
   owner_.form().MoveFocus(this);
 }
 
+template <class M>
+void HeadlessWidget<M>::KeyDone(int16_t key_code, int16_t shift) {
+  owner_.form().DialogKey(this->AsWidget(), key_code, shift);
+}
+
 template class HeadlessWidget<TextBoxModel>;
 template class HeadlessWidget<ImageModel>;
 template class HeadlessWidget<LabelModel>;

@@ -88,6 +88,7 @@ class HeadlessWidget final : public M, public HeadlessWidgetBase {
  protected:
   HostServices& services() override;
   void MoveFocusHere() override;
+  void KeyDone(int16_t key_code, int16_t shift) override;
 };
 
 using HeadlessTextBox = HeadlessWidget<TextBoxModel>;

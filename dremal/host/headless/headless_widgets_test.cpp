@@ -192,5 +192,84 @@ TEST_F(TextBoxTest, BuiltInClipboardKeysCanBeTurnedOff) {
   EXPECT_EQ(host_.ClipboardText(), u"copy");
 }
 
+// AddItems gives what AddItem one at a time gives (texts, item numbers, selection, NewIndex),
+// on a sorted and an unsorted list, and adds nothing when the list cannot hold everything.
+class AddItemsTest : public ::testing::Test {
+ protected:
+  AddItemsTest() : site_(&host_.NewForm(u"Form1").Place(IntrinsicLabel::Class(), u"l1")) {}
+  std::unique_ptr<HeadlessWidget<ListBoxModel>> List(bool sorted) {
+    return std::make_unique<HeadlessWidget<ListBoxModel>>(
+        *site_, WidgetSpec{.name = u"lst", .sorted = sorted});
+  }
+  static void ExpectSame(const ListBox& a, const ListBox& b) {
+    ASSERT_EQ(a.ListCount(), b.ListCount());
+    for (int16_t i = 0; i < a.ListCount(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(a.List(i), b.List(i));
+      EXPECT_EQ(a.ItemData(i), b.ItemData(i));
+    }
+    EXPECT_EQ(a.ListIndex(), b.ListIndex());
+    EXPECT_EQ(a.NewIndex(), b.NewIndex());
+  }
+
+  HeadlessHost host_;
+  HeadlessSite* site_;
+};
+
+TEST_F(AddItemsTest, GivesWhatAddingOneAtATimeGives) {
+  const std::vector<std::u16string> first = {u"pear", u"Apple", u"fig", u"apple"};
+  const std::vector<std::u16string> more = {u"APPLE", u"",  u"Fig",   u"zz",    u"\u00C9t\u00E9",
+                                            u"10",    u"9", u"apple", u"\uFF21"};
+  for (const bool sorted : {true, false}) {
+    SCOPED_TRACE(sorted ? "sorted" : "unsorted");
+    auto one = List(sorted), bulk = List(sorted);
+    int clicks = 0;
+    bulk->on_click = [&clicks] { ++clicks; };
+    for (auto* l : {one.get(), bulk.get()}) {
+      for (const auto& t : first) l->AddItem(t);
+      for (int16_t i = 0; i < l->ListCount(); ++i) l->SetItemData(i, 100 + i);
+      l->SetListIndex(2);
+    }
+    clicks = 0;
+    for (const auto& t : more) one->AddItem(t);
+    std::vector<std::u16string> texts = more;
+    bulk->AddItems(texts);
+    ExpectSame(*one, *bulk);
+    EXPECT_EQ(clicks, 0);  // the selection moves with its item silently
+  }
+}
+
+TEST_F(AddItemsTest, ASortedListOutOfOrderStillPlacesEachAsAddItemDoes) {
+  auto one = List(true), bulk = List(true);
+  for (auto* l : {one.get(), bulk.get()}) {
+    std::vector<std::u16string> first = {u"a", u"c", u"e"};
+    l->AddItems(first);
+    l->SetList(0, u"z");  // no longer in order
+  }
+  for (const auto& t : {u"b", u"d", u"zz"}) one->AddItem(t);
+  std::vector<std::u16string> more = {u"b", u"d", u"zz"};
+  bulk->AddItems(more);
+  ExpectSame(*one, *bulk);
+}
+
+TEST_F(AddItemsTest, AListThatCannotHoldThemAllTakesNone) {
+  auto l = List(false);
+  std::vector<std::u16string> many(32766, u"x");
+  l->AddItems(many);
+  l->AddItem(u"y");
+  std::vector<std::u16string> two = {u"a", u"b"};
+  try {
+    l->AddItems(two);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrInvalidCall);
+  }
+  EXPECT_EQ(l->ListCount(), 32767);
+  EXPECT_EQ(l->List(32766), u"y");
+  EXPECT_EQ(two[0], u"a");  // untouched
+  l->AddItems({});          // nothing to add: no error
+  EXPECT_EQ(l->NewIndex(), 32766);
+}
+
 }  // namespace
 }  // namespace dremal::headless

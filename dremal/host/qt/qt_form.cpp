@@ -11,6 +11,8 @@
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_host.h"
 #include "dremal/host/qt/qt_views.h"
+#include "dremal/host/qt/qt_widgets.h"
+#include "dremal/host/trace_format.h"
 
 namespace dremal::qt {
 
@@ -151,5 +153,30 @@ void QtForm::Show() {
 }
 
 void QtForm::Withdraw() { window_->hide(); }
+
+void QtForm::TraceFocus(QtWidgetBase* widget) {
+  if (widget == traced_focus_) return;
+  traced_focus_ = widget;
+  if (widget != nullptr && host().tracing()) host().Trace(FocusLine(widget->TraceName()));
+}
+
+void QtForm::FocusOnActivation(QtWidgetBase& widget) {
+  if (traced_focus_ == nullptr) {
+    traced_focus_ = &widget;
+    return;
+  }
+  FocusMovedUnseen(widget);
+}
+
+void QtForm::FocusMovedUnseen(QtWidgetBase& widget) {
+  QtWidgetBase* previous = traced_focus_;
+  if (previous == &widget) return;
+  TraceFocus(&widget);
+  if (previous != nullptr) previous->RaiseLostFocus();
+}
+
+void QtForm::ForgetFocus(const QtWidgetBase* widget) {
+  if (traced_focus_ == widget) traced_focus_ = nullptr;
+}
 
 }  // namespace dremal::qt

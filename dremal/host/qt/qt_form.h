@@ -25,6 +25,7 @@ namespace dremal::qt {
 
 class QtHost;
 class QtForm;
+class QtWidgetBase;
 class FormWindow;
 
 using Rect = dremal::Rect;
@@ -70,6 +71,21 @@ class QtForm : public FormOf<QtSite, QtHost> {
   // Runs when the user closes the window, before it closes.
   std::function<void()> on_close;
 
+  // --- the focus as the trace knows it (the widgets report what Qt does with the focus)
+  // The focus moved to `widget` between the form's widgets: traced as `focus ...` unless the
+  // trace has it there already; nullptr: to a widget the trace does not name (nothing traced).
+  void TraceFocus(QtWidgetBase* widget);
+  // The window gave `widget` the focus when it was activated: at the first activation the trace
+  // takes it silently (the headless host's form has no focus until a user action); later it is
+  // a move that Qt saw no focus events for, as in FocusMovedUnseen.
+  void FocusOnActivation(QtWidgetBase& widget);
+  // Code moved the focus to `widget` in a window that is not active: Qt only keeps the widget
+  // for the window's next activation and sends no focus events, so the move is traced now and
+  // the widget that had the focus receives LostFocus, as when the window is active.
+  void FocusMovedUnseen(QtWidgetBase& widget);
+  // Forgets a widget that is going away.
+  void ForgetFocus(const QtWidgetBase* widget);
+
  protected:
   std::unique_ptr<QtSite> NewSite(const ControlClass& cls, std::u16string name) override;
   Rect CurrentRect() const override;
@@ -81,6 +97,7 @@ class QtForm : public FormOf<QtSite, QtHost> {
   friend class FormWindow;
 
   std::unique_ptr<FormWindow> window_;
+  QtWidgetBase* traced_focus_ = nullptr;  // where the trace last put the focus
 };
 
 }  // namespace dremal::qt

@@ -205,6 +205,64 @@ class NumInputBoxTest : public QObject {
     QVERIFY(q.boxes.size() >= 2);
   }
 
+  // Code moves the focus while the form's window is not active (another window is): Qt only
+  // keeps the widget for the window's next activation, sends no focus events, and the host
+  // traces the move and raises LostFocus at once, as the headless host does; the activation
+  // that follows traces nothing. An editable combo box (focus proxy: its line edit) counts as
+  // itself.
+  void focusMovedWhileInactive() {
+    QtFixture q;
+    HeadlessFixture h;
+    NumInputBox& q1 = q.Place<NumInputBox>(u"n1");
+    NumInputBox& q2 = q.Place<NumInputBox>(u"n2", {120, 720, 2400, 390});
+    Control& qc =
+        q.form->Place(IntrinsicComboBox::Class(), u"c1", Rect{120, 1320, 2400, 315}).control();
+    NumInputBox& h1 = h.Place<NumInputBox>(u"n1");
+    NumInputBox& h2 = h.Place<NumInputBox>(u"n2", {120, 720, 2400, 390});
+    Control& hc =
+        h.form->Place(IntrinsicComboBox::Class(), u"c1", headless::Rect{120, 1320, 2400, 315})
+            .control();
+    for (NumInputBox* n : {&q1, &h1}) {
+      n->SetLimitCheck(true);
+      n->SetUpperLimit(100);
+      n->SetValue(u"500");
+    }
+    QVERIFY(q.Show());
+    q1.FirstWidget()->SetFocus();
+    h1.FirstWidget()->SetFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), q.EditOf(q1));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    q.trace.clear();
+    h.trace.clear();
+
+    q2.FirstWidget()->SetFocus();
+    h2.FirstWidget()->SetFocus();
+    DREMAL_COMPARE_LINES(q.trace, h.trace);
+    QCOMPARE(q.trace.front(), std::string("focus n2.txtInput"));
+    QCOMPARE(q.boxes.size(), size_t{1});
+    QCOMPARE(q.trace.back(), std::string("focus n1.txtInput"));
+
+    q1.SetValue(u"50");
+    h1.SetValue(u"50");
+    q.trace.clear();
+    h.trace.clear();
+    qc.FirstWidget()->SetFocus();
+    hc.FirstWidget()->SetFocus();
+    DREMAL_COMPARE_LINES(q.trace, h.trace);
+    QCOMPARE(q.trace, (std::vector<std::string>{"focus c1"}));
+
+    q.trace.clear();
+    q.form->window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&q.form->window()));
+    auto* combo = dynamic_cast<QWidget*>(qc.FirstWidget());
+    QTRY_VERIFY(QApplication::focusWidget() == combo ||
+                QApplication::focusWidget() == combo->focusProxy());
+    QCOMPARE(q.trace, std::vector<std::string>{});
+  }
+
   // The same with a real message box, shown while the focus is on its way out: the user's
   // Enter closes it and the focus is back in the field.
   void invalidFieldWithShownBox() {
@@ -217,6 +275,7 @@ class NumInputBoxTest : public QObject {
     QVERIFY(q.Show());
     n1.FirstWidget()->SetFocus();
     TypeSteps(q.EditOf(n1), StepsOf(u"500"));
+    q.trace.clear();
     QString shown;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -230,6 +289,13 @@ class NumInputBoxTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&q.form->window()));
     QCOMPARE(QApplication::focusWidget(), q.EditOf(n1));
     QCOMPARE(ToQString(n2.Text()), QString());
+    // Every move of the focus is traced, as headless: to n2, and back after the box.
+    std::vector<std::string> moves;
+    for (const auto& line : q.trace) {
+      if (!line.starts_with("event")) moves.push_back(line.substr(0, line.find(' ', 7)));
+    }
+    DREMAL_COMPARE_LINES(
+        moves, (std::vector<std::string>{"focus n2.txtInput", "msgbox 16", "focus n1.txtInput"}));
   }
 
   // A form file opens in the Qt host with the controls where the file puts them, the same

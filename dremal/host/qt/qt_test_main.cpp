@@ -1,9 +1,11 @@
-// Runs the Qt host's QTest suites in one QApplication (offscreen under CTest).
+// Runs the Qt host's QTest suites in one QApplication (offscreen unless QT_QPA_PLATFORM says
+// otherwise).
 #include <QApplication>
 
 #include "dremal/host/qt/qt_test_support.h"
 
 int main(int argc, char** argv) {
+  dremal::qt::testing::DefaultToOffscreen();
   QApplication app(argc, argv);
   int failed = 0;
   const auto run = [&](std::unique_ptr<QObject> suite) {
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
   run(dremal::qt::testing::NewChoiceTest());
   run(dremal::qt::testing::NewDialogsTest());
   run(dremal::qt::testing::NewMemoBoxTest());
+  run(dremal::qt::testing::NewMoveListTest());
+  run(dremal::qt::testing::NewButtonsTest());
   run(dremal::qt::testing::NewPropertyDialogTest());
   return failed == 0 ? 0 : 1;
 }

@@ -36,6 +36,12 @@
 
 namespace dremal::qt::testing {
 
+// The QTest programs run offscreen unless QT_QPA_PLATFORM names a platform (xcb under xvfb-run,
+// for a real X display with a window manager). Called before the QApplication is made.
+inline void DefaultToOffscreen() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 // A control whose only widget is a text box "txtBox" with the box's own clipboard keys; it
 // raises the box's Change and key events as its own, so that both hosts trace them.
 class BareBox : public Control {
@@ -248,8 +254,10 @@ std::unique_ptr<QObject> NewWidgetsTest();
 std::unique_ptr<QObject> NewSiteTest();
 std::unique_ptr<QObject> NewFormHandleTest();
 std::unique_ptr<QObject> NewChoiceTest();
+std::unique_ptr<QObject> NewMoveListTest();
 std::unique_ptr<QObject> NewDialogsTest();
 std::unique_ptr<QObject> NewMemoBoxTest();
+std::unique_ptr<QObject> NewButtonsTest();
 std::unique_ptr<QObject> NewPropertyDialogTest();
 
 }  // namespace dremal::qt::testing

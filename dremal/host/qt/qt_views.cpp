@@ -99,7 +99,17 @@ HostServices& QtView<Q, M>::services() {
 
 template <class Q, class M>
 void QtView<Q, M>::MoveFocusHere() {
-  if (!Q::hasFocus()) Q::setFocus(Qt::OtherFocusReason);
+  if (!Q::hasFocus()) FocusByCode(*this);
+}
+
+template <class Q, class M>
+void QtView<Q, M>::KeyDone(int16_t key_code, int16_t shift) {
+  owner_.form().DialogKey(*this, key_code, shift);
+}
+
+template <class Q, class M>
+void QtView<Q, M>::RaiseLostFocus() {
+  owner_.host().DeliverLostFocus(this->on_lost_focus);
 }
 
 template <class Q, class M>
@@ -150,7 +160,7 @@ template <class Q, class M>
 void QtView<Q, M>::focusOutEvent(QFocusEvent* e) {
   owner_.host().Guard([&] {
     Q::focusOutEvent(e);
-    if (NoteFocusOut(*e)) owner_.host().DeliverLostFocus(this->on_lost_focus);
+    if (NoteFocusOut(*e)) RaiseLostFocus();
   });
 }
 
@@ -307,6 +317,19 @@ void QtListView<Q, M>::ItemsClearedShown() {
   this->SelectionShown();
 }
 
+template <class Q, class M>
+void QtListView<Q, M>::ItemsAddedShown(int16_t first) {
+  this->Showing([&] {
+    // The rows from `first` on are shown again, all at once.
+    for (int row = Q::count() - 1; row >= first; --row) RemoveRow(*this, row);
+    QStringList rows;
+    rows.reserve(this->ListCount() - first);
+    for (int16_t i = first; i < this->ListCount(); ++i) rows.append(ToQString(this->List(i)));
+    Q::addItems(rows);
+  });
+  this->SelectionShown();
+}
+
 // --- QtComboBox --------------------------------------------------------------------------
 
 QtComboBox::QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
@@ -375,6 +398,11 @@ void QtListBox::SelectionShown() {
   });
 }
 
+void QtListBox::focusInEvent(QFocusEvent* e) {
+  Showing([&] { QtListView::focusInEvent(e); });
+  SelectionShown();
+}
+
 void QtListBox::ExtentShown() {
   // The list scrolls across when its extent is wider than the list; how far is Qt's measure of
   // its items.
@@ -417,6 +445,7 @@ void QtLine::paintEvent(QPaintEvent*) {
 QtCommandButton::QtCommandButton(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     : QtLookView(owner, spec, parent, QPalette::Button, QPalette::ButtonText, kColorButtonFace,
                  kColorButtonText) {
+  setAutoDefault(false);
   QObject::connect(this, &QPushButton::clicked, this,
                    [this] { owner_.host().Guard([this] { UserClick(); }); });
 }

@@ -46,10 +46,12 @@ class QtView : public Q, public M, public QtWidgetBase {
  public:
   QtView(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
   ~QtView() override;
+  void RaiseLostFocus() override;
 
  protected:
   HostServices& services() override;
   void MoveFocusHere() override;
+  void KeyDone(int16_t key_code, int16_t shift) override;
   void GeometryShown() override;
   void VisibleShown() override { Q::setVisible(this->visible_); }
   void EnabledShown() override { Q::setEnabled(this->enabled_); }
@@ -140,6 +142,7 @@ class QtListView : public QtLookView<Q, M> {
   void ItemRemovedShown(int16_t index) override;
   void ItemTextShown(int16_t index) override;
   void ItemsClearedShown() override;
+  void ItemsAddedShown(int16_t first) override;
 };
 
 class QtComboBox final : public QtListView<QComboBox, ComboBoxModel> {
@@ -160,6 +163,8 @@ class QtListBox final : public QtListView<QListWidget, ListBoxModel> {
  protected:
   void SelectionShown() override;
   void ExtentShown() override;
+  // The focus selects nothing: Qt's making the first row current is not the user's pick.
+  void focusInEvent(QFocusEvent* e) override;
 };
 
 class QtFrame final : public QtLookView<QGroupBox, FrameModel> {
@@ -182,12 +187,15 @@ class QtLine final : public QtView<QWidget, LineModel> {
   void paintEvent(QPaintEvent* e) override;
 };
 
+// A command button. Its keys go through the model as every view's do; QPushButton's own
+// default-button handling (autoDefault) is off, so Enter clicks once: the model's or the form's.
 class QtCommandButton final : public QtLookView<QPushButton, CommandButtonModel> {
  public:
   QtCommandButton(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
 
  protected:
   void CaptionShown() override { setText(ToQString(Caption())); }
+  void RolesShown() override { setDefault(Default()); }
 };
 
 class QtLabel final : public QtLookView<QLabel, LabelModel> {

@@ -40,6 +40,15 @@ bool LeavesWindow(const QFocusEvent& e) {
          r == Qt::MenuBarFocusReason;
 }
 
+// The widget of the host that `w` is, or whose focus proxy it is (an editable combo box's line
+// edit); nullptr for another widget.
+QtWidgetBase* HostWidgetOf(QWidget* w) {
+  if (auto* ours = dynamic_cast<QtWidgetBase*>(w)) return ours;
+  QWidget* parent = w != nullptr ? w->parentWidget() : nullptr;
+  if (parent != nullptr && parent->focusProxy() == w) return dynamic_cast<QtWidgetBase*>(parent);
+  return nullptr;
+}
+
 Qt::Key NavigationKey(int16_t code) {
   switch (code) {
     case kKeyLeft:
@@ -68,26 +77,40 @@ void QtWidgetBase::PlaceWidget(QWidget& w, float left, float top, float width, f
   w.setGeometry(x, y, std::max(0, r - x), std::max(0, b - y));
 }
 
+QtWidgetBase::~QtWidgetBase() { owner_.form().ForgetFocus(this); }
+
 bool QtWidgetBase::NoteFocusIn(const QFocusEvent& e) {
   // Qt repeats the FocusIn of a widget that took the focus back while the focus was moving.
-  const bool moved_here = !has_focus_ && !LeavesWindow(e);
+  const bool activation = LeavesWindow(e);
+  const bool moved_here = !has_focus_ && !activation;
   has_focus_ = true;
-  if (moved_here && !focus_traced_ && owner_.host().tracing())
-    owner_.host().Trace(FocusLine(TraceName()));
-  focus_traced_ = false;
+  if (activation) {
+    owner_.form().FocusOnActivation(*this);
+  } else {
+    owner_.form().TraceFocus(this);
+  }
   return moved_here;
 }
 
 bool QtWidgetBase::NoteFocusOut(const QFocusEvent& e) {
   has_focus_ = false;
-  focus_traced_ = false;
   if (LeavesWindow(e)) return false;
-  if (auto* now = dynamic_cast<QtWidgetBase*>(QApplication::focusWidget());
-      now != nullptr && now != this) {
-    if (now->owner_.host().tracing()) now->owner_.host().Trace(FocusLine(now->TraceName()));
-    now->focus_traced_ = true;
+  QtWidgetBase* now = HostWidgetOf(QApplication::focusWidget());
+  if (now == this) return true;
+  // The move is traced before this widget's LostFocus runs, as in the headless host.
+  if (now != nullptr) {
+    now->owner_.form().TraceFocus(now);
+  } else {
+    owner_.form().TraceFocus(nullptr);
   }
   return true;
+}
+
+void QtWidgetBase::FocusByCode(QWidget& self) {
+  self.setFocus(Qt::OtherFocusReason);
+  QWidget* window = self.window();
+  if (!window->isActiveWindow() && HostWidgetOf(window->focusWidget()) == this)
+    owner_.form().FocusMovedUnseen(*this);
 }
 
 void QtWidgetBase::MouseArgs(const QMouseEvent& e, int16_t& shift, float& x, float& y) const {
@@ -130,7 +153,7 @@ void QtWidget<Q, I>::SetEnabled(bool v) {
 template <class Q, class I>
 void QtWidget<Q, I>::SetFocus() {
   if (!visible_ || !enabled_) throw Error::Standard(kErrInvalidCall);
-  Q::setFocus(Qt::OtherFocusReason);
+  FocusByCode(*this);
 }
 
 template class QtWidget<QLineEdit, TextBox>;
@@ -235,6 +258,8 @@ QtTextBox::~QtTextBox() {
   on_lost_focus = nullptr;
   on_got_focus = nullptr;
 }
+
+void QtTextBox::RaiseLostFocus() { owner_.host().DeliverLostFocus(on_lost_focus); }
 
 void QtTextBox::MakeRoom() {
   // MaxLength is the box's own: the QLineEdit's limit (32767 at first) must never cut a text.
@@ -464,7 +489,10 @@ void QtTextBox::keyReleaseEvent(QKeyEvent* e) {
       return;
     }
     int16_t code = k.code, shift = k.shift;
+    QPointer<QLineEdit> alive(this);
     if (on_key_up) on_key_up(code, shift);
+    // Then Enter and Escape go to the form (its default and cancel buttons).
+    if (alive) owner_.form().DialogKey(*this, k.code, k.shift);
   });
 }
 
@@ -519,7 +547,7 @@ void QtTextBox::focusOutEvent(QFocusEvent* e) {
     const auto sel = SaveSelection();
     QLineEdit::focusOutEvent(e);
     RestoreSelection(sel);
-    if (NoteFocusOut(*e)) owner_.host().DeliverLostFocus(on_lost_focus);
+    if (NoteFocusOut(*e)) RaiseLostFocus();
   });
 }
 

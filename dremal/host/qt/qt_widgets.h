@@ -43,30 +43,34 @@ class QtWidgetBase {
  public:
   QtWidgetBase(QtSite& owner, std::u16string name, std::optional<int16_t> index = std::nullopt)
       : owner_(owner), name_(std::move(name)), index_(index) {}
-  virtual ~QtWidgetBase() = default;
+  virtual ~QtWidgetBase();
 
   QtSite& owner() const { return owner_; }
   // "n1.txtInput", "mo.optChildOption(2)"; a plain host control's own widget is named as the
   // control ("b1").
   std::string TraceName() const;
+  // Raises the widget's LostFocus (through the host's cap on nested deliveries).
+  virtual void RaiseLostFocus() = 0;
 
  protected:
   // Places `w` at a twips rectangle of its container.
   void PlaceWidget(QWidget& w, float left, float top, float width, float height) const;
-  // Focus bookkeeping shared by the focusable widgets. FocusIn says whether the focus moved
-  // here (GotFocus is due) and traces the move unless the widget that lost the focus traced it
-  // already; FocusOut traces the move to the widget that has it now and says whether LostFocus
-  // is due (not for a focus that leaves the window or goes to a popup: the widget gets it back
-  // when the window is active again).
+  // Focus bookkeeping shared by the focusable widgets; the form traces each move once
+  // (QtForm::TraceFocus). FocusIn says whether the focus moved here (GotFocus is due) and traces
+  // the move unless the widget that lost the focus traced it already; FocusOut traces the move to
+  // the widget that has it now, before the LostFocus it says is due (none for a focus that leaves
+  // the window or goes to a popup: the widget gets it back when the window is active again).
   bool NoteFocusIn(const QFocusEvent& e);
   bool NoteFocusOut(const QFocusEvent& e);
+  // Code moves the focus to `self` (this widget), traced as the user's moves are, also in a
+  // window that is not active (QtForm::FocusMovedUnseen).
+  void FocusByCode(QWidget& self);
   // The Shift bits and position in twips of a mouse event.
   void MouseArgs(const QMouseEvent& e, int16_t& shift, float& x, float& y) const;
 
   QtSite& owner_;
   std::u16string name_;
   std::optional<int16_t> index_;
-  bool focus_traced_ = false;
   bool has_focus_ = false;
 };
 
@@ -168,6 +172,7 @@ class QtTextBox final : public QtTextWidget<QLineEdit, TextBox> {
   void SetLocked(bool v) override;
   bool MultiLine() const override { return false; }
   int32_t ScrollBars() const override { return kScrollNone; }
+  void RaiseLostFocus() override;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

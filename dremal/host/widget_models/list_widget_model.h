@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,25 @@ class ListWidgetModel : public TextWidgetModel<I> {
     if (list_index_ >= new_index_) ++list_index_;
     ItemsChanged();
     ItemInsertedShown(new_index_);
+  }
+  void AddItems(std::span<std::u16string> items) override {
+    if (items.empty()) return;
+    if (items.size() > static_cast<size_t>(kMaxItems) - texts_.size()) {
+      throw Error::Standard(kErrInvalidCall);
+    }
+    size_t first_changed = 0;
+    if (!sorted_) {
+      first_changed = AppendAll(items);
+    } else if (std::is_sorted(texts_.begin(), texts_.end(), ListWidget::CollatesBefore)) {
+      first_changed = MergeSorted(items);
+    } else {
+      // A sorted list whose texts were changed out of order by List(i): one at a time, as
+      // AddItem places each.
+      for (std::u16string& item : items) AddItem(std::move(item));
+      return;
+    }
+    ItemsChanged();
+    ItemsAddedShown(static_cast<int16_t>(first_changed));
   }
   void RemoveItem(int16_t index) override {
     if (index < 0 || index >= ListCount()) throw Error::Standard(kErrInvalidCall);
@@ -141,6 +161,63 @@ class ListWidgetModel : public TextWidgetModel<I> {
     return -1;
   }
 
+  // Appends `items`; the last one is NewIndex. Returns the first new item's index.
+  size_t AppendAll(std::span<std::u16string> items) {
+    const size_t first = texts_.size();
+    texts_.reserve(texts_.size() + items.size());
+    for (std::u16string& item : items) texts_.push_back(std::move(item));
+    data_.resize(texts_.size(), 0);
+    new_index_ = static_cast<int16_t>(texts_.size() - 1);
+    return first;
+  }
+  // Adds `items` to a list in collation order: a stable sort of the items followed by the new
+  // ones puts each new item after every equal one, as adding them one at a time does. The
+  // selection stays with its item; NewIndex is the last new item's place. Returns the first
+  // index whose item is new or moved.
+  size_t MergeSorted(std::span<std::u16string> items) {
+    const size_t first_new = AppendAll(items);
+    const size_t n = texts_.size();
+    // Every text folded once into one buffer: comparing folded texts unit by unit is the
+    // collation of CollatesBefore, and the sort then reads one block of memory.
+    struct Entry {
+      size_t offset, length, from;
+    };
+    size_t units = 0;
+    for (const auto& t : texts_) units += t.size();
+    std::u16string folded;
+    folded.reserve(units);
+    std::vector<Entry> order;
+    order.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+      order.push_back({folded.size(), texts_[i].size(), i});
+      for (char16_t c : texts_[i]) folded.push_back(FoldCase(c));
+    }
+    const std::u16string_view all(folded);
+    std::stable_sort(order.begin(), order.end(), [all](const Entry& a, const Entry& b) {
+      return all.substr(a.offset, a.length) < all.substr(b.offset, b.length);
+    });
+    std::vector<std::u16string> texts;
+    std::vector<int32_t> data;
+    texts.reserve(n);
+    data.reserve(n);
+    size_t first_moved = first_new;
+    int16_t selection = -1;
+    for (size_t at = 0; at < n; ++at) {
+      const size_t from = order[at].from;
+      texts.push_back(std::move(texts_[from]));
+      data.push_back(data_[from]);
+      if (from != at && at < first_moved) first_moved = at;
+      if (from == n - 1) new_index_ = static_cast<int16_t>(at);
+      if (list_index_ >= 0 && from == static_cast<size_t>(list_index_)) {
+        selection = static_cast<int16_t>(at);
+      }
+    }
+    list_index_ = selection;
+    texts_ = std::move(texts);
+    data_ = std::move(data);
+    return first_moved;
+  }
+
   // The model's own follow-up of a change of the items, before the view shows them.
   virtual void ItemsChanged() {}
   // A view shows the change of the items, then the selection, which may have moved with them.
@@ -148,6 +225,8 @@ class ListWidgetModel : public TextWidgetModel<I> {
   virtual void ItemRemovedShown(int16_t index) { (void)index; }
   virtual void ItemTextShown(int16_t index) { (void)index; }
   virtual void ItemsClearedShown() {}
+  // The items from `first` on are new or moved (AddItems).
+  virtual void ItemsAddedShown(int16_t first) { (void)first; }
   virtual void SelectionShown() {}
 
   std::vector<std::u16string> texts_;

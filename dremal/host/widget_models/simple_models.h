@@ -37,9 +37,22 @@ class CommandButtonModel : public CaptionModel<CommandButton> {
  public:
   explicit CommandButtonModel(const WidgetSpec& spec)
       : CaptionModel(spec, kColorButtonFace, kColorButtonText) {}
+  bool Default() const override { return default_; }
+  void SetDefault(bool v) override {
+    default_ = v;
+    RolesShown();
+  }
+  bool Cancel() const override { return cancel_; }
+  void SetCancel(bool v) override { cancel_ = v; }
 
  protected:
   void HandleCharacter(char16_t c) override;
+  // A view shows whether the button is the default one.
+  virtual void RolesShown() {}
+
+ private:
+  bool default_ = false;
+  bool cancel_ = false;
 };
 
 class FrameModel : public CaptionModel<Frame> {

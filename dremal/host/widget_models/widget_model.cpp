@@ -50,7 +50,9 @@ void WidgetModelBase::KeyReleased(int16_t key_code, int16_t shift) {
   if (tw == nullptr || !TakesFocus()) return;
   // The release is an event of its own: it carries the key as it was, whatever the key-down
   // handler did to its arguments.
-  if (tw->on_key_up) tw->on_key_up(key_code, shift);
+  int16_t up_code = key_code, up_shift = shift;
+  if (tw->on_key_up) tw->on_key_up(up_code, up_shift);
+  KeyDone(key_code, shift);
 }
 
 void WidgetModelBase::UserSelect(int32_t, std::optional<int32_t>) { MoveFocusHere(); }

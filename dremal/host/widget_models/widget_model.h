@@ -63,8 +63,9 @@ class WidgetModelBase {
   void UserMouse(MouseAction action, int16_t button, int16_t shift, float x, float y);
   // One key: the focus comes here, KeyDown, the widget's key-down command (HandleKeyDown),
   // KeyPress for a key that makes a character (KeyAscii 0 keeps it from the widget), the
-  // widget's own handling, KeyUp with the key as it was pressed. A view splits it: KeyPressed on
-  // the press, KeyReleased on the release.
+  // widget's own handling, KeyUp with the key as it was pressed, then the form's handling of
+  // Enter and Escape (KeyDone). A view splits it: KeyPressed on the press, KeyReleased on the
+  // release.
   void UserKey(int16_t key_code, int16_t shift, std::optional<char16_t> ch);
   void KeyPressed(int16_t key_code, int16_t shift, std::optional<char16_t> ch);
   void KeyReleased(int16_t key_code, int16_t shift);
@@ -84,6 +85,13 @@ class WidgetModelBase {
   virtual HostServices& services() = 0;
   // The user's action moves the focus here (traced by the backend).
   virtual void MoveFocusHere() = 0;
+  // A key of the user's is done with here (after its KeyUp): the backend hands it to the
+  // widget's form, where Enter and Escape click the default and cancel buttons
+  // (FormBase::DialogKey).
+  virtual void KeyDone(int16_t key_code, int16_t shift) {
+    (void)key_code;
+    (void)shift;
+  }
 
   // --- what the widget does with a key
   // On key-down, after KeyDown (with the key as its handler left it) and before KeyPress: the

@@ -1,1 +1,0 @@
-{"format": 1, "name": "F", "caption": "F", "left": 0, "top": 0, "width": 6000, "height": 4500, "controls": [{"class": "ShadowedLine", "name": "v", "left": 0, "top": 0, "width": 300, "height": 900, "properties": {"Mode": 1}}]}

@@ -1,1 +1,0 @@
-{"format": 1, "name": "F", "caption": "F", "left": 0, "top": 0, "width": 6000, "height": 4500, "controls": [{"class": "MemoBox", "name": "a", "left": 0, "top": 0, "width": 2880, "height": 990, "properties": {"Scrollbars": 3}}, {"class": "MemoBox", "name": "b", "left": 0, "top": 0, "width": 2880, "height": 990, "properties": {"ScrollBars": 7}}]}
