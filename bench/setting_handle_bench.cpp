@@ -11,7 +11,8 @@
 //   - SaveControlsToIni_Unchanged: the lock and the read only; nothing changes, nothing is
 //     written: compare it with the load.
 //   - GetControlsFromIni vs Plain_IniLoad: the same calls (openat, fstat, read, close; the
-//     library reads once more to see the end of the file); neither takes a lock.
+//     library reads once more to see the end of the file, and resolves the name first: a stat
+//     of the configuration folder and one of the file); neither takes a lock.
 // Store, both sides with the same database (WAL, the library's table, its default
 // synchronous=FULL):
 //   - SaveControlsToRegistry vs Plain_SqliteSave: one BEGIN IMMEDIATE ... COMMIT of 1,000
@@ -255,12 +256,13 @@ BENCHMARK(BM_Plain_IniLoadAndAssign)->Unit(benchmark::kMicrosecond);
 // SettingHandle reaches them (one resolution per class), and beside it the same by code.
 void WalkByName(const std::vector<dremal::Object*>& controls) {
   dremal::MembersByName<4> members({u"SectionName", u"KeyName", u"DefaultValue", u"Value"});
+  std::u16string section_buffer, key_buffer;
   for (dremal::Object* c : controls) {
     const auto [section, key, default_value, value] = members.Resolve(*c);
     if (!default_value) continue;
-    benchmark::DoNotOptimize(section.GetText());
-    benchmark::DoNotOptimize(key.GetText());
-    value.Let(dremal::Variant::Text(default_value.GetText()));
+    benchmark::DoNotOptimize(section.GetTextView(section_buffer));
+    benchmark::DoNotOptimize(key.GetTextView(key_buffer));
+    value.LetText(default_value.GetText());
   }
 }
 

@@ -3,14 +3,15 @@
 #   tools/setup.sh sample   install what is missing, build, run the sample order-entry form
 #   tools/setup.sh test     install what is missing (also clang for tools/fuzz.sh), build with
 #                           warnings as errors, run the whole suite, the Qt tests once more under
-#                           Xvfb with a window manager, then build and run the suite again under
-#                           AddressSanitizer and UndefinedBehaviorSanitizer
+#                           Xvfb with a window manager, build the Debian package and a consumer
+#                           against it (tools/package_check.sh), then build and run the suite
+#                           again under AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libsqlite3-dev qt6-base-dev libxcb1-dev xvfb xauth xdotool
-          fonts-dejavu-core)
+          fonts-dejavu-core qt6-tools-dev designer-qt6 dpkg-dev)
 # What only testing needs: clang and its libFuzzer runtime for the fuzz targets (tools/fuzz.sh),
 # and a small window manager for the Qt tests on a real X display.
 test_packages=(clang-14 libclang-rt-14-dev openbox)
@@ -65,6 +66,7 @@ case "${1:-}" in
     cmake --build build-ci -j "$jobs"
     ctest --test-dir build-ci -j "$jobs" --output-on-failure --timeout 300
     xvfb-run -a bash -c "$(declare -f qt_tests_on_x11); qt_tests_on_x11 build-ci"
+    tools/package_check.sh build-ci
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDREMAL_WERROR=ON -DDREMAL_SANITIZE=ON \
       -DDREMAL_BUILD_BENCH=OFF
     cmake --build build-asan -j "$jobs"

@@ -110,6 +110,11 @@ Variant CallMember(Object& obj, std::u16string_view name, std::span<Variant> arg
 
 // --- walks over many objects ----------------------------------------------------------------
 
+bool MemberRef::CanGet() const {
+  return info != nullptr && info->get &&
+         !(info->kind == MemberKind::kMethod && info->type == ValueType::kVoid);
+}
+
 Variant MemberRef::Get() const {
   RequireValue(info);
   return info->get(*holder, {});
@@ -119,6 +124,22 @@ std::u16string MemberRef::GetText() const {
   RequireValue(info);
   if (info->get_text) return info->get_text(*holder);
   return info->get(*holder, {}).ToText();
+}
+
+std::u16string_view MemberRef::GetTextView(std::u16string& buffer) const {
+  RequireValue(info);
+  if (info->get_view) return info->get_view(*holder);
+  buffer = GetText();
+  return buffer;
+}
+
+void MemberRef::LetText(std::u16string&& text) const {
+  RequireLet(info);
+  if (info->let_text) {
+    info->let_text(*holder, std::move(text));
+  } else {
+    Let(Variant::Text(std::move(text)));
+  }
 }
 
 void MemberRef::Let(const Variant& value) const { Let(Variant(value)); }
@@ -137,6 +158,7 @@ namespace internal {
 MemberCache::MemberCache(std::vector<std::u16string> names) : names_(std::move(names)) {}
 
 void MemberCache::Resolve(Object& obj, std::span<MemberRef> out) {
+  if (ResolveAsLast(obj, out)) return;
   std::fill(out.begin(), out.end(), MemberRef{});
   size_t missing = out.size();
   size_t depth = 0;
@@ -150,6 +172,54 @@ void MemberCache::Resolve(Object& obj, std::span<MemberRef> out) {
       }
     }
   }
+  RememberChain(obj, out);
+}
+
+bool MemberCache::ResolveAsLast(Object& obj, std::span<MemberRef> out) const {
+  const size_t depths = last_chain_.size();
+  if (depths == 0 || depths > kPlanDepths) return false;
+  Object* holders[kPlanDepths];
+  Object* o = &obj;
+  for (size_t d = 0; d < depths; ++d) {
+    if (o == nullptr || &o->Members() != last_chain_[d]) return false;
+    holders[d] = o;
+    if (d + 1 < depths || last_chain_complete_) o = o->Delegate();
+  }
+  // A chain that ended may not go on in this object: a name missing there could be here.
+  if (last_chain_complete_ && o != nullptr) return false;
+  for (size_t i = 0; i < out.size(); ++i) {
+    out[i] = last_depth_[i] == kNotFound ? MemberRef{}
+                                         : MemberRef{holders[last_depth_[i]], last_info_[i]};
+  }
+  return true;
+}
+
+// Remembers the chain `obj` was resolved along: as deep as the deepest name found, or the
+// whole chain when a name was not found.
+void MemberCache::RememberChain(Object& obj, std::span<const MemberRef> out) {
+  last_chain_.clear();
+  last_depth_.assign(out.size(), kNotFound);
+  last_info_.assign(out.size(), nullptr);
+  const bool all_found =
+      std::all_of(out.begin(), out.end(), [](const MemberRef& r) { return bool(r); });
+  size_t found = 0;
+  uint8_t depth = 0;
+  for (Object* o = &obj; o != nullptr; o = o->Delegate(), ++depth) {
+    if (all_found && found == out.size()) break;
+    if (depth >= kPlanDepths) {
+      last_chain_.clear();  // too deep to remember: resolved the long way each time
+      return;
+    }
+    last_chain_.push_back(&o->Members());
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (out[i].holder == o && last_depth_[i] == kNotFound) {
+        last_depth_[i] = depth;
+        last_info_[i] = out[i].info;
+        ++found;
+      }
+    }
+  }
+  last_chain_complete_ = !all_found;
 }
 
 const MemberInfo* const* MemberCache::Lookup(const MemberTable& table, size_t depth) {

@@ -197,6 +197,10 @@ using MemberInvoke = std::function<Variant(Object&, std::span<Variant>)>;
 using MemberGetText = std::function<std::u16string(Object&)>;
 // The let of a property without index, which takes its value over (a text moves, not copied).
 using MemberLetMove = std::function<void(Object&, Variant&&)>;
+// The text a property without index holds, seen in place: its getter returns a reference.
+using MemberGetView = std::function<std::u16string_view(Object&)>;
+// The let of a text property without index, given the text itself.
+using MemberLetText = std::function<void(Object&, std::u16string&&)>;
 
 struct MemberInfo {
   std::u16string name;
@@ -214,6 +218,8 @@ struct MemberInfo {
   // member has none (methods, indexed properties), and the general path serves.
   MemberGetText get_text;
   MemberLetMove let_move;
+  MemberGetView get_view;  // only where the getter returns a const std::u16string&
+  MemberLetText let_text;  // only where the setter takes a std::u16string
 };
 
 struct EventInfo {
@@ -273,12 +279,19 @@ struct MemberRef {
   const MemberInfo* info = nullptr;
 
   explicit operator bool() const { return info != nullptr; }
+  // Whether Get would reach a getter, which may still raise errors of its own.
+  bool CanGet() const;
   Variant Get() const;
   // Get().ToText(), without the Variant in between where the member has a shortcut.
   std::u16string GetText() const;
   void Let(const Variant& value) const;
   // Let, taking the value over: a text moves into the property instead of being copied.
   void Let(Variant&& value) const;
+  // GetText() without a copy where the member allows it: a view of the property's own text,
+  // valid until the object changes; else GetText() kept in `buffer` and a view of it.
+  std::u16string_view GetTextView(std::u16string& buffer) const;
+  // Let(Variant::Text(std::move(text))), without the Variant where the setter takes a text.
+  void LetText(std::u16string&& text) const;
 };
 
 namespace internal {
@@ -294,6 +307,9 @@ class MemberCache {
  private:
   // The members of `table` by the names' order; valid until the next call.
   const MemberInfo* const* Lookup(const MemberTable& table, size_t depth);
+  // Resolve for an object whose chain of tables is the one last resolved: false otherwise.
+  bool ResolveAsLast(Object& obj, std::span<MemberRef> out) const;
+  void RememberChain(Object& obj, std::span<const MemberRef> out);
 
   // Delegate depths that remember the table last met there (deeper ones share the last).
   static constexpr size_t kHintDepths = 4;
@@ -301,6 +317,15 @@ class MemberCache {
   std::vector<const MemberTable*> tables_;
   std::vector<const MemberInfo*> infos_;  // names_.size() per table, nullptr: not there
   size_t hints_[kHintDepths] = {};        // per depth, the index in tables_ last met there
+  // The chain of tables of the last object resolved, up to the deepest one that holds a name,
+  // and per name the depth that holds it (kNotFound: none) and its member: a form's controls
+  // come in runs of one class, resolved from this without a lookup.
+  static constexpr uint8_t kNotFound = 0xFF;
+  static constexpr size_t kPlanDepths = 4;
+  std::vector<const MemberTable*> last_chain_;
+  std::vector<uint8_t> last_depth_;
+  std::vector<const MemberInfo*> last_info_;
+  bool last_chain_complete_ = false;  // the chain ended (no delegate) within last_chain_
 };
 
 }  // namespace internal
@@ -479,6 +504,28 @@ MemberLetMove BindLetMove(F) {
   return {};
 }
 
+// The getter of a text property that returns its own text by reference as MemberGetView.
+template <class C>
+MemberGetView BindGetView(const std::u16string& (C::*getter)() const) {
+  return [getter](Object& obj) -> std::u16string_view { return (static_cast<C&>(obj).*getter)(); };
+}
+template <class F>
+MemberGetView BindGetView(F) {
+  return {};
+}
+
+// The setter of a text property that takes its text by value as MemberLetText.
+template <class C, class R>
+MemberLetText BindLetText(R (C::*setter)(std::u16string)) {
+  return [setter](Object& obj, std::u16string&& text) {
+    (static_cast<C&>(obj).*setter)(std::move(text));
+  };
+}
+template <class F>
+MemberLetText BindLetText(F) {
+  return {};
+}
+
 template <class R, class... A>
 struct Signature {
   using Result = R;
@@ -519,6 +566,7 @@ class MemberTableBuilder {
     m.params = S::Params(index_names);
     m.get = internal::Bind(getter);
     m.get_text = internal::BindGetText(getter);
+    m.get_view = internal::BindGetView(getter);
     return Add(std::move(m));
   }
   // A read-write property; an object-typed one is assigned by reference (Set) and also by Let.
@@ -529,6 +577,7 @@ class MemberTableBuilder {
     MemberInfo& m = members_.back();
     m.let = internal::Bind(setter);
     m.let_move = internal::BindLetMove(setter);
+    m.let_text = internal::BindLetText(setter);
     if (m.type == ValueType::kFont || m.type == ValueType::kObject ||
         m.type == ValueType::kVariant) {
       m.set = m.let;

@@ -219,5 +219,79 @@ TEST(MemberTableTest, WalksFindEachNameWhereByNameAccessFindsIt) {
   EXPECT_EQ(members.Resolve(around_counter)[0].Get(), Variant::Text(u"many"));
 }
 
+// An object of one class whose chain of delegates may end with it or go on.
+class Forwarder : public Object {
+ public:
+  explicit Forwarder(Object* next) : next_(next) {}
+  const std::u16string& Caption() const { return caption_; }
+  void SetCaption(std::u16string v) { caption_ = std::move(v); }
+  const MemberTable& Members() const override {
+    static const MemberTable table =
+        MemberTableBuilder<Forwarder>(u"Forwarder")
+            .Property(u"Caption", &Forwarder::Caption, &Forwarder::SetCaption)
+            .Build();
+    return table;
+  }
+  Object* Delegate() override { return next_; }
+
+ private:
+  Object* next_;
+  std::u16string caption_ = u"a caption longer than the short buffer";
+};
+
+// Objects met one after the other whose first classes agree but whose chains do not: each is
+// resolved as ResolveMember resolves it.
+TEST(MemberTableTest, WalksFollowEachObjectsOwnChain) {
+  Gadget gadget;
+  Counter counter;
+  Forwarder alone(nullptr), to_gadget(&gadget), to_counter(&counter), to_alone(&alone);
+  Wrapper around_gadget(gadget), around_forwarder(to_gadget);
+  MembersByName<3> members({u"Caption", u"Count", u"Label"});
+  for (Object* o : std::initializer_list<Object*>{&alone, &to_gadget, &to_gadget, &alone,
+                                                  &to_counter, &to_alone, &to_gadget,
+                                                  &around_gadget, &around_forwarder, &alone}) {
+    const auto found = members.Resolve(*o);
+    const std::u16string_view names[] = {u"Caption", u"Count", u"Label"};
+    for (size_t i = 0; i < found.size(); ++i) {
+      SCOPED_TRACE(ToUtf8(names[i]));
+      EXPECT_EQ(found[i].holder, ResolveMember(*o, names[i]).first);
+      EXPECT_EQ(found[i].info, ResolveMember(*o, names[i]).second);
+    }
+  }
+}
+
+// The text shortcuts give and take what GetText and a text Let do: a view of a getter that
+// returns its own text, a copy kept in the buffer for one that returns a new text.
+TEST(MemberTableTest, TextShortcutsMatchTheGeneralAccess) {
+  Gadget gadget;
+  Forwarder forwarder(nullptr);
+  MemberByName label(u"Label");
+  MembersByName<3> members({u"Caption", u"Label", u"Count"});
+  const auto [caption, label_ref, count] = members.Resolve(forwarder);
+  std::u16string buffer;
+  EXPECT_EQ(caption.GetTextView(buffer), forwarder.Caption());
+  EXPECT_EQ(caption.GetTextView(buffer).data(), forwarder.Caption().data());
+  EXPECT_EQ(ErrorOf([&] { label_ref.GetTextView(buffer); }), kErrNoSuchMember);
+  EXPECT_EQ(ErrorOf([&] { count.LetText(u"1"); }), kErrNoSuchMember);
+  caption.LetText(u"new");
+  EXPECT_EQ(forwarder.Caption(), u"new");
+
+  const auto [no_caption, text, number] = members.Resolve(gadget);
+  gadget.SetLabel(u"held by value");
+  EXPECT_EQ(text.GetTextView(buffer), u"held by value");
+  EXPECT_EQ(buffer, u"held by value");
+  text.LetText(u"set");
+  EXPECT_EQ(gadget.Label(), u"set");
+  number.LetText(u"41.5");  // through the Variant: converted as a Let converts it
+  EXPECT_EQ(gadget.Count(), GetMember(gadget, u"Count").ToInt32());
+  Gadget by_let;
+  LetMember(by_let, u"Count", {}, Variant::Text(u"41.5"));
+  EXPECT_EQ(gadget.Count(), by_let.Count());
+  EXPECT_EQ(ErrorOf([&] { number.LetText(u"x"); }),
+            ErrorOf([&] { LetMember(by_let, u"Count", {}, Variant::Text(u"x")); }));
+  EXPECT_FALSE(no_caption.CanGet());
+  EXPECT_TRUE(number.CanGet());
+}
+
 }  // namespace
 }  // namespace dremal

@@ -30,7 +30,7 @@ Variant PropertyBag::ReadProperty(std::u16string_view key, const Variant& defaul
 
 void PropertyBag::WriteProperty(std::u16string_view key, const Variant& value,
                                 const Variant& default_value) {
-  if (SameSavedValue(value, default_value)) {
+  if (!keep_defaults_ && SameSavedValue(value, default_value)) {
     if (const size_t i = IndexOf(key); i != kNone) Erase(i);
     return;
   }

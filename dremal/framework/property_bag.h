@@ -34,6 +34,11 @@ class PropertyBag {
   // Writing a key again replaces its value in place.
   void WriteProperty(std::u16string_view key, const Variant& value, const Variant& default_value);
 
+  // From now on WriteProperty keeps a value equal to its default too: the bag then lists every
+  // key a control saves, with its value, in the order written (a form designer's property
+  // list), where a saving bag holds only the keys that differ from their defaults.
+  void KeepDefaults() { keep_defaults_ = true; }
+
   // Stores a value as it stands (for loaders of saved forms).
   void Put(std::u16string_view key, Variant value);
   bool Contains(std::u16string_view key) const;
@@ -56,6 +61,7 @@ class PropertyBag {
   // no more than kScanLimit keys.
   std::unordered_map<std::u16string, size_t, HashIgnoreCase, EqualIgnoreCase> index_;
   mutable size_t last_read_ = kNone;
+  bool keep_defaults_ = false;
 };
 
 }  // namespace dremal

@@ -37,6 +37,19 @@ TEST(PropertyBagTest, ValueEqualToItsDefaultIsNotStored) {
   EXPECT_FALSE(bag.Contains(u"B"));
 }
 
+// A designer's listing: every key written, defaults too, in the order written.
+TEST(PropertyBagTest, ListingBagKeepsValuesEqualToTheirDefaults) {
+  PropertyBag bag;
+  bag.KeepDefaults();
+  bag.WriteProperty(u"Mode", Variant::Int32(0), Variant::Int32(0));
+  bag.WriteProperty(u"KeyName", Variant::Text(u"Qty"), Variant::Text(u""));
+  bag.WriteProperty(u"mode", Variant::Int32(0), Variant::Int32(0));
+  ASSERT_EQ(bag.entries().size(), 2u);
+  EXPECT_EQ(bag.entries()[0].key, u"Mode");
+  EXPECT_EQ(bag.entries()[0].value, Variant::Int32(0));
+  EXPECT_EQ(bag.entries()[1].key, u"KeyName");
+}
+
 TEST(PropertyBagTest, FontIsStoredUnlessItLooksLikeTheDefault) {
   const FontPtr ambient = Font::Make(u"Sans Serif", 9);
   PropertyBag bag;

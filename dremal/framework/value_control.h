@@ -41,9 +41,10 @@ class ValueControl : public Control {
  public:
   using Control::Control;
 
-  std::u16string SectionName() const { return section_name_; }
+  // By reference: a form-wide save or load reads them in place, without a copy.
+  const std::u16string& SectionName() const { return section_name_; }
   void SetSectionName(std::u16string v);
-  std::u16string KeyName() const { return key_name_; }
+  const std::u16string& KeyName() const { return key_name_; }
   void SetKeyName(std::u16string v);
 
  protected:

@@ -86,6 +86,11 @@ void FormBase::LoadControls(const FormRecord& record, const ClassLookup& lookup)
   }
 }
 
+void FormBase::Unload(SiteBase& site) {
+  site.control().Terminate();
+  RemoveSite(site);
+}
+
 FormRecord FormBase::Record() {
   FormRecord r;
   r.name = name_;

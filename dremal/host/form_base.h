@@ -75,6 +75,8 @@ class FormBase : public Object, public ParentForm {
   // Creates the record's controls in its order, as Load does.
   void LoadControls(const FormRecord& record, const ClassLookup& lookup);
   virtual SiteBase* FindSite(std::u16string_view name) const = 0;
+  // Ends one control (Terminate) and removes it with its site, as closing the form would.
+  void Unload(SiteBase& site);
   // Ends every control (Terminate) and removes them.
   virtual void Close() = 0;
   // Takes the form off the screen before the host discards it.

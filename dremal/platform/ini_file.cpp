@@ -1,6 +1,7 @@
 #include "dremal/platform/ini_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "dremal/framework/error.h"
@@ -74,9 +75,13 @@ uint32_t HashName(std::u16string_view name) {
 }
 
 uint32_t HashName(std::string_view utf8) {
-  if (!IsAscii(utf8)) return HashName(FromUtf8(utf8));
+  // One pass while the name is ASCII; a name that is not hashes its UTF-16 form.
   NameHash h;
-  for (char c : utf8) h.Add(static_cast<char16_t>(c));
+  for (char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80) return HashName(FromUtf8(utf8));
+    h.Add(b);
+  }
   return h.Done();
 }
 
@@ -100,6 +105,66 @@ bool SameName(std::string_view utf8, std::u16string_view name) {
     return false;  // an ASCII name is as long in UTF-8 as in UTF-16
   }
   return EqualsIgnoreCase(FromUtf8(utf8), name);
+}
+
+bool IsAscii(std::u16string_view s) {
+  for (char16_t c : s) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
+// The name of a line that begins with `rest` (not with a blank, ";" or "["): the text before
+// the first "=", trimmed, and its hash, in one pass. False when the name is not ASCII (the
+// general path decides); a line without "=" leaves `name` null.
+bool AsciiKeyName(std::string_view rest, std::string_view& name, uint32_t& hash) {
+  NameHash h;
+  NameHash up_to_last;  // the hash of the name without the blanks after it
+  size_t name_size = 0;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const auto b = static_cast<unsigned char>(rest[i]);
+    if (b == '=') {
+      name = rest.substr(0, name_size);
+      hash = up_to_last.Done();
+      return true;
+    }
+    if (b >= 0x80) return false;
+    h.Add(b);
+    if (!IsBlank(b)) {
+      up_to_last = h;
+      name_size = i + 1;
+    }
+  }
+  name = {};
+  return true;
+}
+
+// Exact equality, unit for unit, in one memcmp.
+bool SameUnits(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
+enum class NameMatch { kNo, kYes, kUnsure };
+
+// Whether the key line at `line` of `bytes` (a key line: it holds its "=") is named `name`, an
+// ASCII name without blanks at either end, compared in one pass up to the "="; `equals` gets
+// the position of the "=" on a match. kUnsure where the line's name is not ASCII before the
+// answer is known: then only the comparison of the whole names decides.
+NameMatch MatchAsciiKeyName(std::string_view bytes, size_t line, std::u16string_view name,
+                            size_t& equals) {
+  size_t i = line;
+  while (IsBlank(bytes[i])) ++i;
+  for (const char16_t c : name) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b >= 0x80) return NameMatch::kUnsure;
+    if (b == '=' || (b != c && FoldAscii(b) != FoldAscii(c))) return NameMatch::kNo;
+    ++i;
+  }
+  while (IsBlank(bytes[i])) ++i;
+  if (bytes[i] != '=') return NameMatch::kNo;  // the line's name is longer
+  equals = i;
+  return NameMatch::kYes;
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -133,9 +198,16 @@ KeyParts SplitKeyLine(std::string_view line) {
   return {true, Trim(line.substr(begin, equals - begin)), line.substr(value)};
 }
 
+// The first CR or LF at or after `from`, or the end: the LF by memchr, then a CR before it.
 size_t LineEndAt(std::string_view bytes, size_t from) {
-  while (from < bytes.size() && !IsLineEnd(bytes[from])) ++from;
-  return from;
+  if (from >= bytes.size()) return bytes.size();
+  const char* const begin = bytes.data() + from;
+  const size_t rest = bytes.size() - from;
+  const void* lf = std::memchr(begin, '\n', rest);
+  const size_t to_lf =
+      lf == nullptr ? rest : static_cast<size_t>(static_cast<const char*>(lf) - begin);
+  const void* cr = std::memchr(begin, '\r', to_lf);
+  return from + (cr == nullptr ? to_lf : static_cast<size_t>(static_cast<const char*>(cr) - begin));
 }
 
 // The text of an escaped value between @" and the closing quote, appended to `out`; false when
@@ -171,9 +243,16 @@ bool Unescape(std::string_view inner, std::string& out) {
 }
 
 // The UTF-16 form of UTF-8 text; ASCII text is widened as it stands, without a conversion.
-std::u16string WidenUtf8(std::string_view utf8) {
-  if (!IsAscii(utf8)) return FromUtf8(utf8);
-  return std::u16string(utf8.begin(), utf8.end());
+void WidenUtf8(std::string_view utf8, std::u16string& out) {
+  out.clear();
+  for (const char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80) {
+      out = FromUtf8(utf8);
+      return;
+    }
+    out.push_back(b);
+  }
 }
 
 // The text a raw value reads as, still in UTF-8.
@@ -191,9 +270,16 @@ std::string DecodeToUtf8(std::string_view raw) {
 }
 
 // Appends the written form of a UTF-8 value (see ini_file.h).
+// Whether a value holds CR, LF or NUL, which only the escaped form can hold.
+bool NeedsEscape(std::string_view value) {
+  for (char c : value) {
+    if (c == '\r' || c == '\n' || c == '\0') return true;
+  }
+  return false;
+}
+
 void EncodeValue(std::string_view value, std::string& out) {
-  if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos ||
-      value.starts_with(kEscapeMarker)) {
+  if (NeedsEscape(value) || value.starts_with(kEscapeMarker)) {
     out += kEscapeMarker;
     for (char c : value) {
       switch (c) {
@@ -243,7 +329,21 @@ bool HoldsAny(std::u16string_view name, char16_t forbidden) {
   return false;
 }
 
+// True for a name that no check refuses: no control character, no surrogate, no `forbidden`.
+bool PlainName(std::u16string_view name, char16_t forbidden) {
+  constexpr char16_t kFirstPrintable = 0x20;
+  constexpr char16_t kFirstSurrogate = 0xD800;
+  for (char16_t c : name) {
+    if (c < kFirstPrintable || c >= kFirstSurrogate || c == forbidden) return false;
+  }
+  return true;
+}
+
 void CheckNames(std::u16string_view section, std::u16string_view key) {
+  if (PlainName(section, u']') && PlainName(key, u'=') && !key.starts_with(u'[') &&
+      !key.starts_with(u';')) {
+    return;
+  }
   if (HoldsAny(section, u']')) ThrowBadName(u"section name", section);
   if (HoldsAny(key, u'=') || key.starts_with(u'[') || key.starts_with(u';')) {
     ThrowBadName(u"key name", key);
@@ -264,6 +364,22 @@ uint32_t IniDocument::Slots::Find(const Entries& entries, uint32_t hash,
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const uint32_t slot = slots_[i];
     if (slot == 0) return kNone;
+    if (entries[slot - 1].hash == hash && matches(entries[slot - 1])) return slot - 1;
+  }
+}
+
+template <class Entries, class Matches>
+uint32_t IniDocument::Slots::FindOrInsert(const Entries& entries, uint32_t hash, uint32_t index,
+                                          const Matches& matches) {
+  if ((used_ + 1) * 2 > slots_.size()) Grow(entries);
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const uint32_t slot = slots_[i];
+    if (slot == 0) {
+      slots_[i] = index + 1;
+      ++used_;
+      return kNone;
+    }
     if (entries[slot - 1].hash == hash && matches(entries[slot - 1])) return slot - 1;
   }
 }
@@ -352,16 +468,23 @@ void IniDocument::IndexLine(size_t begin, size_t end, size_t next, uint32_t& cur
       section_slots_.Insert(sections_, hash, current);
     }
   } else {
-    const KeyParts parts = SplitKeyLine(line);
-    if (!parts.is_key || current == kNone) return;
-    const uint32_t hash = KeyHash(HashName(parts.name), current);
-    const uint32_t found = key_slots_.Find(keys_, hash, [&](const Key& k) {
-      return k.section == current && SameName(KeyName(k), parts.name);
-    });
-    if (found == kNone) {
-      keys_.push_back({hash, current, static_cast<uint32_t>(begin)});
-      key_slots_.Insert(keys_, hash, static_cast<uint32_t>(keys_.size() - 1));
+    if (current == kNone) return;
+    std::string_view name;
+    uint32_t name_hash = 0;
+    if (!AsciiKeyName(line.substr(first), name, name_hash)) {
+      const KeyParts parts = SplitKeyLine(line);
+      if (!parts.is_key) return;
+      name = parts.name;
+      name_hash = HashName(name);
+    } else if (name.data() == nullptr) {
+      return;  // no "=": not a key line
     }
+    const uint32_t hash = KeyHash(name_hash, current);
+    const auto index = static_cast<uint32_t>(keys_.size());
+    const uint32_t found = key_slots_.FindOrInsert(keys_, hash, index, [&](const Key& k) {
+      return k.section == current && SameName(KeyName(k), name);
+    });
+    if (found == kNone) keys_.push_back({hash, current, static_cast<uint32_t>(begin)});
   }
   if (in_first) {
     sections_[current].insert_at = static_cast<uint32_t>(next);
@@ -404,32 +527,118 @@ std::string_view IniDocument::KeyName(const Key& key) const {
 
 // The value of a key, trimmed, in one pass over its line: a key line holds its "=".
 std::string_view IniDocument::KeyValue(const Key& key) const {
-  const bool as_parsed =
-      (key.line & kAdded) == 0 &&
-      (edit_of_key_.empty() || edit_of_key_[static_cast<size_t>(&key - keys_.data())] == kNone);
-  if (!as_parsed) return Trim(SplitKeyLine(KeyLine(key)).value);
+  if (!IsAsParsed(key)) return Trim(SplitKeyLine(KeyLine(key)).value);
   const std::string_view bytes = bytes_;
   const size_t value = bytes.find('=', key.line) + 1;
   return Trim(bytes.substr(value, LineEndAt(bytes, value) - value));
 }
 
-uint32_t IniDocument::FindKey(uint32_t section, std::u16string_view name, uint32_t hash) const {
+bool IniDocument::IsAsParsed(const Key& key) const {
+  return (key.line & kAdded) == 0 &&
+         (edit_of_key_.empty() || edit_of_key_[static_cast<size_t>(&key - keys_.data())] == kNone);
+}
+
+uint32_t IniDocument::FindKey(uint32_t section, std::u16string_view name, uint32_t hash,
+                              size_t* value_from) const {
+  const bool ascii = IsAscii(name);
   return key_slots_.Find(keys_, KeyHash(hash, section), [&](const Key& k) {
-    return k.section == section && SameName(KeyName(k), name);
+    if (k.section != section) return false;
+    if (ascii && (k.line & kAdded) == 0) {
+      // The name of a line of the file is the same after an edit (Rewrite keeps it).
+      size_t equals = 0;
+      const NameMatch m = MatchAsciiKeyName(bytes_, k.line, name, equals);
+      if (m != NameMatch::kUnsure) {
+        if (m == NameMatch::kYes && value_from != nullptr && IsAsParsed(k)) {
+          *value_from = equals + 1;
+        }
+        return m == NameMatch::kYes;
+      }
+    }
+    return SameName(KeyName(k), name);
   });
 }
 
 std::optional<std::u16string> IniDocument::Get(std::u16string_view section,
                                                std::u16string_view key) const {
+  return Get(FindSection(section), key);
+}
+
+IniDocument::SectionRef IniDocument::FindSection(std::u16string_view section) const {
+  static_assert(kNone == SectionRef::kNoSection, "an empty SectionRef holds kNone");
   section = Trim(section);
+  SectionRef ref;
+  ref.index_ = FindSection(section, HashName(section));
+  return ref;
+}
+
+std::optional<std::u16string> IniDocument::Get(SectionRef section, std::u16string_view key) const {
+  if (!section) return std::nullopt;
   key = Trim(key);
-  const uint32_t s = FindSection(section, HashName(section));
-  if (s == kNone) return std::nullopt;
-  const uint32_t k = FindKey(s, key, HashName(key));
+  size_t value_from = std::string_view::npos;
+  const uint32_t k = FindKey(section.index_, key, HashName(key), &value_from);
   if (k == kNone) return std::nullopt;
-  const std::string_view raw = KeyValue(keys_[k]);
-  if (raw.empty() || (raw.front() != '"' && raw.front() != '@')) return WidenUtf8(raw);
-  return WidenUtf8(DecodeToUtf8(raw));
+  std::optional<std::u16string> value(std::in_place);
+  ValueOf(k, value_from, *value);
+  return value;
+}
+
+// A key that follows the one looked up before in the file is usually the one looked up next:
+// `hint` is tried first, by its name alone. The index holds one key per section and name, so a
+// key of the section with the name is the key.
+uint32_t IniDocument::FindKeyFrom(uint32_t hint, uint32_t section, std::u16string_view name,
+                                  size_t& value_from) const {
+  if (hint < keys_.size() && keys_[hint].section == section && IsAsParsed(keys_[hint]) &&
+      IsAscii(name)) {
+    size_t equals = 0;
+    if (MatchAsciiKeyName(bytes_, keys_[hint].line, name, equals) == NameMatch::kYes) {
+      value_from = equals + 1;
+      return hint;
+    }
+  }
+  return FindKey(section, name, HashName(name), &value_from);
+}
+
+// The value of key `k` as Get gives it, into `out`; `value_from` is where it begins, when known.
+void IniDocument::ValueOf(uint32_t k, size_t value_from, std::u16string& out) const {
+  std::string_view raw;
+  if (value_from != std::string_view::npos) {
+    const std::string_view bytes = bytes_;
+    while (value_from < bytes.size() && IsBlank(bytes[value_from])) ++value_from;
+    raw = Trim(bytes.substr(value_from, LineEndAt(bytes, value_from) - value_from));
+  } else {
+    raw = KeyValue(keys_[k]);
+  }
+  if (raw.empty() || (raw.front() != '"' && raw.front() != '@')) {
+    WidenUtf8(raw, out);
+  } else {
+    WidenUtf8(DecodeToUtf8(raw), out);
+  }
+}
+
+// --- many lookups --------------------------------------------------------------------------
+
+IniReader::IniReader(const IniDocument& ini) : ini_(ini) {}
+
+std::optional<std::u16string> IniReader::Get(std::u16string_view section, std::u16string_view key) {
+  std::optional<std::u16string> value(std::in_place);
+  if (!Get(section, key, *value)) value.reset();
+  return value;
+}
+
+bool IniReader::Get(std::u16string_view section, std::u16string_view key, std::u16string& value) {
+  if (!have_section_ || !SameUnits(section, section_name_)) {
+    section_name_.assign(section);
+    section_ = ini_.FindSection(section);
+    have_section_ = true;
+  }
+  if (!section_) return false;
+  key = Trim(key);
+  size_t value_from = std::string_view::npos;
+  const uint32_t k = ini_.FindKeyFrom(next_key_, section_.index_, key, value_from);
+  if (k == IniDocument::kNone) return false;
+  next_key_ = k + 1;
+  ini_.ValueOf(k, value_from, value);
+  return true;
 }
 
 // --- changes -------------------------------------------------------------------------------
@@ -447,27 +656,43 @@ void IniDocument::Set(std::u16string_view section, std::u16string_view key,
                       std::u16string_view value) {
   section = Trim(section);
   key = Trim(key);
-  CheckNames(section, key);
+  // The section of the Set before passed the checks already.
+  const bool same_section = set_section_ != kNone && SameUnits(section, set_section_name_);
+  CheckNames(same_section ? std::u16string_view() : section, key);
   scratch_.clear();
   if (!AppendNarrow(scratch_, value)) CheckNarrow(value, u"INI value");
   encoded_.clear();
   EncodeValue(scratch_, encoded_);
 
-  const uint32_t section_hash = HashName(section);
-  const uint32_t key_hash = HashName(key);
-  uint32_t s = FindSection(section, section_hash);
-  if (s != kNone) {
-    if (const uint32_t k = FindKey(s, key, key_hash); k != kNone) {
-      const KeyParts parts = SplitKeyLine(KeyLine(keys_[k]));
-      // The written form first: equal bytes read as equal values without decoding.
-      if (parts.value == encoded_ || DecodeToUtf8(parts.value) == scratch_) return;
-      Rewrite(k, parts.name);
-      return;
+  const uint32_t s = same_section ? set_section_ : SetSection(section);
+  size_t value_from = std::string_view::npos;
+  const uint32_t k = FindKeyFrom(set_next_key_, s, key, value_from);
+  if (k != kNone) set_next_key_ = k + 1;
+  if (k != kNone) {
+    std::string_view old_value;
+    if (value_from != std::string_view::npos) {
+      const std::string_view bytes = bytes_;
+      while (value_from < bytes.size() && IsBlank(bytes[value_from])) ++value_from;
+      old_value = bytes.substr(value_from, LineEndAt(bytes, value_from) - value_from);
+    } else {
+      old_value = SplitKeyLine(KeyLine(keys_[k])).value;
     }
-  } else {
-    s = AddSection(section, section_hash);
+    // The written form first: equal bytes read as equal values without decoding.
+    if (old_value == encoded_ || DecodeToUtf8(old_value) == scratch_) return;
+    Rewrite(k, SplitKeyLine(KeyLine(keys_[k])).name);
+    return;
   }
-  AddKey(s, key, key_hash);
+  AddKey(s, key, HashName(key));
+}
+
+// The section Set writes to, found or added, remembered for the next Set.
+uint32_t IniDocument::SetSection(std::u16string_view name) {
+  const uint32_t hash = HashName(name);
+  uint32_t s = FindSection(name, hash);
+  if (s == kNone) s = AddSection(name, hash);
+  set_section_name_.assign(name);
+  set_section_ = s;
+  return s;
 }
 
 // The key line written anew as the classic functions write it: name=value, the name spelled as

@@ -55,6 +55,24 @@ class IniDocument {
   // the first such key in file order), unquoted or unescaped; nullopt when there is none.
   std::optional<std::u16string> Get(std::u16string_view section, std::u16string_view key) const;
 
+  // A section found once for the lookup of several of its keys; empty when there is none. It
+  // stays valid as long as the document:
+  //   const IniDocument::SectionRef win = ini.FindSection(u"Win");
+  //   ini.Get(win, u"Width");   // as ini.Get(u"Win", u"Width")
+  class SectionRef {
+   public:
+    explicit operator bool() const { return index_ != kNoSection; }
+
+   private:
+    friend class IniDocument;
+    friend class IniReader;
+    static constexpr uint32_t kNoSection = 0xFFFFFFFF;
+    uint32_t index_ = kNoSection;
+  };
+  SectionRef FindSection(std::u16string_view section) const;
+  // Get(section, key) of the section FindSection found; nullopt for an empty SectionRef.
+  std::optional<std::u16string> Get(SectionRef section, std::u16string_view key) const;
+
   // Replaces the value of the first such key in place, or adds the key after the last key line
   // of the section's first occurrence, or adds the section at the end of the file. A set to the
   // value the key already reads as changes nothing. Throws Error 5 (Invalid procedure call or
@@ -106,6 +124,10 @@ class IniDocument {
     uint32_t Find(const Entries& entries, uint32_t hash, const Matches& matches) const;
     template <class Entries>
     void Insert(const Entries& entries, uint32_t hash, uint32_t index);
+    // Find, or else entry `index` (about to be added to `entries`) inserted and kNone.
+    template <class Entries, class Matches>
+    uint32_t FindOrInsert(const Entries& entries, uint32_t hash, uint32_t index,
+                          const Matches& matches);
 
    private:
     template <class Entries>
@@ -117,7 +139,14 @@ class IniDocument {
   void Index();
   void IndexLine(size_t begin, size_t end, size_t next, uint32_t& current, bool& in_first);
   uint32_t FindSection(std::u16string_view name, uint32_t hash) const;
-  uint32_t FindKey(uint32_t section, std::u16string_view name, uint32_t hash) const;
+  // The key `name` of `section`; `value_from`, when not null, gets where the key's value
+  // begins (past the "=") if the search learned it, else stays npos.
+  uint32_t FindKey(uint32_t section, std::u16string_view name, uint32_t hash,
+                   size_t* value_from = nullptr) const;
+  uint32_t FindKeyFrom(uint32_t hint, uint32_t section, std::u16string_view name,
+                       size_t& value_from) const;
+  void ValueOf(uint32_t key, size_t value_from, std::u16string& out) const;
+  bool IsAsParsed(const Key& key) const;
   std::string_view Text(Span span) const;
   std::string_view SectionName(const Section& section) const;
   std::string_view KeyLine(const Key& key) const;
@@ -125,6 +154,7 @@ class IniDocument {
   std::string_view KeyValue(const Key& key) const;
   Span Append(std::string_view a, std::string_view b = {}, std::string_view c = {});
   uint32_t AddSection(std::u16string_view name, uint32_t hash);
+  uint32_t SetSection(std::u16string_view name);
   void AddKey(uint32_t section, std::u16string_view name, uint32_t hash);
   void Rewrite(uint32_t key, std::string_view line_name);
   void AppendInserts(std::string& out, const Section& section) const;
@@ -143,8 +173,36 @@ class IniDocument {
   // Set's value in UTF-8 and in its written form, kept to spare two allocations per call.
   std::string scratch_;
   std::string encoded_;
+  // The section of the last Set, by its name as given (trimmed).
+  std::u16string set_section_name_;
+  uint32_t set_section_ = kNone;
+  uint32_t set_next_key_ = 0;  // the key after the one the last Set found
 
   friend void UpdateIni(const std::filesystem::path&, const std::function<void(IniDocument&)>&);
+  friend class IniReader;
+};
+
+// Many lookups in one document, as a form-wide load makes them, each giving what
+// IniDocument::Get gives. Lookups in the order of the file are the quick ones: the section of
+// the lookup before is not searched again, and the key that follows the one found before is
+// tried first. Holds a reference to the document, which must outlive it and not change.
+//
+//   IniReader reader(ini);
+//   for (const Box& b : boxes) b.value = reader.Get(b.section, b.key).value_or(b.fallback);
+class IniReader {
+ public:
+  explicit IniReader(const IniDocument& ini);
+  std::optional<std::u16string> Get(std::u16string_view section, std::u16string_view key);
+  // The same into `value` (its buffer reused), true when found; `value` is left as it was
+  // when not.
+  bool Get(std::u16string_view section, std::u16string_view key, std::u16string& value);
+
+ private:
+  const IniDocument& ini_;
+  std::u16string section_name_;  // as the lookup before gave it
+  bool have_section_ = false;
+  IniDocument::SectionRef section_;
+  uint32_t next_key_ = 0;
 };
 
 // Reads `path` once, without a lock (writers replace the file whole). A missing or unreadable

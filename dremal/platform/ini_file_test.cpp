@@ -166,6 +166,96 @@ TEST_F(IniFileTest, GetReadsTheDocumentAsSetLeftIt) {
   EXPECT_EQ(IniDocument::Parse(ini.Serialize()).Get(u"Win", u"Width"), u" padded ");
 }
 
+// A section found once reads each key as the lookup by both names does, on the quick path for
+// ASCII names and on the general one: blanks around names, names that only start alike,
+// non-ASCII names whose folding is not ASCII's, "=" in a name looked up, keys set afterwards.
+TEST_F(IniFileTest, KeysOfAFoundSectionReadAsByNames) {
+  IniDocument ini =
+      IniDocument::Parse(std::string_view("[Main]\n"
+                                          "  Key1 \t=  one \n"
+                                          "Key10=ten\n"
+                                          "Key 1=spaced\n"
+                                          "gr\xC3\xBC\xC3\x9F=greeting\n"
+                                          "\xC3\x84rger=upper umlaut\n"
+                                          "=empty name\n"
+                                          "Quoted=\"  q  \"\n"
+                                          "Escaped=@\"a\\nb\"\n"
+                                          "Dup=first\n"
+                                          "Dup=second\n"
+                                          "[main]\n"
+                                          "Later=in the second header\n"));
+  ini.Set(u"Main", u"Key10", u"changed");
+  ini.Set(u"Main", u"Added", u"new");
+  const std::u16string keys[] = {
+      u"Key1",           u"key1 ",      u"KEY10",      u"Key",    u"Key1x",  u"Key 1",   u"Key  1",
+      u"GR\u00DC\u00DF", u"\u00E4rger", u"\u00C4RGER", u"",       u"Quoted", u"escaped", u"dup",
+      u"later",          u"added",      u"Key1=one",   u"Missing"};
+  for (const std::u16string_view section : {u"Main", u" MAIN ", u"Other"}) {
+    const IniDocument::SectionRef found = ini.FindSection(section);
+    EXPECT_EQ(bool(found), section != u"Other");
+    for (const std::u16string& key : keys) {
+      SCOPED_TRACE(ToUtf8(section) + " / " + ToUtf8(key));
+      EXPECT_EQ(ini.Get(found, key), ini.Get(section, key));
+    }
+  }
+  const IniDocument::SectionRef main = ini.FindSection(u"main");
+  EXPECT_EQ(ini.Get(main, u"key1"), u"one");
+  EXPECT_EQ(ini.Get(main, u"Key10"), u"changed");
+  EXPECT_EQ(ini.Get(main, u"Key 1"), u"spaced");
+  EXPECT_EQ(ini.Get(main, u"GR\u00DC\u00DF"), u"greeting");
+  EXPECT_EQ(ini.Get(main, u"\u00E4rger"), u"upper umlaut");
+  EXPECT_EQ(ini.Get(main, u""), u"empty name");
+  EXPECT_EQ(ini.Get(main, u"Quoted"), u"  q  ");
+  EXPECT_EQ(ini.Get(main, u"Escaped"), u"a\nb");
+  EXPECT_EQ(ini.Get(main, u"DUP"), u"first");
+  EXPECT_EQ(ini.Get(main, u"Later"), u"in the second header");
+  EXPECT_EQ(ini.Get(main, u"Added"), u"new");
+  EXPECT_EQ(ini.Get(main, u"Key"), std::nullopt);
+  EXPECT_EQ(ini.Get(IniDocument::SectionRef(), u"Key1"), std::nullopt);
+
+  // A reader gives the same, in the file's order (its quick path), backwards and shuffled.
+  std::vector<std::pair<std::u16string, std::u16string>> lookups;
+  for (const std::u16string_view section : {u"Main", u"main ", u"Other", u"MAIN"}) {
+    for (const std::u16string& key : keys) lookups.emplace_back(section, key);
+  }
+  for (int order = 0; order < 3; ++order) {
+    if (order == 1) std::reverse(lookups.begin(), lookups.end());
+    if (order == 2) std::shuffle(lookups.begin(), lookups.end(), std::mt19937(7));
+    IniReader reader(ini);
+    std::u16string into = u"left as it was";
+    for (const auto& [section, key] : lookups) {
+      SCOPED_TRACE(ToUtf8(section) + " / " + ToUtf8(key));
+      const std::optional<std::u16string> expected = ini.Get(section, key);
+      EXPECT_EQ(reader.Get(section, key), expected);
+      const std::u16string before = into;
+      EXPECT_EQ(reader.Get(section, key, into), expected.has_value());
+      EXPECT_EQ(into, expected.value_or(before));
+    }
+  }
+}
+
+// Sets that go to one section after another find each section again, also a section added by
+// an earlier set, and keep the spelling the file or the first set gave.
+TEST_F(IniFileTest, SetsAcrossSectionsFindEachAgain) {
+  IniDocument ini = IniDocument::Parse(std::string_view("[A]\nk=1\n[B]\nk=2\n"));
+  ini.Set(u"a", u"K", u"1");  // unchanged
+  EXPECT_FALSE(ini.changed());
+  ini.Set(u"C", u"k", u"3");
+  ini.Set(u"B", u"k", u"2");
+  ini.Set(u" c ", u"j", u"4");
+  ini.Set(u"A", u"k", u"5");
+  ini.Set(u"b", u"j", u"6");
+  EXPECT_EQ(ini.Serialize(), "[A]\nk=5\n[B]\nk=2\nj=6\n[C]\nk=3\nj=4\n");
+  // Keys set before, of the file (rewritten) and added, set again in and out of order.
+  ini.Set(u"A", u"k", u"7");
+  ini.Set(u"B", u"j", u"8");
+  ini.Set(u"B", u"k", u"2");
+  ini.Set(u"C", u"j", u"9");
+  ini.Set(u"C", u"k", u"3");
+  EXPECT_EQ(ini.Serialize(), "[A]\nk=7\n[B]\nk=2\nj=8\n[C]\nk=3\nj=9\n");
+  EXPECT_EQ(ini.Get(u"a", u"K"), u"7");
+}
+
 TEST_F(IniFileTest, MissingOrUnreadableFilesGiveTheDefault) {
   EXPECT_EQ(ReadProfileString(File("missing.ini"), u"A", u"k", u"dflt"), u"dflt");
   fs::create_directory(File("folder.ini"));

@@ -67,11 +67,16 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column) {
 // the UTF-8 bytes.
 char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-uint32_t HashNames(std::string_view section, std::string_view key) {
+// Over UTF-8 bytes, or over ASCII text in UTF-16, whose units are the same bytes.
+template <class Char>
+uint32_t HashNames(std::basic_string_view<Char> section, std::basic_string_view<Char> key) {
+  const auto add = [](uint32_t h, Char c) {
+    return (h ^ static_cast<unsigned char>(FoldAscii(static_cast<char>(c)))) * 16777619u;
+  };
   uint32_t h = 2166136261u;
-  for (char c : section) h = (h ^ static_cast<unsigned char>(FoldAscii(c))) * 16777619u;
+  for (Char c : section) h = add(h, c);
   h = (h ^ 0xFFu) * 16777619u;  // no byte of UTF-8 text: keeps "ab"+"c" apart from "a"+"bc"
-  for (char c : key) h = (h ^ static_cast<unsigned char>(FoldAscii(c))) * 16777619u;
+  for (Char c : key) h = add(h, c);
   h ^= h >> 16;
   h *= 0x85EBCA6Bu;
   return h ^ (h >> 13);
@@ -81,6 +86,27 @@ bool SameNocase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return FoldAscii(x) == FoldAscii(y);
          });
+}
+
+// UTF-8 bytes against ASCII text in UTF-16: a byte of a longer sequence matches no unit.
+bool SameNocase(std::string_view a, std::u16string_view ascii) {
+  return a.size() == ascii.size() &&
+         std::equal(a.begin(), a.end(), ascii.begin(), [](char x, char16_t y) {
+           return FoldAscii(x) == FoldAscii(static_cast<char>(y));
+         });
+}
+
+bool IsAscii(std::u16string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; });
+}
+
+// The UTF-16 form of stored UTF-8 text; ASCII text is widened as it stands.
+std::u16string Widen(std::string_view utf8) {
+  if (!std::all_of(utf8.begin(), utf8.end(),
+                   [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return FromUtf8(utf8);
+  }
+  return std::u16string(utf8.begin(), utf8.end());
 }
 
 }  // namespace
@@ -115,19 +141,26 @@ void SettingsSnapshot::Index() {
 std::optional<std::u16string> SettingsSnapshot::Get(std::u16string_view section,
                                                     std::u16string_view key) const {
   if (rows_.empty()) return std::nullopt;
+  if (IsAscii(section) && IsAscii(key)) return Find(section, key);
   // The names' UTF-8, in buffers kept per thread to spare two allocations per lookup.
   thread_local std::string s, k;
   s.clear();
   k.clear();
   if (!AppendNarrow(s, section) || !AppendNarrow(k, key)) return std::nullopt;
-  const uint32_t hash = HashNames(s, k);
+  return Find(std::string_view(s), std::string_view(k));
+}
+
+template <class Char>
+std::optional<std::u16string> SettingsSnapshot::Find(std::basic_string_view<Char> section,
+                                                     std::basic_string_view<Char> key) const {
+  const uint32_t hash = HashNames(section, key);
   const std::string_view bytes = bytes_;
   const size_t mask = slots_.size() - 1;
   for (size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
     const Row& row = rows_[slots_[i] - 1];
-    if (row.hash == hash && SameNocase(bytes.substr(row.section, row.section_size), s) &&
-        SameNocase(bytes.substr(row.key, row.key_size), k)) {
-      return FromUtf8(bytes.substr(row.value, row.value_size));
+    if (row.hash == hash && SameNocase(bytes.substr(row.section, row.section_size), section) &&
+        SameNocase(bytes.substr(row.key, row.key_size), key)) {
+      return Widen(bytes.substr(row.value, row.value_size));
     }
   }
   return std::nullopt;

@@ -57,6 +57,10 @@ class SettingsSnapshot {
   };
   void Add(std::string_view section, std::string_view key, std::string_view value);
   void Index();
+  // The value under UTF-8 names, or ASCII names in UTF-16.
+  template <class Char>
+  std::optional<std::u16string> Find(std::basic_string_view<Char> section,
+                                     std::basic_string_view<Char> key) const;
 
   std::string bytes_;
   std::vector<Row> rows_;

@@ -1,5 +1,6 @@
 #include "dremal/utilities/setting_handle.h"
 
+#include <deque>
 #include <vector>
 
 #include "dremal/platform/config_folder.h"
@@ -28,30 +29,74 @@ std::u16string TextOrEmpty(const Variant& v) {
   return v.IsMissing() ? std::u16string() : v.ToText();
 }
 
-// What a form-wide walk reads of one control.
+// What a form-wide save to the store reads of one control: its names, seen in place where the
+// control allows it (else held by the caller), and its Value.
 struct Member {
-  MemberRef target;  // the control's Value, which a load assigns (empty: it has none)
-  std::u16string section;
-  std::u16string key;
-  Variant value;  // Value when saving, DefaultValue when loading
+  std::u16string_view section;
+  std::u16string_view key;
+  Variant value;
 };
 
-// The controls that have SectionName, KeyName and `value_member`, with what they hold, read in
-// that order; the names are looked up once per class.
-std::vector<Member> Participants(ParentForm* form, std::u16string_view value_member) {
+// A view of a member's text: the control's own where it allows it, else a copy kept in `held`
+// (whose elements do not move).
+std::u16string_view HeldTextView(const MemberRef& m, std::u16string& buffer,
+                                 std::deque<std::u16string>& held) {
+  const std::u16string_view v = m.GetTextView(buffer);
+  if (v.data() != buffer.data()) return v;
+  return std::u16string_view(held.emplace_back(std::move(buffer)));
+}
+
+// The controls that have SectionName, KeyName and Value, with what they hold, read in that
+// order; the names are looked up once per class. The views stay valid while the controls do
+// not change.
+std::vector<Member> Participants(ParentForm* form, std::deque<std::u16string>& held) {
   std::vector<Member> out;
   if (form == nullptr) return out;
-  MembersByName<4> members({u"SectionName", u"KeyName", value_member, u"Value"});
+  MembersByName<3> members({u"SectionName", u"KeyName", u"Value"});
   const std::vector<Object*> controls = form->Controls();
   out.reserve(controls.size());
+  std::u16string buffer;
   for (Object* c : controls) {
     try {
-      const auto [section, key, value, target] = members.Resolve(*c);
-      std::u16string s = section.GetText();
-      std::u16string k = key.GetText();
-      out.push_back(Member{target, std::move(s), std::move(k), value.Get()});
+      const auto [section, key, value] = members.Resolve(*c);
+      const std::u16string_view s = HeldTextView(section, buffer, held);
+      const std::u16string_view k = HeldTextView(key, buffer, held);
+      out.push_back(Member{s, k, value.Get()});
     } catch (const Error&) {
       // Controls without the members are passed over.
+    }
+  }
+  return out;
+}
+
+// What a save to an INI file writes of one control: its names, seen in place where the control
+// allows it (else held in `held`), and its value as text.
+struct IniWrite {
+  std::u16string_view section;
+  std::u16string_view key;
+  std::u16string text;
+};
+
+// The controls with SectionName, KeyName and a Value with a text form, both names not empty, in
+// form order; the others are passed over. The views stay valid while the controls do not
+// change; texts a control gives only by value are kept in `held`.
+std::vector<IniWrite> IniWrites(ParentForm* form, std::deque<std::u16string>& held) {
+  std::vector<IniWrite> out;
+  if (form == nullptr) return out;
+  MembersByName<3> members({u"SectionName", u"KeyName", u"Value"});
+  const std::vector<Object*> controls = form->Controls();
+  out.reserve(controls.size());
+  std::u16string buffer;
+  for (Object* c : controls) {
+    try {
+      const auto [section, key, value] = members.Resolve(*c);
+      const std::u16string_view s = HeldTextView(section, buffer, held);
+      const std::u16string_view k = HeldTextView(key, buffer, held);
+      std::u16string text = value.GetText();
+      if (s.empty() || k.empty()) continue;
+      out.push_back(IniWrite{s, k, std::move(text)});
+    } catch (const Error&) {
+      // A control without the members, or a value without a text form, is passed over.
     }
   }
   return out;
@@ -64,6 +109,54 @@ void AssignValue(const MemberRef& target, Variant&& value) {
     target.Let(std::move(value));
   } catch (const Error&) {
   }
+}
+
+// What a form-wide load of the store gives one control: the empty variant, nothing (skipped)
+// or a text.
+struct StoreLoad {
+  enum class What { kEmpty, kSkip, kText };
+  MemberRef target;
+  What what = What::kEmpty;
+  std::u16string text;
+};
+
+// What a load of the store gives each control with SectionName, KeyName and DefaultValue, in
+// form order: its stored value, else its DefaultValue, or the empty variant when `stored` is
+// null or a name is empty; a DefaultValue without a text form skips the control. Another
+// failure sets `failed`.
+std::vector<StoreLoad> StoreLoads(const std::vector<Object*>& controls,
+                                  const platform::SettingsSnapshot* stored, bool& failed) {
+  MembersByName<4> members({u"SectionName", u"KeyName", u"DefaultValue", u"Value"});
+  std::vector<StoreLoad> loads;
+  loads.reserve(controls.size());
+  std::u16string section_buffer, key_buffer;
+  for (Object* c : controls) {
+    StoreLoad load;
+    bool takes_part = false;
+    try {
+      const auto [section, key, default_value, value] = members.Resolve(*c);
+      const std::u16string_view s = section.GetTextView(section_buffer);
+      const std::u16string_view k = key.GetTextView(key_buffer);
+      if (!default_value.CanGet()) continue;  // a control without DefaultValue is passed over
+      takes_part = true;
+      load.target = value;
+      if (stored != nullptr && !failed && !s.empty() && !k.empty()) {
+        // The control's DefaultValue is read only when the store lacks the key.
+        std::optional<std::u16string> found = stored->Get(s, k);
+        load.text = found ? std::move(*found) : default_value.GetText();
+        load.what = StoreLoad::What::kText;
+      }
+    } catch (const Error& e) {
+      if (!takes_part) continue;  // a control without the members is passed over
+      if (e.number() == kErrTypeMismatch) {
+        load.what = StoreLoad::What::kSkip;
+      } else {
+        failed = true;
+      }
+    }
+    loads.push_back(std::move(load));
+  }
+  return loads;
 }
 
 }  // namespace
@@ -211,24 +304,16 @@ void SettingHandle::GetAControlFromRegistry(ObjectPtr objControl, std::optional<
 
 void SettingHandle::SaveControlsToIni(Variant strIniFileName) {
   const std::u16string file = IniName(NameArgument(strIniFileName));
-  std::vector<Member> controls = Participants(site().Form(), u"Value");
   if (file.empty()) return;
   try {
-    std::vector<std::pair<const Member*, std::u16string>> writes;
-    writes.reserve(controls.size());
-    for (Member& m : controls) {
-      if (m.section.empty() || m.key.empty()) continue;
-      try {
-        writes.emplace_back(&m, std::move(m.value).ToText());
-      } catch (const Error&) {
-      }
-    }
+    std::deque<std::u16string> held;
+    const std::vector<IniWrite> writes = IniWrites(site().Form(), held);
     if (writes.empty()) return;
     platform::UpdateIni(platform::ResolveIniPath(site().services().paths(), file),
                         [&](platform::IniDocument& ini) {
-                          for (const auto& [m, text] : writes) {
+                          for (const IniWrite& w : writes) {
                             try {
-                              ini.Set(m->section, m->key, text);
+                              ini.Set(w.section, w.key, w.text);
                             } catch (const Error& e) {
                               // Names or a value the file cannot hold skip that control only.
                               if (e.number() != kErrInvalidCall) throw;
@@ -252,21 +337,27 @@ void SettingHandle::GetControlsFromIni(Variant strIniFileName) {
       ini = platform::IniDocument();
     }
   }
+  std::optional<platform::IniReader> reader;
+  if (ini) reader.emplace(*ini);
   MembersByName<4> members({u"SectionName", u"KeyName", u"DefaultValue", u"Value"});
+  std::u16string section_buffer, key_buffer, found;
   for (Object* c : form->Controls()) {
     try {
       const auto [section, key, default_value, value] = members.Resolve(*c);
       // A control without Value fails at the assignment below and is skipped there.
       if (!default_value) continue;
-      const std::u16string s = section.GetText();
-      const std::u16string k = key.GetText();
-      Variant v;
-      if (ini && !s.empty() && !k.empty()) {
-        // The control's DefaultValue is read only when the file lacks the key.
-        std::optional<std::u16string> found = ini->Get(s, k);
-        v = Variant::Text(found ? std::move(*found) : default_value.GetText());
+      const std::u16string_view s = section.GetTextView(section_buffer);
+      const std::u16string_view k = key.GetTextView(key_buffer);
+      if (!ini || s.empty() || k.empty()) {
+        value.Let(Variant());
+        continue;
       }
-      value.Let(std::move(v));
+      // The control's DefaultValue is read only when the file lacks the key.
+      if (reader->Get(s, k, found)) {
+        value.LetText(std::move(found));
+      } else {
+        value.LetText(default_value.GetText());
+      }
     } catch (const Error&) {
       // A control that lacks a member or refuses the value is skipped.
     }
@@ -275,8 +366,9 @@ void SettingHandle::GetControlsFromIni(Variant strIniFileName) {
 
 void SettingHandle::SaveControlsToRegistry(Variant strAppName) {
   const std::u16string app = AppNameFor(NameArgument(strAppName));
-  std::vector<Member> controls = Participants(site().Form(), u"Value");
   if (app.empty()) return;
+  std::deque<std::u16string> held;
+  const std::vector<Member> controls = Participants(site().Form(), held);
   try {
     site().services().settings().Transaction([&](platform::SettingsStore& store) {
       for (const Member& m : controls) {
@@ -296,29 +388,28 @@ void SettingHandle::SaveControlsToRegistry(Variant strAppName) {
 
 void SettingHandle::GetControlsFromRegistry(Variant strAppName) {
   const std::u16string app = AppNameFor(NameArgument(strAppName));
-  std::vector<Member> controls = Participants(site().Form(), u"DefaultValue");
-  std::vector<Variant> values(controls.size());
+  ParentForm* form = site().Form();
+  if (form == nullptr) return;
+  std::optional<platform::SettingsSnapshot> stored;
+  bool failed = false;  // the store cannot be read: every control gets the empty variant
   if (!app.empty()) {
     try {
-      const platform::SettingsSnapshot stored = site().services().settings().ReadApp(app);
-      for (size_t i = 0; i < controls.size(); ++i) {
-        const Member& m = controls[i];
-        if (m.section.empty() || m.key.empty()) continue;
-        try {
-          std::optional<std::u16string> found = stored.Get(m.section, m.key);
-          values[i] = Variant::Text(found ? std::move(*found) : m.value.ToText());
-        } catch (const Error& e) {
-          if (e.number() != kErrTypeMismatch) throw;
-          values[i] = Variant::Missing();  // skipped
-        }
-      }
+      stored = site().services().settings().ReadApp(app);
     } catch (const Error&) {
-      // A store that cannot be read leaves the empty variant, as a get does.
-      for (auto& v : values) v = Variant();
+      failed = true;
     }
   }
-  for (size_t i = 0; i < controls.size(); ++i) {
-    if (!values[i].IsMissing()) AssignValue(controls[i].target, std::move(values[i]));
+  // Every control's value is found before the first one is assigned.
+  std::vector<StoreLoad> loads = StoreLoads(form->Controls(), stored ? &*stored : nullptr, failed);
+  for (StoreLoad& load : loads) {
+    if (failed || load.what == StoreLoad::What::kEmpty) {
+      AssignValue(load.target, Variant());
+    } else if (load.what == StoreLoad::What::kText) {
+      try {
+        load.target.LetText(std::move(load.text));
+      } catch (const Error&) {
+      }
+    }
   }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/host/headless/headless_host.h"
 #include "dremal/module/classes.h"
@@ -26,11 +30,28 @@ class SettingHandleTest : public ::testing::Test {
     host_.SetUserMode(true);
   }
 
+  // Another NumInputBox on the form, with its names and DefaultValue.
+  NumInputBox& Place(const char16_t* name, std::u16string section, std::u16string key,
+                     std::u16string default_value = u"") {
+    auto& box = static_cast<NumInputBox&>(
+        host_.current_form()->Place(*FindControlClass(u"NumInputBox"), name).control());
+    host_.SetUserMode(false);
+    box.SetSectionName(std::move(section));
+    box.SetKeyName(std::move(key));
+    box.SetDefaultValue(std::move(default_value));
+    host_.SetUserMode(true);
+    return box;
+  }
+
   static platform::PathMapping Paths(const std::filesystem::path& folder) {
     platform::PathMapping paths;
     paths.SetWorkingFolder(folder);
     paths.SetConfigFolder(folder);
     return paths;
+  }
+
+  void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder_.path() / name, std::ios::binary) << bytes;
   }
 
   platform::TempFolder folder_;
@@ -115,6 +136,56 @@ TEST_F(SettingHandleTest, FormWideRegistryLoadMatchesNamesAsTheStoreDoes) {
   EXPECT_EQ(box_->Value(), u"stored");
   handle_->GetControlsFromRegistry(Variant::Text(u"Other"));
   EXPECT_EQ(box_->Value(), u"");  // the DefaultValue
+}
+
+// A form whose controls come in another order than the file's keys, with sections in turn, a
+// key two controls share, one the file lacks and one in a later header of its section: each
+// control gets what a lookup of its own names gives.
+TEST_F(SettingHandleTest, FormWideIniLoadGivesEachControlItsOwnKeyInAnyOrder) {
+  WriteFile("order.ini",
+            "[A]\nk1=a1\nk2=a2\n[B]\nk1=b1\n[a]\nk3=a3\n[B]\nk2=b2\nk1=not the first\n");
+  NumInputBox* boxes[] = {&Place(u"x1", u"B", u"K2"), &Place(u"x2", u"a", u"k1"),
+                          &Place(u"x3", u"B", u"k1"), &Place(u"x4", u"A", u"K3"),
+                          &Place(u"x5", u"A", u"k1"), &Place(u"x6", u" b ", u"missing", u"d"),
+                          &Place(u"x7", u"A", u"k2")};
+  handle_->GetControlsFromIni(Variant::Text(u"order.ini"));
+  const std::u16string expected[] = {u"b2", u"a1", u"b1", u"a3", u"a1", u"d", u"a2"};
+  for (size_t i = 0; i < std::size(boxes); ++i) EXPECT_EQ(boxes[i]->Value(), expected[i]) << i;
+}
+
+// The store load: stored values, DefaultValue for a missing key (names match only the ASCII
+// letters without regard to case), the empty value for an empty name, and for every control
+// when the store cannot be read.
+TEST_F(SettingHandleTest, FormWideRegistryLoadOfSeveralControls) {
+  auto& store = host_.settings();
+  store.Set(u"App", u"Ma\u00DF", u"K\u00E4se", u"cheese");
+  store.Set(u"App", u"Memo", u"Text", u"memo");
+  NumInputBox& same_letters = Place(u"s1", u"MA\u00DF", u"k\u00E4SE", u"d1");
+  NumInputBox& other_umlaut = Place(u"s2", u"Ma\u00DF", u"K\u00C4se", u"d2");
+  NumInputBox& no_key = Place(u"s3", u"Memo", u"", u"d3");
+  box_->SetValue(u"old");
+  no_key.SetValue(u"old");
+  handle_->GetControlsFromRegistry(Variant::Text(u"app"));
+  EXPECT_EQ(box_->Value(), u"memo");
+  EXPECT_EQ(same_letters.Value(), u"cheese");
+  EXPECT_EQ(other_umlaut.Value(), u"d2");
+  EXPECT_EQ(no_key.Value(), u"");
+
+  // A store that is not a database: every control gets the empty value.
+  headless::HeadlessHost broken_host(Paths(folder_.path() / "broken"));
+  std::filesystem::create_directories(folder_.path() / "broken");
+  WriteFile("broken/settings.sqlite3", "not a database");
+  auto& form = broken_host.NewForm(u"Form1");
+  auto& box =
+      static_cast<NumInputBox&>(form.Place(*FindControlClass(u"NumInputBox"), u"b").control());
+  auto& handle =
+      static_cast<SettingHandle&>(form.Place(*FindControlClass(u"SettingHandle"), u"h").control());
+  box.SetSectionName(u"Memo");
+  box.SetKeyName(u"Text");
+  broken_host.SetUserMode(true);
+  box.SetValue(u"old");
+  handle.GetControlsFromRegistry(Variant::Text(u"App"));
+  EXPECT_EQ(box.Value(), u"");
 }
 
 }  // namespace

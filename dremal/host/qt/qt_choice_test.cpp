@@ -130,6 +130,31 @@ class ChoiceTest : public QObject {
     QCOMPARE(hm.Value(), int16_t{2});
   }
 
+  // The options of a MultiOption are one Tab stop: Tab reaches the selected option (the first
+  // while none is) and leaves the group at the next Tab; a click still focuses any option.
+  void optionsAreOneTabStop() {
+    QtFixture q;
+    MultiOption& m = q.Place<MultiOption>(u"m1", {120, 120, 6195, 1215});
+    m.SetOptionNum(4);
+    QVERIFY(q.Show());
+    auto option = [&](int16_t i) {
+      return dynamic_cast<QWidget*>(m.FindWidget(u"optChildOption", i));
+    };
+    QCOMPARE(option(0)->focusPolicy(), Qt::StrongFocus);
+    for (int16_t i = 1; i < 4; ++i) QCOMPARE(option(i)->focusPolicy(), Qt::ClickFocus);
+    m.SetValue(int16_t{2});
+    for (int16_t i = 0; i < 4; ++i) {
+      QCOMPARE(option(i)->focusPolicy(), i == 2 ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    // The group's Tab stop is its only stop in the window's focus chain.
+    QWidget* next = option(2)->nextInFocusChain();
+    while (next != option(2) && !(next->focusPolicy() & Qt::TabFocus))
+      next = next->nextInFocusChain();
+    for (int16_t i = 0; i < 4; ++i) {
+      if (i != 2) QVERIFY(next != option(i));
+    }
+  }
+
   // The frame shows the caption in CaptionColor and CaptionFont.
   void frameCaptionFollowsColourAndFont() {
     QtFixture q;

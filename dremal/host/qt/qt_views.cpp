@@ -266,8 +266,9 @@ void QtCheckBox::AlignmentShown() {
 QtOptionButton::QtOptionButton(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     : QtLookView(owner, spec, parent, QPalette::Window, QPalette::WindowText, kColorButtonFace,
                  kColorButtonText) {
-  // The model's option group decides which buttons clear.
+  // The model's option group decides which buttons clear and which is the Tab stop.
   setAutoExclusive(false);
+  OptionButtonModel::group()->ShowTabStop();
 }
 
 void QtOptionButton::nextCheckState() {

@@ -128,6 +128,10 @@ class QtOptionButton final : public QtLookView<QRadioButton, OptionButtonModel> 
   void CaptionShown() override { setText(ToQString(Caption())); }
   void ValueShown() override;
   void AlignmentShown() override;
+  // Only the group's Tab stop takes the focus by Tab; a click still focuses any button.
+  void TabStopShown(bool is_tab_stop) override {
+    setFocusPolicy(is_tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
 };
 
 // A view of a list model on Q (a QComboBox or a QListWidget): the items as the model changes

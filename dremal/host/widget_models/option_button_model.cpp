@@ -16,6 +16,7 @@ void OptionButtonModel::SetValue(bool v) {
   if (v == value_) return;
   value_ = v;
   if (v) group_->Select(this);
+  group_->ShowTabStop();
   ValueShown();
   if (on_click) on_click();
 }

@@ -19,6 +19,7 @@ class OptionButtonModel : public AlignedCaptionModel<OptionButton, 1>, public Op
 
   void UserClick() override { SetValue(true); }
   void ClearedByGroup() override;
+  bool Selected() const override { return value_; }
   const std::shared_ptr<OptionGroup>& group() const { return group_; }
 
  protected:

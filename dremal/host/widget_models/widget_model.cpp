@@ -65,8 +65,22 @@ void WidgetModelBase::ReceiveGotFocus() {
   if (auto& h = AsWidget().on_got_focus) h();
 }
 
+void OptionGroup::Join(Member* m) {
+  members_.push_back(m);
+  ShowTabStop();
+}
+
 void OptionGroup::Leave(Member* m) {
   members_.erase(std::remove(members_.begin(), members_.end(), m), members_.end());
+  ShowTabStop();
+}
+
+void OptionGroup::ShowTabStop() {
+  if (members_.empty()) return;
+  auto stop = std::find_if(members_.begin(), members_.end(),
+                           [](const Member* m) { return m->Selected(); });
+  if (stop == members_.end()) stop = members_.begin();
+  for (auto it = members_.begin(); it != members_.end(); ++it) (*it)->TabStopShown(it == stop);
 }
 
 void OptionGroup::Select(Member* selected) {

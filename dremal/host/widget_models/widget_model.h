@@ -224,7 +224,9 @@ class AlignedCaptionModel : public CaptionModel<I> {
   int32_t alignment_ = 0;
 };
 
-// The option buttons of one container: selecting one clears the others.
+// The option buttons of one container: selecting one clears the others. The group has one
+// Tab stop, as a classic option group has: its selected button, or its first when none is
+// selected; the arrow keys move between the others.
 class OptionGroup {
  public:
   class Member {
@@ -232,11 +234,16 @@ class OptionGroup {
     virtual ~Member() = default;
     // Cleared because another button of the group was selected: nothing is raised.
     virtual void ClearedByGroup() = 0;
+    virtual bool Selected() const = 0;
+    // Whether the button is the group's Tab stop, told after every change of the group.
+    virtual void TabStopShown(bool /*is_tab_stop*/) {}
   };
-  void Join(Member* m) { members_.push_back(m); }
+  void Join(Member* m);
   void Leave(Member* m);
   // Clears every member but `selected`.
   void Select(Member* selected);
+  // Tells every member whether it is the Tab stop; members call it when their value changes.
+  void ShowTabStop();
 
  private:
   std::vector<Member*> members_;

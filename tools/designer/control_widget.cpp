@@ -1,0 +1,226 @@
+#include "dremal/designer/control_widget.h"
+
+#include <QEvent>
+#include <QMetaMethod>
+#include <QResizeEvent>
+
+#include "dremal/framework/font.h"
+#include "dremal/framework/text.h"
+#include "dremal/host/qt/qt_convert.h"
+#include "dremal/module/classes.h"
+#include "tools/designer/design_properties.h"
+#include "tools/designer/qt_values.h"
+
+namespace dremal::designer {
+
+// The host and the form that the controls under one widget (a window, a form editor's form)
+// share while any of them lives.
+class FormScope {
+ public:
+  FormScope(const QWidget& anchor, bool user_mode) {
+    host.SetUserMode(user_mode);
+    host.SetLocaleID(qt::LocaleFromEnvironment());
+    std::u16string name = qt::FromQString(anchor.objectName());
+    if (name.empty()) name = kDefaultFormName;
+    form = &host.NewForm(std::move(name));
+  }
+
+  static constexpr std::u16string_view kDefaultFormName = u"Form1";
+  qt::QtHost host;
+  qt::QtForm* form = nullptr;
+};
+
+namespace {
+
+constexpr char kAnchorName[] = "dremal_form_scope";
+constexpr double kTwipsPerInch = 1440;
+
+// Kept on the widget that bounds a form: the scope of the controls under it, while one lives.
+class ScopeAnchor : public QObject {
+ public:
+  explicit ScopeAnchor(QWidget& owner) : QObject(&owner) {
+    setObjectName(QString::fromLatin1(kAnchorName));
+  }
+  std::weak_ptr<FormScope> scope;
+};
+
+std::shared_ptr<FormScope> ScopeOf(QWidget& anchor, bool user_mode) {
+  auto* found =
+      anchor.findChild<QObject*>(QString::fromLatin1(kAnchorName), Qt::FindDirectChildrenOnly);
+  auto* a = dynamic_cast<ScopeAnchor*>(found);
+  if (a == nullptr) a = new ScopeAnchor(anchor);
+  if (auto s = a->scope.lock()) return s;
+  auto s = std::make_shared<FormScope>(anchor, user_mode);
+  a->scope = s;
+  return s;
+}
+
+const ControlClass& ClassNamed(std::u16string_view name) {
+  const ControlClass* c = FindControlClass(name);
+  if (c == nullptr) {
+    throw Error(kErrInvalidCall, u"", u"The library has no control class " + std::u16string(name));
+  }
+  return *c;
+}
+
+}  // namespace
+
+ControlWidget::ControlWidget(std::u16string_view class_name, QWidget* parent)
+    : QWidget(parent), cls_(ClassNamed(class_name)) {
+  showing_ = true;
+  for (const DesignProperty& p : DesignProperties(cls_)) {
+    setProperty(qt::ToQString(p.name).toLatin1().constData(),
+                ToQVariant(p.first_value, p.member->type));
+  }
+  showing_ = false;
+  resize(sizeHint());
+  connect(this, &QObject::objectNameChanged, this, [this] {
+    if (loaded()) Rename();
+  });
+}
+
+ControlWidget::~ControlWidget() { Unload(); }
+
+Control& ControlWidget::control() { return site().control(); }
+
+qt::QtSite& ControlWidget::site() {
+  Load();
+  return *site_;
+}
+
+qt::QtHost& ControlWidget::host() {
+  if (!scope_) {
+    if (design_scope_ == nullptr && find_design_scope_) design_scope_ = find_design_scope_(*this);
+    QWidget* anchor = design_scope_ != nullptr ? design_scope_ : window();
+    scope_ = ScopeOf(*anchor, design_scope_ == nullptr);
+  }
+  return scope_->host;
+}
+
+void ControlWidget::SetDesignScope(QWidget* scope) { design_scope_ = scope; }
+
+void ControlWidget::SetDesignScopeFinder(std::function<QWidget*(QWidget&)> find) {
+  find_design_scope_ = std::move(find);
+}
+
+QSize ControlWidget::sizeHint() const {
+  if (site_ != nullptr) {
+    return {site_->host().ToPixelsX(site_->Width()), site_->host().ToPixelsY(site_->Height())};
+  }
+  const double tppx = kTwipsPerInch / logicalDpiX(), tppy = kTwipsPerInch / logicalDpiY();
+  return {qRound(cls_.design_width / tppx), qRound(cls_.design_height / tppy)};
+}
+
+QVariant ControlWidget::memberValue(const QString& name) {
+  try {
+    const auto [holder, info] = ResolveMember(control(), qt::FromQString(name));
+    if (info == nullptr || info->kind != MemberKind::kProperty || !info->params.empty()) return {};
+    return ToQVariant(GetMember(*holder, info->name), info->type);
+  } catch (const Error&) {
+    return {};
+  }
+}
+
+bool ControlWidget::event(QEvent* e) {
+  if (e->type() == QEvent::DynamicPropertyChange && !showing_) {
+    TakeProperty(static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName());
+  } else if (e->type() == QEvent::Polish && !loaded()) {
+    // The window is about to show: the control is loaded from what was set.
+    try {
+      Load();
+    } catch (const Error& err) {
+      Report(err);
+    }
+  }
+  return QWidget::event(e);
+}
+
+void ControlWidget::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (site_ == nullptr) return;
+  const qt::QtHost& h = site_->host();
+  site_->SetSize(h.ToTwipsX(width()), h.ToTwipsY(height()));
+  site_->surface().setGeometry(rect());
+  // A control that keeps a size of its own (an icon) gives it to the widget.
+  if (sizeHint() != size()) resize(sizeHint());
+}
+
+void ControlWidget::Load() {
+  if (site_ != nullptr) return;
+  qt::QtHost& h = host();
+  const Rect rect{0, 0, h.ToTwipsX(width()), h.ToTwipsY(height())};
+  site_ = &scope_->form->Load(cls_, SiteName(), rect, saved_);
+  QWidget& surface = site_->surface();
+  surface.setParent(this);
+  surface.setGeometry(this->rect());
+  surface.setVisible(site_->Visible());
+  if (auto* first = dynamic_cast<QWidget*>(site_->control().FirstWidget())) setFocusProxy(first);
+  // Invisible at run time: the host hid the control, and the widget goes too.
+  if (!site_->Visible()) setVisible(false);
+  if (sizeHint() != size()) resize(sizeHint());
+  ShowProperties();
+}
+
+void ControlWidget::TakeProperty(const QByteArray& name) {
+  const DesignProperty* p = FindDesignProperty(cls_, qt::FromQString(QString::fromLatin1(name)));
+  const QVariant value = property(name.constData());
+  if (p == nullptr || !value.isValid()) return;
+  try {
+    Variant v = FromQVariant(value, p->member->type);
+    if (site_ == nullptr) {
+      saved_.Put(p->name, std::move(v));
+      return;
+    }
+    LetMember(site_->control(), p->name, {}, v);
+  } catch (const Error& e) {
+    Report(e);
+  }
+  if (site_ == nullptr) return;
+  ShowProperties();
+  const QVariant kept = property(name.constData());
+  if (kept != value) emit propertyAdjusted(QString::fromLatin1(name), kept);
+}
+
+void ControlWidget::ShowProperties() {
+  showing_ = true;
+  for (const DesignProperty& p : DesignProperties(cls_)) {
+    const Variant v = GetMember(site_->control(), p.name);
+    setProperty(qt::ToQString(p.name).toLatin1().constData(), ToQVariant(v, p.member->type));
+  }
+  showing_ = false;
+}
+
+void ControlWidget::Rename() {
+  PropertyBag bag;
+  site_->control().WriteProperties(bag);
+  Unload();
+  saved_ = std::move(bag);
+  Load();
+}
+
+void ControlWidget::Unload() {
+  if (site_ == nullptr) return;
+  setFocusProxy(nullptr);
+  scope_->form->Unload(*site_);
+  site_ = nullptr;
+}
+
+void ControlWidget::Report(const Error& e) {
+  if (isSignalConnected(QMetaMethod::fromSignal(&ControlWidget::controlError))) {
+    emit controlError(e.number(), qt::ToQString(e.description()));
+  } else {
+    host().ReportError(e);
+  }
+}
+
+std::u16string ControlWidget::SiteName() const {
+  const qt::QtForm& form = *scope_->form;
+  std::u16string name = qt::FromQString(objectName());
+  if (!name.empty() && form.Find(name) == nullptr) return name;
+  for (int i = 1;; ++i) {
+    name = cls_.name + FromUtf8(std::to_string(i));
+    if (form.Find(name) == nullptr) return name;
+  }
+}
+
+}  // namespace dremal::designer

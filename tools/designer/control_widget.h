@@ -1,0 +1,112 @@
+// ControlWidget: a library control as a plain QWidget, for widget trees that Qt Designer and
+// uic build. Each public control class has its own ControlWidget class (dremal/designer/
+// widgets.h, made from the class list: dremal::designer::NumInputBox and so on). The controls
+// under one top-level window share one form of a Qt host (the form's Controls, SettingHandle's
+// walks, the focus moving between them), and each control's site sits inside its widget.
+//
+// The control's saved properties are the widget's dynamic Qt properties of the same names (the
+// design properties of the class, from its member table). Properties set before the widget is
+// first shown are the control's saved properties: it is loaded from them as a form file loads
+// it (create, ReadProperties, Resize, Show). Later ones are assigned through the member table
+// and read back from it, so a refused value springs back and a message names the error.
+//
+//   Ui::OrderForm ui;              // uic: new dremal::designer::NumInputBox(form), then
+//   ui.setupUi(&window);           //      setProperty("Mode", QVariant(3)) ...
+//   window.show();                 // the controls are loaded here
+//   auto& qty = ui.txtQuantity->control<dremal::NumInputBox>();
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dremal/framework/class_registry.h"
+#include "dremal/framework/property_bag.h"
+#include "dremal/host/qt/qt_form.h"
+#include "dremal/host/qt/qt_host.h"
+
+namespace dremal::designer {
+
+class FormScope;
+
+class ControlWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  // A widget of the library class of that name; Error 5 for a name the library lacks. The
+  // design properties start as the class places them.
+  ControlWidget(std::u16string_view class_name, QWidget* parent);
+  ~ControlWidget() override;
+
+  const ControlClass& control_class() const { return cls_; }
+
+  // The control, loaded first when it is not yet (a call before the window is shown loads it
+  // from the properties set so far).
+  Control& control();
+  template <class C>
+  C& control() {
+    return dynamic_cast<C&>(control());
+  }
+  // The control's site on the shared form, loaded first as control() is.
+  qt::QtSite& site();
+  // The host of the shared form (its trace sink, message-box handler, user mode ...). Created
+  // with the first widget of a window, in run mode unless the widget is at design time.
+  qt::QtHost& host();
+
+  // The widget lives in a form editor: its control is at design time, and it shares a form
+  // with the other controls under `scope` (the editor's form window). Before the first load.
+  Q_INVOKABLE void SetDesignScope(QWidget* scope);
+  // The same, decided when the control is loaded (a form editor builds a form before it puts
+  // it in its window): `find` gives the editor's form window of the widget, or nullptr when the
+  // widget is not in one (a preview), and the control runs.
+  void SetDesignScopeFinder(std::function<QWidget*(QWidget&)> find);
+  bool loaded() const { return site_ != nullptr; }
+  // Sets every design property from the loaded control, as it has them now (after the control
+  // changed them itself, in its property pages), without assigning them again.
+  void ShowProperties();
+
+  // The control's property of that name (without regard to case, without index), read through
+  // its member table and converted as a design property is; an invalid QVariant when the
+  // control has no such property or raises an error. Through the meta-object system, so that a
+  // plugin's widget answers with the plugin's own copy of the library:
+  //   QMetaObject::invokeMethod(w, "memberValue", Q_RETURN_ARG(QVariant, v), Q_ARG(QString, n));
+  Q_INVOKABLE QVariant memberValue(const QString& name);
+
+  QSize sizeHint() const override;
+
+ signals:
+  // An error that the control raised while it was loaded or a property was assigned. With no
+  // receiver connected, the error goes to the host instead (its error handler, or a box).
+  void controlError(int number, const QString& description);
+  // A design property was assigned a value the control did not keep (it refused or changed it):
+  // the property now shows `value`, what the control has. A form editor that keeps its own copy
+  // of the property takes it from here.
+  void propertyAdjusted(const QString& name, const QVariant& value);
+
+ protected:
+  bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void Load();
+  // Takes a dynamic property's new value: into the saved properties before the load, into the
+  // control through its member table after it.
+  void TakeProperty(const QByteArray& name);
+  // The control is loaded again under the widget's new object name, with what it saves.
+  void Rename();
+  void Unload();
+  void Report(const Error& e);
+  std::u16string SiteName() const;
+
+  const ControlClass& cls_;
+  PropertyBag saved_;
+  std::shared_ptr<FormScope> scope_;
+  QWidget* design_scope_ = nullptr;
+  std::function<QWidget*(QWidget&)> find_design_scope_;
+  qt::QtSite* site_ = nullptr;
+  bool showing_ = false;  // ShowProperties is setting the dynamic properties
+};
+
+}  // namespace dremal::designer

@@ -1,0 +1,142 @@
+#include "tools/designer/designer_plugin.h"
+
+#include <QIcon>
+#include <QPixmap>
+#include <QTimer>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerFormWindowInterface>
+#include <QtDesigner/QDesignerPropertyEditorInterface>
+#include <QtDesigner/QDesignerPropertySheetExtension>
+#include <QtDesigner/QExtensionManager>
+
+#include "dremal/designer/widgets.h"
+#include "dremal/host/qt/qt_convert.h"
+#include "dremal/module/classes.h"
+#include "dremal/module/toolbox_pictures.h"
+#include "tools/designer/task_menu.h"
+
+namespace dremal::designer {
+
+namespace {
+
+const QString kGroup = QStringLiteral("Dremal");
+const QString kNamespace = QStringLiteral("dremal::designer::");
+const QString kInclude = QStringLiteral("dremal/designer/widgets.h");
+
+// numInputBox for NumInputBox: what Designer numbers the new widgets' object names from.
+QString ObjectNameOf(const std::u16string& class_name) {
+  QString n = qt::ToQString(class_name);
+  if (!n.isEmpty()) n[0] = n[0].toLower();
+  return n;
+}
+
+// Puts a property's value into Designer's property sheet and, when the widget is the one being
+// edited, into its property editor.
+void ShowInDesigner(QDesignerFormEditorInterface* core, ControlWidget& w, const QString& name,
+                    const QVariant& value) {
+  if (core == nullptr) return;
+  auto* sheet = qt_extension<QDesignerPropertySheetExtension*>(core->extensionManager(), &w);
+  if (sheet == nullptr) return;
+  const int index = sheet->indexOf(name);
+  if (index < 0) return;
+  sheet->setProperty(index, value);
+  QDesignerPropertyEditorInterface* editor = core->propertyEditor();
+  if (editor != nullptr && editor->object() == &w) editor->setPropertyValue(name, value, true);
+}
+
+}  // namespace
+
+// --- ControlWidgetInterface ----------------------------------------------------------------
+
+ControlWidgetInterface::ControlWidgetInterface(
+    const ControlClass& cls, std::function<void(QDesignerFormEditorInterface*)> on_initialize)
+    : cls_(cls), on_initialize_(std::move(on_initialize)) {}
+
+QString ControlWidgetInterface::name() const { return kNamespace + qt::ToQString(cls_.name); }
+QString ControlWidgetInterface::group() const { return kGroup; }
+
+QString ControlWidgetInterface::toolTip() const {
+  QString tip = qt::ToQString(cls_.name);
+  if (cls_.invisible_at_run_time) tip += QStringLiteral(" (invisible at run time)");
+  return tip;
+}
+
+QString ControlWidgetInterface::whatsThis() const { return toolTip(); }
+QString ControlWidgetInterface::includeFile() const { return kInclude; }
+
+QIcon ControlWidgetInterface::icon() const {
+  const auto bmp = ToolboxPicture(cls_.toolbox_picture);
+  if (!bmp) return {};
+  QPixmap picture;
+  picture.loadFromData(bmp->data(), static_cast<uint>(bmp->size()), "BMP");
+  return QIcon(picture);
+}
+
+QWidget* ControlWidgetInterface::createWidget(QWidget* parent) {
+  ControlWidget* w = NewControlWidget(cls_.name, parent);
+  if (w == nullptr) return nullptr;
+  // Designer builds a form it opens before it puts it in its form window: where the widget is
+  // is known when it first shows.
+  w->SetDesignScopeFinder([](QWidget& widget) -> QWidget* {
+    return QDesignerFormWindowInterface::findFormWindow(&widget);
+  });
+  // Designer's property sheet keeps its own copy of a value: a value the control did not keep
+  // goes back there once Designer's assignment has returned, so the editor and the .ui file
+  // show what the control has.
+  QObject::connect(w, &ControlWidget::propertyAdjusted, w,
+                   [core = core_, w](const QString& name, const QVariant& value) {
+                     QTimer::singleShot(
+                         0, w, [core, w, name, value] { ShowInDesigner(core, *w, name, value); });
+                   });
+  return w;
+}
+
+void ControlWidgetInterface::initialize(QDesignerFormEditorInterface* core) {
+  if (initialized_) return;
+  core_ = core;
+  if (on_initialize_) on_initialize_(core);
+  initialized_ = true;
+}
+
+QString ControlWidgetInterface::domXml() const {
+  const ControlWidget probe(cls_.name, nullptr);
+  const QSize size = probe.sizeHint();
+  QString xml =
+      QStringLiteral(
+          "<ui language=\"c++\" displayname=\"%1\">\n <widget class=\"%2\" name=\"%3\">\n")
+          .arg(qt::ToQString(cls_.name), name(), ObjectNameOf(cls_.name));
+  xml += QStringLiteral(
+             "  <property name=\"geometry\"><rect><x>0</x><y>0</y><width>%1</width>"
+             "<height>%2</height></rect></property>\n")
+             .arg(size.width())
+             .arg(size.height());
+  xml += QStringLiteral(" </widget>\n</ui>\n");
+  return xml;
+}
+
+// --- DremalDesignerPlugin ------------------------------------------------------------------
+
+DremalDesignerPlugin::DremalDesignerPlugin(QObject* parent) : QObject(parent) {
+  for (const ControlClass& c : ControlClasses()) {
+    widgets_.push_back(std::make_unique<ControlWidgetInterface>(
+        c, [this](QDesignerFormEditorInterface* core) { RegisterExtensions(core); }));
+  }
+}
+
+DremalDesignerPlugin::~DremalDesignerPlugin() = default;
+
+QList<QDesignerCustomWidgetInterface*> DremalDesignerPlugin::customWidgets() const {
+  QList<QDesignerCustomWidgetInterface*> out;
+  for (const auto& w : widgets_) out.push_back(w.get());
+  return out;
+}
+
+void DremalDesignerPlugin::RegisterExtensions(QDesignerFormEditorInterface* core) {
+  if (registered_ || core == nullptr) return;
+  QExtensionManager* manager = core->extensionManager();
+  manager->registerExtensions(new PropertyPagesTaskMenuFactory(LibraryPropertyPages(), manager),
+                              Q_TYPEID(QDesignerTaskMenuExtension));
+  registered_ = true;
+}
+
+}  // namespace dremal::designer

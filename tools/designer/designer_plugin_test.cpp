@@ -1,0 +1,347 @@
+// The Designer plugin as Designer and uic use it: loaded with QPluginLoader, it lists every
+// public control in the group "Dremal" with its picture and design properties; a widget it
+// creates takes a property set through Qt's meta-object system into the control (read back
+// through the member table) and springs back from a refused one; and a uic form of three
+// controls traces the same for the same typed input as the same form loaded from a form file
+// on the headless host.
+#include <QAction>
+#include <QFont>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QXmlStreamReader>
+#include <QtDesigner/QExtensionManager>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+
+#include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/designer/widgets.h"
+#include "dremal/framework/enumerations.h"
+#include "dremal/framework/member_table.h"
+#include "dremal/host/form_file.h"
+#include "dremal/host/qt/qt_property_dialog.h"
+#include "dremal/host/qt/qt_test_support.h"
+#include "dremal/module/classes.h"
+#include "dremal/module/toolbox_pictures.h"
+#include "tools/designer/design_properties.h"
+#include "tools/designer/qt_values.h"
+#include "tools/designer/task_menu.h"
+#include "ui_three_controls.h"
+
+namespace dremal::designer {
+
+using qt::testing::Joined;
+
+namespace {
+
+// The property names and their values in a widget box entry's XML.
+std::map<QString, QString> DomProperties(const QString& xml, QString* widget_class) {
+  std::map<QString, QString> out;
+  QXmlStreamReader r(xml);
+  while (r.readNextStartElement() || !r.atEnd()) {
+    if (r.isStartElement() && r.name() == QLatin1String("widget")) {
+      *widget_class = r.attributes().value(QLatin1String("class")).toString();
+    } else if (r.isStartElement() && r.name() == QLatin1String("property")) {
+      const QString name = r.attributes().value(QLatin1String("name")).toString();
+      out[name] = r.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    if (!r.isStartElement()) r.readNext();
+  }
+  return out;
+}
+
+// A value for `p` other than its first one that the control takes at design time without a
+// message (an invalid QVariant for none): another flag, colour or constant of its enumeration,
+// another name or caption.
+QVariant OtherValue(const DesignProperty& p) {
+  static const std::vector<std::u16string> kFreeTexts{u"KeyName", u"SectionName", u"Caption",
+                                                      u"AppName", u"Title",       u"Prompt"};
+  const QVariant first = ToQVariant(p.first_value, p.member->type);
+  switch (p.member->type) {
+    case ValueType::kText:
+      if (std::find(kFreeTexts.begin(), kFreeTexts.end(), p.name) == kFreeTexts.end()) return {};
+      return QVariant(first.toString() + QStringLiteral("Abc"));
+    case ValueType::kBool:
+      return QVariant(!first.toBool());
+    case ValueType::kColor:
+      return QVariant(uint{0x00336699});
+    case ValueType::kEnum:
+      for (const EnumConstant& c : FindEnumeration(p.member->enumeration)->values) {
+        if (c.value != first.toInt()) return QVariant(int{c.value});
+      }
+      return {};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+class DesignerPluginTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { errors_.clear(); }
+  void initTestCase() {
+    QVERIFY(config_.isValid());
+    qputenv("DREMAL_CONFIG_HOME", config_.path().toUtf8());
+    loader_.setFileName(QStringLiteral(DREMAL_DESIGNER_PLUGIN));
+    QVERIFY2(loader_.load(), qPrintable(loader_.errorString()));
+    collection_ = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loader_.instance());
+    QVERIFY(collection_ != nullptr);
+  }
+
+  // Every public control, in the library's order, in the group "Dremal", with its picture, the
+  // header uic includes, its widget box entry, and each design property on its widget.
+  void listsEveryControl() {
+    const QList<QDesignerCustomWidgetInterface*> widgets = collection_->customWidgets();
+    const auto classes = ControlClasses();
+    QCOMPARE(widgets.size(), qsizetype(classes.size()));
+    for (size_t i = 0; i < classes.size(); ++i) {
+      QDesignerCustomWidgetInterface& w = *widgets[qsizetype(i)];
+      const QString cls = qt::ToQString(classes[i].name);
+      QCOMPARE(w.name(), QStringLiteral("dremal::designer::") + cls);
+      QCOMPARE(w.group(), QStringLiteral("Dremal"));
+      QCOMPARE(w.includeFile(), QStringLiteral("dremal/designer/widgets.h"));
+      QVERIFY2(!w.icon().isNull(), qPrintable(cls));
+      QCOMPARE(w.icon().availableSizes().value(0), QSize(16, 15));
+      QString dom_class;
+      const auto props = DomProperties(w.domXml(), &dom_class);
+      QCOMPARE(dom_class, w.name());
+      QVERIFY(w.domXml().contains(QStringLiteral("displayname=\"%1\"").arg(cls)));
+      QVERIFY(props.count(QStringLiteral("geometry")) == 1);
+      // What Designer's property editor lists: the widget's dynamic properties.
+      const std::unique_ptr<QWidget> widget(w.createWidget(nullptr));
+      const QList<QByteArray> dynamic = widget->dynamicPropertyNames();
+      const auto design = DesignProperties(classes[i]);
+      QCOMPARE(dynamic.size(), qsizetype(design.size()));
+      for (const DesignProperty& p : design)
+        QVERIFY2(dynamic.contains(qt::ToQString(p.name).toLatin1()), qPrintable(cls));
+    }
+  }
+
+  // Each widget at design time, as Designer has it: a property set through QObject::setProperty
+  // reaches the control, read back through its member table, and the widget shows what the
+  // control has.
+  void propertiesReachTheMemberTable() {
+    QWidget editor_form;
+    for (QDesignerCustomWidgetInterface* w : collection_->customWidgets()) {
+      std::unique_ptr<QWidget> widget(w->createWidget(&editor_form));
+      QVERIFY2(widget && widget->inherits("dremal::designer::ControlWidget"),
+               qPrintable(w->name()));
+      QVERIFY(
+          QMetaObject::invokeMethod(widget.get(), "SetDesignScope", Q_ARG(QWidget*, &editor_form)));
+      QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), w->name());
+      const ControlClass* cls = FindControlClass(qt::FromQString(w->name().section(u':', -1)));
+      QVERIFY(cls != nullptr);
+      connect(widget.get(), SIGNAL(controlError(int, QString)), this, SLOT(Record(int, QString)));
+      int tried = 0;
+      for (const DesignProperty& p : DesignProperties(*cls)) {
+        const QVariant value = OtherValue(p);
+        if (!value.isValid()) continue;
+        const QString name = qt::ToQString(p.name);
+        // A dynamic property: setProperty answers false for a name the class does not declare.
+        QVERIFY(!widget->setProperty(name.toLatin1().constData(), value));
+        QVariant now;
+        QVERIFY(QMetaObject::invokeMethod(widget.get(), "memberValue", Q_RETURN_ARG(QVariant, now),
+                                          Q_ARG(QString, name.toUpper())));
+        QVERIFY2(errors_.isEmpty(),
+                 qPrintable(w->name() + u' ' + name + u' ' + errors_.join(u',')));
+        QCOMPARE(now, value);
+        QCOMPARE(widget->property(name.toLatin1().constData()), value);
+        ++tried;
+      }
+      QVERIFY2(tried > 0 || DesignProperties(*cls).empty(), qPrintable(w->name()));
+      // A font goes in as a QFont and comes back with its face.
+      for (const DesignProperty& p : DesignProperties(*cls)) {
+        if (p.member->type != ValueType::kFont) continue;
+        const QString name = qt::ToQString(p.name);
+        auto font = widget->property(name.toLatin1().constData()).value<QFont>();
+        font.setBold(!font.bold());
+        font.setPointSize(14);
+        widget->setProperty(name.toLatin1().constData(), font);
+        QVariant now;
+        QVERIFY(QMetaObject::invokeMethod(widget.get(), "memberValue", Q_RETURN_ARG(QVariant, now),
+                                          Q_ARG(QString, name)));
+        QCOMPARE(now.value<QFont>().bold(), font.bold());
+        QCOMPARE(now.value<QFont>().pointSize(), 14);
+        QCOMPARE(now.value<QFont>().family(), font.family());
+      }
+    }
+  }
+
+  // A value the control refuses reports its error and the property springs back.
+  void refusedValueSpringsBack() {
+    NumInputBox box;
+    std::vector<int32_t> errors;
+    std::vector<std::pair<QString, QVariant>> adjusted;
+    connect(&box, &ControlWidget::controlError,
+            [&](int number, const QString&) { errors.push_back(number); });
+    connect(
+        &box, &ControlWidget::propertyAdjusted,
+        [&](const QString& name, const QVariant& value) { adjusted.emplace_back(name, value); });
+    box.setProperty("Mode", 3);
+    QCOMPARE(box.control<dremal::NumInputBox>().Mode(), 3);
+    QVERIFY(adjusted.empty());
+    box.setProperty("Mode", 99);
+    QCOMPARE(errors.size(), size_t{1});
+    QCOMPARE(box.property("Mode").toInt(), 3);
+    QCOMPARE(box.control<dremal::NumInputBox>().Mode(), 3);
+    // What a form editor's own copy of the property is told.
+    QCOMPARE(adjusted.size(), size_t{1});
+    QCOMPARE(adjusted[0].first, QStringLiteral("Mode"));
+    QCOMPARE(adjusted[0].second, QVariant(3));
+  }
+
+  // The properties set before the window shows are the control's saved properties: it is
+  // loaded from them (no notification), and its saved form holds exactly them.
+  void uicFormLoadsAsAFormFile() {
+    QWidget window;
+    Ui::ThreeControls ui;
+    ui.setupUi(&window);
+    window.show();
+    QVERIFY(ui.txtQuantity->loaded() && ui.txtNotes->loaded() && ui.chkGift->loaded());
+    const FormRecord record =
+        ReadFormFile(DREMAL_DESIGNER_TESTDATA "/three_controls.form.json", &FindControlClass);
+    const std::vector<ControlWidget*> widgets{ui.txtQuantity, ui.txtNotes, ui.chkGift};
+    for (size_t i = 0; i < widgets.size(); ++i) {
+      PropertyBag saved;
+      widgets[i]->control().WriteProperties(saved);
+      QCOMPARE(qt::ToQString(widgets[i]->site().name()), qt::ToQString(record.controls[i].name));
+      QCOMPARE(saved.entries().size(), record.controls[i].properties.entries().size());
+      for (const auto& e : record.controls[i].properties.entries()) {
+        QVERIFY(saved.Contains(e.key));
+        QCOMPARE(qt::ToQString(saved.ReadProperty(e.key, {}).ToText()),
+                 qt::ToQString(e.value.ToText()));
+      }
+    }
+    // One form: each control sees the other two.
+    QCOMPARE(ui.chkGift->site().form().Controls().size(), size_t{3});
+  }
+
+  // Loaded, then typed into, the uic form traces as the same form from its form file on the
+  // headless host.
+  void uicFormTracesAsTheHeadlessHost() {
+    QWidget window;
+    Ui::ThreeControls ui;
+    ui.setupUi(&window);
+    std::vector<std::string> qt_trace, headless_trace;
+    qt::QtHost& qt_host = ui.txtQuantity->host();
+    qt_host.SetTraceSink([&](const std::string& l) { qt_trace.push_back(l); });
+    qt_host.SetMsgBoxHandler(
+        [](const qt::MsgBoxRequest& r) { return MsgBoxDefaultAnswer(r.style); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    headless::HeadlessHost h;
+    h.SetUserMode(true);
+    h.SetTraceSink([&](const std::string& l) { headless_trace.push_back(l); });
+    headless::HeadlessForm& form = h.OpenForm(ReadFormFile(
+        DREMAL_DESIGNER_TESTDATA "/three_controls.form.json", &headless::FindHeadlessClass));
+    DREMAL_COMPARE_LINES(qt_trace, headless_trace);
+    QVERIFY(!qt_trace.empty());
+    // The first control has the focus in both, as the window gave it as it showed.
+    QCOMPARE(QApplication::focusWidget(),
+             dynamic_cast<QWidget*>(ui.txtQuantity->control().FirstWidget()));
+    form.Find(u"txtQuantity")->control().FirstWidget()->SetFocus();
+
+    const std::vector<ControlWidget*> widgets{ui.txtQuantity, ui.txtNotes, ui.chkGift};
+    const std::vector<std::u16string> typed{u"12a9\b4", u"Hello world", u" "};
+    qt_trace.clear();
+    headless_trace.clear();
+    for (size_t i = 0; i < widgets.size(); ++i) {
+      Control& qc = widgets[i]->control();
+      Control& hc = form.Find(qt::FromQString(widgets[i]->objectName()))->control();
+      if (i > 0) {
+        qc.FirstWidget()->SetFocus();
+        hc.FirstWidget()->SetFocus();
+      }
+      const auto steps = qt::testing::StepsOf(typed[i]);
+      qt::testing::TypeSteps(dynamic_cast<QWidget*>(qc.FirstWidget()), steps);
+      qt::testing::TypeSteps(dynamic_cast<headless::HeadlessWidgetBase&>(*hc.FirstWidget()), steps);
+    }
+    DREMAL_COMPARE_LINES(qt_trace, headless_trace);
+    QVERIFY(qt_trace.size() > 10);
+    QCOMPARE(ui.txtQuantity->control<dremal::NumInputBox>().Text(), std::u16string(u"124"));
+  }
+
+  // Renamed after it was loaded (Designer's object name), the control is the same control under
+  // the new name: loaded again from what it saves, alone on its form.
+  void renameKeepsTheControlsProperties() {
+    QWidget form;
+    NumInputBox box(&form);
+    box.setObjectName(QStringLiteral("n1"));
+    box.setProperty("Mode", 3);
+    form.show();
+    QCOMPARE(qt::ToQString(box.site().name()), QStringLiteral("n1"));
+    box.setObjectName(QStringLiteral("txtQuantity"));
+    QCOMPARE(qt::ToQString(box.site().name()), QStringLiteral("txtQuantity"));
+    QCOMPARE(box.control<dremal::NumInputBox>().Mode(), 3);
+    QCOMPARE(box.site().form().Controls().size(), size_t{1});
+    QVERIFY(box.findChild<QLineEdit*>() != nullptr && box.findChild<QLineEdit*>()->isVisible());
+  }
+
+  // A control with property pages has the task-menu entry, which opens them; one without has
+  // no task menu of ours.
+  void taskMenuOpensThePropertyPages() {
+    QExtensionManager manager;
+    manager.registerExtensions(new PropertyPagesTaskMenuFactory(LibraryPropertyPages(), &manager),
+                               Q_TYPEID(QDesignerTaskMenuExtension));
+    QWidget form;
+    FileDialogBox dialog_box(&form);
+    dialog_box.SetDesignScope(&form);
+    NumInputBox number(&form);
+    number.SetDesignScope(&form);
+    form.show();
+    QVERIFY(qt_extension<QDesignerTaskMenuExtension*>(&manager, &number) == nullptr);
+    auto* menu = qt_extension<QDesignerTaskMenuExtension*>(&manager, &dialog_box);
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->taskActions().size(), 1);
+    QCOMPARE(menu->taskActions()[0]->text(), QStringLiteral("Edit Dremal properties..."));
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+      if (auto* d = dynamic_cast<qt::QtPropertyDialog*>(QApplication::activeModalWidget())) {
+        pages = d->pageCount();
+        d->reject();
+      }
+    });
+    menu->taskActions()[0]->trigger();
+    QCOMPARE(pages, 4);
+  }
+
+  // At design time an invisible control shows as its picture; in run mode it is hidden.
+  void invisibleControlShowsAtDesignTimeOnly() {
+    QWidget editor_form, window;
+    SettingHandle design(&editor_form);
+    design.SetDesignScope(&editor_form);
+    SettingHandle running(&window);
+    editor_form.show();
+    window.show();
+    QVERIFY(design.isVisible());
+    const auto* icon = design.findChild<QLabel*>();
+    QVERIFY(icon != nullptr && icon->isVisible());
+    QCOMPARE(icon->pixmap().size(), QSize(kToolboxPictureWidth, kToolboxPictureHeight));
+    QCOMPARE(design.size(), QSize(design.sizeHint()));
+    QVERIFY(!running.isVisible());
+    QVERIFY(running.loaded());
+  }
+
+ public slots:
+  // An error a widget of the plugin reported.
+  void Record(int number, const QString& description) {
+    errors_.push_back(QString::number(number) + u' ' + description);
+  }
+
+ private:
+  QStringList errors_;
+  QTemporaryDir config_;
+  QPluginLoader loader_;
+  QDesignerCustomWidgetCollectionInterface* collection_ = nullptr;
+};
+
+}  // namespace dremal::designer
+
+QTEST_MAIN(dremal::designer::DesignerPluginTest)
+#include "designer_plugin_test.moc"

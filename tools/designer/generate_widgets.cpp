@@ -1,0 +1,79 @@
+// Writes the ControlWidget class of each public control (dremal/designer/widgets.h) and their
+// factory (widgets.cpp) from the library's class list, so that a control joins Qt Designer and
+// uic forms by joining the class list.
+//
+//   dremal_generate_widgets OUT_HEADER OUT_SOURCE
+#include <cctype>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "dremal/framework/text.h"
+#include "dremal/module/classes.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: dremal_generate_widgets OUT_HEADER OUT_SOURCE\n";
+
+bool IsIdentifier(const std::string& s) {
+  if (s.empty() || (std::isdigit(static_cast<unsigned char>(s[0])) != 0)) return false;
+  for (char c : s) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '_') return false;
+  }
+  return true;
+}
+
+void WriteHeader(std::ostream& out) {
+  out << "// The ControlWidget class of each public control of the library, in the order the\n"
+         "// library declares them, and their factory. Made from the class list by\n"
+         "// tools/designer/generate_widgets.cpp when the library is built.\n"
+         "#pragma once\n\n"
+         "#include <QWidget>\n#include <string_view>\n\n"
+         "#include \"dremal/designer/control_widget.h\"\n\n"
+         "namespace dremal::designer {\n";
+  for (const dremal::ControlClass& c : dremal::ControlClasses()) {
+    const std::string name = dremal::ToUtf8(c.name);
+    out << "\nclass " << name << " : public ControlWidget {\n  Q_OBJECT\n\n public:\n"
+        << "  explicit " << name << "(QWidget* parent = nullptr) : ControlWidget(u\"" << name
+        << "\", parent) {}\n};\n";
+  }
+  out << "\n// A new widget of the library class of that name; nullptr for a name the library "
+         "lacks.\nControlWidget* NewControlWidget(std::u16string_view class_name, QWidget* "
+         "parent);\n\n}  // namespace dremal::designer\n";
+}
+
+void WriteSource(std::ostream& out) {
+  out << "#include \"dremal/designer/widgets.h\"\n\nnamespace dremal::designer {\n\n"
+         "ControlWidget* NewControlWidget(std::u16string_view class_name, QWidget* parent) {\n";
+  for (const dremal::ControlClass& c : dremal::ControlClasses()) {
+    const std::string name = dremal::ToUtf8(c.name);
+    out << "  if (class_name == u\"" << name << "\") return new " << name << "(parent);\n";
+  }
+  out << "  return nullptr;\n}\n\n}  // namespace dremal::designer\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  for (const dremal::ControlClass& c : dremal::ControlClasses()) {
+    if (!IsIdentifier(dremal::ToUtf8(c.name))) {
+      std::cerr << "dremal_generate_widgets: a class name is not a C++ name: "
+                << dremal::ToUtf8(c.name) << "\n";
+      return 1;
+    }
+  }
+  std::ofstream header(argv[1]), source(argv[2]);
+  WriteHeader(header);
+  WriteSource(source);
+  header.close();
+  source.close();
+  if (!header || !source) {
+    std::cerr << "dremal_generate_widgets: cannot write " << argv[1] << " or " << argv[2] << "\n";
+    return 1;
+  }
+  return 0;
+}
