@@ -46,26 +46,35 @@ std::u16string_view HeldTextView(const MemberRef& m, std::u16string& buffer,
   return std::u16string_view(held.emplace_back(std::move(buffer)));
 }
 
-// The controls that have SectionName, KeyName and Value, with what they hold, read in that
-// order; the names are looked up once per class. The views stay valid while the controls do
-// not change.
-std::vector<Member> Participants(ParentForm* form, std::deque<std::u16string>& held) {
-  std::vector<Member> out;
-  if (form == nullptr) return out;
+// Calls `visit(section, key, value)` for each control of `form` that has SectionName, KeyName
+// and Value, in form order, with its names seen in place where the control allows it (else held
+// in `held`); the names are looked up once per class. A control without the members, or one
+// whose visit raises, is passed over. The views stay valid while the controls do not change.
+template <class Visit>
+void ForEachParticipant(ParentForm* form, std::deque<std::u16string>& held, Visit visit) {
+  if (form == nullptr) return;
   MembersByName<3> members({u"SectionName", u"KeyName", u"Value"});
-  const std::vector<Object*> controls = form->Controls();
-  out.reserve(controls.size());
   std::u16string buffer;
-  for (Object* c : controls) {
+  for (Object* c : form->Controls()) {
     try {
       const auto [section, key, value] = members.Resolve(*c);
       const std::u16string_view s = HeldTextView(section, buffer, held);
       const std::u16string_view k = HeldTextView(key, buffer, held);
-      out.push_back(Member{s, k, value.Get()});
+      visit(s, k, value);
     } catch (const Error&) {
-      // Controls without the members are passed over.
+      // Passed over.
     }
   }
+}
+
+// The controls that have SectionName, KeyName and Value, with what they hold, read in that
+// order.
+std::vector<Member> Participants(ParentForm* form, std::deque<std::u16string>& held) {
+  std::vector<Member> out;
+  ForEachParticipant(form, held,
+                     [&](std::u16string_view s, std::u16string_view k, const MemberRef& value) {
+                       out.push_back(Member{s, k, value.Get()});
+                     });
   return out;
 }
 
@@ -78,27 +87,14 @@ struct IniWrite {
 };
 
 // The controls with SectionName, KeyName and a Value with a text form, both names not empty, in
-// form order; the others are passed over. The views stay valid while the controls do not
-// change; texts a control gives only by value are kept in `held`.
+// form order; the others (a value without a text form too) are passed over.
 std::vector<IniWrite> IniWrites(ParentForm* form, std::deque<std::u16string>& held) {
   std::vector<IniWrite> out;
-  if (form == nullptr) return out;
-  MembersByName<3> members({u"SectionName", u"KeyName", u"Value"});
-  const std::vector<Object*> controls = form->Controls();
-  out.reserve(controls.size());
-  std::u16string buffer;
-  for (Object* c : controls) {
-    try {
-      const auto [section, key, value] = members.Resolve(*c);
-      const std::u16string_view s = HeldTextView(section, buffer, held);
-      const std::u16string_view k = HeldTextView(key, buffer, held);
-      std::u16string text = value.GetText();
-      if (s.empty() || k.empty()) continue;
-      out.push_back(IniWrite{s, k, std::move(text)});
-    } catch (const Error&) {
-      // A control without the members, or a value without a text form, is passed over.
-    }
-  }
+  ForEachParticipant(form, held,
+                     [&](std::u16string_view s, std::u16string_view k, const MemberRef& value) {
+                       std::u16string text = value.GetText();
+                       if (!s.empty() && !k.empty()) out.push_back(IniWrite{s, k, std::move(text)});
+                     });
   return out;
 }
 
