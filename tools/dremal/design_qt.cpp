@@ -24,6 +24,7 @@
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
 #include "dremal/host/qt/qt_property_dialog.h"
+#include "tools/dremal/qt_session.h"
 #include "tools/dremal/show.h"
 
 namespace dremal::cli {
@@ -220,25 +221,16 @@ int RunDesign(int argc, char** argv) {
     return 2;
   }
   const DesignOptions& o = *options;
-  FormRecord record;
+  std::optional<QtSession> session;
   try {
-    record = ReadFormFile(o.form_file, &qt::FindQtClass);
+    session.emplace(o.form_file, /*user_mode=*/false);
   } catch (const Error& e) {
     return Fail(ToUtf8(e.description()));
   }
-
-  int qt_argc = 1;
-  char program[] = "dremal";
-  char* qt_argv[] = {program, nullptr};
-  QApplication app(qt_argc, qt_argv);
-  QApplication::setApplicationDisplayName(QString::fromStdU16String(record.caption));
-
-  qt::QtHost host;
-  host.SetUserMode(false);
-  host.SetLocaleID(qt::LocaleFromEnvironment());
+  qt::QtHost& host = session->host();
   qt::QtForm* form = nullptr;
   try {
-    form = &host.OpenForm(record);
+    form = &host.OpenForm(session->record());
     if (o.save) {
       WriteFormFile(o.form_file, form->Record());
       return 0;
@@ -251,7 +243,7 @@ int RunDesign(int argc, char** argv) {
   }
   Designer designer(host, *form, o.form_file);
   if (const int failed = StartWith(designer, host, *form, o)) return failed;
-  return app.exec();
+  return QApplication::exec();
 }
 
 }  // namespace dremal::cli

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "dremal/framework/error.h"
@@ -11,6 +12,7 @@
 #include "dremal/host/form_file.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
+#include "tools/dremal/qt_session.h"
 #include "tools/dremal/show.h"
 
 namespace dremal::cli {
@@ -47,35 +49,26 @@ int RunShow(int argc, char** argv) {
     return 2;
   }
 
-  FormRecord record;
+  std::optional<QtSession> session;
   try {
-    record = ReadFormFile(form_file, &qt::FindQtClass);
+    session.emplace(form_file, /*user_mode=*/true);
   } catch (const Error& e) {
     return Fail(ToUtf8(e.description()));
   }
-
-  int qt_argc = 1;
-  char program[] = "dremal";
-  char* qt_argv[] = {program, nullptr};
-  QApplication app(qt_argc, qt_argv);
-  QApplication::setApplicationDisplayName(QString::fromStdU16String(record.caption));
-
-  qt::QtHost host;
-  host.SetUserMode(true);
-  host.SetLocaleID(qt::LocaleFromEnvironment());
+  qt::QtHost& host = session->host();
   if (trace)
     host.SetTraceSink([](const std::string& line) { std::cout << line << '\n' << std::flush; });
 
   qt::QtForm* form = nullptr;
   try {
-    form = &host.OpenForm(record);
+    form = &host.OpenForm(session->record());
   } catch (const Error& e) {
     return Fail(form_file + ": " + ToUtf8(e.description()));
   }
   // The window can grow, never shrink below the form's size.
   form->window().setMinimumSize(form->window().size());
   form->Show();
-  if (screenshot.empty()) return app.exec();
+  if (screenshot.empty()) return QApplication::exec();
 
   // Let the window be laid out and painted before it is grabbed.
   QApplication::processEvents();

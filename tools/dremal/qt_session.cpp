@@ -1,0 +1,16 @@
+#include "tools/dremal/qt_session.h"
+
+#include "dremal/host/qt/qt_form.h"
+
+namespace dremal::cli {
+
+QtSession::QtSession(const std::string& form_file, bool user_mode)
+    : record_(ReadFormFile(form_file, &qt::FindQtClass)),
+      app_(std::make_unique<QApplication>(argc_, argv_)),
+      host_(std::make_unique<qt::QtHost>()) {
+  QApplication::setApplicationDisplayName(QString::fromStdU16String(record_.caption));
+  host_->SetUserMode(user_mode);
+  host_->SetLocaleID(qt::LocaleFromEnvironment());
+}
+
+}  // namespace dremal::cli
