@@ -11,6 +11,7 @@
 //   items.Insert(0, u"a");     // a, b
 //   items.Erase(1);            // a
 //   items[0];                  // u"a"
+//   items.Append(2, [](size_t i) { return std::u16string(i + 1, u'x'); });  // a, x, xx
 #pragma once
 
 #include <algorithm>
@@ -51,6 +52,20 @@ class BlockSequence {
     ++size_;
     Resized(block, 1);
     if (b.size() >= 2 * kBlock) Split(block);
+  }
+
+  // Appends `count` items, `make(i)` giving the i-th: the last block is filled, then new ones,
+  // and the tree of block sizes is built once, so appending a list costs what pushing its items
+  // onto one array does.
+  template <class Make>
+  void Append(size_t count, Make&& make) {
+    if (count == 0) return;
+    for (size_t i = 0; i < count; ++i) {
+      if (blocks_.empty() || blocks_.back().size() >= kBlock) AddLastBlock();
+      blocks_.back().push_back(make(i));
+    }
+    size_ += count;
+    RebuildSizes();
   }
 
   // Removes the item at `at` (< size()).
@@ -104,13 +119,17 @@ class BlockSequence {
   }
   // A new empty block at the end, with room for a block (a spare one when there is one).
   void NewLastBlock() {
+    AddLastBlock();
+    RebuildSizes();
+  }
+  // The same, leaving the tree to the caller.
+  void AddLastBlock() {
     if (spare_.empty()) {
       blocks_.emplace_back().reserve(kBlock);
     } else {
       blocks_.push_back(std::move(spare_.back()));
       spare_.pop_back();
     }
-    RebuildSizes();
   }
   // Block `block` grew or shrank by `by` items: its node and those above it in the tree.
   void Resized(size_t block, int32_t by) {

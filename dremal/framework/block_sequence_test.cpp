@@ -1,5 +1,6 @@
-// BlockSequence against a plain vector: the same inserts and erases at random positions (long
-// enough to split blocks and to empty them), then every position read, in order and at random.
+// BlockSequence against a plain vector: the same inserts and erases at random positions and
+// appended runs (long enough to split blocks and to empty them), then every position read, in
+// order and at random.
 #include "dremal/framework/block_sequence.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,12 @@ TEST(BlockSequenceTest, KeepsTheOrderOfAVectorThroughInsertsAndErasesAnywhere) {
   // Grows to a few thousand (blocks split), shrinks to nothing (blocks emptied), grows again.
   for (const auto& [steps, grow_per_mille] : {std::pair{6000, 800}, {6000, 150}, {3000, 700}}) {
     for (int s = 0; s < steps; ++s) {
-      if (plain.empty() || static_cast<int>(random() % 1000) < grow_per_mille) {
+      if (random() % 100 == 0) {
+        // A run of 0 to 199 appended at once, filling the last block and starting new ones.
+        const size_t count = random() % 200;
+        blocks.Append(count, [next](size_t i) { return next + static_cast<int>(i); });
+        for (size_t i = 0; i < count; ++i) plain.push_back(next++);
+      } else if (plain.empty() || static_cast<int>(random() % 1000) < grow_per_mille) {
         const size_t at = random() % (plain.size() + 1);
         blocks.Insert(at, next);
         plain.insert(plain.begin() + static_cast<std::ptrdiff_t>(at), next++);

@@ -79,21 +79,27 @@ std::vector<Member> Participants(ParentForm* form, std::deque<std::u16string>& h
 }
 
 // What a save to an INI file writes of one control: its names, seen in place where the control
-// allows it (else held in `held`), and its value as text.
+// allows it (else held in `held`), and its value as text, kept in a buffer shared by all.
 struct IniWrite {
   std::u16string_view section;
   std::u16string_view key;
-  std::u16string text;
+  size_t value_from = 0;  // in the shared buffer
+  size_t value_length = 0;
 };
 
 // The controls with SectionName, KeyName and a Value with a text form, both names not empty, in
-// form order; the others (a value without a text form too) are passed over.
-std::vector<IniWrite> IniWrites(ParentForm* form, std::deque<std::u16string>& held) {
+// form order, their values one after another in `values`; the others (a value without a text
+// form too) are passed over.
+std::vector<IniWrite> IniWrites(ParentForm* form, std::deque<std::u16string>& held,
+                                std::u16string& values) {
   std::vector<IniWrite> out;
+  std::u16string buffer;
   ForEachParticipant(form, held,
                      [&](std::u16string_view s, std::u16string_view k, const MemberRef& value) {
-                       std::u16string text = value.GetText();
-                       if (!s.empty() && !k.empty()) out.push_back(IniWrite{s, k, std::move(text)});
+                       const std::u16string_view text = value.GetTextView(buffer);
+                       if (s.empty() || k.empty()) return;
+                       out.push_back(IniWrite{s, k, values.size(), text.size()});
+                       values.append(text);
                      });
   return out;
 }
@@ -303,19 +309,21 @@ void SettingHandle::SaveControlsToIni(Variant strIniFileName) {
   if (file.empty()) return;
   try {
     std::deque<std::u16string> held;
-    const std::vector<IniWrite> writes = IniWrites(site().Form(), held);
+    std::u16string values;
+    const std::vector<IniWrite> writes = IniWrites(site().Form(), held, values);
     if (writes.empty()) return;
-    platform::UpdateIni(platform::ResolveIniPath(site().services().paths(), file),
-                        [&](platform::IniDocument& ini) {
-                          for (const IniWrite& w : writes) {
-                            try {
-                              ini.Set(w.section, w.key, w.text);
-                            } catch (const Error& e) {
-                              // Names or a value the file cannot hold skip that control only.
-                              if (e.number() != kErrInvalidCall) throw;
-                            }
-                          }
-                        });
+    platform::UpdateIni(
+        platform::ResolveIniPath(site().services().paths(), file), [&](platform::IniDocument& ini) {
+          for (const IniWrite& w : writes) {
+            try {
+              ini.Set(w.section, w.key,
+                      std::u16string_view(values).substr(w.value_from, w.value_length));
+            } catch (const Error& e) {
+              // Names or a value the file cannot hold skip that control only.
+              if (e.number() != kErrInvalidCall) throw;
+            }
+          }
+        });
   } catch (const Error&) {
     // The operation itself always succeeds.
   }

@@ -168,7 +168,7 @@ class ListWidgetModel : public TextWidgetModel<I> {
   // Appends `items`; the last one is NewIndex. Returns the first new item's index.
   size_t AppendAll(std::span<std::u16string> items) {
     const size_t first = items_.size();
-    for (std::u16string& item : items) items_.Insert(items_.size(), Item{std::move(item), 0});
+    items_.Append(items.size(), [items](size_t i) { return Item{std::move(items[i]), 0}; });
     new_index_ = static_cast<int16_t>(items_.size() - 1);
     return first;
   }
@@ -221,7 +221,7 @@ class ListWidgetModel : public TextWidgetModel<I> {
     }
     list_index_ = selection;
     items_.Clear();
-    for (Item& item : sorted) items_.Insert(items_.size(), std::move(item));
+    items_.Append(sorted.size(), [&sorted](size_t i) { return std::move(sorted[i]); });
     return first_moved;
   }
 
