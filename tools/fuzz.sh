@@ -4,7 +4,8 @@
 #   tools/fuzz.sh TARGET SECONDS   build TARGET and fuzz it for SECONDS
 #   tools/fuzz.sh all SECONDS      every target in turn, SECONDS each (what CI runs, 30 s each)
 #   tools/fuzz.sh list             the targets
-# A target starts from its seed corpus (tests/fuzz/corpus/TARGET/) and its regression inputs
+# A target starts from its seed corpus (tests/fuzz/corpus/TARGET/, and the transcripts and
+# samples its build copies into build-fuzz/tests/fuzz/corpus/TARGET/) and its regression inputs
 # (tests/fuzz/regressions/TARGET/); what it learns stays in build-fuzz/corpus/TARGET/ for the next
 # run. An input that breaks a property or crashes is written to build-fuzz/artifacts/TARGET/ and
 # the run exits 1: keep the input under tests/fuzz/regressions/TARGET/, where the normal test
@@ -43,7 +44,8 @@ fuzz() {
   local work="$build/corpus/$target" artifacts="$build/artifacts/$target"
   mkdir -p "$work" "$artifacts"
   local seeds=()
-  for dir in tests/fuzz/corpus/$target tests/fuzz/regressions/$target; do
+  for dir in tests/fuzz/corpus/$target "$build/tests/fuzz/corpus/$target" \
+    tests/fuzz/regressions/$target; do
     [ -d "$dir" ] && seeds+=("$dir")
   done
   local dict=()
