@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# Takes every screenshot of docs/ from a build folder, on a virtual X display of its own (Xvfb,
+# 1600x900), and checks each: the command exits 0 and writes a PNG of the size listed below.
+#   tools/screenshots.sh [BUILD_DIR [OUT_DIR]]   BUILD_DIR defaults to build, OUT_DIR to docs
+# A developer retakes the pictures with `tools/screenshots.sh build` after a change that shows;
+# the test docs/screenshots runs it into a folder of the build tree. The pictures come from:
+#   property-pages-*.png  `dremal design examples/dialogs.form.json` with --pages, --about,
+#                         --screenshot (the window rendered by the program itself)
+#   qt-move-list.png      `qt_app --columns-screenshot`
+#   qt-app-*.png          qt_app's window with openbox's frame, from a qt_app.ini holding an
+#                         order, driven with xdotool and captured with scrot
+#   designer.png          the whole screen: Qt Designer with the build's plugin and
+#                         tools/designer/testdata/order_form.ui, txtQuantity selected
+# Needs xvfb-run, xauth, xdotool, x11-utils (xprop, xwininfo), scrot, openbox and designer-qt6
+# (tools/setup.sh installs them). The exit status is 1 when a picture is missing, is no PNG or
+# has another size; the others are still taken.
+# The functions run through shot "$@" and trap, which shellcheck does not follow.
+# shellcheck disable=SC2317
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$root/build}")
+out=$(realpath -m "${2:-$root/docs}")
+
+readonly screen_size=1600x900
+readonly designer=/usr/lib/qt6/bin/designer
+readonly wait_tries=150   # times 0.2 s: how long a window may take to appear or go
+
+# Once on the display of xvfb-run, with a fresh X authority.
+if [ -z "${DREMAL_SCREENSHOTS_DISPLAY:-}" ]; then
+  for tool in xvfb-run xdotool xprop xwininfo scrot openbox; do
+    command -v "$tool" >/dev/null ||
+      { echo "tools/screenshots.sh: $tool is missing (tools/setup.sh test installs it)" >&2; exit 2; }
+  done
+  exec xvfb-run -a -s "-screen 0 ${screen_size}x24" \
+    env DREMAL_SCREENSHOTS_DISPLAY=1 "$0" "$build" "$out"
+fi
+
+mkdir -p "$out"
+work=$(mktemp -d)
+started=()
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# No setting of the developer's is read or changed.
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+
+dremal=$build/tools/dremal/dremal
+qt_app=$build/examples/qt_app/qt_app
+plugins=$build/tools/designer/plugins
+failed=0
+
+# Prints WIDTHxHEIGHT of a PNG from its IHDR chunk, or nothing when the file is no PNG.
+png_size() {
+  local bytes
+  read -ra bytes <<<"$(od -An -tu1 -N24 -w24 "$1")"
+  [ "${#bytes[@]}" -eq 24 ] || return 0
+  [ "${bytes[*]:0:8}" = "137 80 78 71 13 10 26 10" ] || return 0
+  [ "${bytes[*]:12:4}" = "73 72 68 82" ] || return 0
+  local w=$(( (bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19] ))
+  local h=$(( (bytes[20] << 24) | (bytes[21] << 16) | (bytes[22] << 8) | bytes[23] ))
+  echo "${w}x${h}"
+}
+
+# expect FILE WIDTHxHEIGHT: the picture is there, a PNG, of that size.
+expect() {
+  local file=$out/$1 size
+  if [ ! -f "$file" ]; then
+    echo "$1: not written" >&2
+    failed=1
+    return
+  fi
+  size=$(png_size "$file")
+  if [ "$size" != "$2" ]; then
+    echo "$1: ${size:-not a PNG}, expected $2" >&2
+    failed=1
+    return
+  fi
+  echo "$1: $2"
+}
+
+# shot NAME COMMAND...: runs a command that writes pictures; a failure is reported and counted.
+shot() {
+  local name=$1
+  shift
+  local status=0
+  rm -f "$out/$name"*.png
+  "$@" >"$work/log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "$name: the command exited $status: $*" >&2
+    sed 's/^/  /' "$work/log" >&2
+    failed=1
+  fi
+}
+
+# Prints the id of the visible window whose name matches, waiting for it to appear.
+window() {
+  local wid="" tries=0
+  while [ -z "$wid" ] && [ "$tries" -lt "$wait_tries" ]; do
+    wid=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$wid" ] || sleep 0.2
+    tries=$((tries + 1))
+  done
+  [ -n "$wid" ] || { echo "no window \"$1\" appeared" >&2; return 1; }
+  echo "$wid"
+}
+
+# capture WINDOW FILE: the window with the window manager's frame around it.
+capture() {
+  local info x y w h left=0 right=0 top=0 bottom=0 extents
+  info=$(xwininfo -id "$1")
+  x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+  [ -z "$extents" ] || IFS=, read -r left right top bottom <<<"$extents"
+  x=$((x - left)) y=$((y - top)) w=$((w + left + right)) h=$((h + top + bottom))
+  scrot --overwrite --autoselect "$x,$y,$w,$h" "$2"
+}
+
+# The pictures the programs render themselves.
+take_property_pages() {
+  local form=$root/examples/dialogs.form.json
+  shot property-pages-filedlg "$dremal" design "$form" --pages dlgExport \
+    --screenshot "$out/property-pages-filedlg.png"
+  shot property-pages-msgbox "$dremal" design "$form" --pages msgDone \
+    --screenshot "$out/property-pages-msgbox.png"
+  shot property-pages-notes "$dremal" design "$form" --about dlgExport \
+    --screenshot "$out/property-pages-notes.png"
+  shot property-pages-design "$dremal" design "$form" --screenshot "$out/property-pages-design.png"
+  shot qt-move-list env DREMAL_CONFIG_HOME="$work/qt_app" "$qt_app" \
+    --columns-screenshot "$out/qt-move-list.png"
+}
+
+# Qt Designer filling the screen (no window manager yet), with the sample .ui form open.
+designer_steps() {
+  local wid pid
+  QT_PLUGIN_PATH=$plugins "$designer" "$root/tools/designer/testdata/order_form.ui" \
+    >"$work/designer.log" 2>&1 &
+  pid=$!
+  started+=("$pid")
+  wid=$(window "Qt Designer") || return 1
+  xdotool windowmove "$wid" 0 0 windowsize "$wid" 1600 900 || return 1
+  sleep 2
+  # Select txtQuantity on the form, bring the widget box's Dremal group and the property
+  # editor's NumInputBox properties into view.
+  xdotool mousemove 467 110 click 1 || return 1
+  xdotool mousemove 110 450 click --repeat 25 --delay 20 5 || return 1
+  xdotool mousemove 1300 470 click --repeat 25 --delay 20 5 || return 1
+  sleep 1
+  scrot --overwrite "$out/designer.png" || return 1
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+
+# The sample's window framed by openbox: as loaded, with notes typed, with a refused discount.
+# Each run starts from the same saved order and is ended without saving.
+qt_app_steps() {
+  local config=$work/qt_app_order mode wid pid
+  mkdir -p "$config"
+  for mode in order notes discount-error; do
+    printf '%s\r\n' '[Order]' 'Quantity=1200' 'UnitPrice=1499.5' 'Discount=12.5' 'Shipping=1' \
+      'GiftWrap=True' 'Payment=3' 'DeliverySlot=2' >"$config/qt_app.ini"
+    DREMAL_CONFIG_HOME=$config "$qt_app" >"$work/qt_app.log" 2>&1 &
+    pid=$!
+    started+=("$pid")
+    wid=$(window "^Order entry$") || return 1
+    sleep 1
+    case "$mode" in
+      notes)
+        xdotool mousemove --window "$wid" 400 471 click 1 || return 1
+        xdotool type --delay 5 "Leave at the back door." || return 1
+        xdotool key Return || return 1
+        xdotool type --delay 5 "Call 555-0100 before delivery." || return 1
+        ;;
+      discount-error)
+        xdotool mousemove --window "$wid" 225 109 click 1 key ctrl+a || return 1
+        xdotool type --delay 5 "150" || return 1
+        xdotool key Return || return 1
+        window "Warning" >/dev/null || return 1
+        ;;
+    esac
+    sleep 1
+    capture "$wid" "$out/qt-app-$mode.png" || return 1
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+  done
+}
+
+take_property_pages
+shot designer designer_steps
+openbox >/dev/null 2>&1 &
+started+=("$!")
+tries=0
+until xdotool get_desktop >/dev/null 2>&1; do
+  tries=$((tries + 1))
+  [ "$tries" -le "$wait_tries" ] || { echo "openbox did not start" >&2; exit 1; }
+  sleep 0.2
+done
+shot qt-app qt_app_steps
+
+expect property-pages-filedlg-1.png 666x422
+expect property-pages-filedlg-2.png 666x422
+expect property-pages-filedlg-3.png 666x422
+expect property-pages-filedlg-4.png 666x422
+expect property-pages-msgbox-1.png 666x402
+expect property-pages-notes.png 480x360
+expect property-pages-design.png 360x160
+expect qt-move-list.png 420x220
+expect designer.png 1600x900
+expect qt-app-order.png 674x553
+expect qt-app-notes.png 674x553
+expect qt-app-discount-error.png 674x553
+exit "$failed"
