@@ -11,7 +11,7 @@
 #                         order, driven with xdotool and captured with scrot
 #   designer.png          the whole screen: Qt Designer with the build's plugin and
 #                         tools/designer/testdata/order_form.ui, txtQuantity selected
-# Needs xvfb-run, xauth, xdotool, x11-utils (xprop, xwininfo), scrot, openbox and designer-qt6
+# Needs Xvfb (xvfb), xdotool, x11-utils (xprop, xwininfo), scrot, openbox and designer-qt6
 # (tools/setup.sh installs them). The exit status is 1 when a picture is missing, is no PNG or
 # has another size; the others are still taken.
 # The functions run through shot "$@" and trap, which shellcheck does not follow.
@@ -26,15 +26,10 @@ readonly screen_size=1600x900
 readonly designer=/usr/lib/qt6/bin/designer
 readonly wait_tries=150   # times 0.2 s: how long a window may take to appear or go
 
-# Once on the display of xvfb-run, with a fresh X authority.
-if [ -z "${DREMAL_SCREENSHOTS_DISPLAY:-}" ]; then
-  for tool in xvfb-run xdotool xprop xwininfo scrot openbox; do
-    command -v "$tool" >/dev/null ||
-      { echo "tools/screenshots.sh: $tool is missing (tools/setup.sh test installs it)" >&2; exit 2; }
-  done
-  exec xvfb-run -a -s "-screen 0 ${screen_size}x24" \
-    env DREMAL_SCREENSHOTS_DISPLAY=1 "$0" "$build" "$out"
-fi
+for tool in Xvfb xdotool xprop xwininfo scrot openbox; do
+  command -v "$tool" >/dev/null ||
+    { echo "tools/screenshots.sh: $tool is missing (tools/setup.sh test installs it)" >&2; exit 2; }
+done
 
 mkdir -p "$out"
 work=$(mktemp -d)
@@ -47,10 +42,21 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
 # No setting of the developer's is read or changed.
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+
+# A display of our own: Xvfb takes the first free number and writes it to the pipe, so that
+# several runs at once (and other tests' xvfb-run) never share one.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1 &
+started+=("$!")
+read -r -t 30 display_number <"$work/display" ||
+  { echo "tools/screenshots.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$display_number
 export QT_QPA_PLATFORM=xcb
 
 dremal=$build/tools/dremal/dremal
@@ -97,6 +103,8 @@ shot() {
   if [ "$status" -ne 0 ]; then
     echo "$name: the command exited $status: $*" >&2
     sed 's/^/  /' "$work/log" >&2
+    # What the program driven by the steps printed.
+    [ ! -f "$work/$name.log" ] || sed 's/^/  /' "$work/$name.log" >&2
     failed=1
   fi
 }
@@ -170,7 +178,7 @@ qt_app_steps() {
   for mode in order notes discount-error; do
     printf '%s\r\n' '[Order]' 'Quantity=1200' 'UnitPrice=1499.5' 'Discount=12.5' 'Shipping=1' \
       'GiftWrap=True' 'Payment=3' 'DeliverySlot=2' >"$config/qt_app.ini"
-    DREMAL_CONFIG_HOME=$config "$qt_app" >"$work/qt_app.log" 2>&1 &
+    DREMAL_CONFIG_HOME=$config "$qt_app" >"$work/qt-app.log" 2>&1 &
     pid=$!
     started+=("$pid")
     wid=$(window "^Order entry$") || return 1
@@ -198,12 +206,17 @@ qt_app_steps() {
 
 take_property_pages
 shot designer designer_steps
-openbox >/dev/null 2>&1 &
+openbox >"$work/openbox.log" 2>&1 &
 started+=("$!")
+# Openbox is up once it has published the current desktop on the root window.
 tries=0
 until xdotool get_desktop >/dev/null 2>&1; do
   tries=$((tries + 1))
-  [ "$tries" -le "$wait_tries" ] || { echo "openbox did not start" >&2; exit 1; }
+  if [ "$tries" -gt "$wait_tries" ]; then
+    echo "openbox did not start" >&2
+    cat "$work/openbox.log" >&2
+    exit 1
+  fi
   sleep 0.2
 done
 shot qt-app qt_app_steps
