@@ -2,8 +2,8 @@
 // keeps the window where it is, with its other flags; SetFormCenter moves the real window.
 #include <QWidget>
 
-#include "dremal/host/qt/qt_test_support.h"
 #include "dremal/utilities/form_handle.h"
+#include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
 

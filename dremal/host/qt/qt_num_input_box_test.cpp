@@ -9,8 +9,8 @@
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/intrinsic_controls.h"
-#include "dremal/host/qt/qt_test_support.h"
 #include "dremal/module/classes.h"
+#include "tests/support/qt_test_support.h"
 
 Q_DECLARE_METATYPE(std::vector<dremal::qt::testing::KeyStep>)
 
