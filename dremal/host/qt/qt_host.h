@@ -62,7 +62,7 @@ class QtHost : public HostOf<QtHost, QtForm> {
 
   // Runs a handler on behalf of Qt's event loop: an Error it raises ends here and is reported
   // (traced as `error N "DESCRIPTION"`, then given to the error handler, or shown in a box).
-  void Guard(const std::function<void()>& handler);
+  void Guard(const std::function<void()>& handler) override;
   void ReportError(const Error& e);
   // Errors go to `handler` instead of a box (nullptr: shown again).
   void SetErrorHandler(std::function<void(const Error&)> handler) {
@@ -75,12 +75,6 @@ class QtHost : public HostOf<QtHost, QtForm> {
   void WindowDestroyed(uintptr_t native_id);
   // The window of the form with that handle; nullptr for none.
   QWidget* WindowOf(int32_t hwnd) const;
-
-  // --- twips and pixels of the screen
-  int ToPixelsX(float twips) const;
-  int ToPixelsY(float twips) const;
-  float ToTwipsX(int pixels) const { return static_cast<float>(pixels) * TwipsPerPixelX(); }
-  float ToTwipsY(int pixels) const { return static_cast<float>(pixels) * TwipsPerPixelY(); }
 
   // --- HostServices
   std::u16string ClipboardText() override;
