@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 

@@ -1,7 +1,8 @@
 // The Qt host: the host contract over Qt 6 Widgets. A form is a top-level window, each control
 // has a QWidget of its own (its surface) on it, and the controls' text boxes are QLineEdits.
 // Message boxes are QMessageBoxes, the clipboard is QClipboard, the screen is the primary
-// QScreen; twips convert to pixels through that screen's logical pixels per inch.
+// QScreen; twips convert to pixels through that screen's logical pixels per inch (qt::ToPixelsX
+// and the others of qt_convert.h).
 //
 // The host needs a QApplication. What every host has (its forms, the ambient values, the
 // trace, the settings store) is HostBase's; the trace, when a sink is set, has the lines of the
