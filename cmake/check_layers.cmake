@@ -1,11 +1,11 @@
 # Checks that every include of ours points down the layers (docs/architecture.md):
 #   cmake -DROOT=<source folder> [-DSTAMP=<file written on success>] -P cmake/check_layers.cmake
 #
-# Each folder under dremal/ and tools/ has the list of folders its files may include
-# ("dremal/..." and "tests/..." includes; system and Qt headers are not ours). A file's own
-# folder is always allowed. Tests (*_test.cpp, *_test_main.cpp) may include besides the headless
-# host and every layer under it, and the harnesses of tests/support/; production files never
-# include tests/. A folder without a rule fails too, so a new folder is given its place.
+# Each folder under dremal/ and tools/ has the list of folders its files may include (its
+# "dremal/...", "tests/..." and "tools/..." includes; system and Qt headers are not ours). A
+# file's own folder is always allowed. Tests (*_test.cpp) may include besides the headless host
+# and every layer under it, and the harnesses of tests/support/; production files never include
+# tests/. A folder without a rule fails too, so a new folder is given its place.
 # Linking each layer alone (the *_alone libraries) catches calls that point up; this check
 # also catches an include that uses only types or inline code of a layer above.
 cmake_minimum_required(VERSION 3.25)
@@ -62,10 +62,10 @@ foreach(file IN LISTS files)
     continue()
   endif()
   set(allowed ${allow.${folder}} ${folder})
-  if(file MATCHES "_test(_main)?\\.cpp$")
+  if(file MATCHES "_test\\.cpp$")
     list(APPEND allowed ${test_extra})
   endif()
-  file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(dremal|tests)/")
+  file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(dremal|tests|tools)/")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
     get_filename_component(header_folder ${header} DIRECTORY)

@@ -54,6 +54,7 @@ expect(dremal/host/site_base.h tests/support/probe_control.h
   "dremal/host/site_base.h includes tests/support/probe_control.h")
 expect(dremal/controls/numeric/box_test.cpp dremal/host/qt/qt_host.h
   "dremal/controls/numeric/box_test.cpp includes dremal/host/qt/qt_host.h")
+expect(dremal/host/form_file.cpp tools/dremal/runner.h "dremal/host/form_file.cpp includes tools/dremal/runner.h")
 # A folder the layers do not know.
 expect(dremal/gadgets/gadget.h dremal/framework/error.h "the folder dremal/gadgets has no place in the layers")
 file(REMOVE_RECURSE ${WORK}/tree)
