@@ -45,7 +45,8 @@ void BM_QtHost_ListBoxExAddItem10000(benchmark::State& state) {
   dremal::qt::QtHost host;
   host.SetUserMode(true);
   dremal::qt::QtForm& form = host.NewForm(u"frmBench", 0, 0, 6000, 6000);
-  const float width = host.ToTwipsX(kWidthPixels), height = host.ToTwipsY(kHeightPixels);
+  const float width = dremal::qt::ToTwipsX(host, kWidthPixels),
+              height = dremal::qt::ToTwipsY(host, kHeightPixels);
   auto& lb = form.Place<dremal::ListBoxEx>(u"lb", dremal::Rect{0, 0, width, height});
   form.Show();
   QApplication::processEvents();

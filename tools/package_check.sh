@@ -21,7 +21,7 @@ echo "package_check: $(basename "$deb")"
 # What the package must hold.
 dpkg-deb -c "$deb" | sed 's/ -> .*//' | awk '{print $NF}' > "$work/contents"
 for f in ./usr/bin/dremal ./usr/lib/libdremal.a ./usr/lib/libdremal.so.1 \
-         ./usr/include/dremal/controls/numeric/num_input_box.h ./usr/include/dremal/module/dremal.h \
+         ./usr/include/dremal/controls/numeric/num_input_box.h ./usr/include/dremal/abi/dremal_c.h \
          ./usr/include/dremal/designer/widgets.h ./usr/lib/cmake/Dremal/DremalConfig.cmake \
          ./usr/lib/pkgconfig/dremal.pc; do
   grep -qxF "$f" "$work/contents" || fail "the package lacks $f"

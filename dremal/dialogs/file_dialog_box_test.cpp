@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dremal/host/headless/headless_host.h"
-#include "dremal/platform/temp_folder_test_util.h"
+#include "tests/support/temp_folder.h"
 
 namespace dremal {
 namespace {

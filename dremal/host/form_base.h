@@ -131,7 +131,9 @@ class FormBase : public Object, public ParentForm {
 template <class Site, class Host>
 class FormOf : public FormBase {
  public:
-  FormOf(Host& host, std::u16string name, int32_t hwnd, Rect rect)
+  // `host` is the backend's Host (HostOf::MakeForm); taken as its base, so that a form's own
+  // source need not see the host's class.
+  FormOf(HostBase& host, std::u16string name, int32_t hwnd, Rect rect)
       : FormBase(host, std::move(name), hwnd, rect) {}
 
   Host& host() const { return static_cast<Host&>(FormBase::host()); }

@@ -9,7 +9,7 @@
 #include "dremal/framework/error.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/form_file.h"
-#include "dremal/platform/temp_folder_test_util.h"
+#include "tests/support/temp_folder.h"
 
 namespace dremal {
 namespace {

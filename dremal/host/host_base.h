@@ -85,6 +85,12 @@ class HostBase : public HostServices, public Ambient {
   // The class of a name in this host: a library class, or one of the host's own.
   virtual const ControlClass* FindClass(std::u16string_view name) const;
 
+  // Runs a handler on behalf of the backend's event loop (a user's action, a window's event).
+  // Here an Error it raises passes on; the Qt host reports it there (QtHost::Guard).
+  virtual void Guard(const std::function<void()>& handler) {
+    if (handler) handler();
+  }
+
   // Raises a widget's LostFocus. Widgets that keep taking the focus back from each other would
   // never end: past 8 nested deliveries the focus simply stays where it went.
   void DeliverLostFocus(const std::function<void()>& handler);

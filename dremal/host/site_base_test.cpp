@@ -9,7 +9,7 @@
 #include "dremal/framework/error.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/headless/headless_host.h"
-#include "dremal/host/probe_control_test_util.h"
+#include "tests/support/probe_control.h"
 
 namespace dremal {
 namespace {

@@ -12,9 +12,9 @@
 #include "dremal/framework/text.h"
 #include "dremal/platform/atomic_file.h"
 #include "dremal/platform/ini_file.h"
-#include "dremal/platform/process_test_util.h"
 #include "dremal/platform/settings_store.h"
-#include "dremal/platform/temp_folder_test_util.h"
+#include "tests/support/child_processes.h"
+#include "tests/support/temp_folder.h"
 
 namespace dremal::platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dremal/framework/text.h"
-#include "dremal/platform/temp_folder_test_util.h"
+#include "tests/support/temp_folder.h"
 
 namespace dremal::platform {
 namespace {

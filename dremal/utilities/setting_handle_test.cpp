@@ -11,7 +11,7 @@
 #include "dremal/module/classes.h"
 #include "dremal/platform/ini_file.h"
 #include "dremal/platform/settings_store.h"
-#include "dremal/platform/temp_folder_test_util.h"
+#include "tests/support/temp_folder.h"
 
 namespace dremal {
 namespace {

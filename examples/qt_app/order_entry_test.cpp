@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "dremal/host/qt/qt_test_support.h"
+#include "tests/support/qt_test_support.h"
 
 #define DREMAL_ORDER_ENTRY_NO_MAIN
 #include "examples/qt_app/order_entry.cpp"

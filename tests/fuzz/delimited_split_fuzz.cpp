@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dremal/controls/lists/delimited_split.h"
+#include "dremal/controls/common/delimited_split.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,7 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "dremal/module/dremal.h"
+#include "dremal/abi/dremal_c.h"
 
 /* The class identifiers are fixed for ever: hosts keep them in their registries. */
 #define NUM_INPUT_BOX_ID "{443EE2E6-B0DC-488A-BCC3-07C9A53A743D}"

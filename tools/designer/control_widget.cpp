@@ -105,7 +105,8 @@ void ControlWidget::SetDesignScopeFinder(std::function<QWidget*(QWidget&)> find)
 
 QSize ControlWidget::sizeHint() const {
   if (site_ != nullptr) {
-    return {site_->host().ToPixelsX(site_->Width()), site_->host().ToPixelsY(site_->Height())};
+    return {qt::ToPixelsX(site_->host(), site_->Width()),
+            qt::ToPixelsY(site_->host(), site_->Height())};
   }
   const double tppx = kTwipsPerInch / logicalDpiX(), tppy = kTwipsPerInch / logicalDpiY();
   return {qRound(cls_.design_width / tppx), qRound(cls_.design_height / tppy)};
@@ -139,7 +140,7 @@ void ControlWidget::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (site_ == nullptr) return;
   const qt::QtHost& h = site_->host();
-  site_->SetSize(h.ToTwipsX(width()), h.ToTwipsY(height()));
+  site_->SetSize(qt::ToTwipsX(h, width()), qt::ToTwipsY(h, height()));
   site_->surface().setGeometry(rect());
   // A control that keeps a size of its own (an icon) gives it to the widget.
   if (sizeHint() != size()) resize(sizeHint());
@@ -148,7 +149,7 @@ void ControlWidget::resizeEvent(QResizeEvent* e) {
 void ControlWidget::Load() {
   if (site_ != nullptr) return;
   qt::QtHost& h = host();
-  const Rect rect{0, 0, h.ToTwipsX(width()), h.ToTwipsY(height())};
+  const Rect rect{0, 0, qt::ToTwipsX(h, width()), qt::ToTwipsY(h, height())};
   site_ = &scope_->form->Load(cls_, SiteName(), rect, saved_);
   QWidget& surface = site_->surface();
   surface.setParent(this);

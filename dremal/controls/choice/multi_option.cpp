@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "dremal/controls/lists/delimited_split.h"
+#include "dremal/controls/common/delimited_split.h"
 
 namespace dremal {
 

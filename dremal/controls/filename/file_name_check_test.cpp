@@ -10,7 +10,7 @@
 #include "dremal/controls/filename/file_name_box.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/headless/headless_host.h"
-#include "dremal/platform/temp_folder_test_util.h"
+#include "tests/support/temp_folder.h"
 
 namespace dremal {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dremal/controls/lists/delimited_split.h"
+#include "dremal/controls/common/delimited_split.h"
 #include "dremal/framework/error.h"
 #include "dremal/host/headless/headless_host.h"
 #include "dremal/module/classes.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "dremal/controls/lists/delimited_split.h"
+#include "dremal/controls/common/delimited_split.h"
 #include "dremal/platform/narrow_text.h"
 
 namespace dremal {

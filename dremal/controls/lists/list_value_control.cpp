@@ -1,6 +1,6 @@
 #include "dremal/controls/lists/list_value_control.h"
 
-#include "dremal/controls/lists/delimited_split.h"
+#include "dremal/controls/common/delimited_split.h"
 #include "dremal/framework/number_text.h"
 
 namespace dremal {

@@ -7,7 +7,7 @@
 
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/host/intrinsic_controls.h"
-#include "dremal/host/qt/qt_test_support.h"
+#include "tests/support/qt_test_support.h"
 
 Q_DECLARE_METATYPE(std::vector<dremal::qt::testing::KeyStep>)
 

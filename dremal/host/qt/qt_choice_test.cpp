@@ -9,7 +9,7 @@
 #include "dremal/controls/choice/boolean_box.h"
 #include "dremal/controls/choice/multi_option.h"
 #include "dremal/controls/choice/single_option.h"
-#include "dremal/host/qt/qt_test_support.h"
+#include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
 

@@ -1,6 +1,7 @@
 #include "dremal/host/qt/qt_convert.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "dremal/framework/keys_and_colors.h"
@@ -92,6 +93,14 @@ int16_t KeypadCode(int key) {
 }
 
 }  // namespace
+
+int ToPixelsX(const HostServices& host, float twips) {
+  return static_cast<int>(std::lround(twips / host.TwipsPerPixelX()));
+}
+
+int ToPixelsY(const HostServices& host, float twips) {
+  return static_cast<int>(std::lround(twips / host.TwipsPerPixelY()));
+}
 
 QPalette::ColorRole SystemColorRole(uint32_t index) {
   switch (index) {

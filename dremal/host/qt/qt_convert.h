@@ -1,6 +1,7 @@
 // Conversions between the library's values and Qt's: texts (both UTF-16, so nothing is lost),
 // colours (0x00BBGGRR, or a system colour index with the high bit set, read from a palette),
-// fonts, and the keys of a keyboard event as the controls receive them.
+// fonts, twips and the pixels of a host's screen, and the keys of a keyboard event as the
+// controls receive them.
 //
 //   ToQColor(255, palette);                    // QColor(255, 0, 0)
 //   ToQColor(0x80000005, palette);             // palette.color(QPalette::Base): window background
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "dremal/framework/font.h"
+#include "dremal/framework/host.h"
 #include "dremal/framework/member_table.h"
 
 namespace dremal::qt {
@@ -24,6 +26,17 @@ inline QString ToQString(std::u16string_view s) {
   return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
 }
 inline std::u16string FromQString(const QString& s) { return s.toStdU16String(); }
+
+// Twips and the pixels of the host's screen (its TwipsPerPixelX and TwipsPerPixelY); twips
+// round to the nearest pixel.
+int ToPixelsX(const HostServices& host, float twips);
+int ToPixelsY(const HostServices& host, float twips);
+inline float ToTwipsX(const HostServices& host, int pixels) {
+  return static_cast<float>(pixels) * host.TwipsPerPixelX();
+}
+inline float ToTwipsY(const HostServices& host, int pixels) {
+  return static_cast<float>(pixels) * host.TwipsPerPixelY();
+}
 
 // The palette role a system colour index (the low byte of 0x800000NN) maps to.
 QPalette::ColorRole SystemColorRole(uint32_t index);

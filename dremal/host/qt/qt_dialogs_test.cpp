@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "dremal/dialogs/file_dialog_box.h"
-#include "dremal/host/qt/qt_test_support.h"
+#include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "dremal/controls/filename/file_name_box.h"
-#include "dremal/host/qt/qt_test_support.h"
+#include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
 

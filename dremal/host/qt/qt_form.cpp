@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "dremal/framework/control.h"
+#include "dremal/host/host_base.h"
 #include "dremal/host/qt/qt_convert.h"
-#include "dremal/host/qt/qt_host.h"
 #include "dremal/host/qt/qt_views.h"
 #include "dremal/host/qt/qt_widgets.h"
 #include "dremal/host/trace_format.h"
@@ -25,18 +25,18 @@ class FormWindow : public QWidget {
   void closeEvent(QCloseEvent* e) override {
     if (form_.on_query_close) {
       bool close = false;
-      form_.host().Guard([&] { close = form_.on_query_close(); });
+      form_.FormBase::host().Guard([&] { close = form_.on_query_close(); });
       if (!close) {
         e->ignore();
         return;
       }
     }
-    if (form_.on_close) form_.host().Guard(form_.on_close);
+    if (form_.on_close) form_.FormBase::host().Guard(form_.on_close);
     e->accept();
   }
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
-    if (form_.on_resize) form_.host().Guard(form_.on_resize);
+    if (form_.on_resize) form_.FormBase::host().Guard(form_.on_resize);
   }
 
  private:
@@ -59,11 +59,11 @@ class SurfaceWidget : public QWidget {
 
  private:
   void Deliver(MouseAction action, const QMouseEvent& e, Qt::MouseButtons buttons) {
-    const QtHost& host = site_.host();
+    HostBase& host = site_.SiteBase::host();
     const QPointF p = e.position();
     const auto x = static_cast<float>(p.x()) * host.TwipsPerPixelX();
     const auto y = static_cast<float>(p.y()) * host.TwipsPerPixelY();
-    site_.host().Guard(
+    host.Guard(
         [&] { site_.UserMouse(action, MouseButtonBits(buttons), ShiftBits(e.modifiers()), x, y); });
   }
 
@@ -88,17 +88,17 @@ QtSite::~QtSite() { DestroyControl(); }
 void QtSite::VisibilityChanged() { surface_->setVisible(visible_); }
 
 void QtSite::PlaceSurface() {
-  const QtHost& h = host();
-  const int x = h.ToPixelsX(left_), y = h.ToPixelsY(top_);
-  surface_->setGeometry(x, y, std::max(0, h.ToPixelsX(left_ + width_) - x),
-                        std::max(0, h.ToPixelsY(top_ + height_) - y));
+  const HostBase& h = SiteBase::host();
+  const int x = ToPixelsX(h, left_), y = ToPixelsY(h, top_);
+  surface_->setGeometry(x, y, std::max(0, ToPixelsX(h, left_ + width_) - x),
+                        std::max(0, ToPixelsY(h, top_ + height_) - y));
 }
 
 void QtSite::Refresh() { surface_->update(); }
 
 // --- QtForm ------------------------------------------------------------------------------
 
-QtForm::QtForm(QtHost& host, std::u16string name, int32_t hwnd, Rect rect)
+QtForm::QtForm(HostBase& host, std::u16string name, int32_t hwnd, Rect rect)
     : FormOf(host, std::move(name), hwnd, rect) {
   window_ = std::make_unique<FormWindow>(*this);
   // The controls' widgets inherit the ambient font from the window.
@@ -122,21 +122,21 @@ std::unique_ptr<QtSite> QtForm::NewSite(const ControlClass& cls, std::u16string 
 void QtForm::CaptionChanged() { window_->setWindowTitle(ToQString(Caption())); }
 
 void QtForm::RectChanged() {
-  const QtHost& h = host();
+  const HostBase& h = FormBase::host();
   // Set first: the window's own events report the same pixels and leave the twips alone.
-  window_->move(h.ToPixelsX(rect_.left), h.ToPixelsY(rect_.top));
-  window_->resize(std::max(1, h.ToPixelsX(rect_.width)), std::max(1, h.ToPixelsY(rect_.height)));
+  window_->move(ToPixelsX(h, rect_.left), ToPixelsY(h, rect_.top));
+  window_->resize(std::max(1, ToPixelsX(h, rect_.width)), std::max(1, ToPixelsY(h, rect_.height)));
 }
 
 Rect QtForm::CurrentRect() const {
-  const QtHost& h = host();
+  const HostBase& h = FormBase::host();
   const QPoint p = window_->pos();
   const QSize s = window_->size();
   Rect r = rect_;
-  if (h.ToPixelsX(r.left) != p.x()) r.left = h.ToTwipsX(p.x());
-  if (h.ToPixelsY(r.top) != p.y()) r.top = h.ToTwipsY(p.y());
-  if (std::max(1, h.ToPixelsX(r.width)) != s.width()) r.width = h.ToTwipsX(s.width());
-  if (std::max(1, h.ToPixelsY(r.height)) != s.height()) r.height = h.ToTwipsY(s.height());
+  if (ToPixelsX(h, r.left) != p.x()) r.left = ToTwipsX(h, p.x());
+  if (ToPixelsY(h, r.top) != p.y()) r.top = ToTwipsY(h, p.y());
+  if (std::max(1, ToPixelsX(h, r.width)) != s.width()) r.width = ToTwipsX(h, s.width());
+  if (std::max(1, ToPixelsY(h, r.height)) != s.height()) r.height = ToTwipsY(h, s.height());
   return r;
 }
 
@@ -157,7 +157,8 @@ void QtForm::Withdraw() { window_->hide(); }
 void QtForm::TraceFocus(QtWidgetBase* widget) {
   if (widget == traced_focus_) return;
   traced_focus_ = widget;
-  if (widget != nullptr && host().tracing()) host().Trace(FocusLine(widget->TraceName()));
+  HostBase& h = FormBase::host();
+  if (widget != nullptr && h.tracing()) h.Trace(FocusLine(widget->TraceName()));
 }
 
 void QtForm::FocusOnActivation(QtWidgetBase& widget) {

@@ -52,7 +52,7 @@ class QtSite : public SiteOf<QtForm, QtHost> {
 
 class QtForm : public FormOf<QtSite, QtHost> {
  public:
-  QtForm(QtHost& host, std::u16string name, int32_t hwnd, Rect rect);
+  QtForm(HostBase& host, std::u16string name, int32_t hwnd, Rect rect);
   ~QtForm() override;
 
   QWidget& window() const;

@@ -2,8 +2,8 @@
 // keeps the window where it is, with its other flags; SetFormCenter moves the real window.
 #include <QWidget>
 
-#include "dremal/host/qt/qt_test_support.h"
 #include "dremal/utilities/form_handle.h"
+#include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
 
@@ -61,7 +61,8 @@ class FormHandleTest : public QObject {
     const float top = (f.host->ScreenHeight() - f.form->Height()) / 2;
     QCOMPARE(f.form->Left(), left);
     QCOMPARE(f.form->Top(), top);
-    QCOMPARE(f.form->window().pos(), QPoint(f.host->ToPixelsX(left), f.host->ToPixelsY(top)));
+    QCOMPARE(f.form->window().pos(),
+             QPoint(qt::ToPixelsX(*f.host, left), qt::ToPixelsY(*f.host, top)));
   }
 };
 

@@ -11,16 +11,15 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_message_box.h"
-#include "dremal/host/intrinsic_controls.h"
 #include "dremal/module/classes.h"
 
 namespace dremal::qt {
@@ -149,14 +148,6 @@ QWidget* QtHost::WindowOf(int32_t hwnd) const {
   return nullptr;
 }
 
-int QtHost::ToPixelsX(float twips) const {
-  return static_cast<int>(std::lround(twips / TwipsPerPixelX()));
-}
-
-int QtHost::ToPixelsY(float twips) const {
-  return static_cast<int>(std::lround(twips / TwipsPerPixelY()));
-}
-
 int32_t QtHost::AnswerMsgBox(std::u16string_view prompt, int32_t style, std::u16string_view title) {
   if (msgbox_handler_) {
     return msgbox_handler_(MsgBoxRequest{std::u16string(prompt), style, std::u16string(title)});
@@ -179,12 +170,12 @@ void QtHost::SetClipboardText(std::u16string_view text) {
 
 float QtHost::ScreenWidth() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  return ToTwipsX(screen != nullptr ? screen->geometry().width() : kFallbackWidth);
+  return qt::ToTwipsX(*this, screen != nullptr ? screen->geometry().width() : kFallbackWidth);
 }
 
 float QtHost::ScreenHeight() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  return ToTwipsY(screen != nullptr ? screen->geometry().height() : kFallbackHeight);
+  return qt::ToTwipsY(*this, screen != nullptr ? screen->geometry().height() : kFallbackHeight);
 }
 
 const QFontMetrics& QtHost::DefaultMetrics() {

@@ -1,7 +1,8 @@
 // The Qt host: the host contract over Qt 6 Widgets. A form is a top-level window, each control
 // has a QWidget of its own (its surface) on it, and the controls' text boxes are QLineEdits.
 // Message boxes are QMessageBoxes, the clipboard is QClipboard, the screen is the primary
-// QScreen; twips convert to pixels through that screen's logical pixels per inch.
+// QScreen; twips convert to pixels through that screen's logical pixels per inch (qt::ToPixelsX
+// and the others of qt_convert.h).
 //
 // The host needs a QApplication. What every host has (its forms, the ambient values, the
 // trace, the settings store) is HostBase's; the trace, when a sink is set, has the lines of the
@@ -62,7 +63,7 @@ class QtHost : public HostOf<QtHost, QtForm> {
 
   // Runs a handler on behalf of Qt's event loop: an Error it raises ends here and is reported
   // (traced as `error N "DESCRIPTION"`, then given to the error handler, or shown in a box).
-  void Guard(const std::function<void()>& handler);
+  void Guard(const std::function<void()>& handler) override;
   void ReportError(const Error& e);
   // Errors go to `handler` instead of a box (nullptr: shown again).
   void SetErrorHandler(std::function<void(const Error&)> handler) {
@@ -75,12 +76,6 @@ class QtHost : public HostOf<QtHost, QtForm> {
   void WindowDestroyed(uintptr_t native_id);
   // The window of the form with that handle; nullptr for none.
   QWidget* WindowOf(int32_t hwnd) const;
-
-  // --- twips and pixels of the screen
-  int ToPixelsX(float twips) const;
-  int ToPixelsY(float twips) const;
-  float ToTwipsX(int pixels) const { return static_cast<float>(pixels) * TwipsPerPixelX(); }
-  float ToTwipsY(int pixels) const { return static_cast<float>(pixels) * TwipsPerPixelY(); }
 
   // --- HostServices
   std::u16string ClipboardText() override;

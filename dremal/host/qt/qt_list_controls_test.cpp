@@ -14,7 +14,7 @@
 
 #include "dremal/controls/lists/drop_down_combo.h"
 #include "dremal/controls/lists/list_box_ex.h"
-#include "dremal/host/qt/qt_test_support.h"
+#include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
 
@@ -168,7 +168,7 @@ class ListControlsTest : public QObject {
     lb.AddItem(wide, std::nullopt);
     QListWidget& list = ListOf(lb);
     const int32_t widest = DefaultFontWidth(wide);
-    const int box_pixels = q.host->ToPixelsY(1500);
+    const int box_pixels = qt::ToPixelsY(*q.host, 1500);
     QVERIFY(widest > box_pixels);
     auto& box = dynamic_cast<ListBox&>(*lb.FirstWidget());
     QCOMPARE(box.HorizontalExtent(), widest);

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "dremal/controls/text/memo_box.h"
-#include "dremal/host/qt/qt_test_support.h"
+#include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
 

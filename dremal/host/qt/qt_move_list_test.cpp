@@ -11,7 +11,7 @@
 #include <string>
 
 #include "dremal/controls/lists/move_list.h"
-#include "dremal/host/qt/qt_test_support.h"
+#include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
 

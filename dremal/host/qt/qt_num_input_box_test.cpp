@@ -9,8 +9,8 @@
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/intrinsic_controls.h"
-#include "dremal/host/qt/qt_test_support.h"
 #include "dremal/module/classes.h"
+#include "tests/support/qt_test_support.h"
 
 Q_DECLARE_METATYPE(std::vector<dremal::qt::testing::KeyStep>)
 
@@ -317,14 +317,15 @@ class NumInputBoxTest : public QObject {
     DREMAL_COMPARE_LINES(q.trace, h.trace);
     QCOMPARE(form.window().windowTitle(), QStringLiteral("Layout check"));
     QCOMPARE(form.window().size(),
-             QSize(q.host->ToPixelsX(qr.width), q.host->ToPixelsY(qr.height)));
+             QSize(qt::ToPixelsX(*q.host, qr.width), qt::ToPixelsY(*q.host, qr.height)));
     QCOMPARE(form.sites().size(), qr.controls.size());
     for (size_t i = 0; i < qr.controls.size(); ++i) {
       const ControlRecord& c = qr.controls[i];
       QtSite& site = *form.sites()[i];
       QCOMPARE(ToQString(site.name()), ToQString(c.name));
-      const QRect expected(q.host->ToPixelsX(c.left), q.host->ToPixelsY(c.top),
-                           q.host->ToPixelsX(site.Width()), q.host->ToPixelsY(site.Height()));
+      const QRect expected(qt::ToPixelsX(*q.host, c.left), qt::ToPixelsY(*q.host, c.top),
+                           qt::ToPixelsX(*q.host, site.Width()),
+                           qt::ToPixelsY(*q.host, site.Height()));
       QCOMPARE(site.surface().geometry(), expected);
       QCOMPARE(site.surface().isVisible(), c.class_name != u"SettingHandle");
       if (c.class_name == u"NumInputBox" || c.class_name == u"NumInputBoxR") {

@@ -34,7 +34,7 @@ QtPropertyDialog::QtPropertyDialog(QtHost& host, SiteBase& site, QWidget* parent
     pages_.push_back(std::make_unique<OpenPage>(host, *cls, std::vector<Object*>{&site}));
     OpenPage& open = *pages_.back();
     QWidget& window = static_cast<QtForm&>(open.form()).window();
-    window.setMinimumSize(host.ToPixelsX(cls->design_width), host.ToPixelsY(cls->design_height));
+    window.setMinimumSize(ToPixelsX(host, cls->design_width), ToPixelsY(host, cls->design_height));
     tabs_->addTab(&window, ToQString(open.page().Caption()));
     open.page().on_changed = [this] { UpdateApply(); };
   }

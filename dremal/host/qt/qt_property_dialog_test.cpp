@@ -10,7 +10,7 @@
 #include "dremal/dialogs/file_dialog_box.h"
 #include "dremal/dialogs/flag_notes_form.h"
 #include "dremal/host/qt/qt_property_dialog.h"
-#include "dremal/host/qt/qt_test_support.h"
+#include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
 

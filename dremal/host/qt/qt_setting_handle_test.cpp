@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "dremal/controls/numeric/num_input_box.h"
-#include "dremal/host/qt/qt_test_support.h"
 #include "dremal/utilities/setting_handle.h"
+#include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
 

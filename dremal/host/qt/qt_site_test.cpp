@@ -3,8 +3,8 @@
 // reaches the control's surface handlers with the position in twips.
 #include <QLineEdit>
 
-#include "dremal/host/probe_control_test_util.h"
-#include "dremal/host/qt/qt_test_support.h"
+#include "tests/support/probe_control.h"
+#include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
 

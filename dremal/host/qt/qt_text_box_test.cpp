@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "dremal/framework/font.h"
-#include "dremal/host/qt/qt_test_support.h"
+#include "tests/support/qt_test_support.h"
 
 Q_DECLARE_METATYPE(std::vector<dremal::qt::testing::KeyStep>)
 

@@ -448,10 +448,10 @@ void QtLine::LineShown() {
   // The widget covers the rectangle between the points, widened by the line's width.
   const QtHost& host = owner_.host();
   const int pad = BorderWidth();
-  const int x = std::min(host.ToPixelsX(X1()), host.ToPixelsX(X2())) - pad;
-  const int y = std::min(host.ToPixelsY(Y1()), host.ToPixelsY(Y2())) - pad;
-  const int r = std::max(host.ToPixelsX(X1()), host.ToPixelsX(X2())) + pad;
-  const int b = std::max(host.ToPixelsY(Y1()), host.ToPixelsY(Y2())) + pad;
+  const int x = std::min(ToPixelsX(host, X1()), ToPixelsX(host, X2())) - pad;
+  const int y = std::min(ToPixelsY(host, Y1()), ToPixelsY(host, Y2())) - pad;
+  const int r = std::max(ToPixelsX(host, X1()), ToPixelsX(host, X2())) + pad;
+  const int b = std::max(ToPixelsY(host, Y1()), ToPixelsY(host, Y2())) + pad;
   setGeometry(x, y, r - x + 1, b - y + 1);
   update();
 }
@@ -461,8 +461,8 @@ void QtLine::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setPen(QPen(ToQColor(BorderColor(), palette()), BorderWidth(), PenStyleOf(BorderStyle())));
   const QPoint origin = geometry().topLeft();
-  p.drawLine(QPoint(host.ToPixelsX(X1()), host.ToPixelsY(Y1())) - origin,
-             QPoint(host.ToPixelsX(X2()), host.ToPixelsY(Y2())) - origin);
+  p.drawLine(QPoint(ToPixelsX(host, X1()), ToPixelsY(host, Y1())) - origin,
+             QPoint(ToPixelsX(host, X2()), ToPixelsY(host, Y2())) - origin);
 }
 
 QtCommandButton::QtCommandButton(QtSite& owner, const WidgetSpec& spec, QWidget* parent)

@@ -72,8 +72,8 @@ std::string QtWidgetBase::TraceName() const {
 
 void QtWidgetBase::PlaceWidget(QWidget& w, float left, float top, float width, float height) const {
   const QtHost& host = owner_.host();
-  const int x = host.ToPixelsX(left), y = host.ToPixelsY(top);
-  const int r = host.ToPixelsX(left + width), b = host.ToPixelsY(top + height);
+  const int x = ToPixelsX(host, left), y = ToPixelsY(host, top);
+  const int r = ToPixelsX(host, left + width), b = ToPixelsY(host, top + height);
   w.setGeometry(x, y, std::max(0, r - x), std::max(0, b - y));
 }
 

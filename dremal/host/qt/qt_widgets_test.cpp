@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "dremal/host/intrinsic_controls.h"
-#include "dremal/host/qt/qt_test_support.h"
 #include "dremal/host/trace_format.h"
+#include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
 

@@ -29,7 +29,7 @@ void WidgetModelBase::UserKey(int16_t key_code, int16_t shift, std::optional<cha
 void WidgetModelBase::KeyPressed(int16_t key_code, int16_t shift, std::optional<char16_t> ch) {
   if (!TakesFocus()) return;
   MoveFocusHere();
-  auto* tw = dynamic_cast<TextWidget*>(&AsWidget());
+  TextWidget* tw = KeyEvents();
   if (tw == nullptr) return;
   // A key-down handler that sets KeyCode to 0 keeps a key that makes no character from the
   // widget.
@@ -46,7 +46,7 @@ void WidgetModelBase::KeyPressed(int16_t key_code, int16_t shift, std::optional<
 }
 
 void WidgetModelBase::KeyReleased(int16_t key_code, int16_t shift) {
-  auto* tw = dynamic_cast<TextWidget*>(&AsWidget());
+  TextWidget* tw = KeyEvents();
   if (tw == nullptr || !TakesFocus()) return;
   // The release is an event of its own: it carries the key as it was, whatever the key-down
   // handler did to its arguments.
@@ -77,8 +77,8 @@ void OptionGroup::Leave(Member* m) {
 
 void OptionGroup::ShowTabStop() {
   if (members_.empty()) return;
-  auto stop = std::find_if(members_.begin(), members_.end(),
-                           [](const Member* m) { return m->Selected(); });
+  auto stop =
+      std::find_if(members_.begin(), members_.end(), [](const Member* m) { return m->Selected(); });
   if (stop == members_.end()) stop = members_.begin();
   for (auto it = members_.begin(); it != members_.end(); ++it) (*it)->TabStopShown(it == stop);
 }

@@ -107,6 +107,10 @@ class WidgetModelBase {
     (void)shift;
   }
 
+  // The widget's key events (KeyDown, KeyPress, KeyUp); nullptr for a widget that has none
+  // (images, lines), which takes no keys.
+  virtual TextWidget* KeyEvents() { return nullptr; }
+
   // --- what a view shows again
   virtual void GeometryShown() {}
   virtual void VisibleShown() {}
@@ -162,6 +166,7 @@ class TextWidgetModel : public WidgetModel<I> {
  public:
   TextWidgetModel(const WidgetSpec& spec, Color back, Color fore)
       : WidgetModel<I>(spec), back_color_(back), fore_color_(fore), font_(spec.font) {}
+  TextWidget* KeyEvents() override { return this; }
   Color BackColor() const override { return back_color_; }
   void SetBackColor(Color c) override {
     back_color_ = c;

@@ -1,4 +1,4 @@
-#include "dremal/module/component_registry.h"
+#include "dremal/abi/component_registry.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -10,7 +10,7 @@
 #include "dremal/module/public_classes.h"
 #include "dremal/module/toolbox_pictures.h"
 #include "dremal/module/type_library.h"
-#include "dremal/platform/temp_folder_test_util.h"
+#include "tests/support/temp_folder.h"
 
 namespace dremal {
 namespace {

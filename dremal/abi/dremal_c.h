@@ -17,8 +17,8 @@
  * last failure on the calling thread is dremal_last_error_message(). No function lets an
  * exception out. Texts are UTF-8 with an explicit length (they may hold NULs); names are
  * NUL-ended UTF-8. All calls of one host run on one thread. */
-#ifndef DREMAL_MODULE_DREMAL_H_
-#define DREMAL_MODULE_DREMAL_H_
+#ifndef DREMAL_ABI_DREMAL_C_H_
+#define DREMAL_ABI_DREMAL_C_H_
 
 #include <stddef.h>
 #include <stdint.h>
@@ -127,4 +127,4 @@ dremal_status dremal_type_library_json(char* buffer, size_t capacity, size_t* si
 }
 #endif
 
-#endif /* DREMAL_MODULE_DREMAL_H_ */
+#endif /* DREMAL_ABI_DREMAL_C_H_ */

@@ -1,4 +1,4 @@
-// The C entry points of dremal.h over the C++ library: each catches every exception and turns
+// The C entry points of dremal_c.h over the C++ library: each catches every exception and turns
 // it into a status and the thread's last error.
 #include <dlfcn.h>
 
@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "dremal/abi/component_registry.h"
+#include "dremal/abi/dremal_c.h"
 #include "dremal/framework/error.h"
 #include "dremal/framework/member_table.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/headless/headless_host.h"
-#include "dremal/module/component_registry.h"
-#include "dremal/module/dremal.h"
 #include "dremal/module/public_classes.h"
 #include "dremal/module/toolbox_pictures.h"
 #include "dremal/module/type_library.h"

@@ -2,7 +2,7 @@
 // otherwise).
 #include <QApplication>
 
-#include "dremal/host/qt/qt_test_support.h"
+#include "tests/support/qt_test_support.h"
 
 int main(int argc, char** argv) {
   dremal::qt::testing::DefaultToOffscreen();

@@ -1,5 +1,5 @@
 // The delimited split: every rule of the notation, and the 16-bit length limit.
-#include "dremal/controls/lists/delimited_split.h"
+#include "dremal/controls/common/delimited_split.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dremal/module/component_registry.h"
+#include "dremal/abi/component_registry.h"
 
 #include <sqlite3.h>
 
