@@ -1,5 +1,5 @@
 # Checks of the dremal program's exit codes and messages. Run with -DDREMAL=<program>
-# -DDIR=<this folder> -DVERSION=<the project's version>.
+# -DDIR=<this folder> -DVERSION=<the project's version> [-DSANITIZED=ON for a sanitizer build].
 # Runs the command; checks its exit code, that its output holds `expected_text` and, unless
 # `absent_text` is empty, that it does not hold `absent_text`.
 function(check_run name expected_code expected_text absent_text)
@@ -174,3 +174,18 @@ expect_run(test_without_file 2 "dremal test: needs a FILE or a FOLDER" ${DREMAL}
 expect_run(typelib_option 2 "dremal typelib: unknown option \"--xml\"" ${DREMAL} typelib --xml)
 expect_run(show_without_form 2 "dremal show: needs a FORM" ${DREMAL} show)
 expect_run(design_save_alone 2 "dremal design: --save goes alone" ${DREMAL} design f.json --save --screenshot x.png)
+
+# Running out of memory is a message and exit 2 (for `test`: that transcript fails), never an
+# abort: a script of one 40 MB line under a 160 MB address space.
+find_program(PRLIMIT prlimit)
+if(PRLIMIT AND NOT SANITIZED)
+  string(REPEAT "x" 41943040 long_text)
+  file(WRITE ${work}/long.dts "write \"a.txt\" \"${long_text}\"\n")
+  set(long_text)
+  set(limited ${PRLIMIT} --as=167772160)
+  expect_run(out_of_memory 2 "dremal: out of memory" ${limited} ${DREMAL} run --script ${work}/long.dts)
+  expect_run(out_of_memory_transcript 1 "FAIL ${work}/long.dts: out of memory\n0 passed, 1 failed"
+             ${limited} ${DREMAL} test ${work}/long.dts)
+else()
+  message(STATUS "out_of_memory: skipped (no prlimit, or a sanitizer build's address space)")
+endif()

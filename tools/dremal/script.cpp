@@ -1,7 +1,9 @@
 #include "tools/dremal/script.h"
 
+#include <cerrno>
 #include <istream>
 #include <stdexcept>
+#include <system_error>
 
 #include "dremal/framework/text.h"
 #include "dremal/host/form_file.h"
@@ -14,10 +16,16 @@ namespace dremal::cli {
 
 namespace {
 
-constexpr std::string_view kTooLarge = "larger than 64 MB";
+constexpr size_t kMegabyte = size_t{1024} * 1024;
+// What platform::ReadWholeFile gives for a file over its limit.
+constexpr std::string_view kReadWholeFileTooLarge = "file too large";
 
 [[noreturn]] void RefuseRead(const std::string& label, std::string_view reason) {
   throw ScriptReadError(label + ": cannot be read: " + std::string(reason));
+}
+
+[[noreturn]] void RefuseTooLarge(const std::string& label) {
+  RefuseRead(label, "larger than " + std::to_string(kMaxScriptBytes / kMegabyte) + " MB");
 }
 
 bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
@@ -55,7 +63,8 @@ std::string ReadScriptFile(const std::string& file) {
     case platform::FileRead::Status::kFailed:
       break;
   }
-  RefuseRead(file, read.reason == "file too large" ? kTooLarge : std::string_view(read.reason));
+  if (read.reason == kReadWholeFileTooLarge) RefuseTooLarge(file);
+  RefuseRead(file, read.reason);
 }
 
 std::string ReadScriptStream(std::istream& in, const std::string& label) {
@@ -66,7 +75,7 @@ std::string ReadScriptStream(std::istream& in, const std::string& label) {
     text.resize(at + kChunk);
     in.read(text.data() + at, static_cast<std::streamsize>(kChunk));
     text.resize(at + static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxScriptBytes) RefuseRead(label, kTooLarge);
+    if (text.size() > kMaxScriptBytes) RefuseTooLarge(label);
   }
   if (in.bad()) RefuseRead(label, "the stream failed");
   return text;

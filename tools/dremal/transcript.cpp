@@ -73,6 +73,15 @@ Outcome RunOne(const std::string& file) {
   return outcome;
 }
 
+// RunOne, where running out of memory fails the transcript and the next one still runs.
+Outcome RunOneWithin(const std::string& file) {
+  try {
+    return RunOne(file);
+  } catch (const std::bad_alloc&) {
+    return Outcome{true, file + ": out of memory"};
+  }
+}
+
 // The transcripts a FILE argument names: the file itself, or for a folder every *.dts below
 // it, in name order. A folder that cannot be walked gives its failure line in `failures`.
 std::vector<std::string> Expand(const std::string& arg, std::vector<std::string>& failures) {
@@ -152,7 +161,7 @@ int RunTranscripts(const std::vector<std::string>& files) {
   std::vector<std::string> unreadable;
   for (const auto& arg : files) {
     for (const auto& f : Expand(arg, unreadable)) {
-      const Outcome o = RunOne(f);
+      const Outcome o = RunOneWithin(f);
       ran += o.ran ? 1 : 0;
       if (o.failure.empty()) {
         ++passed;
