@@ -23,7 +23,7 @@ TEST(TraceFormatTest, LoneSurrogatesAreWrittenAsTheirUnit) {
     std::string quoted;
   };
   const Case cases[] = {
-      {u"a\xD800" u"b", "\"a\\uD800b\""},
+      {std::u16string{u'a', u'\xD800', u'b'}, "\"a\\uD800b\""},
       {u"\xDC00", "\"\\uDC00\""},
       {u"\xDBFF", "\"\\uDBFF\""},
       {u"\xD83D\xDE00", "\"\xF0\x9F\x98\x80\""},

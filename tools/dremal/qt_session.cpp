@@ -27,8 +27,7 @@ QtMessageHandler usual_messages = nullptr;
 
 // Qt ends the process when no platform can start (no display): the message says so, and the
 // exit code is the program's 2, not an abort.
-void StartupMessages(QtMsgType type, const QMessageLogContext& context,
-                     const QString& message) {
+void StartupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
     if (usual_messages != nullptr) {
       usual_messages(type, context, message);
@@ -40,8 +39,8 @@ void StartupMessages(QtMsgType type, const QMessageLogContext& context,
   // Qt's own message names no display and suggests reinstalling: the reason (the display that
   // could not be reached) is in the messages before it.
   std::cerr << "dremal " << *starting_verb
-            << ": no display could be opened (Qt could start no platform plugin); "
-            << kHowToChoose << '\n';
+            << ": no display could be opened (Qt could start no platform plugin); " << kHowToChoose
+            << '\n';
   std::fflush(stderr);
   std::_Exit(2);
 }

@@ -290,11 +290,12 @@ Command ScriptReader::ReadCommand(std::string_view line, std::vector<Token> toke
   tokens.erase(tokens.begin());
   c.args = std::move(tokens);
   const VerbSpec* verb = FindVerb(c.verb);
-  if (verb == nullptr) throw ScriptError(file_, number_, "unknown command \"" + Echo(c.verb) + "\"");
+  if (verb == nullptr)
+    throw ScriptError(file_, number_, "unknown command \"" + Echo(c.verb) + "\"");
   if (!verb->Accepts(c.args.size())) {
     throw ScriptError(file_, number_,
-                      "wrong number of arguments for \"" + c.verb + "\" (usage: " +
-                          std::string(verb->usage) + ")");
+                      "wrong number of arguments for \"" + c.verb +
+                          "\" (usage: " + std::string(verb->usage) + ")");
   }
   if (ArrayNesting(c.args) > kMaxArrayNesting) {
     throw ScriptError(file_, number_,
