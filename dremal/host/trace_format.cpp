@@ -16,7 +16,15 @@ void AppendEscaped(std::string& out, std::u16string_view text, bool quote) {
     out += ToUtf8(run);
     run.clear();
   };
-  for (char16_t c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      // A surrogate pair: one character, written as it is.
+      run.push_back(c);
+      run.push_back(text[++i]);
+      continue;
+    }
     const char* esc = nullptr;
     switch (c) {
       case u'\\':
@@ -46,7 +54,8 @@ void AppendEscaped(std::string& out, std::u16string_view text, bool quote) {
     if (esc != nullptr) {
       flush();
       out += esc;
-    } else if (c < 0x20 || c == 0x7F) {
+    } else if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF)) {
+      // A control character, or a lone surrogate, which UTF-8 cannot hold: its unit in hex.
       flush();
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));

@@ -24,8 +24,11 @@ namespace dremal {
 // Names an object for a trace line ("n1", "f1"); empty when the object has no name there.
 using ObjectNamer = std::function<std::string(const Object*)>;
 
+// A text in double quotes: `"`, backslashes and control characters escaped (`\r`, `\0`,
+// `\u001B`), and a lone surrogate, which UTF-8 cannot hold, as its unit (`\uD800`).
 std::string QuoteText(std::u16string_view text);
-// Escapes backslashes and control characters as texts do, without quotes (a `cat` line).
+// Escapes backslashes, control characters and lone surrogates as texts do, without quotes (a
+// `cat` line).
 std::string EscapeLine(std::u16string_view text);
 // A name as trace lines print it (of a control, a form, a font): escaped as EscapeLine does,
 // so that no name can end a line or forge another.

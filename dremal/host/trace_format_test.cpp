@@ -15,5 +15,26 @@ TEST(TraceFormatTest, NamesAreEscaped) {
   EXPECT_EQ(EventLine(u"n1", click, {}, nullptr), "event n1.Click");
 }
 
+// A lone surrogate, which UTF-8 cannot hold, is written as its unit (upper-case hex) as control
+// characters are; a pair is one character and is written as it is, also next to a lone unit.
+TEST(TraceFormatTest, LoneSurrogatesAreWrittenAsTheirUnit) {
+  struct Case {
+    std::u16string text;
+    std::string quoted;
+  };
+  const Case cases[] = {
+      {std::u16string{u'a', u'\xD800', u'b'}, "\"a\\uD800b\""},
+      {u"\xDC00", "\"\\uDC00\""},
+      {u"\xDBFF", "\"\\uDBFF\""},
+      {u"\xD83D\xDE00", "\"\xF0\x9F\x98\x80\""},
+      {u"\xD83D\xD83D\xDE00\xDE00", "\"\\uD83D\xF0\x9F\x98\x80\\uDE00\""},
+      {u"\x001B\x007F", "\"\\u001B\\u007F\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QuoteText(c.text), c.quoted);
+    EXPECT_EQ(EscapeLine(c.text), c.quoted.substr(1, c.quoted.size() - 2));
+  }
+}
+
 }  // namespace
 }  // namespace dremal

@@ -36,7 +36,7 @@ bool SameTokens(const std::vector<cli::Token>& a, const std::vector<cli::Token>&
 std::string Written(const cli::Command& c) {
   std::string line = c.verb;
   for (const cli::Token& t : c.args)
-    line += " " + (t.quoted ? QuoteText(FromUtf8(t.text)) : t.text);
+    line += " " + (t.quoted ? QuoteText(cli::DecodeText(t.text)) : t.text);
   return line;
 }
 

@@ -26,14 +26,11 @@
 #include "dremal/host/qt/qt_property_dialog.h"
 #include "tools/dremal/qt_session.h"
 #include "tools/dremal/show.h"
+#include "tools/dremal/usage.h"
 
 namespace dremal::cli {
 
 namespace {
-
-constexpr const char* kDesignUsage =
-    "usage: dremal design FORM [--pages CONTROL | --about CONTROL] [--screenshot FILE.png]\n"
-    "       dremal design FORM --save\n";
 
 int Fail(const std::string& message) {
   std::cerr << "dremal design: " << message << "\n";
@@ -48,29 +45,30 @@ struct DesignOptions {
   bool save = false;       // save the form at once and end, as Save in the window does
 };
 
-std::optional<DesignOptions> ParseDesignArgs(int argc, char** argv) {
-  DesignOptions o;
+// Reads the arguments of `dremal design`; the message of the first wrong one.
+std::optional<std::string> ParseDesignArgs(int argc, char** argv, DesignOptions& o) {
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
     const bool has_value = i + 1 < argc;
-    if (a == "--screenshot" && has_value) {
-      o.screenshot = argv[++i];
-    } else if (a == "--pages" && has_value && o.about.empty()) {
-      o.pages = argv[++i];
-    } else if (a == "--about" && has_value && o.pages.empty()) {
-      o.about = argv[++i];
+    if (a == "--screenshot" || a == "--pages" || a == "--about") {
+      if (!has_value) return a + (a == "--screenshot" ? " needs a FILE.png" : " needs a CONTROL");
+      std::string& field = a == "--screenshot" ? o.screenshot : a == "--pages" ? o.pages : o.about;
+      field = argv[++i];
     } else if (a == "--save") {
       o.save = true;
-    } else if (!a.starts_with("--") && o.form_file.empty()) {
-      o.form_file = a;
+    } else if (a.starts_with("-")) {
+      return "unknown option " + QuotedArgument(a);
+    } else if (!o.form_file.empty()) {
+      return "a second FORM " + QuotedArgument(a) + " (one form file at most)";
     } else {
-      return std::nullopt;
+      o.form_file = a;
     }
   }
-  if (o.form_file.empty()) return std::nullopt;
+  if (o.form_file.empty()) return "needs a FORM";
+  if (!o.pages.empty() && !o.about.empty()) return "--pages and --about exclude each other";
   if (o.save && (!o.screenshot.empty() || !o.pages.empty() || !o.about.empty()))
-    return std::nullopt;
-  return o;
+    return "--save goes alone (no --screenshot, --pages or --about)";
+  return std::nullopt;
 }
 
 // The member of a control that is its About entry; nullptr for none.
@@ -215,15 +213,17 @@ int StartWith(Designer& designer, qt::QtHost& host, qt::QtForm& form, const Desi
 }  // namespace
 
 int RunDesign(int argc, char** argv) {
-  const std::optional<DesignOptions> options = ParseDesignArgs(argc, argv);
-  if (!options) {
-    std::cerr << kDesignUsage;
-    return 2;
-  }
-  const DesignOptions& o = *options;
+  DesignOptions o;
+  if (const auto wrong = ParseDesignArgs(argc, argv, o)) return WrongArgument("design", *wrong);
+  // A save or a screenshot ends by itself: no box waits for a person.
+  const bool batch = o.save || !o.screenshot.empty();
   std::optional<QtSession> session;
   try {
-    session.emplace(o.form_file, /*user_mode=*/false);
+    session.emplace("design", o.form_file, /*user_mode=*/false,
+                    batch ? QtSession::Kind::kBatch : QtSession::Kind::kWindow);
+  } catch (const NoDisplay& e) {
+    std::cerr << e.what() << "\n";
+    return 2;
   } catch (const Error& e) {
     return Fail(ToUtf8(e.description()));
   }

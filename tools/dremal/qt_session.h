@@ -2,15 +2,23 @@
 // file read for the Qt host, then a Qt application named after the form and a Qt host in the
 // user's locale (DREMAL_LOCALE), in run mode or at design time.
 //
+// A window session needs a display: without one it refuses (NoDisplay) instead of letting Qt
+// abort. A batch session (a screenshot, a save) needs no person and no display: when no display
+// is reachable and QT_QPA_PLATFORM is unset it falls back to the offscreen platform, and its
+// message boxes are not shown: each one's `msgbox` line goes to standard output, as
+// `dremal run` prints it, and it is answered with its default button; an error that reaches
+// the host prints its `error` line there instead of a box.
+//
 //   std::optional<QtSession> session;
 //   try {
-//     session.emplace(form_file, /*user_mode=*/true);
-//   } catch (const Error& e) { ... }
+//     session.emplace("show", form_file, /*user_mode=*/true, QtSession::Kind::kBatch);
+//   } catch (const NoDisplay& e) { ... } catch (const Error& e) { ... }
 //   qt::QtForm& form = session->host().OpenForm(session->record());
 #pragma once
 
 #include <QApplication>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "dremal/host/form_file.h"
@@ -18,11 +26,24 @@
 
 namespace dremal::cli {
 
+// No display could be opened for a window; what() says so and how to choose the offscreen
+// platform.
+class NoDisplay : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class QtSession {
  public:
+  enum class Kind {
+    kWindow,  // a person uses the window
+    kBatch,   // the command ends by itself: no box waits for a person
+  };
+
   // Reads `form_file` first: an unreadable or malformed file raises the reader's Error, and
-  // no application is started.
-  QtSession(const std::string& form_file, bool user_mode);
+  // no application is started. Throws NoDisplay for a window without a display; `verb` names
+  // the command in that message ("show", "design").
+  QtSession(const std::string& verb, const std::string& form_file, bool user_mode, Kind kind);
   QtSession(const QtSession&) = delete;
   QtSession& operator=(const QtSession&) = delete;
 
@@ -30,6 +51,8 @@ class QtSession {
   qt::QtHost& host() { return *host_; }
 
  private:
+  void AnswerBoxesUnseen();
+
   FormRecord record_;
   int argc_ = 1;
   char program_[7] = "dremal";

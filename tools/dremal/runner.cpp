@@ -1,6 +1,7 @@
 #include "tools/dremal/runner.h"
 
 #include <fstream>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
@@ -61,9 +62,11 @@ class Runner::Impl {
     } catch (const Error& e) {
       Print(ErrorLine(e));
     } catch (const Fail& f) {
-      Print("fail " + QuoteText(FromUtf8(f.message)));
+      Print("fail " + QuoteText(DecodeText(f.message)));
+    } catch (const std::bad_alloc&) {
+      Print("fail \"out of memory\"");
     } catch (const std::exception& e) {
-      Print("fail " + QuoteText(FromUtf8(e.what())));
+      Print("fail " + QuoteText(DecodeText(e.what())));
     }
     out_ = nullptr;
   }
@@ -91,7 +94,7 @@ class Runner::Impl {
 
   std::string NameOf(const Object* o) const {
     for (const auto& [name, font] : fonts_) {
-      if (font.get() == o) return TraceName(FromUtf8(name));
+      if (font.get() == o) return TraceName(DecodeText(name));
     }
     if (HeadlessForm* f = host_form()) {
       if (o == f) return TraceName(f->name());
@@ -123,7 +126,7 @@ class Runner::Impl {
   // A bare name in a value: a font, a control of the current form, or a form.
   Variant ObjectValue(const std::string& name) {
     if (auto it = fonts_.find(name); it != fonts_.end()) return Variant::FromFont(it->second);
-    const std::u16string n = FromUtf8(name);
+    const std::u16string n = DecodeText(name);
     if (HeadlessSite* s = form().Find(n)) return Variant::FromObject(NonOwning(s));
     if (HeadlessForm* f = host_.FindForm(n)) return Variant::FromObject(NonOwning(f));
     Refuse("unknown object \"" + EchoInput(name) + "\"");
@@ -145,7 +148,7 @@ class Runner::Impl {
   Object* FirstObject(const Segment& s) {
     if (s.has_args) Refuse("\"" + EchoInput(s.name) + "\" takes no index");
     if (auto it = fonts_.find(s.name); it != fonts_.end()) return it->second.get();
-    const std::u16string n = FromUtf8(s.name);
+    const std::u16string n = DecodeText(s.name);
     if (EqualsIgnoreCase(n, kPageSiteName)) return &OpenedPage().site();
     if (HeadlessSite* site = form().Find(n)) return site;
     if (HeadlessForm* f = host_.FindForm(n)) return f;
@@ -161,16 +164,16 @@ class Runner::Impl {
         if (args.size() != 1) Refuse("a widget index must be one number");
         index = args[0].ToInt16();
       }
-      if (Widget* w = site->control().FindWidget(FromUtf8(s.name), index)) return w;
+      if (Widget* w = site->control().FindWidget(DecodeText(s.name), index)) return w;
     }
     // A library form's widgets are named through the form (frmFILEDLG.txtDescription).
     if (auto* f = dynamic_cast<HeadlessForm*>(obj)) {
       if (SiteBase* content = host_.LibraryContent(*f)) {
-        if (Widget* w = content->control().FindWidget(FromUtf8(s.name), std::nullopt)) return w;
+        if (Widget* w = content->control().FindWidget(DecodeText(s.name), std::nullopt)) return w;
       }
     }
     auto args = SegmentArgs(s);
-    Variant v = GetMember(*obj, FromUtf8(s.name), args);
+    Variant v = GetMember(*obj, DecodeText(s.name), args);
     if (v.type() == Variant::Type::kFont) return KeepFont(v.font());
     if (v.type() == Variant::Type::kObject && v.object()) return v.object().get();
     Refuse("\"" + EchoInput(s.name) + "\" is not an object");
@@ -271,14 +274,14 @@ class Runner::Impl {
     if (a.empty()) {
       PrintResult(Variant::Text(host_.ClipboardText()), ValueType::kText);
     } else {
-      host_.SetClipboardText(FromUtf8(a[0].text));
+      host_.SetClipboardText(DecodeText(a[0].text));
     }
   }
 
   void Measure(const Args& a) { host_.SetMeasure(IntegerArg(a[0])); }
 
   void Drive(const Args& a) {
-    const std::u16string letter = FromUtf8(a[0].text);
+    const std::u16string letter = DecodeText(a[0].text);
     if (letter.size() != 1) Refuse("a drive is one letter");
     host_.mutable_paths().SetDrive(letter[0], ResolvePath(a[1].text));
   }
@@ -332,7 +335,7 @@ class Runner::Impl {
   void Get(const Args& a) {
     Target t = ResolveTarget(a[0].text);
     auto args = SegmentArgs(t.member);
-    const std::u16string name = FromUtf8(t.member.name);
+    const std::u16string name = DecodeText(t.member.name);
     auto [holder, info] = ResolveMember(*t.object, name);
     if (info == nullptr) throw Error::Standard(kErrNoSuchMember);
     PrintResult(GetMember(*t.object, name, args), info->type);
@@ -345,9 +348,9 @@ class Runner::Impl {
     if (values.size() != 1) Refuse("set takes one value");
     const Variant& value = values[0];
     if (value.type() == Variant::Type::kObject || value.type() == Variant::Type::kFont) {
-      SetMember(*t.object, FromUtf8(t.member.name), args, value);
+      SetMember(*t.object, DecodeText(t.member.name), args, value);
     } else {
-      LetMember(*t.object, FromUtf8(t.member.name), args, value);
+      LetMember(*t.object, DecodeText(t.member.name), args, value);
     }
   }
 
@@ -355,7 +358,7 @@ class Runner::Impl {
     Target t = ResolveTarget(a[0].text);
     std::vector<Variant> args = SegmentArgs(t.member);
     for (auto& x : ParseValues(a, 1, Lookup())) args.push_back(std::move(x));
-    const std::u16string name = FromUtf8(t.member.name);
+    const std::u16string name = DecodeText(t.member.name);
     auto [holder, info] = ResolveMember(*t.object, name);
     if (info == nullptr) throw Error::Standard(kErrNoSuchMember);
     Variant r = CallMember(*t.object, name, args);
@@ -373,7 +376,7 @@ class Runner::Impl {
   void Type(const Args& a) {
     HeadlessWidgetBase* w = UserWidget(a[0].text);
     if (w == nullptr) return;
-    for (char16_t ch : FromUtf8(a[1].text)) {
+    for (char16_t ch : DecodeText(a[1].text)) {
       const KeyPress k = KeyOfTyped(ch);
       w->UserKey(k.code, k.shift, k.ch);
     }
@@ -444,7 +447,7 @@ class Runner::Impl {
     const std::string& what = a[0].text;
     if (what == "choose" && !rest.empty()) {
       ChosenFiles files;
-      for (const Token& t : rest) files.names.push_back(FromUtf8(t.text));
+      for (const Token& t : rest) files.names.push_back(DecodeText(t.text));
       if (files.names.size() > 1) {
         files.folder = files.names.front();
         files.names.erase(files.names.begin());
@@ -465,7 +468,7 @@ class Runner::Impl {
 
   // Opens page CLASS for control OBJ of the current form, in place of the page open before.
   void Page(const Args& a) {
-    const ControlClass* cls = FindPropertyPageClass(FromUtf8(a[0].text));
+    const ControlClass* cls = FindPropertyPageClass(DecodeText(a[0].text));
     if (cls == nullptr) Refuse("unknown property page \"" + EchoInput(a[0].text) + "\"");
     HeadlessSite& s = Site(a[1].text);
     bool its_page = false;
@@ -500,14 +503,14 @@ class Runner::Impl {
 
   // A control or form name as a script gives it: an identifier (letters, digits and _).
   static std::u16string CheckedName(const Token& t) {
-    std::u16string name = FromUtf8(t.text);
+    std::u16string name = DecodeText(t.text);
     if (!IsObjectName(name))
       Refuse("\"" + EchoInput(t.text) + "\" is not a name: " + ObjectNameRule());
     return name;
   }
 
   HeadlessSite& Site(const std::string& name) {
-    HeadlessSite* s = form().Find(FromUtf8(name));
+    HeadlessSite* s = form().Find(DecodeText(name));
     if (s == nullptr) Refuse("unknown control \"" + EchoInput(name) + "\"");
     return *s;
   }
@@ -518,7 +521,7 @@ class Runner::Impl {
 
   void Place(const std::vector<Token>& a) {
     if (a.size() != 2 && a.size() != 6) RefuseUsage();
-    const ControlClass* cls = LookupClass(FromUtf8(a[0].text));
+    const ControlClass* cls = LookupClass(DecodeText(a[0].text));
     if (cls == nullptr) Refuse("unknown class \"" + EchoInput(a[0].text) + "\"");
     std::u16string name = CheckedName(a[1]);
     if (form().Find(name) != nullptr)
@@ -542,7 +545,7 @@ class Runner::Impl {
       }
       if (!found) Refuse("unknown font style \"" + EchoInput(a[i].text) + "\"");
     }
-    fonts_[a[0].text] = Font::Make(FromUtf8(a[1].text), static_cast<float>(*size), flags[0],
+    fonts_[a[0].text] = Font::Make(DecodeText(a[1].text), static_cast<float>(*size), flags[0],
                                    flags[1], flags[2], flags[3]);
   }
 
@@ -565,7 +568,7 @@ class Runner::Impl {
     while (start < data.size()) {
       size_t end = data.find('\n', start);
       if (end == std::string::npos) end = data.size();
-      Print("| " + EscapeLine(FromUtf8(std::string_view(data).substr(start, end - start))));
+      Print("| " + EscapeLine(DecodeText(std::string_view(data).substr(start, end - start))));
       start = end + 1;
     }
   }
@@ -598,7 +601,7 @@ class Runner::Impl {
     const std::vector<Segment> segs = SplitPath(a[0].text);
     if (segs.size() != 2) Refuse("handler takes OBJ.EVENT");
     HeadlessSite& s = Site(segs[0].name);
-    const std::u16string event = FromUtf8(segs[1].name);
+    const std::u16string event = DecodeText(segs[1].name);
     const EventInfo* info = s.control().Members().FindEvent(event);
     if (info == nullptr)
       Refuse("\"" + EchoInput(segs[0].name) + "\" has no event \"" + EchoInput(segs[1].name) +
@@ -608,7 +611,7 @@ class Runner::Impl {
       host_.ClearEventHandler(s.name(), info->name);
       return;
     }
-    const std::u16string arg = FromUtf8(a[1].text);
+    const std::u16string arg = DecodeText(a[1].text);
     bool known = false;
     for (const auto& p : info->params) known = known || EqualsIgnoreCase(p.name, arg);
     if (!known)
@@ -629,7 +632,7 @@ class Runner::Impl {
     try {
       r = ReadFormFile(ResolvePath(file), &Impl::LookupClass, file);
     } catch (const Error& e) {
-      Refuse(ToUtf8(e.description()));
+      Refuse(EncodeText(e.description()));
     }
     HeadlessForm* previous = host_.current_form();
     HeadlessForm& f = host_.NewForm(r.name, r.left, r.top, r.width, r.height);
@@ -647,7 +650,7 @@ class Runner::Impl {
     } catch (const Error& e) {
       buffer_ = nullptr;
       host_.DiscardForm(f, previous);
-      Refuse(ToUtf8(e.description()));
+      Refuse(EncodeText(e.description()));
     }
     buffer_ = nullptr;
     for (const auto& l : lines) Print(l);

@@ -1,15 +1,48 @@
 #include "tools/dremal/script.h"
 
-#include <sstream>
+#include <cerrno>
+#include <istream>
 #include <stdexcept>
+#include <system_error>
 
 #include "dremal/framework/text.h"
+#include "dremal/host/form_file.h"
+#include "dremal/host/trace_format.h"
+#include "dremal/platform/atomic_file.h"
 #include "tools/dremal/value_parse.h"
 #include "tools/dremal/verbs.h"
 
 namespace dremal::cli {
 
 namespace {
+
+constexpr size_t kMegabyte = size_t{1024} * 1024;
+// What platform::ReadWholeFile gives for a file over its limit.
+constexpr std::string_view kReadWholeFileTooLarge = "file too large";
+
+[[noreturn]] void RefuseRead(const std::string& label, std::string_view reason) {
+  throw ScriptReadError(label + ": cannot be read: " + std::string(reason));
+}
+
+[[noreturn]] void RefuseTooLarge(const std::string& label) {
+  RefuseRead(label, "larger than " + std::to_string(kMaxScriptBytes / kMegabyte) + " MB");
+}
+
+bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The three bytes of a surrogate unit (ED A0..BF 80..BF).
+constexpr unsigned char kSurrogateLead = 0xED;
+bool StartsSurrogate(std::string_view s, size_t i) {
+  return i + 2 < s.size() && static_cast<unsigned char>(s[i]) == kSurrogateLead &&
+         (static_cast<unsigned char>(s[i + 1]) & 0xE0) == 0xA0 &&
+         (static_cast<unsigned char>(s[i + 2]) & 0xC0) == 0x80;
+}
+
+// An input echoed in a message: cut as form files cut it, control characters escaped, so that
+// a message stays one readable line.
+std::string Echo(std::string_view input) { return EscapeLine(DecodeText(EchoInput(input))); }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -19,6 +52,71 @@ int HexDigit(char c) {
 }
 
 }  // namespace
+
+std::string ReadScriptFile(const std::string& file) {
+  platform::FileRead read = platform::ReadWholeFile(file, kMaxScriptBytes);
+  switch (read.status) {
+    case platform::FileRead::Status::kOk:
+      return std::move(read.bytes);
+    case platform::FileRead::Status::kMissing:
+      RefuseRead(file, std::system_category().message(ENOENT));
+    case platform::FileRead::Status::kFailed:
+      break;
+  }
+  if (read.reason == kReadWholeFileTooLarge) RefuseTooLarge(file);
+  RefuseRead(file, read.reason);
+}
+
+std::string ReadScriptStream(std::istream& in, const std::string& label) {
+  constexpr size_t kChunk = size_t{64} * 1024;
+  std::string text;
+  while (in) {
+    const size_t at = text.size();
+    text.resize(at + kChunk);
+    in.read(text.data() + at, static_cast<std::streamsize>(kChunk));
+    text.resize(at + static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) RefuseTooLarge(label);
+  }
+  if (in.bad()) RefuseRead(label, "the stream failed");
+  return text;
+}
+
+std::string EncodeText(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t run = 0;  // start of the units not yet encoded
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsSurrogate(text[i])) continue;
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      ++i;
+      continue;
+    }
+    out += ToUtf8(text.substr(run, i - run));
+    const auto unit = static_cast<unsigned>(text[i]);
+    out.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+    run = i + 1;
+  }
+  out += ToUtf8(text.substr(run));
+  return out;
+}
+
+std::u16string DecodeText(std::string_view text) {
+  std::u16string out;
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!StartsSurrogate(text, i)) continue;
+    out += FromUtf8(text.substr(run, i - run));
+    out.push_back(static_cast<char16_t>(((static_cast<unsigned>(text[i]) & 0x0F) << 12) |
+                                        ((static_cast<unsigned>(text[i + 1]) & 0x3F) << 6) |
+                                        (static_cast<unsigned>(text[i + 2]) & 0x3F)));
+    i += 2;
+    run = i + 1;
+  }
+  out += FromUtf8(text.substr(run));
+  return out;
+}
 
 ScriptError::ScriptError(std::string file, int line, std::string message)
     : what_(file + ":" + std::to_string(line) + ": " + message) {}
@@ -74,7 +172,7 @@ std::u16string DecodeEscapes(std::string_view body) {
         break;
       }
       default:
-        throw std::invalid_argument(std::string("unknown escape \\") + e);
+        throw std::invalid_argument("unknown escape \\" + Echo(std::string_view(&e, 1)));
     }
   }
   flush();
@@ -110,7 +208,7 @@ std::vector<Token> Tokenize(const std::string& line, const std::string& file, in
       }
       if (!closed) throw ScriptError(file, line_number, "a text is not closed");
       try {
-        t.text = ToUtf8(DecodeEscapes(body));
+        t.text = EncodeText(DecodeEscapes(body));
       } catch (const std::invalid_argument& e) {
         throw ScriptError(file, line_number, e.what());
       }
@@ -149,50 +247,103 @@ std::vector<Token> Tokenize(const std::string& line, const std::string& file, in
   return tokens;
 }
 
+ScriptReader::ScriptReader(std::string_view text, std::string file)
+    : text_(text), file_(std::move(file)) {}
+
+std::string_view ScriptReader::TakeLine(size_t& pos) const {
+  size_t end = text_.find('\n', pos);
+  if (end == std::string_view::npos) end = text_.size();
+  std::string_view line = text_.substr(pos, end - pos);
+  pos = end + 1;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+namespace {
+
+bool IsExpectedLine(std::string_view line) { return line.starts_with("> ") || line == ">"; }
+
+}  // namespace
+
+void ScriptReader::TakeExpected(Command& c) const {
+  size_t pos = pos_;
+  int number = number_;
+  while (pos < text_.size()) {
+    const std::string_view line = TakeLine(pos);
+    ++number;
+    if (IsExpectedLine(line)) {
+      c.expected.emplace_back(line.size() > 2 ? line.substr(2) : std::string_view());
+      c.expected_lines.push_back(number);
+    } else if (!Tokenize(std::string(line), file_, number).empty()) {
+      return;  // the next command
+    }
+  }
+}
+
+Command ScriptReader::ReadCommand(std::string_view line, std::vector<Token> tokens) const {
+  Command c;
+  c.line = number_;
+  c.source = line;
+  if (tokens.front().quoted)
+    throw ScriptError(file_, number_, "a command must start with its name");
+  c.verb = tokens.front().text;
+  tokens.erase(tokens.begin());
+  c.args = std::move(tokens);
+  const VerbSpec* verb = FindVerb(c.verb);
+  if (verb == nullptr)
+    throw ScriptError(file_, number_, "unknown command \"" + Echo(c.verb) + "\"");
+  if (!verb->Accepts(c.args.size())) {
+    throw ScriptError(file_, number_,
+                      "wrong number of arguments for \"" + c.verb +
+                          "\" (usage: " + std::string(verb->usage) + ")");
+  }
+  if (ArrayNesting(c.args) > kMaxArrayNesting) {
+    throw ScriptError(file_, number_,
+                      "arrays nest deeper than " + std::to_string(kMaxArrayNesting) + " levels");
+  }
+  return c;
+}
+
+bool ScriptReader::Next(ScriptLine& out) {
+  while (pos_ < text_.size()) {
+    const std::string_view line = TakeLine(pos_);
+    ++number_;
+    if (IsExpectedLine(line)) {
+      // Taken with the command before it.
+      if (!seen_command_) throw ScriptError(file_, number_, "expected output before any command");
+      continue;
+    }
+    std::vector<Token> tokens = Tokenize(std::string(line), file_, number_);
+    out.line = line;
+    out.command.reset();
+    if (tokens.empty()) return true;
+    out.command = ReadCommand(line, std::move(tokens));
+    seen_command_ = true;
+    TakeExpected(*out.command);
+    return true;
+  }
+  return false;
+}
+
 Script ParseScript(const std::string& text, const std::string& file) {
   Script script;
   script.file = file;
-  std::istringstream in(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.starts_with("> ") || line == ">") {
-      if (script.commands.empty())
-        throw ScriptError(file, number, "expected output before any command");
-      script.commands.back().expected.push_back(line.size() > 2 ? line.substr(2) : std::string());
-      script.commands.back().expected_lines.push_back(number);
+  ScriptReader reader(text, file);
+  for (ScriptLine l; reader.Next(l);) {
+    if (!l.command) {
+      script.layout.emplace_back(-1, std::move(l.line));
       continue;
     }
-    std::vector<Token> tokens = Tokenize(line, file, number);
-    if (tokens.empty()) {
-      script.layout.emplace_back(-1, line);
-      continue;
-    }
-    Command c;
-    c.line = number;
-    c.source = line;
-    if (tokens.front().quoted)
-      throw ScriptError(file, number, "a command must start with its name");
-    c.verb = tokens.front().text;
-    tokens.erase(tokens.begin());
-    c.args = std::move(tokens);
-    const VerbSpec* verb = FindVerb(c.verb);
-    if (verb == nullptr) throw ScriptError(file, number, "unknown command \"" + c.verb + "\"");
-    if (!verb->Accepts(c.args.size())) {
-      throw ScriptError(file, number,
-                        "wrong number of arguments for \"" + c.verb +
-                            "\" (usage: " + std::string(verb->usage) + ")");
-    }
-    if (ArrayNesting(c.args) > kMaxArrayNesting) {
-      throw ScriptError(file, number,
-                        "arrays nest deeper than " + std::to_string(kMaxArrayNesting) + " levels");
-    }
-    script.layout.emplace_back(static_cast<int>(script.commands.size()), line);
-    script.commands.push_back(std::move(c));
+    script.layout.emplace_back(static_cast<int>(script.commands.size()), std::move(l.line));
+    script.commands.push_back(std::move(*l.command));
   }
   return script;
+}
+
+void CheckScript(std::string_view text, const std::string& file) {
+  ScriptReader reader(text, file);
+  for (ScriptLine l; reader.Next(l);) {
+  }
 }
 
 }  // namespace dremal::cli

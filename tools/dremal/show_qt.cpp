@@ -14,44 +14,59 @@
 #include "dremal/host/qt/qt_host.h"
 #include "tools/dremal/qt_session.h"
 #include "tools/dremal/show.h"
+#include "tools/dremal/usage.h"
 
 namespace dremal::cli {
 
 namespace {
-
-constexpr const char* kShowUsage = "usage: dremal show FORM [--screenshot FILE.png] [--trace]\n";
 
 int Fail(const std::string& message) {
   std::cerr << "dremal show: " << message << "\n";
   return 2;
 }
 
+struct ShowOptions {
+  std::string form_file, screenshot;
+  bool trace = false;
+};
+
+// Reads the arguments of `dremal show`; the message of the first wrong one.
+std::optional<std::string> ParseShowArgs(int argc, char** argv, ShowOptions& o) {
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--screenshot") {
+      if (i + 1 >= argc) return "--screenshot needs a FILE.png";
+      o.screenshot = argv[++i];
+    } else if (a == "--trace") {
+      o.trace = true;
+    } else if (a.starts_with("-")) {
+      return "unknown option " + QuotedArgument(a);
+    } else if (!o.form_file.empty()) {
+      return "a second FORM " + QuotedArgument(a) + " (one form file at most)";
+    } else {
+      o.form_file = a;
+    }
+  }
+  if (o.form_file.empty()) return "needs a FORM";
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunShow(int argc, char** argv) {
-  std::string form_file, screenshot;
-  bool trace = false;
-  for (int i = 0; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--screenshot" && i + 1 < argc) {
-      screenshot = argv[++i];
-    } else if (a == "--trace") {
-      trace = true;
-    } else if (!a.starts_with("--") && form_file.empty()) {
-      form_file = a;
-    } else {
-      std::cerr << kShowUsage;
-      return 2;
-    }
-  }
-  if (form_file.empty()) {
-    std::cerr << kShowUsage;
-    return 2;
-  }
+  ShowOptions o;
+  if (const auto wrong = ParseShowArgs(argc, argv, o)) return WrongArgument("show", *wrong);
+  const std::string& form_file = o.form_file;
+  const std::string& screenshot = o.screenshot;
+  const bool trace = o.trace;
 
   std::optional<QtSession> session;
   try {
-    session.emplace(form_file, /*user_mode=*/true);
+    session.emplace("show", form_file, /*user_mode=*/true,
+                    screenshot.empty() ? QtSession::Kind::kWindow : QtSession::Kind::kBatch);
+  } catch (const NoDisplay& e) {
+    std::cerr << e.what() << "\n";
+    return 2;
   } catch (const Error& e) {
     return Fail(ToUtf8(e.description()));
   }

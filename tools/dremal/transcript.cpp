@@ -1,10 +1,10 @@
 #include "tools/dremal/transcript.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
-#include <sstream>
 
 #include "tools/dremal/runner.h"
 
@@ -19,37 +19,85 @@ std::filesystem::path MakeTempFolder() {
   return pattern;
 }
 
-// Runs one transcript; returns an empty string when it passes, else the failure line.
-std::string RunOne(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return file + ": cannot be read";
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  Script script;
+// What became of one transcript.
+struct Outcome {
+  bool ran = false;     // it was read (a parse error counts as a run that failed)
+  std::string failure;  // empty: it passed
+};
+
+// Runs the commands of a checked transcript in `folder`; the failure line, or empty.
+std::string RunCommands(const std::string& text, const std::string& file,
+                        const std::filesystem::path& folder) {
+  Runner runner(folder, folder / ".config" / "dremal");
+  ScriptReader reader(text, file);
+  for (ScriptLine l; reader.Next(l);) {
+    if (!l.command) continue;
+    const Command& c = *l.command;
+    std::vector<std::string> actual;
+    runner.Run(c, [&](const std::string& line) { actual.push_back(line); });
+    if (const auto m = CompareLines(c.expected, actual)) {
+      const int line = m->expected_index < c.expected_lines.size()
+                           ? c.expected_lines[m->expected_index]
+                           : c.line;
+      return file + ":" + std::to_string(line) + ": " + m->what;
+    }
+  }
+  return {};
+}
+
+Outcome RunOne(const std::string& file) {
+  Outcome outcome;
+  std::string text;
   try {
-    script = ParseScript(buf.str(), file);
+    text = ReadScriptFile(file);
+  } catch (const ScriptReadError& e) {
+    outcome.failure = e.what();
+    return outcome;
+  }
+  outcome.ran = true;
+  try {
+    // A transcript that cannot be parsed runs nothing.
+    CheckScript(text, file);
   } catch (const ScriptError& e) {
-    return e.what();
+    outcome.failure = e.what();
+    return outcome;
   }
   const std::filesystem::path folder = MakeTempFolder();
-  std::string failure;
-  {
-    Runner runner(folder, folder / ".config" / "dremal");
-    for (const Command& c : script.commands) {
-      std::vector<std::string> actual;
-      runner.Run(c, [&](const std::string& line) { actual.push_back(line); });
-      if (const auto m = CompareLines(c.expected, actual)) {
-        const int line = m->expected_index < c.expected_lines.size()
-                             ? c.expected_lines[m->expected_index]
-                             : c.line;
-        failure = file + ":" + std::to_string(line) + ": " + m->what;
-        break;
-      }
-    }
+  try {
+    outcome.failure = RunCommands(text, file, folder);
+  } catch (const std::bad_alloc&) {
+    outcome.failure = file + ": out of memory";
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
-  return failure;
+  return outcome;
+}
+
+// RunOne, where running out of memory fails the transcript and the next one still runs.
+Outcome RunOneWithin(const std::string& file) {
+  try {
+    return RunOne(file);
+  } catch (const std::bad_alloc&) {
+    return Outcome{true, file + ": out of memory"};
+  }
+}
+
+// The transcripts a FILE argument names: the file itself, or for a folder every *.dts below
+// it, in name order. A folder that cannot be walked gives its failure line in `failures`.
+std::vector<std::string> Expand(const std::string& arg, std::vector<std::string>& failures) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(arg, ec)) return {arg};
+  std::vector<std::string> found;
+  try {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(arg)) {
+      if (entry.path().extension() == ".dts" && !entry.is_directory())
+        found.push_back(entry.path().string());
+    }
+  } catch (const std::filesystem::filesystem_error& e) {
+    failures.push_back(arg + ": cannot be read: " + e.code().message());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 // The expected line that stands for any number of actual lines.
@@ -109,15 +157,28 @@ bool LineMatches(const std::string& expected, const std::string& actual) {
 }
 
 int RunTranscripts(const std::vector<std::string>& files) {
-  int passed = 0, failed = 0;
-  for (const auto& f : files) {
-    const std::string failure = RunOne(f);
-    if (failure.empty()) {
-      ++passed;
-    } else {
-      ++failed;
-      std::cout << "FAIL " << failure << "\n";
+  int passed = 0, failed = 0, ran = 0;
+  std::vector<std::string> unreadable;
+  for (const auto& arg : files) {
+    for (const auto& f : Expand(arg, unreadable)) {
+      const Outcome o = RunOneWithin(f);
+      ran += o.ran ? 1 : 0;
+      if (o.failure.empty()) {
+        ++passed;
+      } else {
+        ++failed;
+        std::cout << "FAIL " << o.failure << "\n";
+      }
     }
+  }
+  for (const auto& u : unreadable) {
+    ++failed;
+    std::cout << "FAIL " << u << "\n";
+  }
+  if (ran == 0) {
+    std::cerr << "dremal test: no transcript was run (no *.dts file found, or none could be "
+                 "read)\n";
+    return 2;
   }
   std::cout << passed << " passed, " << failed << " failed\n";
   return failed == 0 ? 0 : 1;

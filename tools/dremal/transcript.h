@@ -30,8 +30,10 @@ struct LineMismatch {
 std::optional<LineMismatch> CompareLines(const std::vector<std::string>& expected,
                                          const std::vector<std::string>& actual);
 
-// Runs each file in a fresh temporary working folder with its own configuration folder.
-// Prints one line per failing file and the summary; returns the exit code (0 or 1).
+// Runs each file in a fresh temporary working folder with its own configuration folder; a
+// folder stands for every *.dts below it, in name order. Prints one line per failing file
+// (an unreadable one fails) and the summary; returns the exit code: 0 when all passed, 1 when
+// any failed, 2 when no transcript ran at all (nothing found, nothing readable).
 int RunTranscripts(const std::vector<std::string>& files);
 
 }  // namespace dremal::cli

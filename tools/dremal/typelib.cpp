@@ -4,16 +4,15 @@
 #include <string>
 
 #include "dremal/module/type_library.h"
+#include "tools/dremal/usage.h"
 
 namespace dremal::cli {
 
 int RunTypelib(int argc, char** argv) {
   bool json = false;
   for (int i = 0; i < argc; ++i) {
-    if (std::string(argv[i]) != "--json") {
-      std::cerr << "usage: dremal typelib [--json]\n";
-      return 2;
-    }
+    if (std::string(argv[i]) != "--json")
+      return WrongArgument("typelib", "unknown option " + QuotedArgument(argv[i]));
     json = true;
   }
   try {

@@ -152,7 +152,7 @@ int32_t IntegerArg(const Token& t) {
 }
 
 Variant ParseValue(const Token& t, const ObjectLookup& lookup) {
-  if (t.quoted) return Variant::Text(FromUtf8(t.text));
+  if (t.quoted) return Variant::Text(DecodeText(t.text));
   return ParseValueText(t.text, lookup);
 }
 

@@ -1,5 +1,8 @@
 #include "dremal/host/headless/headless_host.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "dremal/host/intrinsic_controls.h"
 #include "dremal/module/classes.h"
 
@@ -36,11 +39,16 @@ int32_t HeadlessHost::AnswerMsgBox(std::u16string_view, int32_t style, std::u16s
 }
 
 int32_t HeadlessHost::MeasureText(std::u16string_view text, const FontPtr&) {
-  // Bytes of the narrow (UTF-8) text; each unit of a surrogate pair counts two.
-  int32_t bytes = 0;
+  // Bytes of the narrow (UTF-8) text; each unit of a surrogate pair counts two. The product
+  // is taken in 64 bits (a text of at most 2^31 units times a 32-bit measure fits) and
+  // saturates at the limits of a width.
+  int64_t bytes = 0;
   for (char16_t c : text)
     bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : (c >= 0xD800 && c < 0xE000) ? 2 : 3;
-  return bytes * measure_;
+  constexpr int64_t kWidest = std::numeric_limits<int32_t>::max();
+  constexpr int64_t kLeast = std::numeric_limits<int32_t>::min();
+  const int64_t width = std::clamp(bytes, int64_t{0}, kWidest + 1) * measure_;
+  return static_cast<int32_t>(std::clamp(width, kLeast, kWidest));
 }
 
 }  // namespace dremal::headless

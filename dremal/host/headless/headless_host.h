@@ -48,7 +48,9 @@ class HeadlessHost : public HostOf<HeadlessHost, HeadlessForm> {
   void SetClipboardText(std::u16string_view text) override { clipboard_ = std::u16string(text); }
   float ScreenWidth() const override { return screen_width_; }
   float ScreenHeight() const override { return screen_height_; }
-  // Bytes of the text's narrow (UTF-8) form times the measure's pixels per byte, in any font.
+  // Bytes of the text's narrow (UTF-8) form times the measure's pixels per byte, in any font;
+  // a width beyond 32 bits saturates at 2,147,483,647 (or -2,147,483,648 for a negative
+  // measure).
   int32_t MeasureText(std::u16string_view text, const FontPtr& font) override;
   uint64_t MeasureFontVersion() override { return measure_version_; }
   // Its outcomes are queued by the script or the test.
