@@ -48,6 +48,7 @@ void ValueControl::RequireDesignTime() const {
 TextValueControl::TextValueControl(ControlSite& site, std::u16string widget_name,
                                    bool refresh_on_appearance)
     : ValueControl(site),
+      StandardEvents(static_cast<EventSink&>(*this)),
       box_(site.widgets().CreateTextBox(std::move(widget_name))),
       refresh_on_appearance_(refresh_on_appearance) {
   ForwardBoxEvents();

@@ -35,6 +35,7 @@
 
 #include "dremal/framework/control.h"
 #include "dremal/framework/property.h"
+#include "dremal/framework/standard_events.h"
 
 namespace dremal {
 
@@ -74,7 +75,7 @@ class ValueControl : public Control {
   Variant stored_value_;
 };
 
-class TextValueControl : public ValueControl {
+class TextValueControl : public ValueControl, public StandardEvents {
  public:
   // Creates the child text box `widget_name`. When refresh_on_appearance is true, setting
   // BackColor, ForeColor or Font also repaints the control.
@@ -148,17 +149,9 @@ class TextValueControl : public ValueControl {
   Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override;
   Widget* FirstWidget() override { return box_.get(); }
 
-  // The box's events, raised as the control's own. Until the control installs handlers of its
-  // own, the box's Change and KeyDown raise Change and KeyDown, and KeyPress raises KeyPress.
-  NumberedEvent<1> Change{*this};
-  NumberedEvent<2> Click{*this};
-  NumberedEvent<3> DblClick{*this};
-  NumberedEvent<4, int16_t, int16_t> KeyDown{*this};                  // KeyCode, Shift
-  NumberedEvent<5, int16_t> KeyPress{*this};                          // KeyAscii
-  NumberedEvent<6, int16_t, int16_t> KeyUp{*this};                    // KeyCode, Shift
-  NumberedEvent<7, int16_t, int16_t, float, float> MouseDown{*this};  // Button, Shift, X, Y
-  NumberedEvent<8, int16_t, int16_t, float, float> MouseMove{*this};
-  NumberedEvent<9, int16_t, int16_t, float, float> MouseUp{*this};
+  // The box's events (StandardEvents, Change 1 to MouseUp 9), raised as the control's own.
+  // Until the control installs handlers of its own, the box's Change and KeyDown raise Change
+  // and KeyDown, and KeyPress raises KeyPress.
 
  protected:
   TextBox& box() const { return *box_; }
@@ -255,12 +248,7 @@ MemberTableBuilder<C>& AddTextValueMethods(MemberTableBuilder<C>& b, F restore_d
 // The box's events, Change (1) to MouseUp (9), in their order.
 template <class C>
 MemberTableBuilder<C>& AddTextBoxEvents(MemberTableBuilder<C>& b) {
-  using T = TextValueControl;
-  return b.Event(u"Change", &T::Change)
-      .Event(u"Click", &T::Click)
-      .Event(u"DblClick", &T::DblClick)
-      .KeyEvents(&T::KeyDown, &T::KeyPress, &T::KeyUp)
-      .MouseEvents(&T::MouseDown, &T::MouseMove, &T::MouseUp);
+  return StandardEvents::AddRowsTo(b);
 }
 
 }  // namespace dremal
