@@ -1,21 +1,21 @@
 // The standard events (Change, Click, DblClick, the key and the mouse events), declared once as
 // blocks of NumberedEvent members. A control takes the blocks it raises as base classes, with
-// its own numbers and in its own order, and lists their member-table rows with the block's
-// AddRowsTo, in the same order. The members keep their names (box.Change.Connect(...),
+// its own numbers and in its own order, and lists their member-table rows in the same order
+// with MemberTableBuilder::Events (each block's AddRowsTo). The members keep their names (box.Change.Connect(...),
 // KeyPress(k) inside the control).
 //
 //   // Change 1, Click 2, DblClick 3, KeyDown 4 ... MouseUp 9: the text controls' set.
 //   class MyBox : public ValueControl, public StandardEvents {
 //     explicit MyBox(ControlSite& s) : ValueControl(s), StandardEvents(*this) {}
 //   };
-//   StandardEvents::AddRowsTo(b);                       // in the member table, where they stand
+//   b.Method(u"Store", &MyBox::Store).Events<StandardEvents>().PersistenceEvents(10);
 //
 //   // Click 1, DblClick 2, KeyDown 3 ... MouseUp 8, then an event of its own.
 //   class MyList : public Control, public ClickEvents<1>, public KeyMouseEvents<3> {
 //     explicit MyList(ControlSite& s) : Control(s), ClickEvents(*this), KeyMouseEvents(*this) {}
 //     NumberedEvent<9, int16_t> ItemCheck{*this};
 //   };
-//   AddEventRows<ClickEvents<1>, KeyMouseEvents<3>>(b).Event(u"ItemCheck", &MyList::ItemCheck);
+//   b.Events<ClickEvents<1>, KeyMouseEvents<3>>().Event(u"ItemCheck", &MyList::ItemCheck);
 #pragma once
 
 #include <cstdint>
@@ -72,20 +72,13 @@ struct KeyMouseEvents {
   NumberedEvent<First + 5, int16_t, int16_t, float, float> MouseUp;
 };
 
-// The rows of the blocks, in the order given.
-template <class... Blocks, class C>
-MemberTableBuilder<C>& AddEventRows(MemberTableBuilder<C>& b) {
-  (Blocks::AddRowsTo(b), ...);
-  return b;
-}
-
 // Change 1, Click 2, DblClick 3, KeyDown 4 to MouseUp 9.
 struct StandardEvents : ChangeEvent<1>, ClickEvents<2>, KeyMouseEvents<4> {
   explicit StandardEvents(EventSink& owner)
       : ChangeEvent<1>(owner), ClickEvents<2>(owner), KeyMouseEvents<4>(owner) {}
   template <class C>
   static MemberTableBuilder<C>& AddRowsTo(MemberTableBuilder<C>& b) {
-    return AddEventRows<ChangeEvent<1>, ClickEvents<2>, KeyMouseEvents<4>>(b);
+    return b.template Events<ChangeEvent<1>, ClickEvents<2>, KeyMouseEvents<4>>();
   }
 };
 

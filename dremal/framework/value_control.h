@@ -248,7 +248,7 @@ MemberTableBuilder<C>& AddTextValueMethods(MemberTableBuilder<C>& b, F restore_d
 // The box's events, Change (1) to MouseUp (9), in their order.
 template <class C>
 MemberTableBuilder<C>& AddTextBoxEvents(MemberTableBuilder<C>& b) {
-  return StandardEvents::AddRowsTo(b);
+  return b.template Events<StandardEvents>();
 }
 
 }  // namespace dremal
