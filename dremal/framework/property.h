@@ -101,17 +101,16 @@ class Prop {
   // widget's own members. The widget's value may have another type (an int32_t kept as int16_t).
   // `widget` may be an accessor of a base class of C.
   template <class A, class G, class S>
-    requires std::is_member_function_pointer_v<A>
-  Prop(std::u16string_view name, A widget, G get, S set, T first, PropOptions options = {})
+  requires std::is_member_function_pointer_v<A> Prop(std::u16string_view name, A widget, G get,
+                                                     S set, T first, PropOptions options = {})
       : name_(name),
         first_(std::move(first)),
         options_(options),
         load_([widget, get](const C& c) {
           return static_cast<T>(std::invoke(get, std::invoke(widget, c)));
         }),
-        store_([widget, set](C& c, T v) {
-          std::invoke(set, std::invoke(widget, c), std::move(v));
-        }) {}
+        store_(
+            [widget, set](C& c, T v) { std::invoke(set, std::invoke(widget, c), std::move(v)); }) {}
 
   std::u16string_view name() const { return name_; }
   std::u16string_view key() const { return options_.key.empty() ? name_ : options_.key; }

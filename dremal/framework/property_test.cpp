@@ -93,14 +93,13 @@ class Gauge : public Control {
   int32_t count_ = 0;
 };
 
-const Prop<Gauge, int32_t> Gauge::kLevel{u"Level", &Gauge::level_, 5,
-                                         {.key = u"Lvl", .enumeration = u"GaugeLevel"}};
-const Prop<Gauge, bool> Gauge::kBeep{u"Beep", &Gauge::beep_, true,
-                                     {.flags = kPropDesignTimeOnly}};
-const Prop<Gauge, std::u16string> Gauge::kNote{u"Note", &Gauge::note_, u"",
-                                               {.flags = kPropRunTimeOnly}};
-const Prop<Gauge, int32_t> Gauge::kCount{u"Count", &Gauge::count_, 0,
-                                         {.flags = kPropReadOnly | kPropHidden}};
+const Prop<Gauge, int32_t> Gauge::kLevel{
+    u"Level", &Gauge::level_, 5, {.key = u"Lvl", .enumeration = u"GaugeLevel"}};
+const Prop<Gauge, bool> Gauge::kBeep{u"Beep", &Gauge::beep_, true, {.flags = kPropDesignTimeOnly}};
+const Prop<Gauge, std::u16string> Gauge::kNote{
+    u"Note", &Gauge::note_, u"", {.flags = kPropRunTimeOnly}};
+const Prop<Gauge, int32_t> Gauge::kCount{
+    u"Count", &Gauge::count_, 0, {.flags = kPropReadOnly | kPropHidden}};
 
 class PropTest : public ::testing::Test {
  protected:

@@ -1,8 +1,8 @@
 // The standard events (Change, Click, DblClick, the key and the mouse events), declared once as
 // blocks of NumberedEvent members. A control takes the blocks it raises as base classes, with
 // its own numbers and in its own order, and lists their member-table rows in the same order
-// with MemberTableBuilder::Events (each block's AddRowsTo). The members keep their names (box.Change.Connect(...),
-// KeyPress(k) inside the control).
+// with MemberTableBuilder::Events (each block's AddRowsTo). The members keep their names
+// (box.Change.Connect(...), KeyPress(k) inside the control).
 //
 //   // Change 1, Click 2, DblClick 3, KeyDown 4 ... MouseUp 9: the text controls' set.
 //   class MyBox : public ValueControl, public StandardEvents {
@@ -36,16 +36,17 @@ struct ChangeEvent {
   NumberedEvent<N> Change;
 };
 
-// Click and DblClick, numbered First and First + 1.
-template <int32_t First>
+// Click and DblClick, numbered ClickN and DblClickN (ClickN + 1 unless given); Click's row comes
+// first either way.
+template <int32_t ClickN, int32_t DblClickN = ClickN + 1>
 struct ClickEvents {
   explicit ClickEvents(EventSink& owner) : Click{owner}, DblClick{owner} {}
   template <class C>
   static MemberTableBuilder<C>& AddRowsTo(MemberTableBuilder<C>& b) {
     return b.Event(u"Click", &ClickEvents::Click).Event(u"DblClick", &ClickEvents::DblClick);
   }
-  NumberedEvent<First> Click;
-  NumberedEvent<First + 1> DblClick;
+  NumberedEvent<ClickN> Click;
+  NumberedEvent<DblClickN> DblClick;
 };
 
 // KeyDown, KeyPress, KeyUp, MouseDown, MouseMove and MouseUp, numbered First to First + 5.
@@ -64,10 +65,10 @@ struct KeyMouseEvents {
     return b.KeyEvents(&K::KeyDown, &K::KeyPress, &K::KeyUp)
         .MouseEvents(&K::MouseDown, &K::MouseMove, &K::MouseUp);
   }
-  NumberedEvent<First, int16_t, int16_t> KeyDown;                          // KeyCode, Shift
-  NumberedEvent<First + 1, int16_t> KeyPress;                              // KeyAscii
-  NumberedEvent<First + 2, int16_t, int16_t> KeyUp;                        // KeyCode, Shift
-  NumberedEvent<First + 3, int16_t, int16_t, float, float> MouseDown;      // Button, Shift, X, Y
+  NumberedEvent<First, int16_t, int16_t> KeyDown;                      // KeyCode, Shift
+  NumberedEvent<First + 1, int16_t> KeyPress;                          // KeyAscii
+  NumberedEvent<First + 2, int16_t, int16_t> KeyUp;                    // KeyCode, Shift
+  NumberedEvent<First + 3, int16_t, int16_t, float, float> MouseDown;  // Button, Shift, X, Y
   NumberedEvent<First + 4, int16_t, int16_t, float, float> MouseMove;
   NumberedEvent<First + 5, int16_t, int16_t, float, float> MouseUp;
 };

@@ -16,28 +16,30 @@ const Prop<T, Color> T::kForeColor{u"ForeColor", &T::box, &TextBox::ForeColor,
                                    &TextBox::SetForeColor, kColorWindowText};
 // Saved through ReadFont and WriteFont (the ambient font is the default).
 const Prop<T, FontPtr> T::kFont{u"Font", &T::box, &TextBox::Font, &TextBox::SetFont, nullptr};
-const Prop<T, bool> T::kEnabled{u"Enabled", &T::box, &TextBox::Enabled, &TextBox::SetEnabled,
-                                true};
+const Prop<T, bool> T::kEnabled{u"Enabled", &T::box, &TextBox::Enabled, &TextBox::SetEnabled, true};
 // Saved with the control's own default (ReadBoxAppearance, WriteBoxAppearance).
-const Prop<T, int32_t> T::kIMEMode{u"IMEMode", &T::box, &TextBox::IMEMode, &TextBox::SetIMEMode,
-                                   0, {.enumeration = u"DremalIMEMode"}};
+const Prop<T, int32_t> T::kIMEMode{
+    u"IMEMode",           &T::box, &TextBox::IMEMode,
+    &TextBox::SetIMEMode, 0,       {.enumeration = u"DremalIMEMode"}};
 const Prop<T, int16_t> T::kMaxLength{u"MaxLength", &T::box, &TextBox::MaxLength,
                                      &TextBox::SetMaxLength, 0};
-const Prop<T, std::u16string> T::kText{u"Text", &T::box, &TextBox::Text, &TextBox::SetText, u"",
-                                       {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<T, std::u16string> T::kValue{u"Value", &T::box, &TextBox::Text, &TextBox::SetText, u"",
-                                        {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<T, int32_t> T::kSelStart{u"SelStart", &T::box, &TextBox::SelStart,
-                                    &TextBox::SetSelStart, 0,
-                                    {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<T, int32_t> T::kSelLength{u"SelLength", &T::box, &TextBox::SelLength,
-                                     &TextBox::SetSelLength, 0,
-                                     {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<T, std::u16string> T::kSelText{u"SelText", &T::box, &TextBox::SelText,
-                                          &TextBox::SetSelText, u"",
-                                          {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<T, std::u16string> T::kDefaultValue{u"DefaultValue", &T::default_value_, u"",
-                                               {.flags = kPropDesignTimeOnly}};
+const Prop<T, std::u16string> T::kText{
+    u"Text",           &T::box, &TextBox::Text,
+    &TextBox::SetText, u"",     {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<T, std::u16string> T::kValue{
+    u"Value",          &T::box, &TextBox::Text,
+    &TextBox::SetText, u"",     {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<T, int32_t> T::kSelStart{
+    u"SelStart",           &T::box, &TextBox::SelStart,
+    &TextBox::SetSelStart, 0,       {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<T, int32_t> T::kSelLength{
+    u"SelLength",           &T::box, &TextBox::SelLength,
+    &TextBox::SetSelLength, 0,       {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<T, std::u16string> T::kSelText{
+    u"SelText",           &T::box, &TextBox::SelText,
+    &TextBox::SetSelText, u"",     {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<T, std::u16string> T::kDefaultValue{
+    u"DefaultValue", &T::default_value_, u"", {.flags = kPropDesignTimeOnly}};
 const Prop<T, bool> T::kValidateAtLostFocus{u"ValidateAtLostFocus", &T::validate_at_lost_focus_,
                                             T::kFirstValidateAtLostFocus};
 

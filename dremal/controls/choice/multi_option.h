@@ -118,7 +118,8 @@ class MultiOption : public ValueControl, public StandardEvents {
   Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override;
   Widget* FirstWidget() override { return &options_->Item(0); }
 
-  // Declared; only the mouse events are raised, from the control's own surface.
+  // Change (1) to MouseUp (9) are StandardEvents, declared; only the mouse events are raised,
+  // from the control's own surface.
 
  private:
   // The option layout; Error 6 from an over-long OptionCaptions before any button changes.

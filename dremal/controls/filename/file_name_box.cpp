@@ -76,16 +76,16 @@ MemberTable BuildTable() {
   AddProperty(b, T::kFont, &T::Font, &T::SetFont);
   AddProperty(b, T::kForeColor, &T::ForeColor, &T::SetForeColor);
   AddProperty(b, T::kIMEMode, &T::IMEMode, &T::SetIMEMode);
-  AddProperty(b, T::kKeyName, &T::KeyName, &T::SetKeyName).Property(u"LongFileName",
-                                                                   &T::LongFileName);
+  AddProperty(b, T::kKeyName, &T::KeyName, &T::SetKeyName)
+      .Property(u"LongFileName", &T::LongFileName);
   AddProperty(b, T::kMaxLength, &T::MaxLength, &T::SetMaxLength);
   AddProperty(b, T::kMessageShow, &T::MessageShow, &T::SetMessageShow);
   AddProperty(b, T::kMode, &T::Mode, &T::SetMode);
   AddProperty(b, T::kSectionName, &T::SectionName, &T::SetSectionName);
   AddProperty(b, T::kSelLength, &T::SelLength, &T::SetSelLength);
   AddProperty(b, T::kSelStart, &T::SelStart, &T::SetSelStart);
-  AddProperty(b, T::kSelText, &T::SelText, &T::SetSelText).Property(u"ShortFileName",
-                                                                     &T::ShortFileName);
+  AddProperty(b, T::kSelText, &T::SelText, &T::SetSelText)
+      .Property(u"ShortFileName", &T::ShortFileName);
   AddProperty(b, T::kText, &T::Text, &T::SetText);
   AddProperty(b, T::kValidateAtLostFocus, &T::ValidateAtLostFocus, &T::SetValidateAtLostFocus);
   AddProperty(b, T::kValue, &T::Value, &T::SetValue);
@@ -106,17 +106,17 @@ using F = FileNameBox;
 const Prop<F, int32_t> F::kMaxLength{u"MaxLength", &F::box, &TextBox::MaxLength,
                                      &TextBox::SetMaxLength, 0};
 const Prop<F, bool> F::kMessageShow{u"MessageShow", &F::message_show_, true};
-const Prop<F, int32_t> F::kMode{u"Mode", &F::mode_, kCheckExistsNoCheck,
-                                {.enumeration = u"CheckExistsMode"}};
+const Prop<F, int32_t> F::kMode{
+    u"Mode", &F::mode_, kCheckExistsNoCheck, {.enumeration = u"CheckExistsMode"}};
 
 namespace {
 
 // The saved properties after MaxLength and the font, in the order the control reads and
 // writes them.
 const SavedProps<FileNameBox>& SavedAfterFont() {
-  static const SavedProps<FileNameBox> order{F::kMessageShow, F::kMode, F::kDefaultValue,
-                                             F::kKeyName, F::kSectionName,
-                                             F::kValidateAtLostFocus};
+  static const SavedProps<FileNameBox> order{F::kMessageShow,  F::kMode,
+                                             F::kDefaultValue, F::kKeyName,
+                                             F::kSectionName,  F::kValidateAtLostFocus};
   return order;
 }
 

@@ -58,6 +58,7 @@ class DropDownCombo : public ListValueControl, public StandardEvents {
   Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override;
   Widget* FirstWidget() override { return combo_.get(); }
 
+  // Change (1) to MouseUp (9) are StandardEvents (the mouse events come from the surface).
   NumberedEvent<10> Scroll{*this};
   // InitProperties (11), ReadProperties (12) and WriteProperties (13) are declared, never raised.
 

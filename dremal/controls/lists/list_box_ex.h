@@ -76,6 +76,8 @@ class ListBoxEx : public ListValueControl, public ClickEvents<1>, public KeyMous
   Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override;
   Widget* FirstWidget() override { return box_.get(); }
 
+  // Click (1) to MouseUp (8) are ClickEvents and KeyMouseEvents (the mouse events come from the
+  // list box).
   NumberedEvent<9, int16_t> ItemCheck{*this};  // Item; declared, never raised (no check boxes)
   // InitProperties (10), ReadProperties (11) and WriteProperties (12) are declared, never raised.
 

@@ -104,14 +104,14 @@ using N = NumInputBox;
 const Prop<N, bool> N::kLimitCheck{u"LimitCheck", &N::limit_check_, false};
 const Prop<N, double> N::kLowerLimit{u"LowerLimit", &N::lower_limit_, 0};
 const Prop<N, double> N::kUpperLimit{u"UpperLimit", &N::upper_limit_, 0};
-const Prop<N, int32_t> N::kMode{u"Mode", &N::mode_, kModePlusMinusDecimal,
-                                {.enumeration = u"InputMode"}};
+const Prop<N, int32_t> N::kMode{
+    u"Mode", &N::mode_, kModePlusMinusDecimal, {.enumeration = u"InputMode"}};
 const Prop<N, bool> N::kMustEnter{u"MustEnter", &N::must_enter_, false};
 const Prop<N, Color> N::kMustEnterColor{u"MustEnterColor", &N::must_enter_color_,
                                         kFirstMustEnterColor};
 const Prop<N, int32_t> N::kErrBase{u"ErrBase", &N::err_base_, kDefaultErrBase};
-const Prop<N, bool> N::kErrFlag{u"ErrFlag", &N::err_flag_, false,
-                                {.flags = kPropReadOnly | kPropHidden | kPropRunTimeOnly}};
+const Prop<N, bool> N::kErrFlag{
+    u"ErrFlag", &N::err_flag_, false, {.flags = kPropReadOnly | kPropHidden | kPropRunTimeOnly}};
 
 namespace {
 
@@ -119,25 +119,27 @@ namespace {
 // (ErrBase is read last, after the loaded text is shown) ...
 const SavedProps<NumInputBox>& ReadOrder() {
   static const SavedProps<NumInputBox> order{
-      N::kMaxLength,   N::kDefaultValue,    N::kKeyName,     N::kLimitCheck,
-      N::kLowerLimit,  N::kMode,            N::kMustEnter,   N::kMustEnterColor,
-      N::kSectionName, N::kUpperLimit,      N::kValidateAtLostFocus};
+      N::kMaxLength,  N::kDefaultValue,       N::kKeyName,
+      N::kLimitCheck, N::kLowerLimit,         N::kMode,
+      N::kMustEnter,  N::kMustEnterColor,     N::kSectionName,
+      N::kUpperLimit, N::kValidateAtLostFocus};
   return order;
 }
 
 // ... and in the order WriteProperties writes them.
 const SavedProps<NumInputBox>& WriteOrder() {
   static const SavedProps<NumInputBox> order{
-      N::kMaxLength,   N::kDefaultValue,    N::kKeyName,     N::kLimitCheck,
-      N::kLowerLimit,  N::kMode,            N::kMustEnter,   N::kMustEnterColor,
-      N::kSectionName, N::kUpperLimit,      N::kValidateAtLostFocus, N::kErrBase};
+      N::kMaxLength,  N::kDefaultValue,        N::kKeyName,
+      N::kLimitCheck, N::kLowerLimit,          N::kMode,
+      N::kMustEnter,  N::kMustEnterColor,      N::kSectionName,
+      N::kUpperLimit, N::kValidateAtLostFocus, N::kErrBase};
   return order;
 }
 
 // The control's own fields, for InitProperties.
 const SavedProps<NumInputBox>& OwnFields() {
-  static const SavedProps<NumInputBox> fields{N::kLimitCheck, N::kLowerLimit,     N::kUpperLimit,
-                                              N::kMode,       N::kMustEnter,      N::kMustEnterColor,
+  static const SavedProps<NumInputBox> fields{N::kLimitCheck, N::kLowerLimit, N::kUpperLimit,
+                                              N::kMode,       N::kMustEnter,  N::kMustEnterColor,
                                               N::kErrBase};
   return fields;
 }
@@ -265,8 +267,7 @@ void NumInputBox::FilterKeyPress(int16_t& key_ascii) {
   const char16_t right = p < t.size() ? t[p] : 0;
   const auto c = static_cast<char16_t>(key_ascii);
   const bool decimal = mode_ == kModePlusMinusDecimal || mode_ == kModePlusDecimal;
-  const bool signed_mode =
-      mode_ == kModePlusMinusDecimal || mode_ == kModePlusMinusInteger;
+  const bool signed_mode = mode_ == kModePlusMinusDecimal || mode_ == kModePlusMinusInteger;
 
   bool accept = false;
   if (t.starts_with(u"-") && p == 0) {
@@ -341,8 +342,7 @@ bool NumInputBox::ValidateInput() {
     if (lower_limit_ > upper_limit_) {
       ShowErrorBox(site(), kCatalog, text(2006));
       result = false;
-    } else if (lower_limit_ != upper_limit_ &&
-               (d < lower_limit_ || d > upper_limit_)) {
+    } else if (lower_limit_ != upper_limit_ && (d < lower_limit_ || d > upper_limit_)) {
       ShowErrorBox(site(), kCatalog,
                    text(2007) + kCR + FormatNumber(lower_limit_) + u"≦ Input ≦" +
                        FormatNumber(upper_limit_));

@@ -96,7 +96,8 @@ class MemoBox : public ValueControl, public StandardEvents {
   Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override;
   Widget* FirstWidget() override { return &Active(); }
 
-  // InitProperties (10), ReadProperties (11) and WriteProperties (12) are declared, never raised.
+  // Change (1) to MouseUp (9) are StandardEvents. InitProperties (10), ReadProperties (11) and
+  // WriteProperties (12) are declared, never raised.
 
  private:
   TextBox& Box(int16_t i) const { return boxes_->Item(i); }
