@@ -668,6 +668,13 @@ class MemberTableBuilder {
         .Event(u"MouseMove", move, {u"Button", u"Shift", u"X", u"Y"})
         .Event(u"MouseUp", up, {u"Button", u"Shift", u"X", u"Y"});
   }
+  // The events of blocks of event members (standard_events.h: StandardEvents, ClickEvents ...),
+  // in the order given; each block lists its own rows (Block::AddRowsTo).
+  template <class... Blocks>
+  MemberTableBuilder& Events() {
+    (Blocks::AddRowsTo(*this), ...);
+    return *this;
+  }
   // InitProperties, ReadProperties and WriteProperties, numbered from `first`: declared by the
   // event interface of a control and never raised.
   MemberTableBuilder& PersistenceEvents(int32_t first) {

@@ -4,11 +4,44 @@
 
 namespace dremal {
 
-void ValueControl::SetSectionName(std::u16string v) {
-  SetField(section_name_, std::move(v), u"SectionName");
-}
+using V = ValueControl;
+using T = TextValueControl;
 
-void ValueControl::SetKeyName(std::u16string v) { SetField(key_name_, std::move(v), u"KeyName"); }
+const Prop<V, std::u16string> V::kSectionName{u"SectionName", &V::section_name_, u""};
+const Prop<V, std::u16string> V::kKeyName{u"KeyName", &V::key_name_, u""};
+
+const Prop<T, Color> T::kBackColor{u"BackColor", &T::box, &TextBox::BackColor,
+                                   &TextBox::SetBackColor, kColorWindowBackground};
+const Prop<T, Color> T::kForeColor{u"ForeColor", &T::box, &TextBox::ForeColor,
+                                   &TextBox::SetForeColor, kColorWindowText};
+// Saved through ReadFont and WriteFont (the ambient font is the default).
+const Prop<T, FontPtr> T::kFont{u"Font", &T::box, &TextBox::Font, &TextBox::SetFont, nullptr};
+const Prop<T, bool> T::kEnabled{u"Enabled", &T::box, &TextBox::Enabled, &TextBox::SetEnabled, true};
+// Saved with the control's own default (ReadBoxAppearance, WriteBoxAppearance).
+const Prop<T, int32_t> T::kIMEMode{
+    u"IMEMode",           &T::box, &TextBox::IMEMode,
+    &TextBox::SetIMEMode, 0,       {.enumeration = u"DremalIMEMode"}};
+const Prop<T, int16_t> T::kMaxLength{u"MaxLength", &T::box, &TextBox::MaxLength,
+                                     &TextBox::SetMaxLength, 0};
+const Prop<T, std::u16string> T::kText{
+    u"Text",           &T::box, &TextBox::Text,
+    &TextBox::SetText, u"",     {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<T, std::u16string> T::kValue{
+    u"Value",          &T::box, &TextBox::Text,
+    &TextBox::SetText, u"",     {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<T, int32_t> T::kSelStart{
+    u"SelStart",           &T::box, &TextBox::SelStart,
+    &TextBox::SetSelStart, 0,       {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<T, int32_t> T::kSelLength{
+    u"SelLength",           &T::box, &TextBox::SelLength,
+    &TextBox::SetSelLength, 0,       {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<T, std::u16string> T::kSelText{
+    u"SelText",           &T::box, &TextBox::SelText,
+    &TextBox::SetSelText, u"",     {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<T, std::u16string> T::kDefaultValue{
+    u"DefaultValue", &T::default_value_, u"", {.flags = kPropDesignTimeOnly}};
+const Prop<T, bool> T::kValidateAtLostFocus{u"ValidateAtLostFocus", &T::validate_at_lost_focus_,
+                                            T::kFirstValidateAtLostFocus};
 
 void ValueControl::RequireDesignTime() const {
   if (UserMode()) throw Error::Standard(kErrNotAtRunTime);
@@ -17,6 +50,7 @@ void ValueControl::RequireDesignTime() const {
 TextValueControl::TextValueControl(ControlSite& site, std::u16string widget_name,
                                    bool refresh_on_appearance)
     : ValueControl(site),
+      StandardEvents(static_cast<EventSink&>(*this)),
       box_(site.widgets().CreateTextBox(std::move(widget_name))),
       refresh_on_appearance_(refresh_on_appearance) {
   ForwardBoxEvents();
@@ -54,22 +88,15 @@ void TextValueControl::ValidateOnLostFocus() {
   };
 }
 
-void TextValueControl::SetValue(std::u16string v) {
-  box_->SetText(std::move(v));
-  Changed(u"Value");
-}
-
 void TextValueControl::SetDefaultValue(std::u16string v) {
-  RequireDesignTime();
-  SetField(default_value_, std::move(v), u"DefaultValue");
+  kDefaultValue.Set(*this, std::move(v));
   SetValue(default_value_);
 }
 
 void TextValueControl::InitTextValueFields() {
-  default_value_.clear();
-  key_name_.clear();
-  section_name_.clear();
-  validate_at_lost_focus_ = kFirstValidateAtLostFocus;
+  static const SavedProps<TextValueControl> fields{kDefaultValue, kKeyName, kSectionName,
+                                                   kValidateAtLostFocus};
+  fields.Init(*this);
 }
 
 void TextValueControl::Cls() { box_->SetText(u""); }
@@ -78,10 +105,9 @@ void TextValueControl::Store() { stored_value_ = Variant::Text(box_->Text()); }
 void TextValueControl::Refresh() { site().Refresh(); }
 
 void TextValueControl::ReadBoxAppearance(const PropertyBag& bag, int32_t ime_mode_default) {
-  box_->SetBackColor(ReadSaved(bag, u"BackColor", kColorWindowBackground));
-  box_->SetEnabled(ReadSaved(bag, u"Enabled", true));
-  box_->SetForeColor(ReadSaved(bag, u"ForeColor", kColorWindowText));
-  box_->SetIMEMode(bag.ReadProperty(u"IMEMode", Variant::Int32(ime_mode_default)).ToInt16());
+  static const SavedProps<TextValueControl> colours{kBackColor, kEnabled, kForeColor};
+  colours.Read(*this, bag);
+  box_->SetIMEMode(bag.ReadProperty(kIMEMode.key(), Variant::Int32(ime_mode_default)).ToInt16());
 }
 
 void ValueControl::WriteFont(PropertyBag& bag, const FontPtr& font) const {
@@ -94,68 +120,36 @@ FontPtr ValueControl::ReadFont(const PropertyBag& bag) const {
 }
 
 void TextValueControl::WriteBoxAppearance(PropertyBag& bag, int32_t ime_mode_default) const {
-  WriteSaved(bag, u"BackColor", box_->BackColor(), kColorWindowBackground);
-  WriteSaved(bag, u"Enabled", box_->Enabled(), true);
+  kBackColor.Write(*this, bag);
+  kEnabled.Write(*this, bag);
   WriteFont(bag, box_->Font());
-  WriteSaved(bag, u"ForeColor", box_->ForeColor(), kColorWindowText);
-  WriteSaved(bag, u"IMEMode", box_->IMEMode(), ime_mode_default);
+  kForeColor.Write(*this, bag);
+  WriteSaved(bag, kIMEMode.key(), box_->IMEMode(), ime_mode_default);
 }
 
-void TextValueControl::AppearanceChanged(std::u16string_view property) {
-  Changed(property);
+void TextValueControl::RepaintOnAppearance() {
   if (refresh_on_appearance_) site().Refresh();
 }
 
 void TextValueControl::SetBackColor(Color c) {
-  box_->SetBackColor(c);
-  AppearanceChanged(u"BackColor");
+  kBackColor.Set(*this, c);
+  RepaintOnAppearance();
 }
 
 void TextValueControl::SetForeColor(Color c) {
-  box_->SetForeColor(c);
-  AppearanceChanged(u"ForeColor");
+  kForeColor.Set(*this, c);
+  RepaintOnAppearance();
 }
 
 void TextValueControl::SetFont(FontPtr f) {
   if (!f) throw Error::Standard(kErrInvalidPropertyValue);
-  box_->SetFont(std::move(f));
-  AppearanceChanged(u"Font");
-}
-
-void TextValueControl::SetEnabled(bool v) {
-  box_->SetEnabled(v);
-  Changed(u"Enabled");
+  kFont.Set(*this, std::move(f));
+  RepaintOnAppearance();
 }
 
 void TextValueControl::SetIMEMode(int32_t v) {
   RequireInt16(v);
-  box_->SetIMEMode(v);
-  Changed(u"IMEMode");
-}
-
-void TextValueControl::SetMaxLength(int16_t v) {
-  box_->SetMaxLength(v);
-  Changed(u"MaxLength");
-}
-
-void TextValueControl::SetText(std::u16string v) {
-  box_->SetText(std::move(v));
-  Changed(u"Text");
-}
-
-void TextValueControl::SetSelStart(int32_t v) {
-  box_->SetSelStart(v);
-  Changed(u"SelStart");
-}
-
-void TextValueControl::SetSelLength(int32_t v) {
-  box_->SetSelLength(v);
-  Changed(u"SelLength");
-}
-
-void TextValueControl::SetSelText(std::u16string v) {
-  box_->SetSelText(std::move(v));
-  Changed(u"SelText");
+  kIMEMode.Set(*this, v);
 }
 
 Widget* TextValueControl::FindWidget(std::u16string_view name, std::optional<int16_t> index) {

@@ -34,6 +34,8 @@
 #include <string>
 
 #include "dremal/framework/control.h"
+#include "dremal/framework/property.h"
+#include "dremal/framework/standard_events.h"
 
 namespace dremal {
 
@@ -43,9 +45,13 @@ class ValueControl : public Control {
 
   // By reference: a form-wide save or load reads them in place, without a copy.
   const std::u16string& SectionName() const { return section_name_; }
-  void SetSectionName(std::u16string v);
+  void SetSectionName(std::u16string v) { kSectionName.Set(*this, std::move(v)); }
   const std::u16string& KeyName() const { return key_name_; }
-  void SetKeyName(std::u16string v);
+  void SetKeyName(std::u16string v) { kKeyName.Set(*this, std::move(v)); }
+
+  // Saved, empty at first.
+  static const Prop<ValueControl, std::u16string> kSectionName;
+  static const Prop<ValueControl, std::u16string> kKeyName;
 
  protected:
   // Error 382 when the host runs (Ambient.UserMode true).
@@ -69,45 +75,63 @@ class ValueControl : public Control {
   Variant stored_value_;
 };
 
-class TextValueControl : public ValueControl {
+class TextValueControl : public ValueControl, public StandardEvents {
  public:
   // Creates the child text box `widget_name`. When refresh_on_appearance is true, setting
   // BackColor, ForeColor or Font also repaints the control.
   TextValueControl(ControlSite& site, std::u16string widget_name, bool refresh_on_appearance);
 
+  // The box's properties (declared below, defined in value_control.cpp): setting one sets the
+  // box and notifies the property's name.
   Color BackColor() const { return box_->BackColor(); }
-  void SetBackColor(Color c);
+  void SetBackColor(Color c);  // repaints too when the control asked for it
   Color ForeColor() const { return box_->ForeColor(); }
-  void SetForeColor(Color c);
+  void SetForeColor(Color c);  // repaints too when the control asked for it
   FontPtr Font() const { return box_->Font(); }
+  // Error 380 for no font; repaints too when the control asked for it.
   void SetFont(FontPtr f);
   bool Enabled() const { return box_->Enabled(); }
-  void SetEnabled(bool v);
+  void SetEnabled(bool v) { kEnabled.Set(*this, v); }
   int32_t IMEMode() const { return box_->IMEMode(); }
   // Error 6 for a value that does not fit 16 bits.
   void SetIMEMode(int32_t v);
   int16_t MaxLength() const { return static_cast<int16_t>(box_->MaxLength()); }
-  void SetMaxLength(int16_t v);
+  void SetMaxLength(int16_t v) { kMaxLength.Set(*this, v); }
   std::u16string Text() const { return box_->Text(); }
-  void SetText(std::u16string v);
+  void SetText(std::u16string v) { kText.Set(*this, std::move(v)); }
   int32_t SelStart() const { return box_->SelStart(); }
-  void SetSelStart(int32_t v);
+  void SetSelStart(int32_t v) { kSelStart.Set(*this, v); }
   int32_t SelLength() const { return box_->SelLength(); }
-  void SetSelLength(int32_t v);
+  void SetSelLength(int32_t v) { kSelLength.Set(*this, v); }
   std::u16string SelText() const { return box_->SelText(); }
-  void SetSelText(std::u16string v);
+  void SetSelText(std::u16string v) { kSelText.Set(*this, std::move(v)); }
 
   std::u16string Value() const { return Text(); }
   // Gives the box the text and notifies "Value" (a control may notify more); checks nothing.
-  virtual void SetValue(std::u16string v);
+  virtual void SetValue(std::u16string v) { kValue.Set(*this, std::move(v)); }
   std::u16string DefaultValue() const { return default_value_; }
   // Design time only (Error 382 at run time, nothing changes); also shows the new value through
   // SetValue.
   void SetDefaultValue(std::u16string v);
   bool ValidateAtLostFocus() const { return validate_at_lost_focus_; }
-  void SetValidateAtLostFocus(bool v) {
-    SetField(validate_at_lost_focus_, v, u"ValidateAtLostFocus");
-  }
+  void SetValidateAtLostFocus(bool v) { kValidateAtLostFocus.Set(*this, v); }
+
+  // BackColor, ForeColor, Font, Enabled, IMEMode (DremalIMEMode), MaxLength (saved default 0),
+  // then Text, Value, SelStart, SelLength and SelText (hidden, never saved): the box's own.
+  static const Prop<TextValueControl, Color> kBackColor;
+  static const Prop<TextValueControl, Color> kForeColor;
+  static const Prop<TextValueControl, FontPtr> kFont;
+  static const Prop<TextValueControl, bool> kEnabled;
+  static const Prop<TextValueControl, int32_t> kIMEMode;
+  static const Prop<TextValueControl, int16_t> kMaxLength;
+  static const Prop<TextValueControl, std::u16string> kText;
+  static const Prop<TextValueControl, std::u16string> kValue;
+  static const Prop<TextValueControl, int32_t> kSelStart;
+  static const Prop<TextValueControl, int32_t> kSelLength;
+  static const Prop<TextValueControl, std::u16string> kSelText;
+  // DefaultValue (design time only, empty at first) and ValidateAtLostFocus (true at first).
+  static const Prop<TextValueControl, std::u16string> kDefaultValue;
+  static const Prop<TextValueControl, bool> kValidateAtLostFocus;
   // Runs the control's check and returns its negation (for the host's validate event).
   bool Cancel() { return !Validate(); }
   // Runs the control's check and returns its result.
@@ -125,17 +149,9 @@ class TextValueControl : public ValueControl {
   Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override;
   Widget* FirstWidget() override { return box_.get(); }
 
-  // The box's events, raised as the control's own. Until the control installs handlers of its
-  // own, the box's Change and KeyDown raise Change and KeyDown, and KeyPress raises KeyPress.
-  NumberedEvent<1> Change{*this};
-  NumberedEvent<2> Click{*this};
-  NumberedEvent<3> DblClick{*this};
-  NumberedEvent<4, int16_t, int16_t> KeyDown{*this};                  // KeyCode, Shift
-  NumberedEvent<5, int16_t> KeyPress{*this};                          // KeyAscii
-  NumberedEvent<6, int16_t, int16_t> KeyUp{*this};                    // KeyCode, Shift
-  NumberedEvent<7, int16_t, int16_t, float, float> MouseDown{*this};  // Button, Shift, X, Y
-  NumberedEvent<8, int16_t, int16_t, float, float> MouseMove{*this};
-  NumberedEvent<9, int16_t, int16_t, float, float> MouseUp{*this};
+  // The box's events (StandardEvents, Change 1 to MouseUp 9), raised as the control's own.
+  // Until the control installs handlers of its own, the box's Change and KeyDown raise Change
+  // and KeyDown, and KeyPress raises KeyPress.
 
  protected:
   TextBox& box() const { return *box_; }
@@ -154,7 +170,7 @@ class TextValueControl : public ValueControl {
   void WriteBoxAppearance(PropertyBag& bag, int32_t ime_mode_default) const;
 
  private:
-  void AppearanceChanged(std::u16string_view property);
+  void RepaintOnAppearance();
   void ForwardBoxEvents();
   void ValidateOnLostFocus();
 
@@ -172,35 +188,31 @@ class TextValueControl : public ValueControl {
 // TextValueControl, or a control of several text boxes with the same members) has them.
 template <class T, class C>
 MemberTableBuilder<C>& AddTextLookRowsOf(MemberTableBuilder<C>& b) {
-  return b.Property(u"BackColor", &T::BackColor, &T::SetBackColor)
-      .Property(u"ForeColor", &T::ForeColor, &T::SetForeColor)
-      .Property(u"Font", &T::Font, &T::SetFont)
-      .Property(u"Enabled", &T::Enabled, &T::SetEnabled)
-      .Property(u"IMEMode", &T::IMEMode, &T::SetIMEMode)
-      .AsEnum(u"DremalIMEMode");
+  using V = TextValueControl;
+  AddProperty(b, V::kBackColor, &T::BackColor, &T::SetBackColor);
+  AddProperty(b, V::kForeColor, &T::ForeColor, &T::SetForeColor);
+  AddProperty(b, V::kFont, &T::Font, &T::SetFont);
+  AddProperty(b, V::kEnabled, &T::Enabled, &T::SetEnabled);
+  return AddProperty(b, V::kIMEMode, &T::IMEMode, &T::SetIMEMode);
 }
 
 // BackColor, ForeColor, Font, Enabled, IMEMode (an enumeration) and MaxLength of the text box.
 template <class C>
 MemberTableBuilder<C>& AddTextAppearanceRows(MemberTableBuilder<C>& b) {
   using T = TextValueControl;
-  return AddTextLookRowsOf<T>(b).Property(u"MaxLength", &T::MaxLength, &T::SetMaxLength);
+  return AddProperty(AddTextLookRowsOf<T>(b), T::kMaxLength, &T::MaxLength, &T::SetMaxLength);
 }
 
 // Text, the control's own Value, SelStart, SelLength and SelText, all hidden, as class T has
 // them.
 template <class T, class C, class Get, class Set>
 MemberTableBuilder<C>& AddTextValueRowsOf(MemberTableBuilder<C>& b, Get value, Set set_value) {
-  return b.Property(u"Text", &T::Text, &T::SetText)
-      .Hidden()
-      .Property(u"Value", value, set_value)
-      .Hidden()
-      .Property(u"SelStart", &T::SelStart, &T::SetSelStart)
-      .Hidden()
-      .Property(u"SelLength", &T::SelLength, &T::SetSelLength)
-      .Hidden()
-      .Property(u"SelText", &T::SelText, &T::SetSelText)
-      .Hidden();
+  using V = TextValueControl;
+  AddProperty(b, V::kText, &T::Text, &T::SetText);
+  AddProperty(b, V::kValue, value, set_value);
+  AddProperty(b, V::kSelStart, &T::SelStart, &T::SetSelStart);
+  AddProperty(b, V::kSelLength, &T::SelLength, &T::SetSelLength);
+  return AddProperty(b, V::kSelText, &T::SelText, &T::SetSelText);
 }
 
 // The same rows of a TextValueControl.
@@ -215,9 +227,9 @@ template <class C, class Get, class Set>
 MemberTableBuilder<C>& AddStoredValueRows(MemberTableBuilder<C>& b, Get default_value,
                                           Set set_default_value) {
   using T = ValueControl;
-  return b.Property(u"DefaultValue", default_value, set_default_value)
-      .Property(u"KeyName", &T::KeyName, &T::SetKeyName)
-      .Property(u"SectionName", &T::SectionName, &T::SetSectionName);
+  AddProperty(b, TextValueControl::kDefaultValue, default_value, set_default_value);
+  AddProperty(b, T::kKeyName, &T::KeyName, &T::SetKeyName);
+  return AddProperty(b, T::kSectionName, &T::SectionName, &T::SetSectionName);
 }
 
 // Cls, Refresh, Store, Restore, the control's own RestoreDefault, Cancel and ValidateValue.
@@ -236,12 +248,7 @@ MemberTableBuilder<C>& AddTextValueMethods(MemberTableBuilder<C>& b, F restore_d
 // The box's events, Change (1) to MouseUp (9), in their order.
 template <class C>
 MemberTableBuilder<C>& AddTextBoxEvents(MemberTableBuilder<C>& b) {
-  using T = TextValueControl;
-  return b.Event(u"Change", &T::Change)
-      .Event(u"Click", &T::Click)
-      .Event(u"DblClick", &T::DblClick)
-      .KeyEvents(&T::KeyDown, &T::KeyPress, &T::KeyUp)
-      .MouseEvents(&T::MouseDown, &T::MouseMove, &T::MouseUp);
+  return b.template Events<StandardEvents>();
 }
 
 }  // namespace dremal

@@ -174,7 +174,12 @@ const std::array<Kind, kKindCount>& Kinds() {
 using namespace intrinsic;  // NOLINT(google-build-using-namespace)
 
 IntrinsicControl::IntrinsicControl(ControlSite& site, const Kind& kind, const MemberTable& table)
-    : Control(site), kind_(kind), table_(table) {
+    : Control(site),
+      ClickEvents(static_cast<EventSink&>(*this)),
+      ChangeEvent(static_cast<EventSink&>(*this)),
+      KeyMouseEvents(static_cast<EventSink&>(*this)),
+      kind_(kind),
+      table_(table) {
   MakeWidget();
   for (auto name : kind_.saved) defaults_.push_back(GetMember(*widget_, name));
 }

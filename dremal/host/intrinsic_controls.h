@@ -30,6 +30,7 @@
 
 #include "dremal/framework/class_registry.h"
 #include "dremal/framework/control.h"
+#include "dremal/framework/standard_events.h"
 #include "dremal/framework/widgets.h"
 
 namespace dremal {
@@ -53,7 +54,10 @@ struct Events {
 };
 }  // namespace intrinsic
 
-class IntrinsicControl : public Control {
+class IntrinsicControl : public Control,
+                         public ClickEvents<1>,
+                         public ChangeEvent<3>,
+                         public KeyMouseEvents<4> {
  public:
   IntrinsicControl(ControlSite& site, const intrinsic::Kind& kind, const MemberTable& table);
 
@@ -85,16 +89,8 @@ class IntrinsicControl : public Control {
   bool Cancel() const;
   void SetCancel(bool v);
 
-  // Numbered once for every kind.
-  NumberedEvent<1> Click{*this};
-  NumberedEvent<2> DblClick{*this};
-  NumberedEvent<3> Change{*this};
-  NumberedEvent<4, int16_t, int16_t> KeyDown{*this};
-  NumberedEvent<5, int16_t> KeyPress{*this};
-  NumberedEvent<6, int16_t, int16_t> KeyUp{*this};
-  NumberedEvent<7, int16_t, int16_t, float, float> MouseDown{*this};
-  NumberedEvent<8, int16_t, int16_t, float, float> MouseMove{*this};
-  NumberedEvent<9, int16_t, int16_t, float, float> MouseUp{*this};
+  // The events are numbered once for every kind: Click 1, DblClick 2, Change 3, KeyDown 4 to
+  // MouseUp 9 (the base classes); each kind's table lists those it raises.
 
  private:
   void MakeWidget();

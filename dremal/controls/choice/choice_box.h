@@ -16,6 +16,7 @@
 #include <string>
 
 #include "dremal/framework/keys_and_colors.h"
+#include "dremal/framework/standard_events.h"
 #include "dremal/framework/value_control.h"
 
 namespace dremal {
@@ -43,8 +44,14 @@ inline constexpr ChoiceWidgetDefaults kChoiceWidget;
 // W is CheckBox or OptionButton; kClick and kDblClick are the numbers of the control's Click
 // and DblClick events (the key and mouse events are 3 to 8 in both).
 template <class W, int32_t kClick, int32_t kDblClick>
-class ChoiceBox : public ValueControl {
+class ChoiceBox : public ValueControl,
+                  public ClickEvents<kClick, kDblClick>,
+                  public KeyMouseEvents<3> {
  public:
+  using ClickBlock = ClickEvents<kClick, kDblClick>;
+  using ClickBlock::Click;
+  using ClickBlock::DblClick;
+
   Color BackColor() const { return widget_->BackColor(); }
   void SetBackColor(Color c) {
     widget_->SetBackColor(c);
@@ -81,20 +88,13 @@ class ChoiceBox : public ValueControl {
   }
   Widget* FirstWidget() override { return widget_.get(); }
 
-  NumberedEvent<kClick> Click{*this};
-  NumberedEvent<kDblClick> DblClick{*this};
-  NumberedEvent<3, int16_t, int16_t> KeyDown{*this};                  // KeyCode, Shift
-  NumberedEvent<4, int16_t> KeyPress{*this};                          // KeyAscii
-  NumberedEvent<5, int16_t, int16_t> KeyUp{*this};                    // KeyCode, Shift
-  NumberedEvent<6, int16_t, int16_t, float, float> MouseDown{*this};  // Button, Shift, X, Y
-  NumberedEvent<7, int16_t, int16_t, float, float> MouseMove{*this};
-  NumberedEvent<8, int16_t, int16_t, float, float> MouseUp{*this};
-
  protected:
   // Takes the widget, puts it at (0, 0) in its design size and hears its events.
   ChoiceBox(ControlSite& site, std::unique_ptr<W> widget, float design_width, float design_height,
             std::u16string caption_default)
       : ValueControl(site),
+        ClickBlock(static_cast<EventSink&>(*this)),
+        KeyMouseEvents<3>(static_cast<EventSink&>(*this)),
         widget_(std::move(widget)),
         caption_default_(std::move(caption_default)) {
     W& w = *widget_;
@@ -230,11 +230,7 @@ MemberTableBuilder<C>& AddChoiceMethods(MemberTableBuilder<C>& b) {
 // The shared events: Click, DblClick (with the control's numbers), the key and mouse events.
 template <class C>
 MemberTableBuilder<C>& AddChoiceEvents(MemberTableBuilder<C>& b) {
-  using T = C;
-  return b.Event(u"Click", &T::Click)
-      .Event(u"DblClick", &T::DblClick)
-      .KeyEvents(&T::KeyDown, &T::KeyPress, &T::KeyUp)
-      .MouseEvents(&T::MouseDown, &T::MouseMove, &T::MouseUp);
+  return b.template Events<typename C::ClickBlock, KeyMouseEvents<3>>();
 }
 
 }  // namespace dremal

@@ -47,7 +47,9 @@ int32_t RoundedTwips(float v) { return static_cast<int32_t>(std::nearbyint(v)); 
 }  // namespace
 
 MultiOption::MultiOption(ControlSite& host_site)
-    : ValueControl(host_site), frame_(host_site.widgets().CreateFrame(u"frameContainer")) {
+    : ValueControl(host_site),
+      StandardEvents(static_cast<EventSink&>(*this)),
+      frame_(host_site.widgets().CreateFrame(u"frameContainer")) {
   frame_->Move(0, 0, kFrameDesignWidth, kFrameDesignHeight);
   options_ = host_site.widgets().CreateOptionButtonArray(u"optChildOption", 1, frame_.get());
   options_->Item(0).Move(kOptionDesignLeft, kOptionDesignTop, kOptionDesignWidth,
@@ -96,11 +98,7 @@ const MemberTable& MultiOption::Table() {
           .Method(u"Store", &T::Store)
           .Method(u"Restore", &T::Restore)
           .Method(u"RestoreDefault", &T::RestoreDefault)
-          .Event(u"Change", &T::Change)
-          .Event(u"Click", &T::Click)
-          .Event(u"DblClick", &T::DblClick)
-          .KeyEvents(&T::KeyDown, &T::KeyPress, &T::KeyUp)
-          .MouseEvents(&T::MouseDown, &T::MouseMove, &T::MouseUp)
+          .Events<StandardEvents>()
           .PersistenceEvents(10)
           .Build();
   return table;

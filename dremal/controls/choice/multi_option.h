@@ -20,6 +20,7 @@
 #include "dremal/controls/choice/choice_box.h"
 #include "dremal/framework/class_registry.h"
 #include "dremal/framework/message_catalog.h"
+#include "dremal/framework/standard_events.h"
 
 namespace dremal {
 
@@ -35,7 +36,7 @@ struct MultiOptionFields {
   int32_t vart_space = 0;
 };
 
-class MultiOption : public ValueControl {
+class MultiOption : public ValueControl, public StandardEvents {
  public:
   explicit MultiOption(ControlSite& site);
 
@@ -117,16 +118,8 @@ class MultiOption : public ValueControl {
   Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override;
   Widget* FirstWidget() override { return &options_->Item(0); }
 
-  // Declared; only the mouse events are raised, from the control's own surface.
-  NumberedEvent<1> Change{*this};
-  NumberedEvent<2> Click{*this};
-  NumberedEvent<3> DblClick{*this};
-  NumberedEvent<4, int16_t, int16_t> KeyDown{*this};
-  NumberedEvent<5, int16_t> KeyPress{*this};
-  NumberedEvent<6, int16_t, int16_t> KeyUp{*this};
-  NumberedEvent<7, int16_t, int16_t, float, float> MouseDown{*this};
-  NumberedEvent<8, int16_t, int16_t, float, float> MouseMove{*this};
-  NumberedEvent<9, int16_t, int16_t, float, float> MouseUp{*this};
+  // Change (1) to MouseUp (9) are StandardEvents, declared; only the mouse events are raised,
+  // from the control's own surface.
 
  private:
   // The option layout; Error 6 from an over-long OptionCaptions before any button changes.

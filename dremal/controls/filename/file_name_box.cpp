@@ -15,9 +15,6 @@ constexpr float kDesignWidth = 3675, kDesignHeight = 735;        // the control
 constexpr float kDesignBoxWidth = 3495, kDesignBoxHeight = 495;  // txtInput
 constexpr int32_t kToolboxPicture = 30012;
 constexpr int32_t kDesignIMEMode = 0;
-constexpr int32_t kDesignMaxLength = 0;  // no limit
-// The first values and saved defaults of the control's own fields.
-const FileNameBoxFields kFirst;
 constexpr int16_t kKeyAsciiEnter = 13;
 constexpr char16_t kBackslash = u'\\';
 // The buffer the short form is read into: its narrow form and a NUL must fit.
@@ -66,39 +63,32 @@ std::u16string LongNameOf(std::u16string_view text, const platform::PathMapping&
 MemberTable BuildTable() {
   using T = FileNameBox;
   MemberTableBuilder<T> b(u"FileNameBox");
-  b.Property(u"BackColor", &T::BackColor, &T::SetBackColor)
-      .Property(u"DefaultValue", &T::DefaultValue, &T::SetDefaultValue)
-      .Property(u"Enabled", &T::Enabled, &T::SetEnabled)
+  AddProperty(b, T::kBackColor, &T::BackColor, &T::SetBackColor);
+  AddProperty(b, T::kDefaultValue, &T::DefaultValue, &T::SetDefaultValue);
+  AddProperty(b, T::kEnabled, &T::Enabled, &T::SetEnabled)
       .Property(u"FileBody", &T::FileBody)
       .Property(u"FileDrive", &T::FileDrive)
       .Property(u"FileExtension", &T::FileExtension)
       .Property(u"FileName", &T::FileName)
       .Property(u"FilePath", &T::FilePath)
       .Property(u"FilePathBody", &T::FilePathBody)
-      .Property(u"FileTitle", &T::FileTitle)
-      .Property(u"Font", &T::Font, &T::SetFont)
-      .Property(u"ForeColor", &T::ForeColor, &T::SetForeColor)
-      .Property(u"IMEMode", &T::IMEMode, &T::SetIMEMode)
-      .AsEnum(u"DremalIMEMode")
-      .Property(u"KeyName", &T::KeyName, &T::SetKeyName)
-      .Property(u"LongFileName", &T::LongFileName)
-      .Property(u"MaxLength", &T::MaxLength, &T::SetMaxLength)
-      .Property(u"MessageShow", &T::MessageShow, &T::SetMessageShow)
-      .Property(u"Mode", &T::Mode, &T::SetMode)
-      .AsEnum(u"CheckExistsMode")
-      .Property(u"SectionName", &T::SectionName, &T::SetSectionName)
-      .Property(u"SelLength", &T::SelLength, &T::SetSelLength)
-      .Hidden()
-      .Property(u"SelStart", &T::SelStart, &T::SetSelStart)
-      .Hidden()
-      .Property(u"SelText", &T::SelText, &T::SetSelText)
-      .Hidden()
-      .Property(u"ShortFileName", &T::ShortFileName)
-      .Property(u"Text", &T::Text, &T::SetText)
-      .Hidden()
-      .Property(u"ValidateAtLostFocus", &T::ValidateAtLostFocus, &T::SetValidateAtLostFocus)
-      .Property(u"Value", &T::Value, &T::SetValue)
-      .Hidden();
+      .Property(u"FileTitle", &T::FileTitle);
+  AddProperty(b, T::kFont, &T::Font, &T::SetFont);
+  AddProperty(b, T::kForeColor, &T::ForeColor, &T::SetForeColor);
+  AddProperty(b, T::kIMEMode, &T::IMEMode, &T::SetIMEMode);
+  AddProperty(b, T::kKeyName, &T::KeyName, &T::SetKeyName)
+      .Property(u"LongFileName", &T::LongFileName);
+  AddProperty(b, T::kMaxLength, &T::MaxLength, &T::SetMaxLength);
+  AddProperty(b, T::kMessageShow, &T::MessageShow, &T::SetMessageShow);
+  AddProperty(b, T::kMode, &T::Mode, &T::SetMode);
+  AddProperty(b, T::kSectionName, &T::SectionName, &T::SetSectionName);
+  AddProperty(b, T::kSelLength, &T::SelLength, &T::SetSelLength);
+  AddProperty(b, T::kSelStart, &T::SelStart, &T::SetSelStart);
+  AddProperty(b, T::kSelText, &T::SelText, &T::SetSelText)
+      .Property(u"ShortFileName", &T::ShortFileName);
+  AddProperty(b, T::kText, &T::Text, &T::SetText);
+  AddProperty(b, T::kValidateAtLostFocus, &T::ValidateAtLostFocus, &T::SetValidateAtLostFocus);
+  AddProperty(b, T::kValue, &T::Value, &T::SetValue);
   AddTextValueMethods(b, &T::RestoreDefault);
   // OLEDragDrop and the persistence events are declared and never raised.
   AddTextBoxEvents(b)
@@ -108,6 +98,26 @@ MemberTable BuildTable() {
               RefArg(u"X", ValueType::kSingle), RefArg(u"Y", ValueType::kSingle)})
       .PersistenceEvents(11);
   return b.Build();
+}
+
+}  // namespace
+
+using F = FileNameBox;
+const Prop<F, int32_t> F::kMaxLength{u"MaxLength", &F::box, &TextBox::MaxLength,
+                                     &TextBox::SetMaxLength, 0};
+const Prop<F, bool> F::kMessageShow{u"MessageShow", &F::message_show_, true};
+const Prop<F, int32_t> F::kMode{
+    u"Mode", &F::mode_, kCheckExistsNoCheck, {.enumeration = u"CheckExistsMode"}};
+
+namespace {
+
+// The saved properties after MaxLength and the font, in the order the control reads and
+// writes them.
+const SavedProps<FileNameBox>& SavedAfterFont() {
+  static const SavedProps<FileNameBox> order{F::kMessageShow,  F::kMode,
+                                             F::kDefaultValue, F::kKeyName,
+                                             F::kSectionName,  F::kValidateAtLostFocus};
+  return order;
 }
 
 }  // namespace
@@ -135,22 +145,14 @@ const MemberTable& FileNameBox::Table() {
 
 void FileNameBox::SetValue(std::u16string v) {
   TextValueControl::SetValue(std::move(v));
-  Changed(u"Text");
+  Changed(kText.name());
 }
-
-void FileNameBox::SetMaxLength(int32_t v) {
-  box().SetMaxLength(v);
-  Changed(u"MaxLength");
-}
-
-void FileNameBox::SetMessageShow(bool v) { SetField(fields_.message_show, v, u"MessageShow"); }
-void FileNameBox::SetMode(int32_t v) { SetField(fields_.mode, v, u"Mode"); }
 
 // --- decomposition --------------------------------------------------------------------
 
 bool FileNameBox::CheckName() {
-  return CheckFileName(box().Text(), fields_.mode, site().services().paths(),
-                       fields_.message_show ? &site() : nullptr);
+  return CheckFileName(box().Text(), mode_, site().services().paths(),
+                       message_show_ ? &site() : nullptr);
 }
 
 size_t FileNameBox::LastPosition(char16_t c) {
@@ -234,33 +236,23 @@ void FileNameBox::DropFiles(const std::vector<std::u16string>& files) {
 // --- lifecycle ------------------------------------------------------------------------
 
 void FileNameBox::InitProperties() {
-  fields_ = kFirst;
+  kMessageShow.Init(*this);
+  kMode.Init(*this);
   InitTextValueFields();
 }
 
 void FileNameBox::ReadProperties(const PropertyBag& bag) {
-  TextBox& b = box();
   ReadBoxAppearance(bag, kDesignIMEMode);
-  b.SetMaxLength(ReadSaved(bag, u"MaxLength", kDesignMaxLength));
-  b.SetFont(ReadFont(bag));
-  fields_.message_show = ReadSaved(bag, u"MessageShow", kFirst.message_show);
-  fields_.mode = ReadSaved(bag, u"Mode", kFirst.mode);
-  default_value_ = ReadSaved(bag, u"DefaultValue", std::u16string());
-  key_name_ = ReadSaved(bag, u"KeyName", std::u16string());
-  section_name_ = ReadSaved(bag, u"SectionName", std::u16string());
-  validate_at_lost_focus_ = ReadSaved(bag, u"ValidateAtLostFocus", kFirstValidateAtLostFocus);
-  b.SetText(default_value_);
+  kMaxLength.Read(*this, bag);
+  kFont.Store(*this, ReadFont(bag));
+  SavedAfterFont().Read(*this, bag);
+  box().SetText(default_value_);
 }
 
 void FileNameBox::WriteProperties(PropertyBag& bag) {
   WriteBoxAppearance(bag, kDesignIMEMode);
-  WriteSaved(bag, u"MaxLength", box().MaxLength(), kDesignMaxLength);
-  WriteSaved(bag, u"MessageShow", fields_.message_show, kFirst.message_show);
-  WriteSaved(bag, u"Mode", fields_.mode, kFirst.mode);
-  WriteSaved(bag, u"DefaultValue", default_value_, std::u16string());
-  WriteSaved(bag, u"KeyName", key_name_, std::u16string());
-  WriteSaved(bag, u"SectionName", section_name_, std::u16string());
-  WriteSaved(bag, u"ValidateAtLostFocus", validate_at_lost_focus_, kFirstValidateAtLostFocus);
+  kMaxLength.Write(*this, bag);
+  SavedAfterFont().Write(*this, bag);
 }
 
 void FileNameBox::Resize() { box().Move(0, 0, site().Width(), site().Height()); }

@@ -23,11 +23,6 @@ namespace dremal {
 
 // FileNameBox's own saved fields. Their initialisers are the first values InitProperties sets
 // and the defaults ReadProperties and WriteProperties give the property bag.
-struct FileNameBoxFields {
-  bool message_show = true;
-  int32_t mode = kCheckExistsNoCheck;
-};
-
 class FileNameBox : public TextValueControl {
  public:
   explicit FileNameBox(ControlSite& site);
@@ -42,12 +37,17 @@ class FileNameBox : public TextValueControl {
   void SetValue(std::u16string v) override;
   // 0 = no limit; Error 380 for a negative value (the box's own).
   int32_t MaxLength() const { return box().MaxLength(); }
-  void SetMaxLength(int32_t v);
-  bool MessageShow() const { return fields_.message_show; }
-  void SetMessageShow(bool v);
+  void SetMaxLength(int32_t v) { kMaxLength.Set(*this, v); }
+  bool MessageShow() const { return message_show_; }
+  void SetMessageShow(bool v) { kMessageShow.Set(*this, v); }
   // CheckExistsMode, stored as set: no range check.
-  int32_t Mode() const { return fields_.mode; }
-  void SetMode(int32_t v);
+  int32_t Mode() const { return mode_; }
+  void SetMode(int32_t v) { kMode.Set(*this, v); }
+
+  // The control's own properties (file_name_box.cpp); its MaxLength is a 32-bit one.
+  static const Prop<FileNameBox, int32_t> kMaxLength;
+  static const Prop<FileNameBox, bool> kMessageShow;
+  static const Prop<FileNameBox, int32_t> kMode;
 
   // The parts of the text, cut by plain text positions. Each but FileDrive runs the name check
   // first and is empty when it fails; FileBody runs it twice, passed or not (once itself, once
@@ -83,7 +83,8 @@ class FileNameBox : public TextValueControl {
   void FilterKeyPress(int16_t& key_ascii);
   void DropFiles(const std::vector<std::u16string>& files);
 
-  FileNameBoxFields fields_;
+  bool message_show_ = true;
+  int32_t mode_ = kCheckExistsNoCheck;
 };
 
 }  // namespace dremal

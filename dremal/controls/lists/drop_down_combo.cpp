@@ -51,11 +51,7 @@ MemberTable BuildTable(std::u16string class_name) {
       .Method(u"Clear", &T::Clear)
       .Method(u"RemoveItem", &T::RemoveItem, {u"Index"});
   AddListValueMethods(b)
-      .Event(u"Change", &T::Change)
-      .Event(u"Click", &T::Click)
-      .Event(u"DblClick", &T::DblClick)
-      .KeyEvents(&T::KeyDown, &T::KeyPress, &T::KeyUp)
-      .MouseEvents(&T::MouseDown, &T::MouseMove, &T::MouseUp)
+      .template Events<StandardEvents>()
       .Event(u"Scroll", &T::Scroll)
       .PersistenceEvents(11);
   return b.Build();
@@ -67,7 +63,9 @@ DropDownCombo::DropDownCombo(ControlSite& host_site, int16_t style)
     : DropDownCombo(host_site, host_site.widgets().CreateComboBox(u"cmbComboBoxEx", style)) {}
 
 DropDownCombo::DropDownCombo(ControlSite& host_site, std::unique_ptr<ComboBox> combo)
-    : ListValueControl(host_site, *combo), combo_(std::move(combo)) {
+    : ListValueControl(host_site, *combo),
+      StandardEvents(static_cast<EventSink&>(*this)),
+      combo_(std::move(combo)) {
   ComboBox& c = *combo_;
   c.Move(0, 0, kComboDesignWidth, kComboDesignHeight);
   c.on_change = [this] { Change(); };

@@ -19,10 +19,11 @@
 
 #include "dremal/controls/lists/list_value_control.h"
 #include "dremal/framework/class_registry.h"
+#include "dremal/framework/standard_events.h"
 
 namespace dremal {
 
-class DropDownCombo : public ListValueControl {
+class DropDownCombo : public ListValueControl, public StandardEvents {
  public:
   explicit DropDownCombo(ControlSite& site) : DropDownCombo(site, kComboDropDown) {}
 
@@ -57,15 +58,7 @@ class DropDownCombo : public ListValueControl {
   Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override;
   Widget* FirstWidget() override { return combo_.get(); }
 
-  NumberedEvent<1> Change{*this};
-  NumberedEvent<2> Click{*this};
-  NumberedEvent<3> DblClick{*this};
-  NumberedEvent<4, int16_t, int16_t> KeyDown{*this};                  // KeyCode, Shift
-  NumberedEvent<5, int16_t> KeyPress{*this};                          // KeyAscii
-  NumberedEvent<6, int16_t, int16_t> KeyUp{*this};                    // KeyCode, Shift
-  NumberedEvent<7, int16_t, int16_t, float, float> MouseDown{*this};  // from the surface
-  NumberedEvent<8, int16_t, int16_t, float, float> MouseMove{*this};
-  NumberedEvent<9, int16_t, int16_t, float, float> MouseUp{*this};
+  // Change (1) to MouseUp (9) are StandardEvents (the mouse events come from the surface).
   NumberedEvent<10> Scroll{*this};
   // InitProperties (11), ReadProperties (12) and WriteProperties (13) are declared, never raised.
 

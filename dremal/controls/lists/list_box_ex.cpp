@@ -46,10 +46,7 @@ MemberTable BuildTable() {
       .Method(u"RefreshScrollBar", &T::RefreshScrollBar)
       .Method(u"RemoveItem", &T::RemoveItem, {u"intIndex"});
   AddListValueMethods(b)
-      .Event(u"Click", &T::Click)
-      .Event(u"DblClick", &T::DblClick)
-      .KeyEvents(&T::KeyDown, &T::KeyPress, &T::KeyUp)
-      .MouseEvents(&T::MouseDown, &T::MouseMove, &T::MouseUp)
+      .Events<ClickEvents<1>, KeyMouseEvents<3>>()
       .Event(u"ItemCheck", &T::ItemCheck, {u"Item"})
       .PersistenceEvents(10);
   return b.Build();
@@ -61,7 +58,10 @@ ListBoxEx::ListBoxEx(ControlSite& host_site)
     : ListBoxEx(host_site, host_site.widgets().CreateListBox(u"lstListBoxEx")) {}
 
 ListBoxEx::ListBoxEx(ControlSite& host_site, std::unique_ptr<ListBox> box)
-    : ListValueControl(host_site, *box), box_(std::move(box)) {
+    : ListValueControl(host_site, *box),
+      ClickEvents(static_cast<EventSink&>(*this)),
+      KeyMouseEvents(static_cast<EventSink&>(*this)),
+      box_(std::move(box)) {
   ListBox& b = *box_;
   b.Move(0, 0, kBoxDesignWidth, kBoxDesignHeight);
   b.on_click = [this] { Click(); };

@@ -23,10 +23,11 @@
 #include "dremal/controls/lists/list_value_control.h"
 #include "dremal/framework/block_sequence.h"
 #include "dremal/framework/class_registry.h"
+#include "dremal/framework/standard_events.h"
 
 namespace dremal {
 
-class ListBoxEx : public ListValueControl {
+class ListBoxEx : public ListValueControl, public ClickEvents<1>, public KeyMouseEvents<3> {
  public:
   explicit ListBoxEx(ControlSite& site);
 
@@ -75,14 +76,8 @@ class ListBoxEx : public ListValueControl {
   Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override;
   Widget* FirstWidget() override { return box_.get(); }
 
-  NumberedEvent<1> Click{*this};
-  NumberedEvent<2> DblClick{*this};
-  NumberedEvent<3, int16_t, int16_t> KeyDown{*this};                  // KeyCode, Shift
-  NumberedEvent<4, int16_t> KeyPress{*this};                          // KeyAscii
-  NumberedEvent<5, int16_t, int16_t> KeyUp{*this};                    // KeyCode, Shift
-  NumberedEvent<6, int16_t, int16_t, float, float> MouseDown{*this};  // from the list box
-  NumberedEvent<7, int16_t, int16_t, float, float> MouseMove{*this};
-  NumberedEvent<8, int16_t, int16_t, float, float> MouseUp{*this};
+  // Click (1) to MouseUp (8) are ClickEvents and KeyMouseEvents (the mouse events come from the
+  // list box).
   NumberedEvent<9, int16_t> ItemCheck{*this};  // Item; declared, never raised (no check boxes)
   // InitProperties (10), ReadProperties (11) and WriteProperties (12) are declared, never raised.
 

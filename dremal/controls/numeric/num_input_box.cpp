@@ -68,10 +68,6 @@ std::u16string CanonicalText(double d) {
   return t;
 }
 
-// The first values and saved defaults, and txtInput's saved MaxLength (its design: no limit).
-const NumInputBoxFields kFirst;
-constexpr int16_t kDesignMaxLength = 0;
-
 // Builds the member table shared by both classes; only the class name differs.
 template <class C>
 MemberTable BuildTable(std::u16string class_name) {
@@ -79,17 +75,16 @@ MemberTable BuildTable(std::u16string class_name) {
   MemberTableBuilder<C> b(std::move(class_name));
   AddTextAppearanceRows(b);
   AddTextValueRows(b, &T::Value, &T::SetValue);
-  AddStoredValueRows(b, &T::DefaultValue, &T::SetDefaultValue)
-      .Property(u"LimitCheck", &T::LimitCheck, &T::SetLimitCheck)
-      .Property(u"LowerLimit", &T::LowerLimit, &T::SetLowerLimit)
-      .Property(u"UpperLimit", &T::UpperLimit, &T::SetUpperLimit)
-      .Property(u"Mode", &T::Mode, &T::SetMode)
-      .AsEnum(u"InputMode")
-      .Property(u"MustEnter", &T::MustEnter, &T::SetMustEnter)
-      .Property(u"MustEnterColor", &T::MustEnterColor, &T::SetMustEnterColor)
-      .Property(u"ValidateAtLostFocus", &T::ValidateAtLostFocus, &T::SetValidateAtLostFocus)
-      .Property(u"ErrBase", &T::ErrBase, &T::SetErrBase)
-      .Property(u"ErrFlag", &T::ErrFlag)
+  AddStoredValueRows(b, &T::DefaultValue, &T::SetDefaultValue);
+  AddProperty(b, T::kLimitCheck, &T::LimitCheck, &T::SetLimitCheck);
+  AddProperty(b, T::kLowerLimit, &T::LowerLimit, &T::SetLowerLimit);
+  AddProperty(b, T::kUpperLimit, &T::UpperLimit, &T::SetUpperLimit);
+  AddProperty(b, T::kMode, &T::Mode, &T::SetMode);
+  AddProperty(b, T::kMustEnter, &T::MustEnter, &T::SetMustEnter);
+  AddProperty(b, T::kMustEnterColor, &T::MustEnterColor, &T::SetMustEnterColor);
+  AddProperty(b, T::kValidateAtLostFocus, &T::ValidateAtLostFocus, &T::SetValidateAtLostFocus);
+  AddProperty(b, T::kErrBase, &T::ErrBase, &T::SetErrBase);
+  AddProperty(b, T::kErrFlag, &T::ErrFlag)
       .Hidden()
       .Property(u"ValSng", &T::ValSng)
       .Hidden()
@@ -101,6 +96,52 @@ MemberTable BuildTable(std::u16string class_name) {
   AddTextValueMethods(b, &T::RestoreDefault);
   AddTextBoxEvents(b).PersistenceEvents(10);
   return b.Build();
+}
+
+}  // namespace
+
+using N = NumInputBox;
+const Prop<N, bool> N::kLimitCheck{u"LimitCheck", &N::limit_check_, false};
+const Prop<N, double> N::kLowerLimit{u"LowerLimit", &N::lower_limit_, 0};
+const Prop<N, double> N::kUpperLimit{u"UpperLimit", &N::upper_limit_, 0};
+const Prop<N, int32_t> N::kMode{
+    u"Mode", &N::mode_, kModePlusMinusDecimal, {.enumeration = u"InputMode"}};
+const Prop<N, bool> N::kMustEnter{u"MustEnter", &N::must_enter_, false};
+const Prop<N, Color> N::kMustEnterColor{u"MustEnterColor", &N::must_enter_color_,
+                                        kFirstMustEnterColor};
+const Prop<N, int32_t> N::kErrBase{u"ErrBase", &N::err_base_, kDefaultErrBase};
+const Prop<N, bool> N::kErrFlag{
+    u"ErrFlag", &N::err_flag_, false, {.flags = kPropReadOnly | kPropHidden | kPropRunTimeOnly}};
+
+namespace {
+
+// The saved properties below the box's appearance, in the order ReadProperties reads them
+// (ErrBase is read last, after the loaded text is shown) ...
+const SavedProps<NumInputBox>& ReadOrder() {
+  static const SavedProps<NumInputBox> order{
+      N::kMaxLength,  N::kDefaultValue,       N::kKeyName,
+      N::kLimitCheck, N::kLowerLimit,         N::kMode,
+      N::kMustEnter,  N::kMustEnterColor,     N::kSectionName,
+      N::kUpperLimit, N::kValidateAtLostFocus};
+  return order;
+}
+
+// ... and in the order WriteProperties writes them.
+const SavedProps<NumInputBox>& WriteOrder() {
+  static const SavedProps<NumInputBox> order{
+      N::kMaxLength,  N::kDefaultValue,        N::kKeyName,
+      N::kLimitCheck, N::kLowerLimit,          N::kMode,
+      N::kMustEnter,  N::kMustEnterColor,      N::kSectionName,
+      N::kUpperLimit, N::kValidateAtLostFocus, N::kErrBase};
+  return order;
+}
+
+// The control's own fields, for InitProperties.
+const SavedProps<NumInputBox>& OwnFields() {
+  static const SavedProps<NumInputBox> fields{N::kLimitCheck, N::kLowerLimit, N::kUpperLimit,
+                                              N::kMode,       N::kMustEnter,  N::kMustEnterColor,
+                                              N::kErrBase};
+  return fields;
 }
 
 }  // namespace
@@ -153,21 +194,17 @@ const MessageCatalog& NumInputBox::Catalog() { return kCatalog; }
 
 // --- properties -----------------------------------------------------------------------
 
-void NumInputBox::SetLimitCheck(bool v) { SetField(fields_.limit_check, v, u"LimitCheck"); }
-
 void NumInputBox::SetLowerLimit(double v) {
-  if (v <= fields_.upper_limit) {
-    fields_.lower_limit = v;
-    Changed(u"LowerLimit");
+  if (v <= upper_limit_) {
+    kLowerLimit.Set(*this, v);
   } else {
     RefuseProperty(site(), kCatalog, 3001, 2012);
   }
 }
 
 void NumInputBox::SetUpperLimit(double v) {
-  if (v >= fields_.lower_limit) {
-    fields_.upper_limit = v;
-    Changed(u"UpperLimit");
+  if (v >= lower_limit_) {
+    kUpperLimit.Set(*this, v);
   } else {
     RefuseProperty(site(), kCatalog, 3001, 2013);
   }
@@ -178,24 +215,16 @@ void NumInputBox::SetMode(int32_t v) {
     RefuseProperty(site(), kCatalog, 3000, 2011);
     return;
   }
-  fields_.mode = v;
-  Changed(u"Mode");
+  kMode.Set(*this, v);
 }
-
-void NumInputBox::SetMustEnter(bool v) { SetField(fields_.must_enter, v, u"MustEnter"); }
-void NumInputBox::SetMustEnterColor(Color c) {
-  SetField(fields_.must_enter_color, c, u"MustEnterColor");
-}
-void NumInputBox::SetErrBase(int32_t v) { SetField(fields_.err_base, v, u"ErrBase"); }
 
 // --- methods --------------------------------------------------------------------------
 
 void NumInputBox::RestoreDefault() { SetValue(default_value_); }
 
 void NumInputBox::UpdateMustEnterColor() {
-  if (fields_.must_enter) {
-    box().SetBackColor(box().Text().empty() ? fields_.must_enter_color : normal_back_color_);
-    Changed(u"BackColor");
+  if (must_enter_) {
+    kBackColor.Set(*this, box().Text().empty() ? must_enter_color_ : normal_back_color_);
   }
   site().Refresh();
 }
@@ -203,7 +232,7 @@ void NumInputBox::UpdateMustEnterColor() {
 // --- lifecycle ------------------------------------------------------------------------
 
 void NumInputBox::InitProperties() {
-  fields_ = kFirst;
+  OwnFields().Init(*this);
   InitTextValueFields();
   // A control just placed has not been loaded: required input restores the box's own
   // background of its design.
@@ -211,43 +240,19 @@ void NumInputBox::InitProperties() {
 }
 
 void NumInputBox::ReadProperties(const PropertyBag& bag) {
-  TextBox& b = box();
-  NumInputBoxFields& f = fields_;
   ReadBoxAppearance(bag, kDesignIMEMode);
   SetFont(ReadFont(bag));
-  b.SetMaxLength(ReadSaved(bag, u"MaxLength", kDesignMaxLength));
-  default_value_ = ReadSaved(bag, u"DefaultValue", std::u16string());
-  key_name_ = ReadSaved(bag, u"KeyName", std::u16string());
-  f.limit_check = ReadSaved(bag, u"LimitCheck", kFirst.limit_check);
-  f.lower_limit = ReadSaved(bag, u"LowerLimit", kFirst.lower_limit);
-  f.mode = ReadSaved(bag, u"Mode", kFirst.mode);
-  f.must_enter = ReadSaved(bag, u"MustEnter", kFirst.must_enter);
-  f.must_enter_color = ReadSaved(bag, u"MustEnterColor", kFirst.must_enter_color);
-  section_name_ = ReadSaved(bag, u"SectionName", std::u16string());
-  f.upper_limit = ReadSaved(bag, u"UpperLimit", kFirst.upper_limit);
-  validate_at_lost_focus_ = ReadSaved(bag, u"ValidateAtLostFocus", kFirstValidateAtLostFocus);
-  normal_back_color_ = b.BackColor();
+  ReadOrder().Read(*this, bag);
+  normal_back_color_ = box().BackColor();
   if (UserMode()) UpdateMustEnterColor();
-  b.SetText(default_value_);
+  box().SetText(default_value_);
   site().Refresh();
-  f.err_base = ReadSaved(bag, u"ErrBase", kFirst.err_base);
+  kErrBase.Read(*this, bag);
 }
 
 void NumInputBox::WriteProperties(PropertyBag& bag) {
-  const NumInputBoxFields& f = fields_;
   WriteBoxAppearance(bag, kDesignIMEMode);
-  WriteSaved(bag, u"MaxLength", MaxLength(), kDesignMaxLength);
-  WriteSaved(bag, u"DefaultValue", default_value_, std::u16string());
-  WriteSaved(bag, u"KeyName", key_name_, std::u16string());
-  WriteSaved(bag, u"LimitCheck", f.limit_check, kFirst.limit_check);
-  WriteSaved(bag, u"LowerLimit", f.lower_limit, kFirst.lower_limit);
-  WriteSaved(bag, u"Mode", f.mode, kFirst.mode);
-  WriteSaved(bag, u"MustEnter", f.must_enter, kFirst.must_enter);
-  WriteSaved(bag, u"MustEnterColor", f.must_enter_color, kFirst.must_enter_color);
-  WriteSaved(bag, u"SectionName", section_name_, std::u16string());
-  WriteSaved(bag, u"UpperLimit", f.upper_limit, kFirst.upper_limit);
-  WriteSaved(bag, u"ValidateAtLostFocus", validate_at_lost_focus_, kFirstValidateAtLostFocus);
-  WriteSaved(bag, u"ErrBase", f.err_base, kFirst.err_base);
+  WriteOrder().Write(*this, bag);
 }
 
 void NumInputBox::Resize() { box().Move(0, 0, site().Width(), site().Height()); }
@@ -255,15 +260,14 @@ void NumInputBox::Resize() { box().Move(0, 0, site().Width(), site().Height()); 
 // --- key filter -----------------------------------------------------------------------
 
 void NumInputBox::FilterKeyPress(int16_t& key_ascii) {
-  if (fields_.mode == kModeFree) return;  // no filter and no KeyPress event at all
+  if (mode_ == kModeFree) return;  // no filter and no KeyPress event at all
   const std::u16string& t = box().Text();
   const size_t p = static_cast<size_t>(std::max<int32_t>(0, box().SelStart()));
   const char16_t left = p >= 1 && p <= t.size() ? t[p - 1] : 0;
   const char16_t right = p < t.size() ? t[p] : 0;
   const auto c = static_cast<char16_t>(key_ascii);
-  const bool decimal = fields_.mode == kModePlusMinusDecimal || fields_.mode == kModePlusDecimal;
-  const bool signed_mode =
-      fields_.mode == kModePlusMinusDecimal || fields_.mode == kModePlusMinusInteger;
+  const bool decimal = mode_ == kModePlusMinusDecimal || mode_ == kModePlusDecimal;
+  const bool signed_mode = mode_ == kModePlusMinusDecimal || mode_ == kModePlusMinusInteger;
 
   bool accept = false;
   if (t.starts_with(u"-") && p == 0) {
@@ -307,7 +311,7 @@ void NumInputBox::ClipboardKeys(int16_t key_code, int16_t shift) {
 // --- validation -----------------------------------------------------------------------
 
 bool NumInputBox::ValidateInput() {
-  if (fields_.mode == kModeFree) return true;
+  if (mode_ == kModeFree) return true;
   std::u16string s = box().Text();
   bool present = true;
   if (s.empty()) {
@@ -334,15 +338,14 @@ bool NumInputBox::ValidateInput() {
   std::u16string t = CanonicalText(d);
   bool result = true;
   const auto text = [&](int32_t id) { return std::u16string(kCatalog.Get(id, site())); };
-  if (fields_.limit_check) {
-    if (fields_.lower_limit > fields_.upper_limit) {
+  if (limit_check_) {
+    if (lower_limit_ > upper_limit_) {
       ShowErrorBox(site(), kCatalog, text(2006));
       result = false;
-    } else if (fields_.lower_limit != fields_.upper_limit &&
-               (d < fields_.lower_limit || d > fields_.upper_limit)) {
+    } else if (lower_limit_ != upper_limit_ && (d < lower_limit_ || d > upper_limit_)) {
       ShowErrorBox(site(), kCatalog,
-                   text(2007) + kCR + FormatNumber(fields_.lower_limit) + u"≦ Input ≦" +
-                       FormatNumber(fields_.upper_limit));
+                   text(2007) + kCR + FormatNumber(lower_limit_) + u"≦ Input ≦" +
+                       FormatNumber(upper_limit_));
       result = false;
     }
   }
@@ -366,7 +369,7 @@ const std::u16string& NumInputBox::ErrorSource() const {
 
 void NumInputBox::RaiseConversionError(int32_t offset, int32_t message_id) {
   err_flag_ = true;
-  const int64_t number = static_cast<int64_t>(fields_.err_base) + offset;
+  const int64_t number = static_cast<int64_t>(err_base_) + offset;
   if (number < std::numeric_limits<int32_t>::min() ||
       number > std::numeric_limits<int32_t>::max()) {
     throw Error::Standard(kErrOverflow, ErrorSource());

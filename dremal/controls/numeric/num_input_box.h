@@ -28,18 +28,7 @@ inline constexpr int32_t kModePlusInteger = 3;       // P_Integer
 inline constexpr int32_t kModeFree = 4;              // Free
 
 inline constexpr int32_t kDefaultErrBase = -2147221504;  // 0x80040000
-
-// NumInputBox's own saved fields. Their initialisers are the first values InitProperties sets
-// and the defaults ReadProperties and WriteProperties give the property bag.
-struct NumInputBoxFields {
-  bool limit_check = false;
-  double lower_limit = 0;
-  double upper_limit = 0;
-  int32_t mode = kModePlusMinusDecimal;
-  bool must_enter = false;
-  Color must_enter_color = 255;  // red
-  int32_t err_base = kDefaultErrBase;
-};
+inline constexpr Color kFirstMustEnterColor = 255;       // red
 
 class NumInputBox : public TextValueControl {
  public:
@@ -51,24 +40,35 @@ class NumInputBox : public TextValueControl {
   static const MessageCatalog& Catalog();
 
   // Value, DefaultValue and ValidateAtLostFocus are the text controls' own (TextValueControl).
-  bool LimitCheck() const { return fields_.limit_check; }
-  void SetLimitCheck(bool v);
-  double LowerLimit() const { return fields_.lower_limit; }
+  bool LimitCheck() const { return limit_check_; }
+  void SetLimitCheck(bool v) { kLimitCheck.Set(*this, v); }
+  double LowerLimit() const { return lower_limit_; }
   // Refused when greater than UpperLimit (design time: error box; run time: Error 3001).
   void SetLowerLimit(double v);
-  double UpperLimit() const { return fields_.upper_limit; }
+  double UpperLimit() const { return upper_limit_; }
   // Refused when less than LowerLimit (design time: error box; run time: Error 3001).
   void SetUpperLimit(double v);
-  int32_t Mode() const { return fields_.mode; }
+  int32_t Mode() const { return mode_; }
   // Refused outside 0 to 4 (design time: error box; run time: Error 3000).
   void SetMode(int32_t v);
-  bool MustEnter() const { return fields_.must_enter; }
-  void SetMustEnter(bool v);
-  Color MustEnterColor() const { return fields_.must_enter_color; }
-  void SetMustEnterColor(Color c);
-  int32_t ErrBase() const { return fields_.err_base; }
-  void SetErrBase(int32_t v);
+  bool MustEnter() const { return must_enter_; }
+  void SetMustEnter(bool v) { kMustEnter.Set(*this, v); }
+  Color MustEnterColor() const { return must_enter_color_; }
+  void SetMustEnterColor(Color c) { kMustEnterColor.Set(*this, c); }
+  int32_t ErrBase() const { return err_base_; }
+  void SetErrBase(int32_t v) { kErrBase.Set(*this, v); }
   bool ErrFlag() const { return err_flag_; }
+
+  // The control's own properties; their first values are also the saved defaults
+  // (num_input_box.cpp).
+  static const Prop<NumInputBox, bool> kLimitCheck;
+  static const Prop<NumInputBox, double> kLowerLimit;
+  static const Prop<NumInputBox, double> kUpperLimit;
+  static const Prop<NumInputBox, int32_t> kMode;  // InputMode
+  static const Prop<NumInputBox, bool> kMustEnter;
+  static const Prop<NumInputBox, Color> kMustEnterColor;
+  static const Prop<NumInputBox, int32_t> kErrBase;
+  static const Prop<NumInputBox, bool> kErrFlag;  // read only, hidden, never saved
   Color NormalBackColor() const { return normal_back_color_; }
 
   // Typed conversions of the current text (empty gives 0). Each keeps its result and returns
@@ -105,7 +105,13 @@ class NumInputBox : public TextValueControl {
   [[noreturn]] void RaisePlatformError(const Error& e);
   const std::u16string& ErrorSource() const;
 
-  NumInputBoxFields fields_;
+  bool limit_check_ = false;
+  double lower_limit_ = 0;
+  double upper_limit_ = 0;
+  int32_t mode_ = kModePlusMinusDecimal;
+  bool must_enter_ = false;
+  Color must_enter_color_ = kFirstMustEnterColor;
+  int32_t err_base_ = kDefaultErrBase;
   bool err_flag_ = false;
   Color normal_back_color_ = kColorWindowBackground;
   float val_sng_ = 0;

@@ -40,6 +40,7 @@ std::vector<TextBoxStyle> BoxStyles() {
 
 MemoBox::MemoBox(ControlSite& host_site)
     : ValueControl(host_site),
+      StandardEvents(static_cast<EventSink&>(*this)),
       boxes_(host_site.widgets().CreateTextBoxArray(std::u16string(kBoxName), BoxStyles())) {
   for (int16_t k = 0; k < kBoxCount; ++k) ConnectBox(k);
 }
@@ -90,11 +91,7 @@ const MemberTable& MemoBox::Table() {
         .Method(u"Store", &T::Store)
         .Method(u"Restore", &T::Restore)
         .Method(u"RestoreDefault", &T::RestoreDefault)
-        .Event(u"Change", &T::Change)
-        .Event(u"Click", &T::Click)
-        .Event(u"DblClick", &T::DblClick)
-        .KeyEvents(&T::KeyDown, &T::KeyPress, &T::KeyUp)
-        .MouseEvents(&T::MouseDown, &T::MouseMove, &T::MouseUp)
+        .Events<StandardEvents>()
         .PersistenceEvents(10);
     return b.Build();
   }();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "dremal/framework/class_registry.h"
+#include "dremal/framework/standard_events.h"
 #include "dremal/framework/value_control.h"
 
 namespace dremal {
@@ -26,7 +27,7 @@ struct MemoBoxFields {
   int32_t scroll_bars = kScrollNone;
 };
 
-class MemoBox : public ValueControl {
+class MemoBox : public ValueControl, public StandardEvents {
  public:
   // The number of stacked boxes: one per scroll bar setting.
   static constexpr int16_t kBoxCount = 4;
@@ -95,16 +96,8 @@ class MemoBox : public ValueControl {
   Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override;
   Widget* FirstWidget() override { return &Active(); }
 
-  NumberedEvent<1> Change{*this};
-  NumberedEvent<2> Click{*this};
-  NumberedEvent<3> DblClick{*this};
-  NumberedEvent<4, int16_t, int16_t> KeyDown{*this};                  // KeyCode, Shift
-  NumberedEvent<5, int16_t> KeyPress{*this};                          // KeyAscii
-  NumberedEvent<6, int16_t, int16_t> KeyUp{*this};                    // KeyCode, Shift
-  NumberedEvent<7, int16_t, int16_t, float, float> MouseDown{*this};  // Button, Shift, X, Y
-  NumberedEvent<8, int16_t, int16_t, float, float> MouseMove{*this};
-  NumberedEvent<9, int16_t, int16_t, float, float> MouseUp{*this};
-  // InitProperties (10), ReadProperties (11) and WriteProperties (12) are declared, never raised.
+  // Change (1) to MouseUp (9) are StandardEvents. InitProperties (10), ReadProperties (11) and
+  // WriteProperties (12) are declared, never raised.
 
  private:
   TextBox& Box(int16_t i) const { return boxes_->Item(i); }
