@@ -18,6 +18,7 @@
 #include <libpq-fe.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -80,6 +81,9 @@ class TestServer {
   TestServer() : TestServer(Options{}) {}
   explicit TestServer(Options options) : bin_(BinDir()) {
     if (bin_.empty()) throw std::runtime_error("no PostgreSQL server installed (initdb)");
+    // pg_ctl leaves the server without a parent: this process takes it over, so that a killed
+    // server is reaped at once and its pid is free for the next start to see.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     if (geteuid() == 0) {
       const passwd* nobody = getpwnam("nobody");
       if (nobody == nullptr) throw std::runtime_error("no user nobody to run the server as");
@@ -192,7 +196,9 @@ class TestServer {
   }
   // A fast shutdown: connections are ended, the server stops cleanly.
   void Stop() {
+    const pid_t postmaster = PostmasterPid();
     PgCtl({"stop", "-m", "fast"});
+    Reap(postmaster);
     running_ = false;
   }
   // SIGKILL of the postmaster and every process it started, as a machine losing the server
@@ -203,7 +209,8 @@ class TestServer {
     const std::vector<pid_t> children = ChildrenOf(postmaster);
     ::kill(postmaster, SIGKILL);
     for (pid_t child : children) ::kill(child, SIGKILL);
-    for (int i = 0; i < 500 && ::kill(postmaster, 0) == 0; ++i) usleep(10000);
+    Reap(postmaster);
+    for (pid_t child : children) Reap(child);
     running_ = false;
   }
   // Every server process stopped (SIGSTOP) or going on: a server that takes connections and
@@ -337,6 +344,16 @@ class TestServer {
       }
     }
     return children;
+  }
+
+  // Waits until `pid` is gone, reaping it when it was left to this process.
+  static void Reap(pid_t pid) {
+    constexpr int kTries = 1000;  // 10 s
+    for (int i = 0; i < kTries && pid > 0; ++i) {
+      waitpid(pid, nullptr, WNOHANG);
+      if (::kill(pid, 0) != 0) return;
+      usleep(10000);
+    }
   }
 
   void SignalAll(int signal) const {
