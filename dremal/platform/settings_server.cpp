@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <numeric>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 
@@ -391,8 +392,13 @@ std::optional<std::u16string> ServerSettings::Get(std::u16string_view app,
     return std::nullopt;
   }
   if (in_transaction_) {
-    const auto found = row_of_.find(names[0] + '\0' + names[1] + '\0' + names[2]);
-    if (found != row_of_.end()) return FromUtf8(rows_[found->second].fields[kValue]);
+    // The last value set in the running transaction wins.
+    for (auto row = rows_.rbegin(); row != rows_.rend(); ++row) {
+      if (row->fields[kAppFolded] == names[0] && row->fields[kSectionFolded] == names[1] &&
+          row->fields[kKeyFolded] == names[2]) {
+        return FromUtf8(row->fields[kValue]);
+      }
+    }
   }
   deadline_ = Deadline::After(kLockDeadline);
   Query query(kGet);
@@ -409,7 +415,8 @@ SettingsSnapshot ServerSettings::ReadApp(std::u16string_view app) {
   // Inside a transaction, the values set so far come first and win.
   std::unordered_set<std::string> pending;
   if (in_transaction_) {
-    for (const Row& row : rows_) {
+    std::vector<Row> set = rows_;
+    for (const Row& row : Merged(set)) {
       if (row.fields[kAppFolded] != folded) continue;
       snapshot.Add(row.fields[kSection], row.fields[kKey], row.fields[kValue]);
       pending.insert(row.fields[kSectionFolded] + '\0' + row.fields[kKeyFolded]);
@@ -435,35 +442,48 @@ SettingsSnapshot ServerSettings::ReadApp(std::u16string_view app) {
 
 void ServerSettings::Begin() {
   rows_.clear();
-  row_of_.clear();
   in_transaction_ = true;
 }
 
 void ServerSettings::Put(std::u16string_view app, std::u16string_view section,
                          std::u16string_view key, std::u16string_view value) {
-  Row row;
+  Row& row = rows_.emplace_back();
   AppendFolded(row.fields[kAppFolded], app);
   AppendFolded(row.fields[kSectionFolded], section);
   AppendFolded(row.fields[kKeyFolded], key);
-  std::string names = row.fields[kAppFolded] + '\0' + row.fields[kSectionFolded] + '\0' +
-                      row.fields[kKeyFolded];
-  const auto [at, added] = row_of_.try_emplace(std::move(names), rows_.size());
-  if (!added) {
-    rows_[at->second].fields[kValue].clear();
-    AppendNarrow(rows_[at->second].fields[kValue], value);
-    return;
-  }
   AppendNarrow(row.fields[kApp], app);
   AppendNarrow(row.fields[kSection], section);
   AppendNarrow(row.fields[kKey], key);
   AppendNarrow(row.fields[kValue], value);
-  rows_.push_back(std::move(row));
+}
+
+// The rows in the order of the primary key, one per name: the first spelling and the last
+// value of a name set more than once. Writers of the same rows thus lock them in one order and
+// never wait for each other in a circle, and no statement meets one row twice.
+std::vector<ServerSettings::Row> ServerSettings::Merged(std::vector<Row>& rows) {
+  const auto names = [](const Row& row) {
+    return std::tie(row.fields[kAppFolded], row.fields[kSectionFolded], row.fields[kKeyFolded]);
+  };
+  std::vector<size_t> order(rows.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return names(rows[a]) < names(rows[b]); });
+  std::vector<Row> merged;
+  merged.reserve(rows.size());
+  for (size_t i : order) {
+    if (!merged.empty() && names(merged.back()) == names(rows[i])) {
+      merged.back().fields[kValue] = std::move(rows[i].fields[kValue]);
+    } else {
+      merged.push_back(std::move(rows[i]));
+    }
+  }
+  return merged;
 }
 
 void ServerSettings::Commit() {
   in_transaction_ = false;
-  std::vector<Row> rows = std::exchange(rows_, {});
-  row_of_.clear();
+  const std::vector<Row> rows = Merged(rows_);
+  rows_.clear();
   if (rows.empty()) return;
   deadline_ = Deadline::After(kLockDeadline);
   if (rows.size() == 1) {
@@ -472,21 +492,11 @@ void ServerSettings::Commit() {
     Run(query);
     return;
   }
-  // Rows in the order of the primary key: writers of the same rows lock them in one order and
-  // never wait for each other in a circle.
-  std::vector<size_t> order(rows.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    const auto& x = rows[a].fields;
-    const auto& y = rows[b].fields;
-    return std::tie(x[kAppFolded], x[kSectionFolded], x[kKeyFolded]) <
-           std::tie(y[kAppFolded], y[kSectionFolded], y[kKeyFolded]);
-  });
   std::array<std::string, kFields> arrays;
   Query query(kUpsertMany);
   for (int f = 0; f < kFields; ++f) {
-    arrays[f] = BinaryArray(f == kValue ? kByteaOid : kTextOid, order.size(),
-                            [&](size_t i) -> const std::string& { return rows[order[i]].fields[f]; });
+    arrays[f] = BinaryArray(f == kValue ? kByteaOid : kTextOid, rows.size(),
+                            [&](size_t i) -> const std::string& { return rows[i].fields[f]; });
     query.Add(f == kValue ? kByteaArrayOid : kTextArrayOid, arrays[f]);
   }
   Run(query);
@@ -495,7 +505,6 @@ void ServerSettings::Commit() {
 void ServerSettings::Rollback() noexcept {
   in_transaction_ = false;
   rows_.clear();
-  row_of_.clear();
 }
 
 }  // namespace dremal::platform

@@ -26,7 +26,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "dremal/platform/settings_store.h"
@@ -67,6 +66,7 @@ class ServerSettings final : public SettingsBackend {
   struct Query;
   class Result;
 
+  static std::vector<Row> Merged(std::vector<Row>& rows);
   // Runs one statement with binary parameters and results, connecting first when needed.
   Result Run(const Query& query);
   std::optional<Result> RunOnce(const Query& query);
@@ -86,8 +86,7 @@ class ServerSettings final : public SettingsBackend {
   std::string lost_;   // why the connection broke
   Deadline deadline_ = Deadline::After(kLockDeadline);
   bool in_transaction_ = false;
-  std::vector<Row> rows_;
-  std::unordered_map<std::string, size_t> row_of_;  // folded names -> index in rows_
+  std::vector<Row> rows_;  // as Put gave them
 };
 
 }  // namespace dremal::platform

@@ -197,10 +197,16 @@ TEST_P(SettingsContractTest, TransactionStoresAllOrNothing) {
     s.Set(u"App", u"Win", u"Width", u"120");
     s.Transaction([](SettingsStore& inner) { inner.Set(u"App", u"Win", u"Height", u"80"); });
     EXPECT_EQ(s.Get(u"App", u"Win", u"Height"), u"80");
+    s.Set(u"APP", u"WIN", u"HEIGHT", u"90");  // the last value of a name wins
+    const SettingsSnapshot seen = s.ReadApp(u"app");
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.Get(u"win", u"height"), u"90");
+    EXPECT_EQ(s.Get(u"app", u"win", u"height"), u"90");
   });
   SettingsStore other = NewStore();
   EXPECT_EQ(other.Get(u"App", u"Win", u"Width"), u"120");
-  EXPECT_EQ(other.Get(u"App", u"Win", u"Height"), u"80");
+  EXPECT_EQ(other.Get(u"App", u"Win", u"Height"), u"90");
+  EXPECT_EQ(Rows(), 2);
 }
 
 TEST_F(SettingsStoreTest, FailuresAreAccessErrors) {
