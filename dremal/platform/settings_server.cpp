@@ -283,7 +283,7 @@ void ServerSettings::CheckSchema() {
   Query query(kCheckSchema);
   const std::string milliseconds = std::to_string(kLockDeadline.count());
   query.Add(kTextOid, milliseconds);
-  Send(query);
+  if (!Send(query)) Fail(lost_, false);
   Result result = Receive();
   if (result.get() == nullptr) Fail(lost_, true);
   if (result.Failed()) {
