@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,6 +154,37 @@ TEST_F(SettingsServerTest, TlsWorksThroughSslmode) {
   SettingsStore plain(std::make_unique<ServerSettings>(server_->TcpConnInfo("ann", "disable")));
   EXPECT_THAT(AccessError([&] { plain.Get(u"App", u"S", u"k"); }),
               AllOf(HasSubstr("settings server host=127.0.0.1 port="), HasSubstr("no encryption")));
+}
+
+// The library takes no password: libpq's password file gives it, also for a server named by
+// a service file, and no message repeats it.
+TEST_F(SettingsServerTest, PasswordsComeFromLibpqsOwnFiles) {
+  server_->Exec("admin", "CREATE ROLE carol LOGIN PASSWORD 'carols-secret' IN ROLE dremal_users");
+  server_->RequirePassword("carol");
+  TempFolder files;
+  const fs::path passfile = files.path() / "pgpass";
+  ScopedEnv pgpass("PGPASSFILE", passfile.c_str());
+  const auto get = [](SettingsStore store) { return store.Get(u"App", u"S", u"k"); };
+  EXPECT_THAT(AccessError([&] { get(StoreOf("carol")); }),
+              AllOf(HasSubstr("settings server host=" + server_->Socket()),
+                    HasSubstr("no password supplied")));
+
+  WriteFile(passfile, "*:*:*:carol:carols-secret\n");
+  chmod(passfile.c_str(), 0600);
+  StoreOf("carol").Set(u"App", u"S", u"k", u"carol's");
+
+  const fs::path services = files.path() / "services";
+  WriteFile(services, "[settings]\nhost=" + server_->Socket() + "\nport=" +
+                          std::to_string(server_->port()) + "\ndbname=settings\nuser=carol\n");
+  ScopedEnv service_file("PGSERVICEFILE", services.c_str());
+  ScopedEnv server(kSettingsServerVariable, "service=settings");
+  EXPECT_EQ(get(SettingsStore::ForConfigFolder(files.path())), u"carol's");
+
+  WriteFile(passfile, "*:*:*:carol:not-carols-secret\n");
+  EXPECT_THAT(AccessError([&] { get(SettingsStore::ForConfigFolder(files.path())); }),
+              AllOf(HasSubstr("dbname=settings"),
+                    HasSubstr("password authentication failed for user \"carol\""),
+                    Not(HasSubstr("secret"))));
 }
 
 // --- configuration -------------------------------------------------------------------------

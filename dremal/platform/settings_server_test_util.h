@@ -190,6 +190,16 @@ class TestServer {
     return out;
   }
 
+  // Connections of `user` over the Unix socket need its password (SCRAM) from now on.
+  void RequirePassword(std::string_view user) {
+    const std::filesystem::path hba = cluster_ / "data" / "pg_hba.conf";
+    const std::string rest = ReadFile(hba);
+    WriteFile(hba, "local all " + std::string(user) + " scram-sha-256\n" + rest);
+    Exec("admin", "SELECT pg_reload_conf()");
+    // The postmaster rereads the file on SIGHUP, and a new connection sees it once it has.
+    for (int i = 0; i < 200 && Exec(user, "SELECT 1") == "1"; ++i) usleep(10000);
+  }
+
   void Start() {
     PgCtl({"start", "-w", "-t", "60", "-l", (cluster_ / "server.log").native()});
     running_ = true;
