@@ -57,7 +57,7 @@ constexpr const char* kUpsertMany =
     "$6::text[], $7::bytea[]) "
     "ON CONFLICT (login_role, app_folded, section_folded, key_folded) "
     "DO UPDATE SET value = excluded.value";
-// Sets the server's own waits to the library's deadline and finds the schema's version.
+// Sets the server's own waits (kServerStatementTimeout) and finds the schema's version.
 constexpr const char* kCheckSchema =
     "SELECT set_config('statement_timeout', $1, false), set_config('lock_timeout', $1, false), "
     "(SELECT max(version) FROM dremal.schema_version), "
@@ -281,7 +281,7 @@ void ServerSettings::Connect() {
 // call looks again.
 void ServerSettings::CheckSchema() {
   Query query(kCheckSchema);
-  const std::string milliseconds = std::to_string(kLockDeadline.count());
+  const std::string milliseconds = std::to_string(kServerStatementTimeout.count());
   query.Add(kTextOid, milliseconds);
   if (!Send(query)) Fail(lost_, false);
   Result result = Receive();

@@ -14,7 +14,7 @@
 // everything else as it stands) that the primary key is made of; values are bytea.
 //
 // Every call waits at most kLockDeadline (5 s) in all, connecting included; the server's
-// statement_timeout and lock_timeout are set to the same. A failure throws Error 75
+// statement_timeout and lock_timeout are set a little shorter (kServerStatementTimeout). A failure throws Error 75
 // "Path/File access error: settings server host=... port=... dbname=...: <reason>", the reason
 // being the server's or libpq's (never the password, which the library neither takes nor keeps:
 // libpq's password file or service file holds it). A connection that broke is dropped and the
@@ -22,6 +22,7 @@
 // (the server restarted in between) connects again and tries once more, within its deadline.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,12 @@ namespace dremal::platform {
 
 // The version of the schema of settings-server.sql this library works with.
 inline constexpr int kSettingsSchemaVersion = 1;
+
+// The server's statement_timeout and lock_timeout: a little less than the call's deadline, so
+// that a statement the server cannot finish in time is cancelled by the server, whose reason
+// reaches the call within its deadline, and the connection stays.
+inline constexpr std::chrono::milliseconds kServerStatementTimeout =
+    kLockDeadline - std::chrono::milliseconds(250);
 
 class ServerSettings final : public SettingsBackend {
  public:

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -254,6 +255,28 @@ TEST_F(SettingsServerTest, AServerAwayFailsWithinTheDeadlineWithoutThePassword) 
   EXPECT_LT(Clock::now() - started, kLockDeadline);
   server_->Start();
   EXPECT_EQ(ann.Get(u"App", u"S", u"k"), u"kept");
+}
+
+// Another session holding the table locked: the server cancels the save just before the
+// call's 5 s are up, and the call fails with the server's reason; the connection stays.
+TEST_F(SettingsServerTest, ALockHeldElsewhereFailsTheCallAfterTheDeadline) {
+  SettingsStore ann = StoreOf("ann");
+  ann.Set(u"App", u"S", u"k", u"before");
+  PGconn* holder = PQconnectdb(server_->ConnInfo("admin").c_str());
+  ASSERT_EQ(PQstatus(holder), CONNECTION_OK);
+  PQclear(PQexec(holder, "BEGIN; LOCK TABLE dremal.settings IN ACCESS EXCLUSIVE MODE"));
+  const auto started = Clock::now();
+  EXPECT_THAT(AccessError([&] { ann.Set(u"App", u"S", u"k", u"during"); }),
+              AllOf(HasSubstr("Path/File access error: settings server host=" + server_->Socket()),
+                    HasSubstr("canceling statement due to")));
+  const auto waited = Clock::now() - started;
+  EXPECT_GE(waited, kServerStatementTimeout);
+  EXPECT_LT(waited, kLockDeadline);
+  PQclear(PQexec(holder, "ROLLBACK"));
+  PQfinish(holder);
+  EXPECT_EQ(ann.Get(u"App", u"S", u"k"), u"before");
+  EXPECT_EQ(server_->Exec("admin", "SELECT count(*) FROM pg_stat_activity WHERE usename = 'ann'"),
+            "1");
 }
 
 TEST_F(SettingsServerTest, AConnectionKeptAcrossARestartIsMadeAgain) {
