@@ -7,9 +7,11 @@
 //   - GetControlsFromRegistry vs Plain_ServerLoadAndAssign: one SELECT of the application's rows
 //     in binary form, each value handed to its control (by name through SettingHandle; by code,
 //     from a hash map of section and key, in the plain program).
-// `strace -c -f` of each pair (checked by hand, Release build), per call: the same socket
-// traffic on both sides, a sendto and a few recvfrom (more for the load's 1,000 rows), and
-// poll calls on the library's side, which waits with a deadline where plain libpq blocks.
+// `strace -c` of each pair (the program's own thread, checked by hand, Release build), per call:
+// the same socket traffic on both sides. A save makes about 2.2 sendto, 1.1 poll and 1.1
+// recvfrom on each side; a load 1.4 sendto on each, and 5.1 poll and recvfrom in the library
+// against 4.8 in the plain program (the library waits for each read with its deadline; libpq's
+// blocking calls poll as well).
 // The server runs in a cluster of this program's own (dremal/platform/settings_server_test_util.h).
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
