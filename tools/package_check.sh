@@ -23,8 +23,13 @@ dpkg-deb -c "$deb" | sed 's/ -> .*//' | awk '{print $NF}' > "$work/contents"
 for f in ./usr/bin/dremal ./usr/lib/libdremal.a ./usr/lib/libdremal.so.1 \
          ./usr/include/dremal/controls/numeric/num_input_box.h ./usr/include/dremal/abi/dremal_c.h \
          ./usr/include/dremal/designer/widgets.h ./usr/lib/cmake/Dremal/DremalConfig.cmake \
-         ./usr/lib/pkgconfig/dremal.pc; do
+         ./usr/lib/pkgconfig/dremal.pc ./usr/share/dremal/settings-server.sql; do
   grep -qxF "$f" "$work/contents" || fail "the package lacks $f"
+done
+# What a consumer of the static library links besides it: SQLite and libpq.
+depends=$(dpkg-deb -f "$deb" Depends)
+for d in libsqlite3-dev libpq-dev; do
+  case "$depends" in *"$d"*) ;; *) fail "the package does not depend on $d: $depends" ;; esac
 done
 if grep -q '^DREMAL_BUILD_DESIGNER:BOOL=ON' "$build/CMakeCache.txt"; then
   plugin_dir=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
@@ -46,6 +51,7 @@ if [ -x "$work/cmake/consumer_form" ]; then "$work/cmake/consumer_form"; fi
 # pkg-config: the .pc file's prefix redefined to the unpacked root.
 flags=$(PKG_CONFIG_PATH="$root/usr/lib/pkgconfig" pkg-config --define-prefix --cflags --libs dremal)
 case "$flags" in *"$root"*) ;; *) fail "pkg-config did not point into the unpacked root: $flags" ;; esac
+case "$flags" in *-lpq*) ;; *) fail "pkg-config does not name libpq: $flags" ;; esac
 # shellcheck disable=SC2086  # the flags are words
 c++ -std=c++20 "$src/consumer.cpp" -o "$work/pc-consumer" $flags || fail "the pkg-config consumer does not build"
 "$work/pc-consumer"

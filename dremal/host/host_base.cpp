@@ -185,9 +185,8 @@ int32_t HostBase::SetTopMost(ParentForm& form, bool topmost) {
 
 platform::SettingsStore& HostBase::settings() {
   if (!settings_) {
-    platform::EnsureFolder(paths_.config_folder());
-    settings_ =
-        std::make_unique<platform::SettingsStore>(paths_.config_folder() / "settings.sqlite3");
+    settings_ = std::make_unique<platform::SettingsStore>(
+        platform::SettingsStore::ForConfigFolder(paths_.config_folder()));
   }
   return *settings_;
 }

@@ -12,6 +12,7 @@
 #include "dremal/framework/text.h"
 #include "dremal/platform/config_folder.h"
 #include "dremal/platform/narrow_text.h"
+#include "dremal/platform/settings_server.h"
 
 namespace dremal::platform {
 
@@ -166,42 +167,49 @@ std::optional<std::u16string> SettingsSnapshot::Find(std::basic_string_view<Char
   return std::nullopt;
 }
 
-// --- SettingsStore ---------------------------------------------------------------------
+// --- the SQLite file ----------------------------------------------------------------------
 
-fs::path SettingsFilePath(const PathMapping& mapping) {
-  EnsureFolder(mapping.config_folder());
-  return mapping.config_folder() / kSettingsFileName;
-}
+namespace {
 
-SettingsStore::SettingsStore(fs::path db_file) : db_file_(std::move(db_file)) {}
+// One connection to a SQLite file.
+class SqliteSettings final : public SettingsBackend {
+ public:
+  explicit SqliteSettings(fs::path db_file) : db_file_(std::move(db_file)) {}
+  ~SqliteSettings() override { Close(); }
+  SqliteSettings(const SqliteSettings&) = delete;
+  SqliteSettings& operator=(const SqliteSettings&) = delete;
 
-SettingsStore::~SettingsStore() { Close(); }
+  std::optional<std::u16string> Get(std::u16string_view app, std::u16string_view section,
+                                    std::u16string_view key) override;
+  SettingsSnapshot ReadApp(std::u16string_view app) override;
+  void Begin() override;
+  void Put(std::u16string_view app, std::u16string_view section, std::u16string_view key,
+           std::u16string_view value) override;
+  void Commit() override;
+  void Rollback() noexcept override;
 
-SettingsStore::SettingsStore(SettingsStore&& other) noexcept
-    : db_file_(std::move(other.db_file_)),
-      db_(std::exchange(other.db_, nullptr)),
-      get_(std::exchange(other.get_, nullptr)),
-      set_(std::exchange(other.set_, nullptr)),
-      read_app_(std::exchange(other.read_app_, nullptr)),
-      in_transaction_(std::exchange(other.in_transaction_, false)) {
-  if (db_ != nullptr) sqlite3_busy_handler(db_, &SettingsStore::OnBusy, this);
-}
+ private:
+  static int OnBusy(void* self, int tries);
+  bool Open(bool create);
+  void Close() noexcept;
+  void Exec(const char* sql);
+  int ExecRetryingBusy(const char* sql);
+  bool Bind(sqlite3_stmt* statement, int index, std::u16string_view text);
+  [[noreturn]] void Fail() const;
 
-SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
-  if (this != &other) {
-    Close();
-    db_file_ = std::move(other.db_file_);
-    db_ = std::exchange(other.db_, nullptr);
-    get_ = std::exchange(other.get_, nullptr);
-    set_ = std::exchange(other.set_, nullptr);
-    read_app_ = std::exchange(other.read_app_, nullptr);
-    in_transaction_ = std::exchange(other.in_transaction_, false);
-    if (db_ != nullptr) sqlite3_busy_handler(db_, &SettingsStore::OnBusy, this);
-  }
-  return *this;
-}
+  fs::path db_file_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* get_ = nullptr;
+  sqlite3_stmt* set_ = nullptr;
+  sqlite3_stmt* read_app_ = nullptr;
+  bool in_transaction_ = false;
+  // Until when the running call waits for other processes: set as each call begins.
+  Deadline deadline_ = Deadline::After(kLockDeadline);
+  // The UTF-8 of the bound parameters, alive until the statement is reset.
+  std::string bound_[4];
+};
 
-void SettingsStore::Close() noexcept {
+void SqliteSettings::Close() noexcept {
   sqlite3_finalize(get_);
   sqlite3_finalize(set_);
   sqlite3_finalize(read_app_);
@@ -210,14 +218,14 @@ void SettingsStore::Close() noexcept {
   db_ = nullptr;
 }
 
-void SettingsStore::Fail() const {
+void SqliteSettings::Fail() const {
   throw FileAccessError(db_file_, db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory");
 }
 
 // SQLite's busy handler: waits a little and tries again until the call's deadline, so that the
 // deadline bounds the whole call however many statements in it meet a busy database.
-int SettingsStore::OnBusy(void* self, int tries) {
-  const auto& store = *static_cast<const SettingsStore*>(self);
+int SqliteSettings::OnBusy(void* self, int tries) {
+  const auto& store = *static_cast<const SqliteSettings*>(self);
   if (store.deadline_.Passed()) return 0;
   const std::chrono::milliseconds pause =
       std::min(kLongestPause, kFirstPause * (1 << std::min(tries, 5)));
@@ -225,20 +233,20 @@ int SettingsStore::OnBusy(void* self, int tries) {
   return 1;
 }
 
-void SettingsStore::Exec(const char* sql) {
+void SqliteSettings::Exec(const char* sql) {
   if (ExecRetryingBusy(sql) != SQLITE_OK) Fail();
 }
 
 // Some statements meet BUSY without SQLite calling the busy handler (switching a new database
 // to WAL, a BEGIN IMMEDIATE racing a recovery): they are tried again until the same deadline.
-int SettingsStore::ExecRetryingBusy(const char* sql) {
+int SqliteSettings::ExecRetryingBusy(const char* sql) {
   for (int tries = 0;; ++tries) {
     const int result = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (!IsBusy(result) || OnBusy(this, tries) == 0) return result;
   }
 }
 
-bool SettingsStore::Open(bool create) {
+bool SqliteSettings::Open(bool create) {
   if (db_ != nullptr) return true;
   if (!create) {
     struct stat st {};
@@ -250,7 +258,7 @@ bool SettingsStore::Open(bool create) {
   const int opened = sqlite3_open_v2(db_file_.c_str(), &db_, flags, nullptr);
   try {
     if (opened != SQLITE_OK) Fail();
-    sqlite3_busy_handler(db_, &SettingsStore::OnBusy, this);
+    sqlite3_busy_handler(db_, &SqliteSettings::OnBusy, this);
     // A file this user may only read opens read-only: it can still be read, and a Set fails.
     if (sqlite3_db_readonly(db_, "main") == 0 &&
         (ExecRetryingBusy("PRAGMA journal_mode=WAL") != SQLITE_OK ||
@@ -273,7 +281,7 @@ bool SettingsStore::Open(bool create) {
 
 // Binds the UTF-8 of `text`, kept in bound_ until the statement is reset; false for a lone
 // surrogate, which cannot be stored.
-bool SettingsStore::Bind(sqlite3_stmt* statement, int index, std::u16string_view text) {
+bool SqliteSettings::Bind(sqlite3_stmt* statement, int index, std::u16string_view text) {
   std::string& utf8 = bound_[index - 1];
   utf8.clear();
   if (!AppendNarrow(utf8, text)) return false;
@@ -284,10 +292,9 @@ bool SettingsStore::Bind(sqlite3_stmt* statement, int index, std::u16string_view
   return true;
 }
 
-std::optional<std::u16string> SettingsStore::Get(std::u16string_view app,
-                                                 std::u16string_view section,
-                                                 std::u16string_view key) {
-  if (HasNul(app) || HasNul(section) || HasNul(key)) return std::nullopt;
+std::optional<std::u16string> SqliteSettings::Get(std::u16string_view app,
+                                                  std::u16string_view section,
+                                                  std::u16string_view key) {
   if (!in_transaction_) deadline_ = Deadline::After(kLockDeadline);
   if (!Open(/*create=*/false)) return std::nullopt;
   StatementUse use(get_);
@@ -298,9 +305,8 @@ std::optional<std::u16string> SettingsStore::Get(std::u16string_view app,
   return FromUtf8(ColumnText(get_, 0));
 }
 
-SettingsSnapshot SettingsStore::ReadApp(std::u16string_view app) {
+SettingsSnapshot SqliteSettings::ReadApp(std::u16string_view app) {
   SettingsSnapshot snapshot;
-  if (HasNul(app)) return snapshot;
   if (!in_transaction_) deadline_ = Deadline::After(kLockDeadline);
   if (!Open(/*create=*/false)) return snapshot;
   StatementUse use(read_app_);
@@ -312,6 +318,84 @@ SettingsSnapshot SettingsStore::ReadApp(std::u16string_view app) {
   if (step != SQLITE_DONE) Fail();
   snapshot.Index();
   return snapshot;
+}
+
+void SqliteSettings::Begin() {
+  deadline_ = Deadline::After(kLockDeadline);
+  Open(/*create=*/true);
+  Exec("BEGIN IMMEDIATE");
+  in_transaction_ = true;
+}
+
+void SqliteSettings::Put(std::u16string_view app, std::u16string_view section,
+                         std::u16string_view key, std::u16string_view value) {
+  StatementUse use(set_);
+  Bind(set_, 1, app);
+  Bind(set_, 2, section);
+  Bind(set_, 3, key);
+  Bind(set_, 4, value);
+  if (sqlite3_step(set_) != SQLITE_DONE) Fail();
+}
+
+void SqliteSettings::Commit() {
+  in_transaction_ = false;
+  Exec("COMMIT");
+}
+
+void SqliteSettings::Rollback() noexcept {
+  in_transaction_ = false;
+  if (db_ != nullptr && !sqlite3_get_autocommit(db_)) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+}  // namespace
+
+// --- SettingsStore ---------------------------------------------------------------------
+
+fs::path SettingsFilePath(const PathMapping& mapping) {
+  EnsureFolder(mapping.config_folder());
+  return mapping.config_folder() / kSettingsFileName;
+}
+
+SettingsStore::SettingsStore(fs::path db_file)
+    : backend_(std::make_unique<SqliteSettings>(std::move(db_file))) {}
+
+SettingsStore::SettingsStore(std::unique_ptr<SettingsBackend> backend)
+    : backend_(std::move(backend)) {}
+
+SettingsStore::~SettingsStore() = default;
+
+SettingsStore::SettingsStore(SettingsStore&& other) noexcept
+    : backend_(std::move(other.backend_)),
+      in_transaction_(std::exchange(other.in_transaction_, false)) {}
+
+SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
+  if (this != &other) {
+    backend_ = std::move(other.backend_);
+    in_transaction_ = std::exchange(other.in_transaction_, false);
+  }
+  return *this;
+}
+
+SettingsStore SettingsStore::ForConfigFolder(const fs::path& config_folder) {
+  if (std::optional<std::string> server = ConfiguredSettingsServer(config_folder)) {
+    return SettingsStore(std::make_unique<ServerSettings>(std::move(*server)));
+  }
+  EnsureFolder(config_folder);
+  return SettingsStore(config_folder / kSettingsFileName);
+}
+
+std::optional<std::u16string> SettingsStore::Get(std::u16string_view app,
+                                                 std::u16string_view section,
+                                                 std::u16string_view key) {
+  if (HasNul(app) || HasNul(section) || HasNul(key)) return std::nullopt;
+  return backend_->Get(app, section, key);
+}
+
+SettingsSnapshot SettingsStore::ReadApp(std::u16string_view app) {
+  if (HasNul(app)) return SettingsSnapshot();
+  return backend_->ReadApp(app);
 }
 
 void SettingsStore::Set(std::u16string_view app, std::u16string_view section,
@@ -328,12 +412,7 @@ void SettingsStore::Set(std::u16string_view app, std::u16string_view section,
     Transaction([&](SettingsStore& store) { store.Set(app, section, key, value); });
     return;
   }
-  StatementUse use(set_);
-  Bind(set_, 1, app);
-  Bind(set_, 2, section);
-  Bind(set_, 3, key);
-  Bind(set_, 4, value);
-  if (sqlite3_step(set_) != SQLITE_DONE) Fail();
+  backend_->Put(app, section, key, value);
 }
 
 void SettingsStore::Transaction(const std::function<void(SettingsStore&)>& work) {
@@ -341,17 +420,15 @@ void SettingsStore::Transaction(const std::function<void(SettingsStore&)>& work)
     work(*this);
     return;
   }
-  deadline_ = Deadline::After(kLockDeadline);
-  Open(/*create=*/true);
-  Exec("BEGIN IMMEDIATE");
+  backend_->Begin();
   in_transaction_ = true;
   try {
     work(*this);
     in_transaction_ = false;
-    Exec("COMMIT");
+    backend_->Commit();
   } catch (...) {
     in_transaction_ = false;
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    backend_->Rollback();
     throw;
   }
 }

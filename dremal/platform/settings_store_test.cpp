@@ -16,6 +16,8 @@
 
 #include "dremal/framework/error.h"
 #include "dremal/framework/text.h"
+#include "dremal/platform/settings_server.h"
+#include "tests/support/settings_server.h"
 #include "tests/support/temp_folder.h"
 
 namespace dremal::platform {
@@ -64,7 +66,39 @@ class SettingsStoreTest : public ::testing::Test {
   TempFolder temp_;
 };
 
-TEST_F(SettingsStoreTest, ValuesRoundTrip) {
+enum class Backend { kSqlite, kServer };
+
+// The store's contract, the same on both backends: the SQLite file in a temporary folder, and
+// a PostgreSQL server of the test's own, where the store logs in as the user "ann".
+class SettingsContractTest : public SettingsStoreTest, public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Backend::kServer) {
+      if (TestServer::BinDir().empty()) GTEST_SKIP() << "no PostgreSQL server installed";
+      server_.emplace();
+    }
+  }
+
+  SettingsStore NewStore() const {
+    if (!server_) return SettingsStore(File());
+    return SettingsStore(std::make_unique<ServerSettings>(server_->ConnInfo("ann")));
+  }
+
+  int Rows() const {
+    return server_ ? std::stoi(server_->Exec("admin", "SELECT count(*) FROM dremal.settings"))
+                   : CountRows();
+  }
+
+  std::optional<TestServer> server_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, SettingsContractTest,
+                         ::testing::Values(Backend::kSqlite, Backend::kServer),
+                         [](const ::testing::TestParamInfo<Backend>& info) {
+                           return info.param == Backend::kSqlite ? "Sqlite" : "Server";
+                         });
+
+TEST_P(SettingsContractTest, ValuesRoundTrip) {
   struct Row {
     const char* label;
     std::u16string value;
@@ -79,46 +113,51 @@ TEST_F(SettingsStoreTest, ValuesRoundTrip) {
       {"long", std::u16string(100000, u'x')},
   };
   {
-    SettingsStore store(File());
+    SettingsStore store = NewStore();
     for (const Row& row : rows) store.Set(u"App", u"Values", FromUtf8(row.label), row.value);
   }
-  SettingsStore store(File());  // a new connection reads what the first one stored
+  SettingsStore store = NewStore();  // a new connection reads what the first one stored
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     EXPECT_EQ(store.Get(u"App", u"Values", FromUtf8(row.label)), row.value);
   }
 }
 
-TEST_F(SettingsStoreTest, MissingKeysAndMissingFile) {
-  SettingsStore store(File());
+TEST_P(SettingsContractTest, MissingKeys) {
+  SettingsStore store = NewStore();
   EXPECT_EQ(store.Get(u"App", u"Win", u"Width"), std::nullopt);
-  EXPECT_FALSE(fs::exists(File())) << "a read created the database";
+  if (GetParam() == Backend::kSqlite) {
+    EXPECT_FALSE(fs::exists(File())) << "a read created the database";
+  }
   store.Set(u"App", u"Win", u"Width", u"120");
-  EXPECT_EQ(JournalMode(), "wal");
+  if (GetParam() == Backend::kSqlite) {
+    EXPECT_EQ(JournalMode(), "wal");
+  }
+  EXPECT_EQ(store.Get(u"App", u"Win", u"Width"), u"120");
   EXPECT_EQ(store.Get(u"App", u"Win", u"Height"), std::nullopt);
   EXPECT_EQ(store.Get(u"App", u"Other", u"Width"), std::nullopt);
   EXPECT_EQ(store.Get(u"Other", u"Win", u"Width"), std::nullopt);
 }
 
-TEST_F(SettingsStoreTest, NamesMatchWithoutCaseAndKeepTheirFirstSpelling) {
-  SettingsStore store(File());
+TEST_P(SettingsContractTest, NamesMatchWithoutCaseAndKeepTheirFirstSpelling) {
+  SettingsStore store = NewStore();
   store.Set(u"Invoice", u"Win", u"Width", u"100");
   store.Set(u"INVOICE", u"win", u"WIDTH", u"120");
   EXPECT_EQ(store.Get(u"invoice", u"WIN", u"width"), u"120");
-  EXPECT_EQ(CountRows(), 1);
+  EXPECT_EQ(Rows(), 1);
   // NOCASE folds ASCII letters only.
   store.Set(u"App", u"S", u"\u00C4", u"upper");
   EXPECT_EQ(store.Get(u"App", u"S", u"\u00E4"), std::nullopt);
 }
 
-TEST_F(SettingsStoreTest, NamesNeverReachTheSqlText) {
+TEST_P(SettingsContractTest, NamesNeverReachTheSqlText) {
   const std::u16string hostile[] = {
       u"'); DROP TABLE settings;--",
       u"x' OR '1'='1",
       u"\"; DELETE FROM settings; --",
       u"?1",
   };
-  SettingsStore store(File());
+  SettingsStore store = NewStore();
   store.Set(u"App", u"Sec", u"plain", u"kept");
   for (const std::u16string& name : hostile) {
     SCOPED_TRACE(ToUtf8(name));
@@ -127,11 +166,11 @@ TEST_F(SettingsStoreTest, NamesNeverReachTheSqlText) {
     EXPECT_EQ(store.Get(u"App", u"Sec", name), std::nullopt);
   }
   EXPECT_EQ(store.Get(u"App", u"Sec", u"plain"), u"kept");
-  EXPECT_EQ(CountRows(), 5);
+  EXPECT_EQ(Rows(), 5);
 }
 
-TEST_F(SettingsStoreTest, NamesWithNul) {
-  SettingsStore store(File());
+TEST_P(SettingsContractTest, NamesWithNul) {
+  SettingsStore store = NewStore();
   const std::u16string nul(u"a\0b", 3);
   EXPECT_EQ(store.Get(u"App", u"S", nul), std::nullopt);
   try {
@@ -142,8 +181,8 @@ TEST_F(SettingsStoreTest, NamesWithNul) {
   }
 }
 
-TEST_F(SettingsStoreTest, TransactionStoresAllOrNothing) {
-  SettingsStore store(File());
+TEST_P(SettingsContractTest, TransactionStoresAllOrNothing) {
+  SettingsStore store = NewStore();
   store.Set(u"App", u"Win", u"Width", u"100");
   EXPECT_THROW(store.Transaction([](SettingsStore& s) {
     s.Set(u"App", u"Win", u"Width", u"120");
@@ -158,10 +197,16 @@ TEST_F(SettingsStoreTest, TransactionStoresAllOrNothing) {
     s.Set(u"App", u"Win", u"Width", u"120");
     s.Transaction([](SettingsStore& inner) { inner.Set(u"App", u"Win", u"Height", u"80"); });
     EXPECT_EQ(s.Get(u"App", u"Win", u"Height"), u"80");
+    s.Set(u"APP", u"WIN", u"HEIGHT", u"90");  // the last value of a name wins
+    const SettingsSnapshot seen = s.ReadApp(u"app");
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.Get(u"win", u"height"), u"90");
+    EXPECT_EQ(s.Get(u"app", u"win", u"height"), u"90");
   });
-  SettingsStore other(File());
+  SettingsStore other = NewStore();
   EXPECT_EQ(other.Get(u"App", u"Win", u"Width"), u"120");
-  EXPECT_EQ(other.Get(u"App", u"Win", u"Height"), u"80");
+  EXPECT_EQ(other.Get(u"App", u"Win", u"Height"), u"90");
+  EXPECT_EQ(Rows(), 2);
 }
 
 TEST_F(SettingsStoreTest, FailuresAreAccessErrors) {
@@ -215,8 +260,8 @@ TEST_F(SettingsStoreTest, ABusyDatabaseFailsAfterOneDeadlineInAll) {
   EXPECT_EQ(store.Get(u"App", u"S", u"k"), u"v");
 }
 
-TEST_F(SettingsStoreTest, LoneSurrogatesAreRefusedNotReplaced) {
-  SettingsStore store(File());
+TEST_P(SettingsContractTest, LoneSurrogatesAreRefusedNotReplaced) {
+  SettingsStore store = NewStore();
   const std::u16string lone(1, char16_t{0xDC00});
   const std::u16string pair = u"\U0001F600";
   for (const auto& [section, value] : {std::pair{lone, pair}, std::pair{pair, lone}}) {
@@ -233,10 +278,12 @@ TEST_F(SettingsStoreTest, LoneSurrogatesAreRefusedNotReplaced) {
   EXPECT_EQ(store.Get(u"App", lone, u"k"), std::nullopt);
 }
 
-TEST_F(SettingsStoreTest, ReadAppIsOneApplicationMatchedAsGet) {
-  SettingsStore store(File());
+TEST_P(SettingsContractTest, ReadAppIsOneApplicationMatchedAsGet) {
+  SettingsStore store = NewStore();
   EXPECT_EQ(store.ReadApp(u"App").size(), 0u);
-  EXPECT_FALSE(fs::exists(File()));  // reading creates nothing
+  if (GetParam() == Backend::kSqlite) {
+    EXPECT_FALSE(fs::exists(File()));  // reading creates nothing
+  }
   store.Transaction([](SettingsStore& s) {
     s.Set(u"App", u"Win", u"Width", u"120");
     s.Set(u"App", u"\u00C4rger", u"k", u"umlaut");
@@ -265,7 +312,7 @@ TEST_F(SettingsStoreTest, SettingsFileLivesInTheConfigFolder) {
   EXPECT_TRUE(fs::exists(file));
 }
 
-TEST_F(SettingsStoreTest, ProcessesWritingAtOnceLoseNothing) {
+TEST_P(SettingsContractTest, ProcessesWritingAtOnceLoseNothing) {
   constexpr int kProcesses = 4;
   constexpr int kKeys = 100;
   int gate[2];
@@ -282,7 +329,7 @@ TEST_F(SettingsStoreTest, ProcessesWritingAtOnceLoseNothing) {
       int status = 0;
       try {
         // The database does not exist yet: every child races to create it.
-        SettingsStore store(File());
+        SettingsStore store = NewStore();
         const std::u16string app = u"P" + FromUtf8(std::to_string(p));
         for (int k = 0; k < kKeys; ++k) {
           const std::u16string key = FromUtf8(std::to_string(k));
@@ -309,7 +356,7 @@ TEST_F(SettingsStoreTest, ProcessesWritingAtOnceLoseNothing) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  SettingsStore store(File());
+  SettingsStore store = NewStore();
   int missing = 0;
   for (int p = 0; p < kProcesses; ++p) {
     const std::u16string app = u"P" + FromUtf8(std::to_string(p));

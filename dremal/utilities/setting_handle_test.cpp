@@ -188,5 +188,33 @@ TEST_F(SettingHandleTest, FormWideRegistryLoadOfSeveralControls) {
   EXPECT_EQ(box.Value(), u"");
 }
 
+// A settings server that cannot be reached (settings-server.conf in the configuration folder):
+// the store's operations stay silent as with a broken file, the loads give the empty value, and
+// no SQLite file appears in its place.
+TEST_F(SettingHandleTest, AServerThatCannotBeReachedIsSilent) {
+  platform::ScopedEnv unset(platform::kSettingsServerVariable, nullptr);
+  const std::filesystem::path config = folder_.path() / "away";
+  std::filesystem::create_directories(config);
+  WriteFile("away/settings-server.conf", "host=" + (config / "no-server").native() +
+                                             " dbname=settings connect_timeout=2\n");
+  headless::HeadlessHost away_host(Paths(config));
+  auto& form = away_host.NewForm(u"Form1");
+  auto& box =
+      static_cast<NumInputBox&>(form.Place(*FindControlClass(u"NumInputBox"), u"b").control());
+  auto& handle =
+      static_cast<SettingHandle&>(form.Place(*FindControlClass(u"SettingHandle"), u"h").control());
+  box.SetSectionName(u"Memo");
+  box.SetKeyName(u"Text");
+  away_host.SetUserMode(true);
+  box.SetValue(u"old");
+  handle.SaveControlsToRegistry(Variant::Text(u"App"));
+  handle.SaveRegistry(u"Memo", u"Text", Variant::Text(u"v"), u"App");
+  EXPECT_TRUE(handle.GetRegistry(u"Memo", u"Text", Variant::Text(u"d"), u"App").IsEmpty());
+  EXPECT_EQ(box.Value(), u"old");
+  handle.GetControlsFromRegistry(Variant::Text(u"App"));
+  EXPECT_EQ(box.Value(), u"");
+  EXPECT_FALSE(std::filesystem::exists(config / platform::kSettingsFileName));
+}
+
 }  // namespace
 }  // namespace dremal
