@@ -26,85 +26,70 @@ const ControlClass& MessageBox::Class() {
   return c;
 }
 
+using M = MessageBox;
+
+const Prop<M, int32_t> M::kAnswer{
+    u"Answer",
+    &M::last_answer_,
+    0,
+    {.flags = kPropHidden | kPropReadOnly, .enumeration = u"MsgBoxControlAnswer"}};
+const Prop<M, int32_t> M::kButtonType{
+    u"ButtonType", &M::button_type_, kMsgBoxOKOnly, {.enumeration = u"MsgBoxControlButtonType"}};
+const Prop<M, int32_t> M::kDefaultButtonType{u"DefaultButtonType",
+                                             &M::default_button_type_,
+                                             kMsgBoxButton1,
+                                             {.enumeration = u"MsgBoxControlDefaultButtonType"}};
+const Prop<M, Bool16> M::kHelpButton{u"HelpButton", &M::help_button_, kFalse16};
+const Prop<M, int32_t> M::kHelpContext{u"HelpContext", &M::help_context_, 0};
+const Prop<M, std::u16string> M::kHelpFile{u"HelpFile", &M::help_file_, u""};
+const Prop<M, int32_t> M::kIconType{
+    u"IconType", &M::icon_type_, kMsgBoxNoIcon, {.enumeration = u"MsgBoxControlIconType"}};
+const Prop<M, int32_t> M::kModalType{u"ModalType",
+                                     &M::modal_type_,
+                                     kMsgBoxApplicationModal,
+                                     {.enumeration = u"MsgBoxControlModalType"}};
+const Prop<M, std::u16string> M::kPrompt{u"Prompt", &M::prompt_, u""};
+const Prop<M, Bool16> M::kSetForeGround{u"SetForeGround", &M::set_foreground_, kFalse16};
+const Prop<M, Bool16> M::kTextRight{u"TextRight", &M::text_right_, kFalse16};
+const Prop<M, std::u16string> M::kTitle{u"Title", &M::title_, u""};
+const Prop<M, int32_t> M::kValue{
+    u"Value", &M::value_, 0, {.flags = kPropReadOnly, .enumeration = u"MsgBoxControlAnswer"}};
+
 const MemberTable& MessageBox::Table() {
-  using T = MessageBox;
-  static const MemberTable table =
-      MemberTableBuilder<T>(u"MessageBox")
-          .Property(u"Answer", &T::Answer)
-          .AsEnum(u"MsgBoxControlAnswer")
-          .Hidden()
-          .Property(u"ButtonType", &T::ButtonType, &T::SetButtonType)
-          .AsEnum(u"MsgBoxControlButtonType")
-          .Property(u"DefaultButtonType", &T::DefaultButtonType, &T::SetDefaultButtonType)
-          .AsEnum(u"MsgBoxControlDefaultButtonType")
-          .Property(u"HelpButton", &T::HelpButton, &T::SetHelpButton)
-          .Property(u"HelpContext", &T::HelpContext, &T::SetHelpContext)
-          .Property(u"HelpFile", &T::HelpFile, &T::SetHelpFile)
-          .Property(u"IconType", &T::IconType, &T::SetIconType)
-          .AsEnum(u"MsgBoxControlIconType")
-          .Property(u"ModalType", &T::ModalType, &T::SetModalType)
-          .AsEnum(u"MsgBoxControlModalType")
-          .Property(u"Prompt", &T::Prompt, &T::SetPrompt)
-          .Property(u"SetForeGround", &T::SetForeGround, &T::SetSetForeGround)
-          .Property(u"TextRight", &T::TextRight, &T::SetTextRight)
-          .Property(u"Title", &T::Title, &T::SetTitle)
-          .Property(u"Value", &T::Value)
-          .AsEnum(u"MsgBoxControlAnswer")
-          .Method(u"Show", &T::ShowBox)
-          .AsEnum(u"MsgBoxControlAnswer")
-          .PersistenceEvents(1)
-          .Build();
+  static const MemberTable table = [] {
+    MemberTableBuilder<M> b(u"MessageBox");
+    AddProperty(b, kAnswer, &M::Answer);
+    AddProperty(b, kButtonType, &M::ButtonType, &M::SetButtonType);
+    AddProperty(b, kDefaultButtonType, &M::DefaultButtonType, &M::SetDefaultButtonType);
+    AddProperty(b, kHelpButton, &M::HelpButton, &M::SetHelpButton);
+    AddProperty(b, kHelpContext, &M::HelpContext, &M::SetHelpContext);
+    AddProperty(b, kHelpFile, &M::HelpFile, &M::SetHelpFile);
+    AddProperty(b, kIconType, &M::IconType, &M::SetIconType);
+    AddProperty(b, kModalType, &M::ModalType, &M::SetModalType);
+    AddProperty(b, kPrompt, &M::Prompt, &M::SetPrompt);
+    AddProperty(b, kSetForeGround, &M::SetForeGround, &M::SetSetForeGround);
+    AddProperty(b, kTextRight, &M::TextRight, &M::SetTextRight);
+    AddProperty(b, kTitle, &M::Title, &M::SetTitle);
+    AddProperty(b, kValue, &M::Value);
+    b.Method(u"Show", &M::ShowBox).AsEnum(u"MsgBoxControlAnswer").PersistenceEvents(1);
+    return b.Build();
+  }();
   return table;
 }
 
+namespace {
+
 // Every saved key, in the order of loading and saving.
-const PersistedFields<MessageBox>& MessageBox::Saved() {
-  using T = MessageBox;
-  static const PersistedFields<T> fields =
-      PersistedFields<T>()
-          .Field(u"ButtonType", &T::button_type_, kMsgBoxOKOnly)
-          .Field(u"IconType", &T::icon_type_, kMsgBoxNoIcon)
-          .Field(u"DefaultButtonType", &T::default_button_type_, kMsgBoxButton1)
-          .Field(u"ModalType", &T::modal_type_, kMsgBoxApplicationModal)
-          .Field(u"HelpButton", &T::help_button_, kFalse16)
-          .Field(u"SetForeGround", &T::set_foreground_, kFalse16)
-          .Field(u"TextRight", &T::text_right_, kFalse16)
-          .Field(u"Value", &T::value_, int32_t{0})
-          .Field(u"Prompt", &T::prompt_, std::u16string())
-          .Field(u"Title", &T::title_, std::u16string())
-          .Field(u"HelpFile", &T::help_file_, std::u16string())
-          .Field(u"HelpContext", &T::help_context_, int32_t{0})
-          .Field(u"Answer", &T::last_answer_, int32_t{0});
-  return fields;
+const SavedProps<M>& Saved() {
+  static const SavedProps<M> saved{M::kButtonType, M::kIconType,   M::kDefaultButtonType,
+                                   M::kModalType,  M::kHelpButton, M::kSetForeGround,
+                                   M::kTextRight,  M::kValue,      M::kPrompt,
+                                   M::kTitle,      M::kHelpFile,   M::kHelpContext,
+                                   M::kAnswer};
+  return saved;
 }
 
-void MessageBox::SetButtonType(int32_t v) { SetStored(button_type_, std::move(v), u"ButtonType"); }
-
-void MessageBox::SetDefaultButtonType(int32_t v) {
-  SetStored(default_button_type_, std::move(v), u"DefaultButtonType");
-}
-
-void MessageBox::SetHelpButton(Bool16 v) { SetStored(help_button_, std::move(v), u"HelpButton"); }
-
-void MessageBox::SetHelpContext(int32_t v) {
-  SetStored(help_context_, std::move(v), u"HelpContext");
-}
-
-void MessageBox::SetHelpFile(std::u16string v) { SetStored(help_file_, std::move(v), u"HelpFile"); }
-
-void MessageBox::SetIconType(int32_t v) { SetStored(icon_type_, std::move(v), u"IconType"); }
-
-void MessageBox::SetModalType(int32_t v) { SetStored(modal_type_, std::move(v), u"ModalType"); }
-
-void MessageBox::SetPrompt(std::u16string v) { SetStored(prompt_, std::move(v), u"Prompt"); }
-
-void MessageBox::SetSetForeGround(Bool16 v) {
-  SetStored(set_foreground_, std::move(v), u"SetForeGround");
-}
-
-void MessageBox::SetTextRight(Bool16 v) { SetStored(text_right_, std::move(v), u"TextRight"); }
-
-void MessageBox::SetTitle(std::u16string v) { SetStored(title_, std::move(v), u"Title"); }
+}  // namespace
 
 int32_t MessageBox::Style() const {
   int32_t style =

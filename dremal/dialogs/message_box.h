@@ -19,7 +19,7 @@
 #include "dremal/framework/class_registry.h"
 #include "dremal/framework/enumerations.h"
 #include "dremal/framework/icon_control.h"
-#include "dremal/framework/persisted_fields.h"
+#include "dremal/framework/property.h"
 
 namespace dremal {
 
@@ -72,29 +72,44 @@ class MessageBox : public IconControl {
   // Shows the box on every read (ShowBox).
   int32_t Answer() { return ShowBox(); }
   int32_t ButtonType() const { return button_type_; }
-  void SetButtonType(int32_t v);
+  void SetButtonType(int32_t v) { kButtonType.Set(*this, v); }
   int32_t DefaultButtonType() const { return default_button_type_; }
-  void SetDefaultButtonType(int32_t v);
+  void SetDefaultButtonType(int32_t v) { kDefaultButtonType.Set(*this, v); }
   Bool16 HelpButton() const { return help_button_; }
-  void SetHelpButton(Bool16 v);
+  void SetHelpButton(Bool16 v) { kHelpButton.Set(*this, v); }
   int32_t HelpContext() const { return help_context_; }
-  void SetHelpContext(int32_t v);
+  void SetHelpContext(int32_t v) { kHelpContext.Set(*this, v); }
   std::u16string HelpFile() const { return help_file_; }
-  void SetHelpFile(std::u16string v);
+  void SetHelpFile(std::u16string v) { kHelpFile.Set(*this, std::move(v)); }
   int32_t IconType() const { return icon_type_; }
-  void SetIconType(int32_t v);
+  void SetIconType(int32_t v) { kIconType.Set(*this, v); }
   int32_t ModalType() const { return modal_type_; }
-  void SetModalType(int32_t v);
+  void SetModalType(int32_t v) { kModalType.Set(*this, v); }
   std::u16string Prompt() const { return prompt_; }
-  void SetPrompt(std::u16string v);
+  void SetPrompt(std::u16string v) { kPrompt.Set(*this, std::move(v)); }
   Bool16 SetForeGround() const { return set_foreground_; }
-  void SetSetForeGround(Bool16 v);
+  void SetSetForeGround(Bool16 v) { kSetForeGround.Set(*this, v); }
   Bool16 TextRight() const { return text_right_; }
-  void SetTextRight(Bool16 v);
+  void SetTextRight(Bool16 v) { kTextRight.Set(*this, v); }
   std::u16string Title() const { return title_; }
-  void SetTitle(std::u16string v);
+  void SetTitle(std::u16string v) { kTitle.Set(*this, std::move(v)); }
   // The answer of the last Show; after a load, the saved answer.
   int32_t Value() const { return value_; }
+
+  // The properties; their first values are also the saved defaults (message_box.cpp).
+  static const Prop<MessageBox, int32_t> kAnswer;  // the last answer, saved; read only, hidden
+  static const Prop<MessageBox, int32_t> kButtonType;
+  static const Prop<MessageBox, int32_t> kDefaultButtonType;
+  static const Prop<MessageBox, Bool16> kHelpButton;
+  static const Prop<MessageBox, int32_t> kHelpContext;
+  static const Prop<MessageBox, std::u16string> kHelpFile;
+  static const Prop<MessageBox, int32_t> kIconType;
+  static const Prop<MessageBox, int32_t> kModalType;
+  static const Prop<MessageBox, std::u16string> kPrompt;
+  static const Prop<MessageBox, Bool16> kSetForeGround;
+  static const Prop<MessageBox, Bool16> kTextRight;
+  static const Prop<MessageBox, std::u16string> kTitle;
+  static const Prop<MessageBox, int32_t> kValue;  // read only
 
   // The method Show (named apart from the host's Show notification of every control): shows the
   // box with the style of the settings and returns the answer, which becomes Value. Error 6, with
@@ -107,9 +122,7 @@ class MessageBox : public IconControl {
   void WriteProperties(PropertyBag& bag) override;
 
  private:
-  static const PersistedFields<MessageBox>& Saved();
   int32_t Style() const;
-  void Changed(std::u16string_view property) { site().PropertyChanged(property); }
 
   int32_t button_type_ = kMsgBoxOKOnly;
   int32_t icon_type_ = kMsgBoxNoIcon;

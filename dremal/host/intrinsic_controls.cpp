@@ -52,7 +52,7 @@ struct Kind {
   bool roles = false;
 };
 
-// The keys of a command button's roles, saved after its widget's members.
+// The names of a command button's roles, also their keys, saved after its widget's members.
 constexpr std::u16string_view kDefaultKey = u"Default";
 constexpr std::u16string_view kCancelKey = u"Cancel";
 
@@ -348,18 +348,17 @@ const MemberTable& KindTable() {
   static const MemberTable table = [] {
     const Kind& kind = Kinds()[K];
     MemberTableBuilder<IntrinsicControl> b(kind.name);
+    using I = IntrinsicControl;
     for (const CreationProperty* p : kind.creation) {
-      if (p == &kStyle) b.Property(u"Style", &IntrinsicControl::Style, &IntrinsicControl::SetStyle);
-      if (p == &kSorted)
-        b.Property(u"Sorted", &IntrinsicControl::Sorted, &IntrinsicControl::SetSorted);
-      if (p == &kMultiLine)
-        b.Property(u"MultiLine", &IntrinsicControl::MultiLine, &IntrinsicControl::SetMultiLine);
-      if (p == &kScrollBars)
-        b.Property(u"ScrollBars", &IntrinsicControl::ScrollBars, &IntrinsicControl::SetScrollBars);
+      std::u16string name(p->name);
+      if (p == &kStyle) b.Property(std::move(name), &I::Style, &I::SetStyle);
+      if (p == &kSorted) b.Property(std::move(name), &I::Sorted, &I::SetSorted);
+      if (p == &kMultiLine) b.Property(std::move(name), &I::MultiLine, &I::SetMultiLine);
+      if (p == &kScrollBars) b.Property(std::move(name), &I::ScrollBars, &I::SetScrollBars);
     }
     if (kind.roles) {
-      b.Property(u"Default", &IntrinsicControl::Default, &IntrinsicControl::SetDefault);
-      b.Property(u"Cancel", &IntrinsicControl::Cancel, &IntrinsicControl::SetCancel);
+      b.Property(std::u16string(kDefaultKey), &I::Default, &I::SetDefault);
+      b.Property(std::u16string(kCancelKey), &I::Cancel, &I::SetCancel);
     }
     AddEvents(b, kind.events);
     return b.Build();

@@ -11,10 +11,6 @@ namespace dremal {
 
 namespace {
 
-// The first values of AppName and IniFileName, also their saved defaults.
-const std::u16string kFirstAppName;
-const std::u16string kFirstIniFileName;
-
 // A form-wide operation's optional argument as a name; an omitted or empty one is none.
 std::optional<std::u16string> NameArgument(const Variant& v) {
   if (v.IsMissing() || v.IsEmpty()) return std::nullopt;
@@ -172,45 +168,51 @@ const ControlClass& SettingHandle::Class() {
   return c;
 }
 
+using S = SettingHandle;
+
+// Both start empty, which is also their saved default.
+const Prop<S, std::u16string> S::kAppName{u"AppName", &S::app_name_, u""};
+const Prop<S, std::u16string> S::kIniFileName{u"IniFileName", &S::ini_file_name_, u""};
+
+namespace {
+
+// The saved keys, in the order of loading and saving.
+const SavedProps<S>& Saved() {
+  static const SavedProps<S> saved{S::kAppName, S::kIniFileName};
+  return saved;
+}
+
+}  // namespace
+
 const MemberTable& SettingHandle::Table() {
   using T = SettingHandle;
-  static const MemberTable table =
-      MemberTableBuilder<T>(u"SettingHandle")
-          .Property(u"AppName", &T::AppName, &T::SetAppName)
-          .Property(u"IniFileName", &T::IniFileName, &T::SetIniFileName)
-          .Method(u"SaveIni", &T::SaveIni,
-                  {u"SectionName", u"KeyName", u"NewValue", u"strIniFileName"})
-          .Method(u"GetIni", &T::GetIni,
-                  {u"SectionName", u"KeyName", u"DefaultValue", u"strIniFileName"})
-          .Method(u"SaveRegistry", &T::SaveRegistry,
-                  {u"SectionName", u"KeyName", u"Setting", u"strAppName"})
-          .Required(2)
-          .Method(u"GetRegistry", &T::GetRegistry,
-                  {u"SectionName", u"KeyName", u"DefaultValue", u"strAppName"})
-          .Method(u"SaveAControlToIni", &T::SaveAControlToIni, {u"objControl", u"strIniFileName"})
-          .ByRef(0)
-          .Method(u"SaveAControlToRegistry", &T::SaveAControlToRegistry,
-                  {u"objControl", u"strAppName"})
-          .ByRef(0)
-          .Method(u"GetAControlFromRegistry", &T::GetAControlFromRegistry,
-                  {u"objControl", u"DefaultValue", u"strAppName"})
-          .ByRef(0)
-          .Method(u"SaveControlsToIni", &T::SaveControlsToIni, {u"strIniFileName"})
-          .Method(u"GetControlsFromIni", &T::GetControlsFromIni, {u"strIniFileName"})
-          .Method(u"SaveControlsToRegistry", &T::SaveControlsToRegistry, {u"strAppName"})
-          .Method(u"GetControlsFromRegistry", &T::GetControlsFromRegistry, {u"strAppName"})
-          .Build();
+  static const MemberTable table = [] {
+    MemberTableBuilder<T> b(u"SettingHandle");
+    AddProperty(b, kAppName, &T::AppName, &T::SetAppName);
+    AddProperty(b, kIniFileName, &T::IniFileName, &T::SetIniFileName);
+    b.Method(u"SaveIni", &T::SaveIni, {u"SectionName", u"KeyName", u"NewValue", u"strIniFileName"})
+        .Method(u"GetIni", &T::GetIni,
+                {u"SectionName", u"KeyName", u"DefaultValue", u"strIniFileName"})
+        .Method(u"SaveRegistry", &T::SaveRegistry,
+                {u"SectionName", u"KeyName", u"Setting", u"strAppName"})
+        .Required(2)
+        .Method(u"GetRegistry", &T::GetRegistry,
+                {u"SectionName", u"KeyName", u"DefaultValue", u"strAppName"})
+        .Method(u"SaveAControlToIni", &T::SaveAControlToIni, {u"objControl", u"strIniFileName"})
+        .ByRef(0)
+        .Method(u"SaveAControlToRegistry", &T::SaveAControlToRegistry,
+                {u"objControl", u"strAppName"})
+        .ByRef(0)
+        .Method(u"GetAControlFromRegistry", &T::GetAControlFromRegistry,
+                {u"objControl", u"DefaultValue", u"strAppName"})
+        .ByRef(0)
+        .Method(u"SaveControlsToIni", &T::SaveControlsToIni, {u"strIniFileName"})
+        .Method(u"GetControlsFromIni", &T::GetControlsFromIni, {u"strIniFileName"})
+        .Method(u"SaveControlsToRegistry", &T::SaveControlsToRegistry, {u"strAppName"})
+        .Method(u"GetControlsFromRegistry", &T::GetControlsFromRegistry, {u"strAppName"});
+    return b.Build();
+  }();
   return table;
-}
-
-void SettingHandle::SetAppName(std::u16string v) {
-  app_name_ = std::move(v);
-  site().PropertyChanged(u"AppName");
-}
-
-void SettingHandle::SetIniFileName(std::u16string v) {
-  ini_file_name_ = std::move(v);
-  site().PropertyChanged(u"IniFileName");
 }
 
 std::u16string SettingHandle::IniName(const std::optional<std::u16string>& arg) const {
@@ -419,19 +421,10 @@ void SettingHandle::GetControlsFromRegistry(Variant strAppName) {
 
 // --- lifecycle ----------------------------------------------------------------------------
 
-void SettingHandle::InitProperties() {
-  app_name_ = kFirstAppName;
-  ini_file_name_ = kFirstIniFileName;
-}
+void SettingHandle::InitProperties() { Saved().Init(*this); }
 
-void SettingHandle::ReadProperties(const PropertyBag& bag) {
-  app_name_ = ReadSaved(bag, u"AppName", kFirstAppName);
-  ini_file_name_ = ReadSaved(bag, u"IniFileName", kFirstIniFileName);
-}
+void SettingHandle::ReadProperties(const PropertyBag& bag) { Saved().Read(*this, bag); }
 
-void SettingHandle::WriteProperties(PropertyBag& bag) {
-  WriteSaved(bag, u"AppName", app_name_, kFirstAppName);
-  WriteSaved(bag, u"IniFileName", ini_file_name_, kFirstIniFileName);
-}
+void SettingHandle::WriteProperties(PropertyBag& bag) { Saved().Write(*this, bag); }
 
 }  // namespace dremal

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "dremal/framework/icon_control.h"
+#include "dremal/framework/property.h"
 
 namespace dremal {
 
@@ -31,9 +32,11 @@ class SettingHandle : public IconControl {
   const MemberTable& Members() const override { return Table(); }
 
   std::u16string AppName() const { return app_name_; }
-  void SetAppName(std::u16string v);
+  void SetAppName(std::u16string v) { kAppName.Set(*this, std::move(v)); }
   std::u16string IniFileName() const { return ini_file_name_; }
-  void SetIniFileName(std::u16string v);
+  void SetIniFileName(std::u16string v) { kIniFileName.Set(*this, std::move(v)); }
+  static const Prop<SettingHandle, std::u16string> kAppName;
+  static const Prop<SettingHandle, std::u16string> kIniFileName;
 
   // One key. The file (or application) is the argument when given and not empty, else the
   // property; when both are empty, or SectionName or KeyName is empty, nothing happens and a
