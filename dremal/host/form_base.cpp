@@ -55,7 +55,14 @@ void FormBase::Move(float left, float top) {
 template <class Step>
 SiteBase& FormBase::AddAndRun(const ControlClass& cls, std::u16string name,
                               const std::optional<Rect>& rect, Step step) {
-  if (rect) (void)CheckedRect(*rect);
+  if (rect) {
+    try {
+      (void)CheckedRect(*rect);
+    } catch (Error& e) {
+      e.NameWhere(name);
+      throw;
+    }
+  }
   SiteBase& site = AddSite(cls, std::move(name));
   try {
     step(site);

@@ -1,5 +1,6 @@
 #include "tools/dremal/qt_session.h"
 
+#include "dremal/framework/text.h"
 #include "dremal/host/qt/qt_form.h"
 
 namespace dremal::cli {
@@ -11,6 +12,10 @@ QtSession::QtSession(const std::string& form_file, bool user_mode)
   QApplication::setApplicationDisplayName(QString::fromStdU16String(record_.caption));
   host_->SetUserMode(user_mode);
   host_->SetLocaleID(qt::LocaleFromEnvironment());
+}
+
+std::string ErrorText(const Error& e) {
+  return e.where().empty() ? ToUtf8(e.description()) : std::string(e.what());
 }
 
 }  // namespace dremal::cli

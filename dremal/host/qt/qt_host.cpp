@@ -17,10 +17,10 @@
 
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_message_box.h"
-#include "dremal/host/intrinsic_controls.h"
 #include "dremal/module/classes.h"
 
 namespace dremal::qt {
@@ -74,6 +74,7 @@ const ControlClass* FindQtClass(std::u16string_view name) {
 const ControlClass* QtHost::FindClass(std::u16string_view name) const { return FindQtClass(name); }
 
 QtHost::QtHost(platform::PathMapping paths) : HostOf(std::move(paths)) {
+  SetUserMode(true);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     SetTwipsPerPixel(TwipsPerPixel(screen->logicalDotsPerInchX()),
                      TwipsPerPixel(screen->logicalDotsPerInchY()));
@@ -123,7 +124,9 @@ void QtHost::ReportError(const Error& e) {
     return;
   }
   const QString text =
-      QStringLiteral("Error %1: %2").arg(e.number()).arg(ToQString(e.description()));
+      e.where().empty()
+          ? QStringLiteral("Error %1: %2").arg(e.number()).arg(ToQString(e.description()))
+          : QString::fromUtf8(e.what());
   QMessageBox::critical(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
                         text);
 }
