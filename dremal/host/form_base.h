@@ -78,6 +78,11 @@ class FormBase : public Object, public ParentForm {
   // Created from saved properties: create, ReadProperties, Resize, Show; fails as Place does,
   // an error of ReadProperties naming the key the control refused ("n1.MaxLength").
   SiteBase& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag);
+  // Placed with design-time values given by code: Load at `rect` (else at 0, 0 in the design
+  // size), then Error 438, naming the control and the key ("n1.Mdoe"), for a key of `saved`
+  // that the control does not save (a misspelled one); a control that fails is removed again.
+  SiteBase& PlaceWith(const ControlClass& cls, std::u16string name, std::optional<Rect> rect,
+                      const PropertyBag& saved);
   // Creates the record's controls in its order, as Load does.
   void LoadControls(const FormRecord& record, const ClassLookup& lookup);
   virtual SiteBase* FindSite(std::u16string_view name) const = 0;
@@ -154,17 +159,15 @@ class FormOf : public FormBase {
   // The control of class C, placed with its design-time values: loaded from `saved` as a form
   // file loads it (create, ReadProperties, Resize, Show), so that a property a control takes
   // only at design time (DefaultValue raises 382 at run time) needs no switch of UserMode. The
-  // keys are the control's saved keys (those of its form-file entry); a key it does not read
-  // is ignored, as in a form file. Without a rect, at 0, 0 in its design size. Fails as Load.
+  // keys are the control's saved keys (those of its form-file entry): another key raises 438
+  // (PlaceWith). Without a rect, at 0, 0 in its design size.
   //
   //   auto& list = form.Place<DropDownList>(u"cmbShipping", Rect{2160, 1800, 2400, 390},
   //                                         {{u"ListTexts", Variant::Text(u"Standard|Express")},
   //                                          {u"DefaultValue", Variant::Int32(0)}});
   template <class C>
   C& Place(std::u16string name, std::optional<Rect> rect, const PropertyBag& saved) {
-    const ControlClass& cls = C::Class();
-    const Rect at = rect.value_or(Rect{0, 0, cls.design_width, cls.design_height});
-    return static_cast<C&>(Load(cls, std::move(name), at, saved).control());
+    return static_cast<C&>(PlaceWith(C::Class(), std::move(name), rect, saved).control());
   }
   template <class C>
   C& Place(std::u16string name, std::optional<Rect> rect,

@@ -7,6 +7,7 @@
 
 #include "dremal/controls/lists/drop_down_combo.h"
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/dialogs/file_dialog_box.h"
 #include "dremal/framework/control.h"
 #include "dremal/framework/error.h"
 #include "dremal/framework/text.h"
@@ -167,11 +168,31 @@ TEST_F(SiteTest, PlacedWithSavedPropertiesAtRunTime) {
   } catch (const Error& e) {
     EXPECT_EQ(e.number(), kErrNotAtRunTime);
   }
-  // A refused saved value fails as a load does, naming the key; nothing is left on the form.
-  EXPECT_THROW(
-      form_.Place<NumInputBox>(u"n1", Rect{0, 0, 2400, 390}, {{u"MaxLength", Variant::Int32(-5)}}),
-      Error);
-  EXPECT_EQ(form_.Find(u"n1"), nullptr);
+  // A refused value fails as a load does, and a key the control does not save (misspelled)
+  // raises 438; each names the control and the key, and nothing is left on the form.
+  const struct {
+    const char* label;
+    PropertyBag::Entry saved;
+    int32_t number;
+    std::u16string where;
+  } refused[] = {
+      {"refused", {u"MaxLength", Variant::Int32(-5)}, kErrInvalidPropertyValue, u"n1.MaxLength"},
+      {"misspelled", {u"Mdoe", Variant::Int32(3)}, kErrNoSuchMember, u"n1.Mdoe"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.label);
+    try {
+      form_.Place<NumInputBox>(u"n1", Rect{0, 0, 2400, 390}, {r.saved});
+      ADD_FAILURE() << "placed";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), r.number);
+      EXPECT_EQ(e.where(), r.where);
+    }
+    EXPECT_EQ(form_.Find(u"n1"), nullptr);
+  }
+  // Every key the control saves is taken, also one its member table lacks (CancelError).
+  EXPECT_NO_THROW(
+      form_.Place<FileDialogBox>(u"dlg1", std::nullopt, {{u"CancelError", Variant::Bool(true)}}));
 }
 
 TEST_F(SiteTest, TheUsersMouseOnTheSurfaceReachesTheControl) {
