@@ -221,7 +221,9 @@ void ControlWidget::TakeProperty(const QByteArray& name) {
   const std::u16string key = qt::FromQString(QString::fromLatin1(name));
   const DesignProperty* p = FindDesignProperty(cls_, key);
   if (p == nullptr) {
-    Refused(key, Error::Standard(kErrNoSuchMember));
+    // One the form's design sets is a mistake there (a misspelled name); one that code sets
+    // later is the application's own (a style sheet's selector), and the control has no part.
+    if (site_ == nullptr) Refused(key, Error::Standard(kErrNoSuchMember));
     return;
   }
   try {

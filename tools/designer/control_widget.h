@@ -11,11 +11,12 @@
 // and read back from it, so a refused value springs back and a message names the error.
 //
 // A value refused before the load (one of another type, one that ReadProperties refuses, a
-// dynamic property the class does not have, such as a misspelled name) opens no box while a
-// form is set up: the control keeps its default for it and loads the rest, and the error is
-// kept until every control of the form is loaded (when the window is first shown). Then it is
-// reported, naming form, control and property ("OrderForm.txtQuantity.MaxLength"), through
-// controlError, else the host's error handler (QtHost::SetErrorHandler), else qWarning.
+// dynamic property the class does not have, such as a misspelled name; after the load such a
+// property is the application's own and left alone) opens no box while a form is set up: the
+// control keeps its default for it and loads the rest, and the error is kept until every control of
+// the form is loaded (when the window is first shown). Then it is reported, naming form, control
+// and property ("OrderForm.txtQuantity.MaxLength"), through controlError, else the host's error
+// handler (QtHost::SetErrorHandler), else qWarning.
 //
 //   Ui::OrderForm ui;              // uic: new dremal::designer::NumInputBox(form), then
 //   ui.setupUi(&window);           //      setProperty("Mode", QVariant(3)) ...

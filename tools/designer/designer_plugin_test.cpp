@@ -337,6 +337,10 @@ class DesignerPluginTest : public QObject {
       QCOMPARE(ui.lstCodes->control<dremal::DropDownList>().ListCount(), int16_t{2});
       // The widget shows what the control has.
       QCOMPARE(ui.txtQuantity->property("MaxLength"), QVariant(default_length));
+      // A property that code sets once the form runs (a style sheet's selector) is the
+      // application's own: nothing is reported.
+      ui.txtQuantity->setProperty("highlighted", true);
+      if (receiver != Receiver::kWarning) QCOMPARE(reported, expected);
     }
   }
 
