@@ -345,7 +345,8 @@ class DesignerPluginTest : public QObject {
   }
 
   // Renamed after it was loaded (Designer's object name), the control is the same control under
-  // the new name: loaded again from what it saves, alone on its form.
+  // the new name: loaded again from what it saves, alone on its form; under a numbered name when
+  // the object name is none a form file can hold.
   void renameKeepsTheControlsProperties() {
     QWidget form;
     NumInputBox box(&form);
@@ -358,6 +359,10 @@ class DesignerPluginTest : public QObject {
     QCOMPARE(box.control<dremal::NumInputBox>().Mode(), 3);
     QCOMPARE(box.site().form().Controls().size(), size_t{1});
     QVERIFY(box.findChild<QLineEdit*>() != nullptr && box.findChild<QLineEdit*>()->isVisible());
+    // An object name that a form file cannot hold gives way to a numbered one.
+    box.setObjectName(QStringLiteral("qty box"));
+    QCOMPARE(qt::ToQString(box.site().name()), QStringLiteral("NumInputBox1"));
+    QCOMPARE(box.control<dremal::NumInputBox>().Mode(), 3);
   }
 
   // A control with property pages has the task-menu entry, which opens them; one without has
