@@ -138,6 +138,8 @@ class Control : public Object, public EventSink {
   void RaiseEvent(int32_t dispid, std::span<Variant> args) override;
 
   ControlSite& site() const { return site_; }
+  // The control's name on its form, which its members' errors carry.
+  std::u16string ObjectName() const override { return site_.name(); }
 
   Surface surface;
 

@@ -41,7 +41,24 @@ constexpr StandardError kStandardErrors[] = {
 
 Error::Error(int32_t number, std::u16string source, std::u16string description)
     : number_(number), source_(std::move(source)), description_(std::move(description)) {
-  what_ = "error " + std::to_string(number_) + ": " + ToUtf8(description_);
+  MakeWhat();
+}
+
+void Error::SetWhere(std::u16string where) {
+  where_ = std::move(where);
+  MakeWhat();
+}
+
+void Error::NameWhere(std::u16string_view where) {
+  if (where_.empty() && !where.empty()) SetWhere(std::u16string(where));
+}
+
+void Error::MakeWhat() {
+  if (where_.empty()) {
+    what_ = "error " + std::to_string(number_) + ": " + ToUtf8(description_);
+  } else {
+    what_ = ToUtf8(where_) + ": " + ToUtf8(description_) + " (" + std::to_string(number_) + ")";
+  }
 }
 
 Error Error::Standard(int32_t number, std::u16string source) {

@@ -1,8 +1,11 @@
 // The raised error of the library: an exception with a number, a source and a description,
-// and the table of standard error numbers with their descriptions.
+// and the table of standard error numbers with their descriptions. An error may also say
+// where it was raised (the control and member, "n1.MaxLength"): a field of its own, beside
+// the number, source and description, which stay as they were raised.
 //
 //   throw Error::Standard(kErrOverflow);            // 6, "Overflow"
 //   throw Error{3000, u"", u"Valid value is from 0 to 4."};
+//   e.SetWhere(u"n1.MaxLength");  // e.what(): "n1.MaxLength: Type mismatch (13)"
 #pragma once
 
 #include <cstdint>
@@ -42,12 +45,23 @@ class Error : public std::exception {
   int32_t number() const { return number_; }
   const std::u16string& source() const { return source_; }
   const std::u16string& description() const { return description_; }
+  // Where the error was raised: "CONTROL.MEMBER" (a form's host may put "FORM." before it),
+  // "CONTROL" alone when no member is known; empty when nothing named it.
+  const std::u16string& where() const { return where_; }
+  void SetWhere(std::u16string where);
+  // SetWhere(where) unless the error names a place already (the innermost place is kept: a
+  // member that fails inside another object's member names that object).
+  void NameWhere(std::u16string_view where);
+  // "WHERE: DESCRIPTION (NUMBER)" when the error says where, else "error NUMBER: DESCRIPTION".
   const char* what() const noexcept override { return what_.c_str(); }
 
  private:
+  void MakeWhat();
+
   int32_t number_;
   std::u16string source_;
   std::u16string description_;
+  std::u16string where_;
   std::string what_;
 };
 

@@ -48,7 +48,32 @@ std::pair<Object*, const MemberInfo*> ResolveMember(Object& obj, std::u16string_
   return {nullptr, nullptr};
 }
 
+std::u16string MemberPlace(const Object& obj, std::u16string_view member) {
+  std::u16string place = obj.ObjectName();
+  if (place.empty()) place = obj.Members().class_name();
+  if (!member.empty()) {
+    place += u'.';
+    place += member;
+  }
+  return place;
+}
+
 namespace {
+
+// Runs one access to `member` of `obj`: an error that names no place yet is named after them,
+// the member as its table spells it when it has one.
+template <class F>
+decltype(auto) Named(Object& obj, std::u16string_view member, F&& access) {
+  try {
+    return access();
+  } catch (Error& e) {
+    if (e.where().empty()) {
+      const MemberInfo* m = ResolveMember(obj, member).second;
+      e.SetWhere(MemberPlace(obj, m != nullptr ? std::u16string_view(m->name) : member));
+    }
+    throw;
+  }
+}
 
 std::pair<Object*, const MemberInfo*> Require(Object& obj, std::u16string_view name) {
   auto r = ResolveMember(obj, name);
@@ -72,43 +97,59 @@ void RequireLet(const MemberInfo* m) {
 }  // namespace
 
 Variant GetMember(Object& obj, std::u16string_view name, std::span<Variant> args) {
-  auto [o, m] = Require(obj, name);
-  RequireValue(m);
-  return m->get(*o, args);
+  return Named(obj, name, [&] {
+    auto [o, m] = Require(obj, name);
+    RequireValue(m);
+    return m->get(*o, args);
+  });
 }
 
 void LetMember(Object& obj, std::u16string_view name, std::span<Variant> args,
                const Variant& value) {
-  auto [o, m] = Require(obj, name);
-  RequireLet(m);
-  std::vector<Variant> all(args.begin(), args.end());
-  all.push_back(value);
-  m->let(*o, all);
+  Named(obj, name, [&] {
+    auto [o, m] = Require(obj, name);
+    RequireLet(m);
+    std::vector<Variant> all(args.begin(), args.end());
+    all.push_back(value);
+    m->let(*o, all);
+  });
 }
 
 void SetMember(Object& obj, std::u16string_view name, std::span<Variant> args,
                const Variant& value) {
-  auto [o, m] = Require(obj, name);
-  if (m->kind != MemberKind::kProperty) throw Error::Standard(kErrNoSuchMember);
-  if (!m->set) {
-    if (!m->let) throw Error::Standard(kErrReadOnly);
-    throw Error::Standard(kErrWrongArguments);
-  }
-  std::vector<Variant> all(args.begin(), args.end());
-  all.push_back(value);
-  m->set(*o, all);
+  Named(obj, name, [&] {
+    auto [o, m] = Require(obj, name);
+    if (m->kind != MemberKind::kProperty) throw Error::Standard(kErrNoSuchMember);
+    if (!m->set) {
+      if (!m->let) throw Error::Standard(kErrReadOnly);
+      throw Error::Standard(kErrWrongArguments);
+    }
+    std::vector<Variant> all(args.begin(), args.end());
+    all.push_back(value);
+    m->set(*o, all);
+  });
 }
 
 Variant CallMember(Object& obj, std::u16string_view name, std::span<Variant> args) {
-  auto [o, m] = Require(obj, name);
-  if (m->kind == MemberKind::kProperty) {
-    if (!m->get) throw Error::Standard(kErrNoSuchMember);
+  return Named(obj, name, [&] {
+    auto [o, m] = Require(obj, name);
+    if (m->kind == MemberKind::kProperty && !m->get) throw Error::Standard(kErrNoSuchMember);
     return m->get(*o, args);
-  }
-  return m->get(*o, args);
+  });
 }
 
 // --- walks over many objects ----------------------------------------------------------------
+
+namespace {
+
+// Named for a MemberRef: after its holder and member; an empty one knows neither.
+template <class F>
+decltype(auto) Named(const MemberRef& ref, F&& access) {
+  if (ref.holder == nullptr || ref.info == nullptr) return access();
+  return Named(*ref.holder, ref.info->name, std::forward<F>(access));
+}
+
+}  // namespace
 
 bool MemberRef::CanGet() const {
   return info != nullptr && info->get &&
@@ -116,41 +157,51 @@ bool MemberRef::CanGet() const {
 }
 
 Variant MemberRef::Get() const {
-  RequireValue(info);
-  return info->get(*holder, {});
+  return Named(*this, [&] {
+    RequireValue(info);
+    return info->get(*holder, {});
+  });
 }
 
 std::u16string MemberRef::GetText() const {
-  RequireValue(info);
-  if (info->get_text) return info->get_text(*holder);
-  return info->get(*holder, {}).ToText();
+  return Named(*this, [&] {
+    RequireValue(info);
+    if (info->get_text) return info->get_text(*holder);
+    return info->get(*holder, {}).ToText();
+  });
 }
 
 std::u16string_view MemberRef::GetTextView(std::u16string& buffer) const {
-  RequireValue(info);
-  if (info->get_view) return info->get_view(*holder);
-  buffer = GetText();
-  return buffer;
+  return Named(*this, [&]() -> std::u16string_view {
+    RequireValue(info);
+    if (info->get_view) return info->get_view(*holder);
+    buffer = GetText();
+    return buffer;
+  });
 }
 
 void MemberRef::LetText(std::u16string&& text) const {
-  RequireLet(info);
-  if (info->let_text) {
-    info->let_text(*holder, std::move(text));
-  } else {
-    Let(Variant::Text(std::move(text)));
-  }
+  Named(*this, [&] {
+    RequireLet(info);
+    if (info->let_text) {
+      info->let_text(*holder, std::move(text));
+    } else {
+      Let(Variant::Text(std::move(text)));
+    }
+  });
 }
 
 void MemberRef::Let(const Variant& value) const { Let(Variant(value)); }
 
 void MemberRef::Let(Variant&& value) const {
-  RequireLet(info);
-  if (info->let_move) {
-    info->let_move(*holder, std::move(value));
-  } else {
-    info->let(*holder, std::span<Variant>(&value, 1));
-  }
+  Named(*this, [&] {
+    RequireLet(info);
+    if (info->let_move) {
+      info->let_move(*holder, std::move(value));
+    } else {
+      info->let(*holder, std::span<Variant>(&value, 1));
+    }
+  });
 }
 
 namespace internal {
@@ -248,12 +299,20 @@ std::pair<Object*, const MemberInfo*> MemberByName::Resolve(Object& obj) {
   return {found.holder, found.info};
 }
 
-Variant MemberByName::Get(Object& obj) { return Find(obj).Get(); }
+Variant MemberByName::Get(Object& obj) {
+  return Named(obj, name(), [&] { return Find(obj).Get(); });
+}
 
-std::u16string MemberByName::GetText(Object& obj) { return Find(obj).GetText(); }
+std::u16string MemberByName::GetText(Object& obj) {
+  return Named(obj, name(), [&] { return Find(obj).GetText(); });
+}
 
-void MemberByName::Let(Object& obj, const Variant& value) { Find(obj).Let(value); }
+void MemberByName::Let(Object& obj, const Variant& value) {
+  Named(obj, name(), [&] { Find(obj).Let(value); });
+}
 
-void MemberByName::Let(Object& obj, Variant&& value) { Find(obj).Let(std::move(value)); }
+void MemberByName::Let(Object& obj, Variant&& value) {
+  Named(obj, name(), [&] { Find(obj).Let(std::move(value)); });
+}
 
 }  // namespace dremal

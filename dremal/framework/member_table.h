@@ -257,10 +257,18 @@ class Object {
   // Where a name this object's table lacks is looked up next (a host's extender forwards to
   // its control); nullptr when nowhere.
   virtual Object* Delegate() { return nullptr; }
+  // How errors of its members name the object ("n1" for a control on its form); empty for an
+  // object without a name of its own, which its class's name stands for.
+  virtual std::u16string ObjectName() const { return {}; }
 };
 
+// "OBJECT.MEMBER" for an error of `member` of `obj`: the object's name, or its class's name
+// when it has none.
+std::u16string MemberPlace(const Object& obj, std::u16string_view member);
+
 // By-name access. Each raises Error 438 when neither the object nor its delegate has the
-// member, and passes on the member's own errors.
+// member, and passes on the member's own errors; an error that names no place yet is named
+// after the object and the member (Error::where(), "n1.MaxLength").
 Variant GetMember(Object& obj, std::u16string_view name, std::span<Variant> args = {});
 void LetMember(Object& obj, std::u16string_view name, std::span<Variant> args,
                const Variant& value);
@@ -274,6 +282,7 @@ std::pair<Object*, const MemberInfo*> ResolveMember(Object& obj, std::u16string_
 // (the object itself or one of its delegates) and the member; empty when neither has it.
 // Each access raises what the by-name access would: Error 438 when empty or when the member
 // has no such access, Error 383 for a let of a read-only property, and the member's own errors.
+// An error names the holder and the member as the by-name access does.
 struct MemberRef {
   Object* holder = nullptr;
   const MemberInfo* info = nullptr;
@@ -303,6 +312,7 @@ class MemberCache {
  public:
   explicit MemberCache(std::vector<std::u16string> names);
   void Resolve(Object& obj, std::span<MemberRef> out);
+  const std::vector<std::u16string>& names() const { return names_; }
 
  private:
   // The members of `table` by the names' order; valid until the next call.
@@ -349,6 +359,7 @@ class MemberByName {
 
  private:
   MemberRef Find(Object& obj);
+  std::u16string_view name() const { return cache_.names().front(); }
   internal::MemberCache cache_;
 };
 

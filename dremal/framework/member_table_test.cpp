@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "dremal/framework/font.h"
+#include "dremal/framework/text.h"
 
 namespace dremal {
 namespace {
@@ -51,6 +56,28 @@ class Gadget : public Object {
   Variant tag_;
 };
 
+// A gadget with a name of its own, as a control has on its form.
+class NamedGadget : public Gadget {
+ public:
+  std::u16string ObjectName() const override { return u"g1"; }
+};
+
+// An object whose method passes a value on to another object's Count by name.
+class Relay : public Object {
+ public:
+  explicit Relay(Object& target) : target_(target) {}
+  void Pass(Variant v) { LetMember(target_, u"Count", {}, v); }
+  std::u16string ObjectName() const override { return u"r1"; }
+  const MemberTable& Members() const override {
+    static const MemberTable table =
+        MemberTableBuilder<Relay>(u"Relay").Method(u"Pass", &Relay::Pass, {u"Value"}).Build();
+    return table;
+  }
+
+ private:
+  Object& target_;
+};
+
 int ErrorOf(const std::function<void()>& f) {
   try {
     f();
@@ -78,6 +105,62 @@ TEST(MemberTableTest, UnknownMemberIsError438AndReadOnlyIs383) {
   EXPECT_EQ(ErrorOf([&] { CallMember(g, u"Nothing"); }), kErrNoSuchMember);
   EXPECT_EQ(ErrorOf([&] { LetMember(g, u"Item", {}, Variant::Int32(1)); }), kErrReadOnly);
   EXPECT_EQ(ErrorOf([&] { LetMember(g, u"Count", {}, Variant::Text(u"x")); }), kErrTypeMismatch);
+}
+
+// An error of a by-name access says where it was raised, in a field of its own: the object's
+// name (its class's when it has none) and the member as its table spells it. The number,
+// source and description stay as the member raised them; what() shows all of it.
+TEST(MemberTableTest, ErrorsNameTheObjectAndTheMember) {
+  NamedGadget g;
+  Gadget unnamed;
+  Relay relay(g);
+  MemberByName missing(u"Missing");
+  MembersByName<1> count({u"count"});
+  std::vector<Variant> none;
+  const struct {
+    const char* label;
+    std::function<void()> access;
+    int32_t number;
+    std::u16string where;
+  } cases[] = {
+      {"a let of a wrong type", [&] { LetMember(g, u"COUNT", {}, Variant::Text(u"x")); },
+       kErrTypeMismatch, u"g1.Count"},
+      {"no such member", [&] { GetMember(g, u"Nothing"); }, kErrNoSuchMember, u"g1.Nothing"},
+      {"read-only", [&] { LetMember(g, u"Item", {}, Variant::Int32(1)); }, kErrReadOnly,
+       u"g1.Item"},
+      {"a set of a value", [&] { SetMember(g, u"Count", {}, Variant::Int32(1)); },
+       kErrWrongArguments, u"g1.Count"},
+      {"an argument left out", [&] { CallMember(g, u"Add", none); }, kErrArgumentNotOptional,
+       u"g1.Add"},
+      {"an object without a name", [&] { LetMember(unnamed, u"Count", {}, Variant::Text(u"x")); },
+       kErrTypeMismatch, u"Gadget.Count"},
+      {"a walk's missing member", [&] { missing.Let(g, Variant::Int32(1)); }, kErrNoSuchMember,
+       u"g1.Missing"},
+      {"a walk's let", [&] { count.Resolve(g)[0].Let(Variant::Text(u"x")); }, kErrTypeMismatch,
+       u"g1.Count"},
+      {"a member failing inside another's",
+       [&] {
+         std::vector<Variant> v{Variant::Text(u"x")};
+         CallMember(relay, u"Pass", v);
+       },
+       kErrTypeMismatch, u"g1.Count"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    try {
+      c.access();
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), c.number);
+      EXPECT_EQ(e.description(), StandardDescription(c.number));
+      EXPECT_EQ(e.source(), u"");
+      EXPECT_EQ(e.where(), c.where);
+      EXPECT_EQ(std::string(e.what()), ToUtf8(c.where) + ": " + ToUtf8(e.description()) + " (" +
+                                           std::to_string(c.number) + ")");
+    }
+  }
+  // An error that names no place reads as before.
+  EXPECT_STREQ(Error::Standard(kErrTypeMismatch).what(), "error 13: Type mismatch");
 }
 
 TEST(MemberTableTest, ArgumentsIndexesAndOptionalParameters) {

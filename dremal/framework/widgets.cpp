@@ -1,6 +1,7 @@
 #include "dremal/framework/widgets.h"
 
 #include <algorithm>
+#include <string>
 
 #include "dremal/framework/text.h"
 
@@ -52,6 +53,12 @@ MemberTableBuilder<W>& AddListMembers(MemberTableBuilder<W>& b) {
 }
 
 }  // namespace
+
+std::u16string Widget::ObjectName() const {
+  std::u16string name = Name();
+  if (const auto index = Index()) name += u"(" + FromUtf8(std::to_string(*index)) + u")";
+  return name;
+}
 
 bool ListWidget::CollatesBefore(std::u16string_view a, std::u16string_view b) {
   return LessIgnoreCase{}(a, b);

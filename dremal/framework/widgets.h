@@ -30,6 +30,8 @@ class Widget : public Object {
   // "txtInput"; Index() is the element's index in a widget array, nullopt outside one.
   virtual const std::u16string& Name() const = 0;
   virtual std::optional<int16_t> Index() const { return std::nullopt; }
+  // "txtInput", "optItem(2)" for an element: how its members' errors name it.
+  std::u16string ObjectName() const override;
 
   virtual float Left() const = 0;
   virtual float Top() const = 0;

@@ -55,7 +55,14 @@ void FormBase::Move(float left, float top) {
 template <class Step>
 SiteBase& FormBase::AddAndRun(const ControlClass& cls, std::u16string name,
                               const std::optional<Rect>& rect, Step step) {
-  if (rect) (void)CheckedRect(*rect);
+  if (rect) {
+    try {
+      (void)CheckedRect(*rect);
+    } catch (Error& e) {
+      e.NameWhere(name);
+      throw;
+    }
+  }
   SiteBase& site = AddSite(cls, std::move(name));
   try {
     step(site);
@@ -73,6 +80,33 @@ SiteBase& FormBase::Place(const ControlClass& cls, std::u16string name, std::opt
 SiteBase& FormBase::Load(const ControlClass& cls, std::u16string name, Rect rect,
                          const PropertyBag& bag) {
   return AddAndRun(cls, std::move(name), rect, [&](SiteBase& s) { s.RunLoad(rect, bag); });
+}
+
+namespace {
+
+// Error 438, naming the control and the key, for a key of `saved` that the control does not
+// save: its WriteProperties, keeping the defaults, writes every key it has.
+void RequireSavedKeys(SiteBase& site, const PropertyBag& saved) {
+  PropertyBag keys;
+  keys.KeepDefaults();
+  site.control().WriteProperties(keys);
+  for (const PropertyBag::Entry& e : saved.entries()) {
+    if (keys.Contains(e.key)) continue;
+    Error unknown = Error::Standard(kErrNoSuchMember);
+    unknown.SetWhere(site.name() + u"." + e.key);
+    throw unknown;
+  }
+}
+
+}  // namespace
+
+SiteBase& FormBase::PlaceWith(const ControlClass& cls, std::u16string name,
+                              std::optional<Rect> rect, const PropertyBag& saved) {
+  const Rect at = rect.value_or(Rect{0, 0, cls.design_width, cls.design_height});
+  return AddAndRun(cls, std::move(name), at, [&](SiteBase& s) {
+    s.RunLoad(at, saved);
+    RequireSavedKeys(s, saved);
+  });
 }
 
 void FormBase::LoadControls(const FormRecord& record, const ClassLookup& lookup) {

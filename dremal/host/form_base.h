@@ -7,11 +7,14 @@
 //   HeadlessForm& form = host.NewForm(u"Form1");
 //   HeadlessSite& n1 = form.Place(NumInputBox::Class(), u"n1", Rect{120, 120, 2400, 390});
 //   NumInputBox& box = form.Place<NumInputBox>(u"n2");   // at 0, 0 in its design size
+//   auto& list = form.Place<DropDownList>(u"l1", std::nullopt,   // with design-time values
+//                                         {{u"DefaultValue", Variant::Int32(0)}});
 //   FormRecord saved = form.Record();                     // what a form file holds
 //   form.DialogKey(focused_widget, kKeyEnter, 0);          // clicks the default button
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +48,7 @@ class FormBase : public Object, public ParentForm {
 
   // --- properties (by name as well)
   const MemberTable& Members() const override;
+  std::u16string ObjectName() const override { return name_; }
   std::u16string Caption() const { return caption_; }
   void SetCaption(std::u16string v);
   int32_t hWnd() const override { return hwnd_; }
@@ -66,12 +70,19 @@ class FormBase : public Object, public ParentForm {
 
   // --- controls
   // Placed as a designer places it: create, InitProperties, Resize, Show. Without a rect the
-  // control takes its design size at 0, 0. Error 380 for an empty or used name or a negative
-  // size; a control whose placement fails is removed again and the error passes on.
+  // control takes its design size at 0, 0. Error 380 for a name that is empty, used, or not a
+  // name of a form file (IsObjectName), or for a negative size; a control whose placement
+  // fails is removed again and the error passes on, naming the control (Error::where()).
   SiteBase& Place(const ControlClass& cls, std::u16string name,
                   std::optional<Rect> rect = std::nullopt);
-  // Created from saved properties: create, ReadProperties, Resize, Show; fails as Place does.
+  // Created from saved properties: create, ReadProperties, Resize, Show; fails as Place does,
+  // an error of ReadProperties naming the key the control refused ("n1.MaxLength").
   SiteBase& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag);
+  // Placed with design-time values given by code: Load at `rect` (else at 0, 0 in the design
+  // size), then Error 438, naming the control and the key ("n1.Mdoe"), for a key of `saved`
+  // that the control does not save (a misspelled one); a control that fails is removed again.
+  SiteBase& PlaceWith(const ControlClass& cls, std::u16string name, std::optional<Rect> rect,
+                      const PropertyBag& saved);
   // Creates the record's controls in its order, as Load does.
   void LoadControls(const FormRecord& record, const ClassLookup& lookup);
   virtual SiteBase* FindSite(std::u16string_view name) const = 0;
@@ -146,6 +157,26 @@ class FormOf : public FormBase {
   template <class C>
   C& Place(std::u16string name, std::optional<Rect> rect = std::nullopt) {
     return static_cast<C&>(Place(C::Class(), std::move(name), rect).control());
+  }
+  // The control of class C, placed with its design-time values: loaded from `saved` as a form
+  // file loads it (create, ReadProperties, Resize, Show), so that a property a control takes
+  // only at design time (DefaultValue raises 382 at run time) needs no switch of UserMode. The
+  // keys are the control's saved keys (those of its form-file entry): another key raises 438
+  // (PlaceWith). Without a rect, at 0, 0 in its design size.
+  //
+  //   auto& list = form.Place<DropDownList>(u"cmbShipping", Rect{2160, 1800, 2400, 390},
+  //                                         {{u"ListTexts", Variant::Text(u"Standard|Express")},
+  //                                          {u"DefaultValue", Variant::Int32(0)}});
+  template <class C>
+  C& Place(std::u16string name, std::optional<Rect> rect, const PropertyBag& saved) {
+    return static_cast<C&>(PlaceWith(C::Class(), std::move(name), rect, saved).control());
+  }
+  template <class C>
+  C& Place(std::u16string name, std::optional<Rect> rect,
+           std::initializer_list<PropertyBag::Entry> saved) {
+    PropertyBag bag;
+    for (const PropertyBag::Entry& e : saved) bag.Put(e.key, e.value);
+    return Place<C>(std::move(name), rect, bag);
   }
   Site& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag) {
     return static_cast<Site&>(FormBase::Load(cls, std::move(name), rect, bag));

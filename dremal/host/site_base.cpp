@@ -49,15 +49,32 @@ void SiteBase::ResizeAndShow() {
 }
 
 void SiteBase::RunPlacement(const std::optional<Rect>& rect) {
-  if (rect) PlaceAt(*rect);
-  control_->InitProperties();
-  ResizeAndShow();
+  try {
+    if (rect) PlaceAt(*rect);
+    control_->InitProperties();
+    ResizeAndShow();
+  } catch (Error& e) {
+    e.NameWhere(name_);
+    throw;
+  }
 }
 
 void SiteBase::RunLoad(const Rect& rect, const PropertyBag& bag) {
-  PlaceAt(rect);
-  control_->ReadProperties(bag);
-  ResizeAndShow();
+  try {
+    PlaceAt(rect);
+    try {
+      control_->ReadProperties(bag);
+    } catch (Error& e) {
+      // The key the control read last is the one it refused.
+      const std::u16string_view key = bag.last_read_key();
+      if (!key.empty()) e.NameWhere(name_ + u"." + std::u16string(key));
+      throw;
+    }
+    ResizeAndShow();
+  } catch (Error& e) {
+    e.NameWhere(name_);
+    throw;
+  }
 }
 
 void SiteBase::UserMouse(MouseAction action, int16_t button, int16_t shift, float x, float y) {

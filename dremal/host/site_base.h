@@ -23,6 +23,7 @@
 #include "dremal/framework/class_registry.h"
 #include "dremal/framework/host.h"
 #include "dremal/framework/text.h"
+#include "dremal/host/form_file.h"
 
 namespace dremal {
 
@@ -53,9 +54,10 @@ class SiteBase : public ControlSite, public Object {
   void DestroyControl() { control_.reset(); }
 
   // Placed as a designer places it: at `rect` (else at 0, 0 and the class's design size),
-  // InitProperties, Resize, Show.
+  // InitProperties, Resize, Show. An error names the control (Error::where()).
   void RunPlacement(const std::optional<Rect>& rect);
-  // Created from saved properties: at `rect`, ReadProperties, Resize, Show.
+  // Created from saved properties: at `rect`, ReadProperties, Resize, Show. An error names the
+  // control, and the key the control read last when ReadProperties raised it ("n1.MaxLength").
   void RunLoad(const Rect& rect, const PropertyBag& bag);
 
   // The user's mouse on the control's own surface (X and Y in its twips): the control's
@@ -65,6 +67,7 @@ class SiteBase : public ControlSite, public Object {
   // --- extender (by name)
   const MemberTable& Members() const override;
   Object* Delegate() override { return control_.get(); }
+  std::u16string ObjectName() const override { return name_; }
   std::u16string Name() const { return name_; }
   float Left() const { return left_; }
   void SetLeft(float v) { MoveTo(v, top_); }
@@ -136,9 +139,15 @@ class SiteOf : public SiteBase {
 template <class Site>
 class SiteList {
  public:
-  // Error 380 for an empty name or one already used.
+  // Error 380 for an empty name, one already used, or one that is not a name of a form file
+  // (IsObjectName: letters, digits and _, starting with a letter).
   void CheckName(std::u16string_view name) const {
     if (name.empty()) throw Error(kErrInvalidPropertyValue, u"", u"A control needs a name");
+    if (!IsObjectName(name)) {
+      throw Error(kErrInvalidPropertyValue, u"",
+                  u"\"" + FromUtf8(EchoInput(ToUtf8(name))) + u"\" is not a name: " +
+                      FromUtf8(ObjectNameRule()));
+    }
     if (Find(name) != nullptr) {
       throw Error(kErrInvalidPropertyValue, u"",
                   u"A control named " + std::u16string(name) + u" is already on the form");

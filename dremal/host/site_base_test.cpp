@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "dremal/controls/lists/drop_down_combo.h"
+#include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/dialogs/file_dialog_box.h"
 #include "dremal/framework/control.h"
 #include "dremal/framework/error.h"
 #include "dremal/framework/text.h"
@@ -98,6 +101,98 @@ TEST_F(SiteTest, AFailedPlacementOrLoadLeavesNothingBehind) {
   EXPECT_TRUE(form_.Controls().empty());
   EXPECT_NO_THROW(form_.Place(Probe::Class(), u"p1"));
   EXPECT_THROW(form_.Place(Probe::Class(), u"P1"), Error);  // names match without regard to case
+}
+
+// A name that a form file cannot hold is refused as an empty or a used one is, with error 380
+// and the rule: the form could be saved, but its file would never open again.
+TEST_F(SiteTest, PlaceRefusesWhatIsNotAName) {
+  const std::u16string too_long(kMaxObjectNameLength + 1, u'a');
+  for (const std::u16string& bad :
+       {std::u16string(u"bad name"), std::u16string(u"1st"), std::u16string(u"n-1"),
+        std::u16string(u"_n"), std::u16string(u"n\u00e9"), too_long}) {
+    SCOPED_TRACE(ToUtf8(bad));
+    try {
+      form_.Place<NumInputBox>(bad);
+      ADD_FAILURE() << "the name was accepted";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), kErrInvalidPropertyValue);
+      EXPECT_NE(e.description().find(FromUtf8(ObjectNameRule())), std::u16string::npos);
+    }
+  }
+  EXPECT_TRUE(form_.Controls().empty());
+  EXPECT_NO_THROW(form_.Place<NumInputBox>(std::u16string(kMaxObjectNameLength, u'a')));
+  EXPECT_NO_THROW(form_.Place<NumInputBox>(u"n_1"));
+  const FormRecord saved = form_.Record();
+  EXPECT_NO_THROW(ParseFormFile(SerializeFormFile(saved), "saved", &headless::FindHeadlessClass));
+}
+
+// An error while a control is placed or loaded says where: the control, and the key that its
+// ReadProperties refused. Its number and description stay as the control raised them.
+TEST_F(SiteTest, ALoadErrorNamesTheControlAndTheKey) {
+  PropertyBag bag;
+  bag.Put(u"Mode", Variant::Int32(3));
+  bag.Put(u"MaxLength", Variant::Int32(-5));
+  try {
+    form_.Load(NumInputBox::Class(), u"n1", Rect{0, 0, 2400, 390}, bag);
+    ADD_FAILURE() << "a negative MaxLength was loaded";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrInvalidPropertyValue);
+    EXPECT_EQ(e.description(), u"Invalid property value");
+    EXPECT_EQ(e.where(), u"n1.MaxLength");
+    EXPECT_STREQ(e.what(), "n1.MaxLength: Invalid property value (380)");
+  }
+  try {
+    form_.Place<NumInputBox>(u"n2", Rect{0, 0, 2400, -1});
+    ADD_FAILURE() << "a negative height was accepted";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.where(), u"n2");
+  }
+}
+
+// A control placed with its design-time values takes them as a load from its saved properties
+// does: a DropDownList's DefaultValue, which raises 382 when set at run time, selects its item.
+TEST_F(SiteTest, PlacedWithSavedPropertiesAtRunTime) {
+  host_.SetUserMode(true);
+  auto& list = form_.Place<DropDownList>(u"cmbShipping", std::nullopt,
+                                         {{u"ListTexts", Variant::Text(u"Standard|Express|Pickup")},
+                                          {u"DefaultValue", Variant::Int32(1)},
+                                          {u"KeyName", Variant::Text(u"Shipping")}});
+  EXPECT_EQ(list.ListIndex(), 1);
+  EXPECT_EQ(list.DefaultValue(), 1);
+  EXPECT_EQ(list.KeyName(), u"Shipping");
+  const SiteBase& site = *form_.Find(u"cmbShipping");
+  EXPECT_EQ(site.Width(), DropDownList::Class().design_width);
+  try {
+    list.SetDefaultValue(0);
+    ADD_FAILURE() << "DefaultValue was set at run time";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrNotAtRunTime);
+  }
+  // A refused value fails as a load does, and a key the control does not save (misspelled)
+  // raises 438; each names the control and the key, and nothing is left on the form.
+  const struct {
+    const char* label;
+    PropertyBag::Entry saved;
+    int32_t number;
+    std::u16string where;
+  } refused[] = {
+      {"refused", {u"MaxLength", Variant::Int32(-5)}, kErrInvalidPropertyValue, u"n1.MaxLength"},
+      {"misspelled", {u"Mdoe", Variant::Int32(3)}, kErrNoSuchMember, u"n1.Mdoe"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.label);
+    try {
+      form_.Place<NumInputBox>(u"n1", Rect{0, 0, 2400, 390}, {r.saved});
+      ADD_FAILURE() << "placed";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), r.number);
+      EXPECT_EQ(e.where(), r.where);
+    }
+    EXPECT_EQ(form_.Find(u"n1"), nullptr);
+  }
+  // Every key the control saves is taken, also one its member table lacks (CancelError).
+  EXPECT_NO_THROW(
+      form_.Place<FileDialogBox>(u"dlg1", std::nullopt, {{u"CancelError", Variant::Bool(true)}}));
 }
 
 TEST_F(SiteTest, TheUsersMouseOnTheSurfaceReachesTheControl) {

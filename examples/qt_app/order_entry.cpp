@@ -57,6 +57,7 @@ using dremal::ListBoxEx;
 using dremal::MultiOption;
 using dremal::NumInputBox;
 using dremal::NumInputBoxR;
+using dremal::Variant;
 using dremal::qt::Rect;
 
 // The left column: a label and its field per row.
@@ -96,22 +97,6 @@ constexpr float kLineTop = 6300, kNotesTop = 6480;
 // What gift wrapping adds to the total, in cents.
 constexpr double kGiftWrapCents = 300;
 
-// The host at design time while a scope runs, as a form designer has it: the defaults of the
-// choices (DefaultValue) can be set only then.
-class DesignTime {
- public:
-  explicit DesignTime(dremal::qt::QtHost& host) : host_(host), run_(host.UserMode()) {
-    host_.SetUserMode(false);
-  }
-  ~DesignTime() { host_.SetUserMode(run_); }
-  DesignTime(const DesignTime&) = delete;
-  DesignTime& operator=(const DesignTime&) = delete;
-
- private:
-  dremal::qt::QtHost& host_;
-  bool run_;
-};
-
 // The number of an entry when it passes the check that the box runs when the user leaves it
 // (the text converts; within the limits when the box checks them; the canonical text within
 // MaxLength), found without showing a box; nullopt otherwise. An empty entry counts as 0, as
@@ -147,12 +132,12 @@ class OrderForm {
         quantity_(Entry(kQuantityRow, u"Quantity", u"txtQuantity")),
         price_(Entry(kPriceRow, u"Unit price", u"txtUnitPrice")),
         discount_(Entry(kDiscountRow, u"Discount %", u"txtDiscount")),
-        shipping_(Shipping(host)),
+        shipping_(Shipping()),
         gift_wrap_(GiftWrap()),
         total_(form_.Place<NumInputBoxR>(u"txtTotal", BoxRow(kTotalRow))),
         attachment_(form_.Place<FileNameBox>(u"txtAttachment", AttachmentRow())),
         payment_(Payment()),
-        slot_(DeliverySlot(host)),
+        slot_(DeliverySlot()),
         notes_(form_.Place<dremal::MemoBox>(
             u"txtNotes", Rect{kBoxLeft, kNotesTop, kFormWidth - 240 - kBoxLeft, 1200})),
         settings_(form_.Place<dremal::SettingHandle>(u"shOrder", IconRow(0))),
@@ -264,21 +249,19 @@ class OrderForm {
   }
 
   // Shipping: the method's cost in cents is its item number; Standard unless a saved order
-  // says otherwise.
-  DropDownList& Shipping(dremal::qt::QtHost& host) {
+  // says otherwise. The list gets its design-time values as it is placed, as a form file would
+  // give them: DefaultValue cannot be set at run time.
+  DropDownList& Shipping() {
     form_.Place<IntrinsicLabel>(u"lblShipping", LabelRow(kShippingRow))
         .widget()
         .SetCaption(u"Shipping");
-    auto& list = form_.Place<DropDownList>(u"cmbShipping", BoxRow(kShippingRow));
-    list.SetListTexts(u"Standard|Express +15|Overnight +30|Pickup");
-    list.SetItemDataNums(u"0|1500|3000|0");
-    {
-      DesignTime design(host);
-      list.SetDefaultValue(0);
-    }
-    list.SetSectionName(u"Order");
-    list.SetKeyName(u"Shipping");
-    return list;
+    return form_.Place<DropDownList>(
+        u"cmbShipping", BoxRow(kShippingRow),
+        {{u"ListTexts", Variant::Text(u"Standard|Express +15|Overnight +30|Pickup")},
+         {u"ItemDataNums", Variant::Text(u"0|1500|3000|0")},
+         {u"DefaultValue", Variant::Int32(0)},
+         {u"SectionName", Variant::Text(u"Order")},
+         {u"KeyName", Variant::Text(u"Shipping")}});
   }
 
   BooleanBox& GiftWrap() {
@@ -308,19 +291,16 @@ class OrderForm {
   }
 
   // The delivery slot, any time unless a saved order says otherwise.
-  ListBoxEx& DeliverySlot(dremal::qt::QtHost& host) {
+  ListBoxEx& DeliverySlot() {
     form_.Place<IntrinsicLabel>(u"lblDeliverySlot", SlotLabel())
         .widget()
         .SetCaption(u"Delivery slot");
-    auto& list = form_.Place<ListBoxEx>(u"lstDeliverySlot", SlotList());
-    list.SetListTexts(u"Any time|Morning 8-12|Afternoon 12-17|Evening 17-21");
-    {
-      DesignTime design(host);
-      list.SetDefaultValue(0);
-    }
-    list.SetSectionName(u"Order");
-    list.SetKeyName(u"DeliverySlot");
-    return list;
+    return form_.Place<ListBoxEx>(
+        u"lstDeliverySlot", SlotList(),
+        {{u"ListTexts", Variant::Text(u"Any time|Morning 8-12|Afternoon 12-17|Evening 17-21")},
+         {u"DefaultValue", Variant::Int32(0)},
+         {u"SectionName", Variant::Text(u"Order")},
+         {u"KeyName", Variant::Text(u"DeliverySlot")}});
   }
 
   std::array<NumInputBox*, 3> Entries() { return {&quantity_, &price_, &discount_}; }
@@ -400,8 +380,7 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    dremal::qt::QtHost host;
-    host.SetUserMode(true);
+    dremal::qt::QtHost host;  // in run mode
     host.SetLocaleID(dremal::qt::LocaleFromEnvironment());
     OrderForm order(host);
     order.form().Show();

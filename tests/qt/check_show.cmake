@@ -1,5 +1,5 @@
 # Runs `dremal show FORM [--screenshot PNG]` and checks its exit code (EXPECT), that the picture
-# was written (PNG), and that the error names the file (MESSAGE).
+# was written (PNG), and that the error matches MESSAGE (a regular expression: what it names).
 set(args show ${FORM})
 if(PNG)
   file(REMOVE ${PNG})

@@ -2,10 +2,12 @@
 
 #include <QEvent>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QResizeEvent>
 
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
+#include "dremal/host/form_file.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/module/classes.h"
 #include "tools/designer/design_properties.h"
@@ -14,10 +16,10 @@
 namespace dremal::designer {
 
 // The host and the form that the controls under one widget (a window, a form editor's form)
-// share while any of them lives.
+// share while any of them lives, and the errors of values refused before the controls loaded.
 class FormScope {
  public:
-  FormScope(const QWidget& anchor, bool user_mode) {
+  FormScope(QWidget& anchor, bool user_mode) : anchor_(&anchor) {
     host.SetUserMode(user_mode);
     host.SetLocaleID(qt::LocaleFromEnvironment());
     std::u16string name = qt::FromQString(anchor.objectName());
@@ -25,9 +27,28 @@ class FormScope {
     form = &host.NewForm(std::move(name));
   }
 
+  // Keeps a refused value's error (named "CONTROL.PROPERTY") of `widget`, which is loaded.
+  void Keep(ControlWidget& widget, Error e) { kept_.emplace_back(&widget, std::move(e)); }
+  // Once no control widget under the anchor waits for its load, reports what was kept.
+  void ReportKeptOnceLoaded() {
+    if (kept_.empty() || !anchor_) return;
+    for (const ControlWidget* w : anchor_->findChildren<ControlWidget*>()) {
+      if (!w->loaded() && !w->load_failed_) return;
+    }
+    auto kept = std::move(kept_);
+    kept_.clear();
+    for (auto& [widget, e] : kept) {
+      if (widget) widget->Report(e, /*kept=*/true);
+    }
+  }
+
   static constexpr std::u16string_view kDefaultFormName = u"Form1";
   qt::QtHost host;
   qt::QtForm* form = nullptr;
+
+ private:
+  QPointer<QWidget> anchor_;
+  std::vector<std::pair<QPointer<ControlWidget>, Error>> kept_;
 };
 
 namespace {
@@ -53,6 +74,18 @@ std::shared_ptr<FormScope> ScopeOf(QWidget& anchor, bool user_mode) {
   auto s = std::make_shared<FormScope>(anchor, user_mode);
   a->scope = s;
   return s;
+}
+
+// Dynamic properties that Qt keeps on a widget for itself ("_q_...").
+bool IsQtOwnProperty(const QByteArray& name) { return name.startsWith("_q_"); }
+
+// The bag's entries but the one of `left_out`, none of them read yet.
+PropertyBag Without(const PropertyBag& bag, std::u16string_view left_out) {
+  PropertyBag out;
+  for (const PropertyBag::Entry& e : bag.entries()) {
+    if (!EqualsIgnoreCase(e.key, left_out)) out.Put(e.key, e.value);
+  }
+  return out;
 }
 
 const ControlClass& ClassNamed(std::u16string_view name) {
@@ -125,12 +158,16 @@ QVariant ControlWidget::memberValue(const QString& name) {
 bool ControlWidget::event(QEvent* e) {
   if (e->type() == QEvent::DynamicPropertyChange && !showing_) {
     TakeProperty(static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName());
-  } else if (e->type() == QEvent::Polish && !loaded()) {
+  } else if (e->type() == QEvent::Polish && !loaded() && !load_failed_) {
     // The window is about to show: the control is loaded from what was set.
     try {
       Load();
     } catch (const Error& err) {
-      Report(err);
+      // Reported with what was kept aside, once the other controls are loaded.
+      load_failed_ = true;
+      kept_.emplace_back(std::u16string(), err);
+      HandOverKept(SiteName());
+      scope_->ReportKeptOnceLoaded();
     }
   }
   return QWidget::event(e);
@@ -150,7 +187,9 @@ void ControlWidget::Load() {
   if (site_ != nullptr) return;
   qt::QtHost& h = host();
   const Rect rect{0, 0, qt::ToTwipsX(h, width()), qt::ToTwipsY(h, height())};
-  site_ = &scope_->form->Load(cls_, SiteName(), rect, saved_);
+  site_ = &LoadSite(rect);
+  load_failed_ = false;
+  HandOverKept(site_->name());
   QWidget& surface = site_->surface();
   surface.setParent(this);
   surface.setGeometry(this->rect());
@@ -160,12 +199,34 @@ void ControlWidget::Load() {
   if (!site_->Visible()) setVisible(false);
   if (sizeHint() != size()) resize(sizeHint());
   ShowProperties();
+  scope_->ReportKeptOnceLoaded();
+}
+
+qt::QtSite& ControlWidget::LoadSite(const Rect& rect) {
+  for (;;) {
+    saved_ = Without(saved_, {});  // read from the start: last_read_key is this load's
+    try {
+      return scope_->form->Load(cls_, SiteName(), rect, saved_);
+    } catch (const Error& e) {
+      const std::u16string key(saved_.last_read_key());
+      if (key.empty() || !saved_.Contains(key)) throw;
+      kept_.emplace_back(key, e);
+      saved_ = Without(saved_, key);
+    }
+  }
 }
 
 void ControlWidget::TakeProperty(const QByteArray& name) {
-  const DesignProperty* p = FindDesignProperty(cls_, qt::FromQString(QString::fromLatin1(name)));
   const QVariant value = property(name.constData());
-  if (p == nullptr || !value.isValid()) return;
+  if (!value.isValid() || IsQtOwnProperty(name)) return;
+  const std::u16string key = qt::FromQString(QString::fromLatin1(name));
+  const DesignProperty* p = FindDesignProperty(cls_, key);
+  if (p == nullptr) {
+    // One the form's design sets is a mistake there (a misspelled name); one that code sets
+    // later is the application's own (a style sheet's selector), and the control has no part.
+    if (site_ == nullptr) Refused(key, Error::Standard(kErrNoSuchMember));
+    return;
+  }
   try {
     Variant v = FromQVariant(value, p->member->type);
     if (site_ == nullptr) {
@@ -174,7 +235,7 @@ void ControlWidget::TakeProperty(const QByteArray& name) {
     }
     LetMember(site_->control(), p->name, {}, v);
   } catch (const Error& e) {
-    Report(e);
+    Refused(p->name, e);
   }
   if (site_ == nullptr) return;
   ShowProperties();
@@ -206,18 +267,44 @@ void ControlWidget::Unload() {
   site_ = nullptr;
 }
 
-void ControlWidget::Report(const Error& e) {
+void ControlWidget::HandOverKept(const std::u16string& control_name) {
+  for (auto& [property, e] : kept_) {
+    e.NameWhere(property.empty() ? control_name : control_name + u"." + property);
+    scope_->Keep(*this, std::move(e));
+  }
+  kept_.clear();
+}
+
+void ControlWidget::Refused(std::u16string property, Error e) {
+  if (site_ == nullptr) {
+    kept_.emplace_back(std::move(property), std::move(e));
+    return;
+  }
+  e.NameWhere(site_->name() + (property.empty() ? u"" : u"." + property));
+  Report(e);
+}
+
+void ControlWidget::Report(const Error& e, bool kept) {
+  Error named = e;
+  const std::u16string control = site_ != nullptr ? site_->name() : SiteName();
+  named.SetWhere(scope_->form->name() + u"." + (e.where().empty() ? control : e.where()));
   if (isSignalConnected(QMetaMethod::fromSignal(&ControlWidget::controlError))) {
-    emit controlError(e.number(), qt::ToQString(e.description()));
+    emit controlError(named.number(), qt::ToQString(named.description()),
+                      qt::ToQString(named.where()));
+  } else if (!kept || host().has_error_handler()) {
+    host().ReportError(named);
   } else {
-    host().ReportError(e);
+    // A mistake in the form's design, as Qt reports the developer's own.
+    host().TraceError(named);
+    qWarning("%s", named.what());
   }
 }
 
 std::u16string ControlWidget::SiteName() const {
   const qt::QtForm& form = *scope_->form;
   std::u16string name = qt::FromQString(objectName());
-  if (!name.empty() && form.Find(name) == nullptr) return name;
+  // An object name that a form file cannot hold ("qty box") gives way to a numbered one.
+  if (IsObjectName(name) && form.Find(name) == nullptr) return name;
   for (int i = 1;; ++i) {
     name = cls_.name + FromUtf8(std::to_string(i));
     if (form.Find(name) == nullptr) return name;

@@ -10,6 +10,14 @@
 // it (create, ReadProperties, Resize, Show). Later ones are assigned through the member table
 // and read back from it, so a refused value springs back and a message names the error.
 //
+// A value refused before the load (one of another type, one that ReadProperties refuses, a
+// dynamic property the class does not have, such as a misspelled name; after the load such a
+// property is the application's own and left alone) opens no box while a form is set up: the
+// control keeps its default for it and loads the rest, and the error is kept until every control of
+// the form is loaded (when the window is first shown). Then it is reported, naming form, control
+// and property ("OrderForm.txtQuantity.MaxLength"), through controlError, else the host's error
+// handler (QtHost::SetErrorHandler), else qWarning.
+//
 //   Ui::OrderForm ui;              // uic: new dremal::designer::NumInputBox(form), then
 //   ui.setupUi(&window);           //      setProperty("Mode", QVariant(3)) ...
 //   window.show();                 // the controls are loaded here
@@ -21,6 +29,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dremal/framework/class_registry.h"
 #include "dremal/framework/property_bag.h"
@@ -77,9 +87,11 @@ class ControlWidget : public QWidget {
   QSize sizeHint() const override;
 
  signals:
-  // An error that the control raised while it was loaded or a property was assigned. With no
-  // receiver connected, the error goes to the host instead (its error handler, or a box).
-  void controlError(int number, const QString& description);
+  // An error that the control raised while it was loaded or a property was assigned; `where`
+  // names form, control and property ("OrderForm.txtQuantity.MaxLength"). With no receiver
+  // connected, the error goes to the host instead (its error handler; else a box, or qWarning
+  // for a value refused before the load), carrying `where` as Error::where().
+  void controlError(int number, const QString& description, const QString& where);
   // A design property was assigned a value the control did not keep (it refused or changed it):
   // the property now shows `value`, what the control has. A form editor that keeps its own copy
   // of the property takes it from here.
@@ -90,14 +102,25 @@ class ControlWidget : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  friend class FormScope;
+
   void Load();
+  // The control on the shared form, from the saved properties: a key its ReadProperties refuses
+  // is kept aside with the error and left out, and the load runs again without it.
+  qt::QtSite& LoadSite(const Rect& rect);
   // Takes a dynamic property's new value: into the saved properties before the load, into the
   // control through its member table after it.
   void TakeProperty(const QByteArray& name);
   // The control is loaded again under the widget's new object name, with what it saves.
   void Rename();
   void Unload();
-  void Report(const Error& e);
+  // Gives what was kept aside to the form's scope, named after the control.
+  void HandOverKept(const std::u16string& control_name);
+  // A refused value of `property`: kept aside before the load, reported at once after it.
+  void Refused(std::u16string property, Error e);
+  // Reports an error of the loaded control, its place named with the form's name in front.
+  // `kept` (refused before the load): qWarning instead of a box when nothing takes it.
+  void Report(const Error& e, bool kept = false);
   std::u16string SiteName() const;
 
   const ControlClass& cls_;
@@ -106,7 +129,10 @@ class ControlWidget : public QWidget {
   QWidget* design_scope_ = nullptr;
   std::function<QWidget*(QWidget&)> find_design_scope_;
   qt::QtSite* site_ = nullptr;
-  bool showing_ = false;  // ShowProperties is setting the dynamic properties
+  bool showing_ = false;      // ShowProperties is setting the dynamic properties
+  bool load_failed_ = false;  // the load at the window's first show raised an error
+  // Refused before the load: the property and its error, until the control is loaded.
+  std::vector<std::pair<std::u16string, Error>> kept_;
 };
 
 }  // namespace dremal::designer

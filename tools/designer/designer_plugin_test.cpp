@@ -1,9 +1,9 @@
 // The Designer plugin as Designer and uic use it: loaded with QPluginLoader, it lists every
 // public control in the group "Dremal" with its picture and design properties; a widget it
 // creates takes a property set through Qt's meta-object system into the control (read back
-// through the member table) and springs back from a refused one; and a uic form of three
+// through the member table) and springs back from a refused one; a uic form of three
 // controls traces the same for the same typed input as the same form loaded from a form file
-// on the headless host.
+// on the headless host; and a uic form's refused values are reported once its window shows.
 #include <QAction>
 #include <QFont>
 #include <QLabel>
@@ -16,6 +16,7 @@
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
+#include "dremal/controls/lists/drop_down_combo.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/designer/widgets.h"
 #include "dremal/framework/enumerations.h"
@@ -28,6 +29,7 @@
 #include "tools/designer/design_properties.h"
 #include "tools/designer/qt_values.h"
 #include "tools/designer/task_menu.h"
+#include "ui_bad_values.h"
 #include "ui_three_controls.h"
 
 namespace dremal::designer {
@@ -136,7 +138,8 @@ class DesignerPluginTest : public QObject {
       QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), w->name());
       const ControlClass* cls = FindControlClass(qt::FromQString(w->name().section(u':', -1)));
       QVERIFY(cls != nullptr);
-      connect(widget.get(), SIGNAL(controlError(int, QString)), this, SLOT(Record(int, QString)));
+      connect(widget.get(), SIGNAL(controlError(int, QString, QString)), this,
+              SLOT(Record(int, QString)));
       int tried = 0;
       for (const DesignProperty& p : DesignProperties(*cls)) {
         const QVariant value = OtherValue(p);
@@ -267,8 +270,83 @@ class DesignerPluginTest : public QObject {
     QCOMPARE(ui.txtQuantity->control<dremal::NumInputBox>().Text(), std::u16string(u"124"));
   }
 
+  // A .ui form with a value of another type, one the control refuses as it loads and a
+  // misspelled property: setupUi opens no box; once the window shows, each is reported once,
+  // naming form, control and property, through controlError, else the host's error handler,
+  // else qWarning; every control keeps its default there and loads the rest as designed, and
+  // a box the control itself shows for a design (3001, "Irregal string.") still comes.
+  void uicFormReportsRefusedValuesOnceShown() {
+    const QStringList expected{
+        QStringLiteral("13 Type mismatch BadValues.txtQuantity.MaxLength"),
+        QStringLiteral("380 Invalid property value BadValues.txtPrice.MaxLength"),
+        QStringLiteral(
+            "438 Object doesn't support this property or method BadValues.txtQuantity.Mdoe"),
+    };
+    enum class Receiver { kSignal, kErrorHandler, kWarning };
+    for (const Receiver receiver :
+         {Receiver::kSignal, Receiver::kErrorHandler, Receiver::kWarning}) {
+      QWidget window;
+      Ui::BadValues ui;
+      ui.setupUi(&window);
+      QStringList reported;
+      const auto record = [&](int number, const QString& description, const QString& where) {
+        reported.push_back(QString::number(number) + u' ' + description + u' ' + where);
+      };
+      const std::vector<ControlWidget*> widgets{ui.txtQuantity, ui.txtPrice, ui.lstPayment,
+                                                ui.lstCodes};
+      for (ControlWidget* w : widgets) QVERIFY(!w->loaded());
+      qt::QtHost& host = ui.txtQuantity->host();
+      std::vector<qt::MsgBoxRequest> boxes;
+      host.SetMsgBoxHandler([&](const qt::MsgBoxRequest& r) {
+        boxes.push_back(r);
+        return MsgBoxDefaultAnswer(r.style);
+      });
+      if (receiver == Receiver::kSignal) {
+        for (ControlWidget* w : widgets) connect(w, &ControlWidget::controlError, this, record);
+      } else if (receiver == Receiver::kErrorHandler) {
+        host.SetErrorHandler([&](const Error& e) {
+          record(e.number(), qt::ToQString(e.description()), qt::ToQString(e.where()));
+        });
+      } else {
+        QTest::ignoreMessage(QtWarningMsg,
+                             "BadValues.txtQuantity.Mdoe: Object doesn't support "
+                             "this property or method (438)");
+        QTest::ignoreMessage(QtWarningMsg, "BadValues.txtQuantity.MaxLength: Type mismatch (13)");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "BadValues.txtPrice.MaxLength: Invalid property value (380)");
+      }
+      QVERIFY(reported.isEmpty());
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      if (receiver != Receiver::kWarning) {
+        reported.sort();
+        QCOMPARE(reported, expected);
+      }
+      QCOMPARE(boxes.size(), size_t{1});
+      QCOMPARE(qt::ToQString(boxes[0].prompt), QStringLiteral("Irregal string."));
+
+      const int default_length = NumInputBox().control<dremal::NumInputBox>().MaxLength();
+      auto& quantity = ui.txtQuantity->control<dremal::NumInputBox>();
+      QCOMPARE(quantity.Mode(), 3);
+      QCOMPARE(int{quantity.MaxLength()}, default_length);
+      auto& price = ui.txtPrice->control<dremal::NumInputBox>();
+      QCOMPARE(int{price.MaxLength()}, default_length);
+      QVERIFY(price.LimitCheck());
+      QCOMPARE(price.UpperLimit(), 500.0);
+      QCOMPARE(ui.lstPayment->control<dremal::DropDownList>().ListIndex(), int16_t{1});
+      QCOMPARE(ui.lstCodes->control<dremal::DropDownList>().ListCount(), int16_t{2});
+      // The widget shows what the control has.
+      QCOMPARE(ui.txtQuantity->property("MaxLength"), QVariant(default_length));
+      // A property that code sets once the form runs (a style sheet's selector) is the
+      // application's own: nothing is reported.
+      ui.txtQuantity->setProperty("highlighted", true);
+      if (receiver != Receiver::kWarning) QCOMPARE(reported, expected);
+    }
+  }
+
   // Renamed after it was loaded (Designer's object name), the control is the same control under
-  // the new name: loaded again from what it saves, alone on its form.
+  // the new name: loaded again from what it saves, alone on its form; under a numbered name when
+  // the object name is none a form file can hold.
   void renameKeepsTheControlsProperties() {
     QWidget form;
     NumInputBox box(&form);
@@ -281,6 +359,10 @@ class DesignerPluginTest : public QObject {
     QCOMPARE(box.control<dremal::NumInputBox>().Mode(), 3);
     QCOMPARE(box.site().form().Controls().size(), size_t{1});
     QVERIFY(box.findChild<QLineEdit*>() != nullptr && box.findChild<QLineEdit*>()->isVisible());
+    // An object name that a form file cannot hold gives way to a numbered one.
+    box.setObjectName(QStringLiteral("qty box"));
+    QCOMPARE(qt::ToQString(box.site().name()), QStringLiteral("NumInputBox1"));
+    QCOMPARE(box.control<dremal::NumInputBox>().Mode(), 3);
   }
 
   // A control with property pages has the task-menu entry, which opens them; one without has

@@ -225,7 +225,7 @@ int RunDesign(int argc, char** argv) {
     std::cerr << e.what() << "\n";
     return 2;
   } catch (const Error& e) {
-    return Fail(ToUtf8(e.description()));
+    return Fail(ErrorText(e));
   }
   qt::QtHost& host = session->host();
   qt::QtForm* form = nullptr;
@@ -239,7 +239,7 @@ int RunDesign(int argc, char** argv) {
     form->Show();
     if (!o.screenshot.empty()) return Screenshot(host, *form, o);
   } catch (const Error& e) {
-    return Fail(o.form_file + ": " + ToUtf8(e.description()));
+    return Fail(o.form_file + ": " + ErrorText(e));
   }
   Designer designer(host, *form, o.form_file);
   if (const int failed = StartWith(designer, host, *form, o)) return failed;

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "dremal/framework/host.h"
+#include "dremal/framework/text.h"
 #include "dremal/host/qt/qt_form.h"
 
 namespace dremal::cli {
@@ -88,6 +89,10 @@ void QtSession::AnswerBoxesUnseen() {
       std::cout << line << '\n' << std::flush;
   });
   host_->SetErrorHandler([](const Error&) {});
+}
+
+std::string ErrorText(const Error& e) {
+  return e.where().empty() ? ToUtf8(e.description()) : std::string(e.what());
 }
 
 }  // namespace dremal::cli

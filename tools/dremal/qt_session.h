@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "dremal/framework/error.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/qt/qt_host.h"
 
@@ -60,5 +61,9 @@ class QtSession {
   std::unique_ptr<QApplication> app_;
   std::unique_ptr<qt::QtHost> host_;  // ended before the application
 };
+
+// What `dremal show` and `dremal design` print of an error: its description, or, for an error
+// that names the control and key it came from, "n1.Mode: Invalid property value (380)".
+std::string ErrorText(const Error& e);
 
 }  // namespace dremal::cli

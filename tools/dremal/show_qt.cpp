@@ -68,7 +68,7 @@ int RunShow(int argc, char** argv) {
     std::cerr << e.what() << "\n";
     return 2;
   } catch (const Error& e) {
-    return Fail(ToUtf8(e.description()));
+    return Fail(ErrorText(e));
   }
   qt::QtHost& host = session->host();
   if (trace)
@@ -78,7 +78,7 @@ int RunShow(int argc, char** argv) {
   try {
     form = &host.OpenForm(session->record());
   } catch (const Error& e) {
-    return Fail(form_file + ": " + ToUtf8(e.description()));
+    return Fail(form_file + ": " + ErrorText(e));
   }
   // The window can grow, never shrink below the form's size.
   form->window().setMinimumSize(form->window().size());

@@ -73,6 +73,7 @@ const ControlClass* FindQtClass(std::u16string_view name) {
 const ControlClass* QtHost::FindClass(std::u16string_view name) const { return FindQtClass(name); }
 
 QtHost::QtHost(platform::PathMapping paths) : HostOf(std::move(paths)) {
+  SetUserMode(true);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     SetTwipsPerPixel(TwipsPerPixel(screen->logicalDotsPerInchX()),
                      TwipsPerPixel(screen->logicalDotsPerInchY()));
@@ -122,7 +123,9 @@ void QtHost::ReportError(const Error& e) {
     return;
   }
   const QString text =
-      QStringLiteral("Error %1: %2").arg(e.number()).arg(ToQString(e.description()));
+      e.where().empty()
+          ? QStringLiteral("Error %1: %2").arg(e.number()).arg(ToQString(e.description()))
+          : QString::fromUtf8(e.what());
   QMessageBox::critical(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
                         text);
 }

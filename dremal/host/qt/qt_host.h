@@ -9,11 +9,13 @@
 // headless host's trace (`event`, `notify`, `msgbox`, `focus`, `window`, `error`), so that a
 // form can be compared in both hosts.
 //
+// A host starts in run mode (UserMode true): what an application shows runs. A form designer
+// asks for design time with SetUserMode(false).
+//
 //   QApplication app(argc, argv);
 //   dremal::qt::QtHost host;
-//   host.SetUserMode(true);
 //   QtForm& form = host.NewForm(u"frmOrder", 1200, 900, 7200, 4800);
-//   auto& qty = form.Place<NumInputBox>(u"txtQuantity", {2400, 240, 2400, 390});
+//   auto& qty = form.Place<NumInputBox>(u"txtQuantity", Rect{2400, 240, 2400, 390});
 //   qty.SetMode(kModePlusInteger);
 //   form.Show();
 //   return app.exec();
@@ -49,7 +51,7 @@ class QtHost : public HostOf<QtHost, QtForm> {
   // Returns the answer code; called in place of showing a box.
   using MsgBoxHandler = std::function<int32_t(const MsgBoxRequest&)>;
 
-  // Reads the screen's pixels per inch now; a QApplication must exist.
+  // Reads the screen's pixels per inch now; a QApplication must exist. In run mode.
   explicit QtHost(platform::PathMapping paths = platform::PathMapping::FromEnvironment());
   ~QtHost() override;
 
@@ -64,11 +66,14 @@ class QtHost : public HostOf<QtHost, QtForm> {
   // Runs a handler on behalf of Qt's event loop: an Error it raises ends here and is reported
   // (traced as `error N "DESCRIPTION"`, then given to the error handler, or shown in a box).
   void Guard(const std::function<void()>& handler) override;
+  // The box shows "Error N: DESCRIPTION", or "WHERE: DESCRIPTION (N)" for an error that says
+  // where it was raised (Error::where()).
   void ReportError(const Error& e);
   // Errors go to `handler` instead of a box (nullptr: shown again).
   void SetErrorHandler(std::function<void(const Error&)> handler) {
     error_handler_ = std::move(handler);
   }
+  bool has_error_handler() const { return static_cast<bool>(error_handler_); }
 
   // A form's window was destroyed by the window system without a close event (another
   // program destroyed it): when no other form's window is open, the application ends, as

@@ -1,10 +1,16 @@
 // A control's site in the Qt host: the lifecycle runs create, InitProperties, one Resize, Show
 // at any size, and the user's mouse on the control's own surface, beside its child widget,
-// reaches the control's surface handlers with the position in twips.
+// reaches the control's surface handlers with the position in twips. The host starts in run
+// mode, and its error handler learns where an error was raised.
 #include <QLineEdit>
+#include <QTemporaryDir>
 
+#include "dremal/controls/lists/drop_down_combo.h"
+#include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/framework/member_table.h"
 #include "tests/support/probe_control.h"
 #include "tests/support/qt_test_support.h"
+#include "dremal/utilities/setting_handle.h"
 
 namespace dremal::qt::testing {
 
@@ -43,6 +49,44 @@ class SiteTest : public QObject {
     QTest::mousePress(f.EditOf(probe), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     QTest::mouseRelease(f.EditOf(probe), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     for (const auto& line : f.trace) QVERIFY2(!line.starts_with("event "), line.c_str());
+  }
+
+  // A host starts in run mode: a control invisible at run time stays hidden on a form shown
+  // without a word about the mode, and design-time values come with the placement, as saved
+  // properties, where setting DefaultValue at run time raises 382.
+  void hostStartsInRunMode() {
+    QTemporaryDir config;
+    platform::PathMapping paths;
+    paths.SetConfigFolder(config.path().toStdString());
+    QtHost host(paths);
+    QVERIFY(host.UserMode());
+    QtForm& form = host.NewForm(u"Form1", 0, 0, 7200, 4500);
+    form.Place<SettingHandle>(u"shOrder", Rect{4800, 120, 240, 225});
+    auto& list = form.Place<DropDownList>(
+        u"cmbShipping", Rect{120, 120, 2400, 390},
+        {{u"ListTexts", Variant::Text(u"Standard|Express")}, {u"DefaultValue", Variant::Int32(1)}});
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window()));
+    QVERIFY(!form.Find(u"shOrder")->surface().isVisible());
+    QCOMPARE(list.ListIndex(), int16_t{1});
+    QVERIFY_THROWS_EXCEPTION(Error, list.SetDefaultValue(0));
+  }
+
+  // The host's error handler learns where an error of a by-name access was raised; the trace
+  // line keeps the number and description alone.
+  void errorHandlerLearnsWhere() {
+    QtFixture f;
+    f.Place<NumInputBox>(u"n1");
+    std::vector<Error> reported;
+    f.host->SetErrorHandler([&](const Error& e) { reported.push_back(e); });
+    f.host->Guard(
+        [&] { LetMember(*f.form->Find(u"n1"), u"MaxLength", {}, Variant::Text(u"many")); });
+    QCOMPARE(reported.size(), size_t{1});
+    QCOMPARE(reported[0].number(), kErrTypeMismatch);
+    QCOMPARE(QString::fromStdU16String(reported[0].where()), QStringLiteral("n1.MaxLength"));
+    QCOMPARE(QString::fromUtf8(reported[0].what()),
+             QStringLiteral("n1.MaxLength: Type mismatch (13)"));
+    DREMAL_COMPARE_LINES(f.trace, (std::vector<std::string>{"error 13 \"Type mismatch\""}));
   }
 };
 
