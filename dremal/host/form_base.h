@@ -42,6 +42,10 @@ class FormBase : public Object, public ParentForm {
 
   HostBase& host() const { return host_; }
   const std::u16string& name() const { return name_; }
+  // The form file it was opened from, as FormRecord::file names it; empty for a form made by
+  // code.
+  const std::string& file() const { return file_; }
+  void SetFile(std::string file) { file_ = std::move(file); }
 
   // --- properties (by name as well)
   const MemberTable& Members() const override;
@@ -70,7 +74,9 @@ class FormBase : public Object, public ParentForm {
   // size; a control whose placement fails is removed again and the error passes on.
   SiteBase& Place(const ControlClass& cls, std::u16string name,
                   std::optional<Rect> rect = std::nullopt);
-  // Created from saved properties: create, ReadProperties, Resize, Show; fails as Place does.
+  // Created from saved properties: create, ReadProperties, Resize, Show. The control's own
+  // errors in those steps are reported (HostBase::LoadFailed) and the control stays; a bad name
+  // or rect fails as Place does.
   SiteBase& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag);
   // Creates the record's controls in its order, as Load does.
   void LoadControls(const FormRecord& record, const ClassLookup& lookup);
@@ -122,6 +128,7 @@ class FormBase : public Object, public ParentForm {
   HostBase& host_;
   std::u16string name_;
   std::u16string caption_;
+  std::string file_;
   int32_t hwnd_;
   bool topmost_ = false;
 };

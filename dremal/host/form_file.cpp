@@ -528,6 +528,7 @@ Error LoadError(std::string_view label, const ControlRecord& control, const Erro
 
 FormRecord ParseFormFile(std::string_view json, std::string_view label, const ClassLookup& lookup) {
   FormRecord form;
+  form.file = std::string(label);
   ControlsReader controls(label, lookup, form);
   const Json root = ParseJson(json, label, [&](const Json& c) { controls.Add(c); });
   try {

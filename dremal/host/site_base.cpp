@@ -54,10 +54,22 @@ void SiteBase::RunPlacement(const std::optional<Rect>& rect) {
   ResizeAndShow();
 }
 
+template <class Step>
+void SiteBase::LoadStep(Step step) {
+  try {
+    step();
+  } catch (const Error& e) {
+    host().LoadFailed(*this, e);
+  }
+}
+
 void SiteBase::RunLoad(const Rect& rect, const PropertyBag& bag) {
   PlaceAt(rect);
-  control_->ReadProperties(bag);
-  ResizeAndShow();
+  LoadStep([&] { control_->ReadProperties(bag); });
+  resized_ = true;
+  LoadStep([&] { control_->Resize(); });
+  LoadStep([&] { control_->Show(); });
+  if (ambient().UserMode() && cls_.invisible_at_run_time) SetVisible(false);
 }
 
 void SiteBase::UserMouse(MouseAction action, int16_t button, int16_t shift, float x, float y) {

@@ -55,7 +55,9 @@ class SiteBase : public ControlSite, public Object {
   // Placed as a designer places it: at `rect` (else at 0, 0 and the class's design size),
   // InitProperties, Resize, Show.
   void RunPlacement(const std::optional<Rect>& rect);
-  // Created from saved properties: at `rect`, ReadProperties, Resize, Show.
+  // Created from saved properties: at `rect`, ReadProperties, Resize, Show. An Error that the
+  // control raises in one of these steps is its own load error: the host reports it
+  // (HostBase::LoadFailed), the control keeps what it has, and the next steps still run.
   void RunLoad(const Rect& rect, const PropertyBag& bag);
 
   // The user's mouse on the control's own surface (X and Y in its twips): the control's
@@ -118,6 +120,9 @@ class SiteBase : public ControlSite, public Object {
   // Puts the site at `rect` without a Resize (the lifecycle's own Resize follows).
   void PlaceAt(const Rect& rect);
   void ResizeAndShow();
+  // One step of a load; its Error goes to the host as the control's load error.
+  template <class Step>
+  void LoadStep(Step step);
   bool resized_ = false;  // the control has had its first Resize
 };
 

@@ -6,12 +6,13 @@
 //   try {
 //     session.emplace(form_file, /*user_mode=*/true);
 //   } catch (const Error& e) { ... }
-//   qt::QtForm& form = session->host().OpenForm(session->record());
+//   qt::QtForm& form = session->OpenForm("show");
 #pragma once
 
 #include <QApplication>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "dremal/host/form_file.h"
 #include "dremal/host/qt/qt_host.h"
@@ -27,6 +28,10 @@ class QtSession {
   QtSession& operator=(const QtSession&) = delete;
 
   const FormRecord& record() const { return record_; }
+  // Opens the form of the file in the host. A control's own load error does not stop it: it is
+  // printed on standard error as `dremal VERB: FILE: control "NAME": error N: DESCRIPTION`.
+  // A control that cannot be created raises the host's Error.
+  qt::QtForm& OpenForm(std::string_view verb);
   qt::QtHost& host() { return *host_; }
 
  private:
