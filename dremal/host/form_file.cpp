@@ -649,7 +649,9 @@ FormRecord ReadFormFile(const std::filesystem::path& file, const ClassLookup& lo
 }
 
 void WriteFormFile(const std::filesystem::path& file, const FormRecord& form) {
-  platform::ReplaceFile(platform::ReplaceTarget(file), SerializeFormFile(form));
+  const std::filesystem::path target = platform::ReplaceTarget(file);
+  platform::ReplaceFile(target, SerializeFormFile(form));
+  platform::RemoveStaleTemporaries(target.parent_path());
 }
 
 }  // namespace dremal

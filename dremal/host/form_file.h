@@ -80,7 +80,10 @@ Error LoadError(std::string_view label, const ControlRecord& control, const Erro
 // Replaces the file atomically with platform::ReplaceFile (a temporary file in the same folder,
 // fsync, rename, fsync of the folder): a symbolic link is followed, also a dangling one, and
 // stays; the file keeps its permission bits and, where the process may, its owner and group.
-// Throws Error 75 with the file and the system's reason ("Permission denied").
+// Throws Error 75 with the file and the system's reason ("Permission denied"). A save that
+// succeeds then removes from that folder the temporary files of form-file saves that were
+// killed in mid-write (platform::RemoveStaleTemporaries: their process is gone, and they are
+// older than a minute).
 void WriteFormFile(const std::filesystem::path& file, const FormRecord& form);
 
 }  // namespace dremal
