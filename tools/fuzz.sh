@@ -43,7 +43,8 @@ fuzz() {
   local work="$build/corpus/$target" artifacts="$build/artifacts/$target"
   mkdir -p "$work" "$artifacts"
   local seeds=()
-  for dir in tests/fuzz/corpus/$target tests/fuzz/regressions/$target; do
+  # samples/TARGET: the sample files a target takes as seeds, copied there by its build.
+  for dir in tests/fuzz/corpus/$target tests/fuzz/regressions/$target "$build/tests/fuzz/samples/$target"; do
     [ -d "$dir" ] && seeds+=("$dir")
   done
   local dict=()
