@@ -30,16 +30,31 @@ constexpr std::string_view kLabel = "fuzz.form.json";
 constexpr char16_t kFirstIni[] = u"first.ini";
 constexpr char16_t kSecondIni[] = u"second.ini";
 
-// A folder of this process for the INI files, made at the first run.
-const std::filesystem::path& WorkFolder() {
-  static const std::filesystem::path folder = [] {
+// A folder of this process for the INI files, made at the first run and removed at exit.
+class WorkFolderOwner {
+ public:
+  WorkFolderOwner() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
                           "/dremal-setting-fuzz-XXXXXX";
     FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr, "no work folder in " << pattern);
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
+    path_ = pattern;
+  }
+  ~WorkFolderOwner() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  WorkFolderOwner(const WorkFolderOwner&) = delete;
+  WorkFolderOwner& operator=(const WorkFolderOwner&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::filesystem::path& WorkFolder() {
+  static const WorkFolderOwner folder;
+  return folder.path();
 }
 
 platform::PathMapping Paths() {
