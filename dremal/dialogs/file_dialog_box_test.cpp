@@ -105,8 +105,7 @@ TEST_F(FileDialogBoxTest, AHugeMaxFileSizeAllocatesNothingOfItsSize) {
   const long before = max_rss_kb();
   dlg_->SetMaxFileSize(1'000'000'000);
   dlg_->SetFileName(u"C:\\offered.txt");
-  host_.file_dialog().Queue(
-      headless::HeadlessFileDialog::Choose({u"C:\\Data", {u"a.txt"}}));
+  host_.file_dialog().Queue(headless::HeadlessFileDialog::Choose({u"C:\\Data", {u"a.txt"}}));
   dlg_->ShowOpen();
   EXPECT_EQ(dlg_->FileName(), u"C:\\Data\\a.txt");
   EXPECT_EQ(dlg_->FileTitle(), u"a.txt");

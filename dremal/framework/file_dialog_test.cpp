@@ -110,8 +110,8 @@ TEST(StoreChosenFilesTest, NamesInTheFormsOfTheFlags) {
 
 // The limits count characters (UTF-16 units), NULs included, not the bytes of the UTF-8 text.
 TEST(StoreChosenFilesTest, NamesThatDoNotFitLeaveTheBuffersAlone) {
-  const ChosenFiles one{u"", {u"C:\\abc.txt"}};   // 10 characters and a NUL
-  const ChosenFiles two{u"C:\\D", {u"a", u"b"}};  // "C:\D\0a\0b\0\0": 10 characters
+  const ChosenFiles one{u"", {u"C:\\abc.txt"}};     // 10 characters and a NUL
+  const ChosenFiles two{u"C:\\D", {u"a", u"b"}};    // "C:\D\0a\0b\0\0": 10 characters
   const ChosenFiles japanese{u"", {u"日本語"}};     // 3 characters (9 bytes) and a NUL
   const ChosenFiles beyond{u"", {u"a\U0001F600"}};  // 1 + a surrogate pair, and a NUL
   struct Case {

@@ -78,8 +78,8 @@ std::u16string TextField(const Json& obj, const char* key, std::u16string fallba
 }
 
 // The keys of a font object, matched without regard to case as the property bag's keys are.
-constexpr const char* kFontKeys[] = {"name", "size", "bold", "italic", "underline",
-                                     "strikethrough"};
+constexpr const char* kFontKeys[] = {"name",   "size",      "bold",
+                                     "italic", "underline", "strikethrough"};
 
 bool SameKey(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -128,8 +128,8 @@ Variant FontFromJson(const Json& f, std::string_view label, const std::string& w
       Refuse(label, where, std::string("the font's \"") + kFontKeys[i] + "\" must be a boolean");
     return v->get<bool>();
   };
-  return Variant::FromFont(Font::Make(name, static_cast<float>(size), flag(2), flag(3), flag(4),
-                                      flag(5)));
+  return Variant::FromFont(
+      Font::Make(name, static_cast<float>(size), flag(2), flag(3), flag(4), flag(5)));
 }
 
 Variant ValueFromJson(const Json& j, std::string_view label, const std::string& where) {

@@ -66,7 +66,8 @@ TEST(FormFileTest, FormatOfParseGivesTheSameText) {
 TEST(FormFileTest, FontKeysMatchWithoutRegardToCase) {
   const FormRecord r = ParseFormFile(
       "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": {\"Font\": "
-      "{\"FONT\": {\"Name\": \"Arial\", \"SIZE\": 12, \"Bold\": true, \"strikeThrough\": true}}}}]}",
+      "{\"FONT\": {\"Name\": \"Arial\", \"SIZE\": 12, \"Bold\": true, \"strikeThrough\": "
+      "true}}}}]}",
       "f.json", &Lookup);
   ASSERT_EQ(r.controls.size(), 1u);
   const FontPtr f = r.controls[0].properties.ReadProperty(u"Font", Variant()).ToFont();

@@ -1,8 +1,8 @@
 #include "dremal/platform/atomic_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -223,7 +223,7 @@ std::optional<pid_t> UniqueTempOwner(std::string_view file_name) {
   std::string_view rest = file_name.substr(0, file_name.size() - kSuffix.size());
   const size_t dot = rest.rfind('.');
   if (dot == std::string_view::npos || dot < 2) return std::nullopt;  // ".NAME" must remain
-  const std::string_view stamp = rest.substr(dot + 1);                 // <pid>-<n>-<random>
+  const std::string_view stamp = rest.substr(dot + 1);                // <pid>-<n>-<random>
   int fields = 0;
   bool digit_seen = false;
   for (const char c : stamp) {

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -61,16 +61,16 @@ TEST(UniqueTempOwnerTest, ReadsTheProcessOfAUniqueTemporaryName) {
       {".a.form.json.4242-0-123456.tmp", 4242},
       {".a.b.c.1-22-3.tmp", 1},
       {".x.999999999-0-0.tmp", 999999999},
-      {".a.form.json.tmp", std::nullopt},           // the locked writers' one name
-      {"a.form.json.4242-0-1.tmp", std::nullopt},   // no leading point
-      {"..4242-0-1.tmp", std::nullopt},             // no name
-      {".a.4242-0.tmp", std::nullopt},              // two fields
-      {".a.4242-0-1-2.tmp", std::nullopt},          // four fields
+      {".a.form.json.tmp", std::nullopt},          // the locked writers' one name
+      {"a.form.json.4242-0-1.tmp", std::nullopt},  // no leading point
+      {"..4242-0-1.tmp", std::nullopt},            // no name
+      {".a.4242-0.tmp", std::nullopt},             // two fields
+      {".a.4242-0-1-2.tmp", std::nullopt},         // four fields
       {".a.4242--1.tmp", std::nullopt},
       {".a.-0-1.tmp", std::nullopt},
-      {".a.0-0-1.tmp", std::nullopt},               // no process 0
+      {".a.0-0-1.tmp", std::nullopt},  // no process 0
       {".a.12a-0-1.tmp", std::nullopt},
-      {".a.1234567890-0-1.tmp", std::nullopt},      // beyond a process id
+      {".a.1234567890-0-1.tmp", std::nullopt},  // beyond a process id
       {".a.4242-0-1.tmpx", std::nullopt},
   };
   for (const auto& r : rows) {
