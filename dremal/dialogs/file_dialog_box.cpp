@@ -1,9 +1,6 @@
 #include "dremal/dialogs/file_dialog_box.h"
 
 #include <algorithm>
-#include <cstring>
-#include <new>
-#include <stdexcept>
 
 #include "dremal/dialogs/file_dialog_pages.h"
 #include "dremal/dialogs/flag_notes_form.h"
@@ -109,38 +106,22 @@ const char* FilterBlock(std::string& storage, std::u16string_view filter) {
   return storage.c_str();
 }
 
-// 2 x MaxFileSize + 1 bytes; Error 6 when the double leaves the 32-bit range.
+// 2 x MaxFileSize + 1 characters; Error 6 when the double leaves the 32-bit range.
 int32_t BufferSize(int32_t max_file_size) {
   int32_t doubled = 0;
   if (__builtin_mul_overflow(max_file_size, 2, &doubled)) throw Error::Standard(kErrOverflow);
   return doubled + 1;
 }
 
-// A buffer of `size` bytes: the text, a NUL, then blanks. Error 5 when the text needs more
-// than size - 1 bytes (a negative size included), Error 7 when the memory is not there.
-std::string FileBuffer(const std::string& text, int32_t size) {
-  if (static_cast<int64_t>(text.size()) > static_cast<int64_t>(size) - 1)
+// The name buffer as the dialog gets it: the FileName's narrow text and a NUL. Error 5 when the
+// FileName has more than size - 1 characters (UTF-16 units; a negative size included). The
+// buffer holds no more than that: the dialog's answer takes what room it needs up to `size`.
+std::string FileBuffer(std::u16string_view file_name, int32_t size) {
+  std::string buffer = Narrow(file_name, u"FileName");
+  if (static_cast<int64_t>(file_name.size()) > static_cast<int64_t>(size) - 1)
     throw Error::Standard(kErrInvalidCall);
-  try {
-    std::string buffer(static_cast<size_t>(size), ' ');
-    std::memcpy(buffer.data(), text.data(), text.size());
-    buffer[text.size()] = '\0';
-    return buffer;
-  } catch (const std::bad_alloc&) {
-    throw Error::Standard(kErrOutOfMemory);
-  } catch (const std::length_error&) {
-    throw Error::Standard(kErrOutOfMemory);
-  }
-}
-
-std::string TitleBuffer(int32_t size) {
-  try {
-    return std::string(static_cast<size_t>(size), '\0');
-  } catch (const std::bad_alloc&) {
-    throw Error::Standard(kErrOutOfMemory);
-  } catch (const std::length_error&) {
-    throw Error::Standard(kErrOutOfMemory);
-  }
+  buffer.push_back('\0');
+  return buffer;
 }
 
 // The chosen names as the Part's forms give them: with several names in Explorer form (the
@@ -488,11 +469,11 @@ void FileDialogBox::RunDialog(FileDialogMode mode) {
   ofn.lpstrFilter = FilterBlock(filter, filter_);
   ofn.nFilterIndex = filter_index_;
   const int32_t size = BufferSize(max_file_size_);
-  std::string file = FileBuffer(Narrow(file_name_, u"FileName"), size);
-  std::string file_title = TitleBuffer(size);
-  ofn.lpstrFile = file.data();
+  std::string file = FileBuffer(file_name_, size);
+  std::string file_title;
+  ofn.lpstrFile = &file;
   ofn.nMaxFile = size;
-  ofn.lpstrFileTitle = file_title.data();
+  ofn.lpstrFileTitle = &file_title;
   ofn.nMaxFileTitle = size;
   ofn.lpstrInitialDir = Block(init_dir, init_dir_, u"InitDir");
   ofn.lpstrTitle = Block(title, dialog_title_, u"DialogTitle");
@@ -504,7 +485,7 @@ void FileDialogBox::RunDialog(FileDialogMode mode) {
   filter_index_ = Variant::Int32(ofn.nFilterIndex).ToInt16();
   if (chosen != 0) {
     file_name_ = ChosenName(file, flags_, ofn.nFileOffset);
-    file_title_ = RecordText(file_title.data(), size);
+    file_title_ = BufferText(&file_title);
   } else {
     file_title_.clear();
   }

@@ -119,9 +119,11 @@ class FileDialogBox : public IconControl {
   // --- methods
   // Run the dialog with Flags as it stands and return the empty variant. A failure raises its
   // extended error code with the text of ErrorText; a cancel sets CancelSelected and, when
-  // CancelError is on, raises 32755. A FileName longer than 2 x MaxFileSize bytes (UTF-8), a
-  // negative buffer size or a text with an unpaired surrogate raises Error 5, a MaxFileSize whose
-  // double leaves the 32-bit range Error 6, all before the dialog opens.
+  // CancelError is on, raises 32755. A FileName longer than 2 x MaxFileSize characters (UTF-16
+  // units), a negative buffer size or a text with an unpaired surrogate raises Error 5, a
+  // MaxFileSize whose double leaves the 32-bit range Error 6, all before the dialog opens. The
+  // dialog's name buffers take the room of what is chosen, never of MaxFileSize: a choice of
+  // more than 2 x MaxFileSize characters fails with 20476.
   Variant ShowOpen();
   Variant ShowSave();
   // In the wrong Mode: an error box (text 10001 / 10002) and the empty text. Otherwise the

@@ -1,6 +1,7 @@
 #include "dremal/dialogs/file_dialog_box.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "dremal/host/headless/headless_host.h"
 #include "tests/support/temp_folder.h"
@@ -90,6 +91,27 @@ TEST_F(FileDialogBoxTest, HugeTextsReachTheDialogWhole) {
   host_.file_dialog().Queue(headless::HeadlessFileDialog::Choose({u"", {name + u"n"}}));
   EXPECT_EQ(ErrorOf([&] { dlg_->ShowOpen(); }), kCdlBufferTooSmall);
   EXPECT_EQ(dlg_->FileName(), name);
+}
+
+// MaxFileSize is a limit, never an allocation: a dialog with room for two billion characters
+// takes the memory of the names it is given and returns.
+TEST_F(FileDialogBoxTest, AHugeMaxFileSizeAllocatesNothingOfItsSize) {
+  constexpr long kAllowedGrowthKb = 64 * 1024;
+  const auto max_rss_kb = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+  };
+  const long before = max_rss_kb();
+  dlg_->SetMaxFileSize(1'000'000'000);
+  dlg_->SetFileName(u"C:\\offered.txt");
+  host_.file_dialog().Queue(headless::HeadlessFileDialog::Choose({u"C:\\Data", {u"a.txt"}}));
+  dlg_->ShowOpen();
+  EXPECT_EQ(dlg_->FileName(), u"C:\\Data\\a.txt");
+  EXPECT_EQ(dlg_->FileTitle(), u"a.txt");
+  ASSERT_FALSE(trace_.empty());
+  EXPECT_NE(trace_.back().find(" maxfile=2000000001 "), std::string::npos) << trace_.back();
+  EXPECT_LT(max_rss_kb() - before, kAllowedGrowthKb);
 }
 
 TEST_F(FileDialogBoxTest, EveryErrorConstantHasItsOwnTextInBothLanguages) {

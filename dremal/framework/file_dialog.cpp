@@ -61,8 +61,8 @@ Returned Compose(int32_t flags, const ChosenFiles& files) {
   return r;
 }
 
-bool Fits(const char* buffer, int32_t size, size_t bytes) {
-  return buffer != nullptr && size > 0 && bytes <= static_cast<size_t>(size);
+bool Fits(const std::string* buffer, int32_t limit, std::string_view text) {
+  return buffer != nullptr && limit > 0 && Utf16Units(text) <= static_cast<size_t>(limit);
 }
 
 }  // namespace
@@ -78,6 +78,24 @@ std::u16string RecordText(const char* block, int32_t limit) {
   const void* nul = std::memchr(block, '\0', size);
   const size_t length = nul == nullptr ? size : static_cast<const char*>(nul) - block;
   return FromUtf8(std::string_view(block, length));
+}
+
+std::u16string BufferText(const std::string* buffer) {
+  if (buffer == nullptr) return {};
+  const std::string_view text(*buffer);
+  return FromUtf8(text.substr(0, text.find('\0')));
+}
+
+size_t Utf16Units(std::string_view utf8) {
+  constexpr unsigned char kContinuationMask = 0xC0, kContinuation = 0x80;
+  constexpr unsigned char kFourByteLead = 0xF0;
+  size_t units = 0;
+  for (const char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c & kContinuationMask) == kContinuation) continue;
+    units += c >= kFourByteLead ? 2 : 1;  // a character past U+FFFF is a surrogate pair
+  }
+  return units;
 }
 
 std::u16string FilterBlockText(const char* block) {
@@ -107,16 +125,15 @@ int32_t StoreChosenFiles(OpenFileName& record, const ChosenFiles& files) {
   for (const auto& name : files.names) {
     if (name.empty()) return kCdlInvalidFileName;
   }
-  const Returned r = Compose(record.Flags, files);
-  if (!Fits(record.lpstrFile, record.nMaxFile, r.file.size())) return kCdlBufferTooSmall;
+  Returned r = Compose(record.Flags, files);
+  r.title.push_back('\0');
+  if (!Fits(record.lpstrFile, record.nMaxFile, r.file)) return kCdlBufferTooSmall;
   if (record.lpstrFileTitle != nullptr &&
-      !Fits(record.lpstrFileTitle, record.nMaxFileTitle, r.title.size() + 1)) {
+      !Fits(record.lpstrFileTitle, record.nMaxFileTitle, r.title)) {
     return kCdlBufferTooSmall;
   }
-  std::memcpy(record.lpstrFile, r.file.data(), r.file.size());
-  if (record.lpstrFileTitle != nullptr) {
-    std::memcpy(record.lpstrFileTitle, r.title.c_str(), r.title.size() + 1);
-  }
+  *record.lpstrFile = std::move(r.file);
+  if (record.lpstrFileTitle != nullptr) *record.lpstrFileTitle = std::move(r.title);
   // The offsets are 16-bit fields: a name past 32767 bytes wraps, as the classic record does.
   record.nFileOffset = static_cast<int16_t>(r.offset);
   record.nFileExtension = static_cast<int16_t>(r.extension);

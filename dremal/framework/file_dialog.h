@@ -2,15 +2,20 @@
 // dialog's option bits and extended error codes, and what every backend's dialog does with the
 // record: read its narrow texts and filter pairs, and write the chosen names back.
 //
-// Narrow texts are UTF-8: every buffer size counts UTF-8 bytes, and every text block ends with
-// a NUL byte. The record's pointers belong to whoever filled it; a service writes only into
-// lpstrFile (at most nMaxFile bytes) and lpstrFileTitle (at most nMaxFileTitle bytes).
+// Narrow texts are UTF-8 and every text block ends with a NUL byte. The limits of the name
+// buffers (nMaxFile, nMaxFileTitle) count characters, UTF-16 units as every length of the
+// library, NULs included; the buffers themselves are texts that hold what is written into them,
+// so a large limit costs no memory. The record's pointers belong to whoever filled it; a
+// service writes only into lpstrFile and lpstrFileTitle.
 //
-//   std::string file(2 * 260 + 1, ' ');
-//   file[0] = '\0';
+//   std::string file = "report.txt";    // the name offered
+//   file.push_back('\0');
+//   std::string title;
 //   OpenFileName ofn;
-//   ofn.lpstrFile = file.data();
-//   ofn.nMaxFile = static_cast<int32_t>(file.size());
+//   ofn.lpstrFile = &file;
+//   ofn.nMaxFile = 2 * 260 + 1;          // characters, the NULs included
+//   ofn.lpstrFileTitle = &title;
+//   ofn.nMaxFileTitle = 2 * 260 + 1;
 //   ofn.Flags = kOfnAllowMultiselect | kOfnExplorer;
 //   if (site.services().file_dialog().Run(FileDialogMode::kOpen, ofn) != 0) ...   // host.h
 //
@@ -95,11 +100,13 @@ struct OpenFileName {
   // The filter offered first, counted from 1 (0 or out of range: the first); the dialog leaves
   // the filter the user last picked, also when the user cancels.
   int32_t nFilterIndex = 0;
-  // In: the name offered (up to its first NUL). Out: the chosen name or names.
-  char* lpstrFile = nullptr;
+  // In: the name offered (up to its first NUL). Out: the chosen name or names with their
+  // NULs, in place of what it held. nMaxFile: the characters (UTF-16 units, NULs included)
+  // that the chosen names may take.
+  std::string* lpstrFile = nullptr;
   int32_t nMaxFile = 0;
-  // Out: the chosen file's name without its folder.
-  char* lpstrFileTitle = nullptr;
+  // Out: the chosen file's name without its folder, NUL-ended; nMaxFileTitle counts as nMaxFile.
+  std::string* lpstrFileTitle = nullptr;
   int32_t nMaxFileTitle = 0;
   const char* lpstrInitialDir = nullptr;
   const char* lpstrTitle = nullptr;
@@ -121,6 +128,11 @@ enum class FileDialogMode { kOpen, kSave };
 // limit, no byte at or past it is read (a buffer without a NUL gives its `limit` bytes).
 std::u16string RecordText(const char* block);
 std::u16string RecordText(const char* block, int32_t limit);
+// A name buffer's text up to its first NUL, decoded; empty for a null pointer.
+std::u16string BufferText(const std::string* buffer);
+// The UTF-16 units of a UTF-8 text (one per character, two past U+FFFF): how the record's
+// limits count. Utf16Units("データ") is 3.
+size_t Utf16Units(std::string_view utf8);
 // The whole filter block with its NULs, up to and including the final pair of NULs.
 std::u16string FilterBlockText(const char* block);
 // The (description, pattern) pairs of the filter block in order; a last description without a
@@ -140,9 +152,10 @@ struct ChosenFiles {
 //   - several with kOfnAllowMultiselect: the folder and the names, each NUL-ended and a final
 //     NUL after them (kOfnExplorer), or separated by blanks and NUL-ended (old style);
 //     nFileOffset is the offset of the first name, lpstrFileTitle holds the first name.
-// Returns 0, or kCdlBufferTooSmall when the names do not fit nMaxFile bytes (or the title
-// nMaxFileTitle bytes), kCdlInvalidFileName when there is no name or an empty one; then
-// neither buffer is touched.
+// The offsets count bytes of the UTF-8 text. Returns 0, or kCdlBufferTooSmall when the names
+// with their NULs take more than nMaxFile characters (or the title and its NUL more than
+// nMaxFileTitle), kCdlInvalidFileName when there is no name or an empty one; then neither
+// buffer is touched.
 int32_t StoreChosenFiles(OpenFileName& record, const ChosenFiles& files);
 
 }  // namespace dremal

@@ -7,15 +7,14 @@
 namespace dremal {
 namespace {
 
-// A record whose name and title buffers have `size` bytes, filled with a marker so that a write
-// past what the dialog returns shows.
+// A record whose name and title buffers may take `size` characters and hold a marker, so that
+// a buffer left alone shows.
 struct Buffers {
-  explicit Buffers(int32_t size, int32_t flags = 0)
-      : file(static_cast<size_t>(size), '#'), title(static_cast<size_t>(size), '#') {
+  explicit Buffers(int32_t size, int32_t flags = 0) : file("#"), title("#") {
     record.Flags = flags;
-    record.lpstrFile = file.data();
+    record.lpstrFile = &file;
     record.nMaxFile = size;
-    record.lpstrFileTitle = title.data();
+    record.lpstrFileTitle = &title;
     record.nMaxFileTitle = size;
   }
   std::string file, title;
@@ -29,7 +28,7 @@ TEST(StoreChosenFilesTest, NamesInTheFormsOfTheFlags) {
     const char* label;
     int32_t flags;
     ChosenFiles files;
-    std::string file;  // what the buffer starts with
+    std::string file;  // what the buffer holds
     std::string title;
     int16_t offset, extension;
   };
@@ -102,17 +101,19 @@ TEST(StoreChosenFilesTest, NamesInTheFormsOfTheFlags) {
     SCOPED_TRACE(c.label);
     Buffers b(64, c.flags);
     ASSERT_EQ(StoreChosenFiles(b.record, c.files), 0);
-    EXPECT_EQ(b.file.substr(0, c.file.size()), c.file);
-    EXPECT_EQ(b.file[c.file.size()], '#');  // nothing written past the names
-    EXPECT_EQ(std::string(b.title.c_str()), c.title);
+    EXPECT_EQ(b.file, c.file);
+    EXPECT_EQ(b.title, c.title + std::string(1, '\0'));
     EXPECT_EQ(b.record.nFileOffset, c.offset);
     EXPECT_EQ(b.record.nFileExtension, c.extension);
   }
 }
 
+// The limits count characters (UTF-16 units), NULs included, not the bytes of the UTF-8 text.
 TEST(StoreChosenFilesTest, NamesThatDoNotFitLeaveTheBuffersAlone) {
-  const ChosenFiles one{u"", {u"C:\\abc.txt"}};   // 10 bytes and a NUL
-  const ChosenFiles two{u"C:\\D", {u"a", u"b"}};  // "C:\D\0a\0b\0\0": 10 bytes
+  const ChosenFiles one{u"", {u"C:\\abc.txt"}};     // 10 characters and a NUL
+  const ChosenFiles two{u"C:\\D", {u"a", u"b"}};    // "C:\D\0a\0b\0\0": 10 characters
+  const ChosenFiles japanese{u"", {u"日本語"}};     // 3 characters (9 bytes) and a NUL
+  const ChosenFiles beyond{u"", {u"a\U0001F600"}};  // 1 + a surrogate pair, and a NUL
   struct Case {
     const char* label;
     int32_t size, flags;
@@ -128,6 +129,10 @@ TEST(StoreChosenFilesTest, NamesThatDoNotFitLeaveTheBuffersAlone) {
       {"the final NUL of several names", 9, kOfnAllowMultiselect | kOfnExplorer, two,
        kCdlBufferTooSmall},
       {"several names exactly full", 10, kOfnAllowMultiselect | kOfnExplorer, two, 0},
+      {"three Japanese characters in four", 4, 0, japanese, 0},
+      {"three Japanese characters in three", 3, 0, japanese, kCdlBufferTooSmall},
+      {"a character past U+FFFF counts two", 4, 0, beyond, 0},
+      {"a character past U+FFFF in three", 3, 0, beyond, kCdlBufferTooSmall},
       {"no name", 64, 0, ChosenFiles{u"C:\\", {}}, kCdlInvalidFileName},
       {"an empty name", 64, kOfnAllowMultiselect, ChosenFiles{u"C:\\", {u"a", u""}},
        kCdlInvalidFileName},
@@ -139,8 +144,8 @@ TEST(StoreChosenFilesTest, NamesThatDoNotFitLeaveTheBuffersAlone) {
     b.record.nMaxFileTitle = c.size;
     EXPECT_EQ(StoreChosenFiles(b.record, c.files), c.expected);
     if (c.expected != 0) {
-      EXPECT_EQ(b.file, std::string(64, '#'));
-      EXPECT_EQ(b.title, std::string(64, '#'));
+      EXPECT_EQ(b.file, "#");
+      EXPECT_EQ(b.title, "#");
     }
   }
   // No title buffer: the name alone counts.
@@ -150,6 +155,17 @@ TEST(StoreChosenFilesTest, NamesThatDoNotFitLeaveTheBuffersAlone) {
   // No name buffer at all.
   b.record.lpstrFile = nullptr;
   EXPECT_EQ(StoreChosenFiles(b.record, one), kCdlBufferTooSmall);
+}
+
+TEST(RecordTextTest, Utf16UnitsCountsCharactersAsTheControlsDo) {
+  EXPECT_EQ(Utf16Units(""), 0u);
+  EXPECT_EQ(Utf16Units(std::string("a\0b", 3)), 3u);
+  EXPECT_EQ(Utf16Units("データ.txt"), 7u);
+  EXPECT_EQ(Utf16Units("\U0001F600"), 2u);
+  std::string name = "C:\\x";
+  name.push_back('\0');
+  EXPECT_EQ(BufferText(&name), u"C:\\x");
+  EXPECT_EQ(BufferText(nullptr), u"");
 }
 
 TEST(RecordTextTest, ReadsNoFurtherThanItsLimit) {

@@ -78,8 +78,8 @@ SiteBase& FormBase::Place(const ControlClass& cls, std::u16string name, std::opt
 }
 
 SiteBase& FormBase::Load(const ControlClass& cls, std::u16string name, Rect rect,
-                         const PropertyBag& bag) {
-  return AddAndRun(cls, std::move(name), rect, [&](SiteBase& s) { s.RunLoad(rect, bag); });
+                         const PropertyBag& bag, LoadErrors errors) {
+  return AddAndRun(cls, std::move(name), rect, [&](SiteBase& s) { s.RunLoad(rect, bag, errors); });
 }
 
 namespace {
@@ -104,7 +104,7 @@ SiteBase& FormBase::PlaceWith(const ControlClass& cls, std::u16string name,
                               std::optional<Rect> rect, const PropertyBag& saved) {
   const Rect at = rect.value_or(Rect{0, 0, cls.design_width, cls.design_height});
   return AddAndRun(cls, std::move(name), at, [&](SiteBase& s) {
-    s.RunLoad(at, saved);
+    s.RunLoad(at, saved, LoadErrors::kRaise);
     RequireSavedKeys(s, saved);
   });
 }

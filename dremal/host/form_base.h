@@ -45,6 +45,10 @@ class FormBase : public Object, public ParentForm {
 
   HostBase& host() const { return host_; }
   const std::u16string& name() const { return name_; }
+  // The form file it was opened from, as FormRecord::file names it; empty for a form made by
+  // code.
+  const std::string& file() const { return file_; }
+  void SetFile(std::string file) { file_ = std::move(file); }
 
   // --- properties (by name as well)
   const MemberTable& Members() const override;
@@ -75,9 +79,13 @@ class FormBase : public Object, public ParentForm {
   // fails is removed again and the error passes on, naming the control (Error::where()).
   SiteBase& Place(const ControlClass& cls, std::u16string name,
                   std::optional<Rect> rect = std::nullopt);
-  // Created from saved properties: create, ReadProperties, Resize, Show; fails as Place does,
-  // an error of ReadProperties naming the key the control refused ("n1.MaxLength").
-  SiteBase& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag);
+  // Created from saved properties: create, ReadProperties, Resize, Show. A bad name or rect
+  // fails as Place does. With LoadErrors::kReport (a form being opened), the control's own
+  // errors in those steps are reported (HostBase::LoadFailed) and the control stays; with kRaise
+  // (code that places one control) the error passes on, naming the key the control refused
+  // ("n1.MaxLength"), and the control is removed again.
+  SiteBase& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag,
+                 LoadErrors errors = LoadErrors::kReport);
   // Placed with design-time values given by code: Load at `rect` (else at 0, 0 in the design
   // size), then Error 438, naming the control and the key ("n1.Mdoe"), for a key of `saved`
   // that the control does not save (a misspelled one); a control that fails is removed again.
@@ -133,6 +141,7 @@ class FormBase : public Object, public ParentForm {
   HostBase& host_;
   std::u16string name_;
   std::u16string caption_;
+  std::string file_;
   int32_t hwnd_;
   bool topmost_ = false;
 };
@@ -178,8 +187,9 @@ class FormOf : public FormBase {
     for (const PropertyBag::Entry& e : saved) bag.Put(e.key, e.value);
     return Place<C>(std::move(name), rect, bag);
   }
-  Site& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag) {
-    return static_cast<Site&>(FormBase::Load(cls, std::move(name), rect, bag));
+  Site& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag,
+            LoadErrors errors = LoadErrors::kReport) {
+    return static_cast<Site&>(FormBase::Load(cls, std::move(name), rect, bag, errors));
   }
   Site* Find(std::u16string_view name) const { return sites_.Find(name); }
   SiteBase* FindSite(std::u16string_view name) const override { return Find(name); }

@@ -1,5 +1,8 @@
 #include "dremal/host/form_file.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -74,19 +77,59 @@ std::u16string TextField(const Json& obj, const char* key, std::u16string fallba
   return FromUtf8(v.get<std::string>());
 }
 
+// The keys of a font object, matched without regard to case as the property bag's keys are.
+constexpr const char* kFontKeys[] = {"name",   "size",      "bold",
+                                     "italic", "underline", "strikethrough"};
+
+bool SameKey(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The members of a font object by kFontKeys: refuses a key it does not know and a key given
+// twice (in any letter case).
+std::array<const Json*, std::size(kFontKeys)> FontMembers(const Json& f, std::string_view label,
+                                                          const std::string& where) {
+  std::array<const Json*, std::size(kFontKeys)> found{};
+  for (const auto& [key, value] : f.items()) {
+    size_t i = 0;
+    while (i < std::size(kFontKeys) && !SameKey(key, kFontKeys[i])) ++i;
+    if (i == std::size(kFontKeys))
+      Refuse(label, where, "the font has no key \"" + EchoInput(key) + "\"");
+    if (found[i] != nullptr)
+      Refuse(label, where, "the font's \"" + EchoInput(key) + "\" is given twice");
+    found[i] = &value;
+  }
+  return found;
+}
+
 Variant FontFromJson(const Json& f, std::string_view label, const std::string& where) {
   if (!f.is_object()) Refuse(label, where, "a font must be an object");
-  const std::u16string name = TextField(f, "name", u"Sans Serif", label, where);
-  const float size = NumberField(f, "size", 9, label, where);
+  const auto members = FontMembers(f, label, where);
+  std::u16string name = u"Sans Serif";
+  if (const Json* v = members[0]) {
+    if (!v->is_string())
+      Refuse(label, where, "the font's \"name\" must be a text, not " + Describe(*v));
+    name = FromUtf8(v->get<std::string>());
+  }
+  double size = 9;
+  if (const Json* v = members[1]) {
+    if (!v->is_number())
+      Refuse(label, where, "the font's \"size\" must be a number, not " + Describe(*v));
+    size = v->get<double>();
+  }
   if (!(size > 0 && size <= 2160)) Refuse(label, where, "the font size is out of range");
-  const auto flag = [&](const char* key) {
-    if (!f.contains(key)) return false;
-    if (!f.at(key).is_boolean())
-      Refuse(label, where, std::string("the font's \"") + key + "\" must be a boolean");
-    return f.at(key).get<bool>();
+  const auto flag = [&](size_t i) {
+    const Json* v = members[i];
+    if (v == nullptr) return false;
+    if (!v->is_boolean())
+      Refuse(label, where, std::string("the font's \"") + kFontKeys[i] + "\" must be a boolean");
+    return v->get<bool>();
   };
-  return Variant::FromFont(Font::Make(name, size, flag("bold"), flag("italic"), flag("underline"),
-                                      flag("strikethrough")));
+  return Variant::FromFont(
+      Font::Make(name, static_cast<float>(size), flag(2), flag(3), flag(4), flag(5)));
 }
 
 Variant ValueFromJson(const Json& j, std::string_view label, const std::string& where) {
@@ -106,7 +149,8 @@ Variant ValueFromJson(const Json& j, std::string_view label, const std::string& 
     case Json::value_t::number_float:
       return Variant::Double(j.get<double>());
     case Json::value_t::object:
-      if (j.size() == 1 && j.contains("font")) return FontFromJson(j.at("font"), label, where);
+      if (j.size() == 1 && SameKey(j.begin().key(), "font"))
+        return FontFromJson(j.begin().value(), label, where);
       Refuse(label, where, "an object value must be {\"font\": {...}}");
     default:
       Refuse(label, where,
@@ -528,6 +572,7 @@ Error LoadError(std::string_view label, const ControlRecord& control, const Erro
 
 FormRecord ParseFormFile(std::string_view json, std::string_view label, const ClassLookup& lookup) {
   FormRecord form;
+  form.file = std::string(label);
   ControlsReader controls(label, lookup, form);
   const Json root = ParseJson(json, label, [&](const Json& c) { controls.Add(c); });
   try {
@@ -604,7 +649,9 @@ FormRecord ReadFormFile(const std::filesystem::path& file, const ClassLookup& lo
 }
 
 void WriteFormFile(const std::filesystem::path& file, const FormRecord& form) {
-  platform::ReplaceFile(platform::ReplaceTarget(file), SerializeFormFile(form));
+  const std::filesystem::path target = platform::ReplaceTarget(file);
+  platform::ReplaceFile(target, SerializeFormFile(form));
+  platform::RemoveStaleTemporaries(target.parent_path());
 }
 
 }  // namespace dremal

@@ -51,6 +51,8 @@ struct ControlRecord {
 };
 
 struct FormRecord {
+  // The file it was read from, as messages name it (ParseFormFile's label); not saved.
+  std::string file;
   std::u16string name = u"Form1";
   std::u16string caption;
   float left = 0, top = 0, width = 6000, height = 4500;
@@ -72,13 +74,16 @@ std::string ReadFormText(const std::filesystem::path& file, std::string_view lab
 // ReadFormText, then ParseFormFile. `label` names the file in messages (the path when empty).
 FormRecord ReadFormFile(const std::filesystem::path& file, const ClassLookup& lookup,
                         std::string_view label = {});
-// The error of a control whose ReadProperties refused what it read (`e`) while a form file
-// was being loaded: kErrFormFile naming the file, the control and the latest key it read.
+// The error of a control that could not be loaded (`e`) while a form file was being loaded:
+// kErrFormFile naming the file, the control and the latest key it read.
 Error LoadError(std::string_view label, const ControlRecord& control, const Error& e);
 // Replaces the file atomically with platform::ReplaceFile (a temporary file in the same folder,
 // fsync, rename, fsync of the folder): a symbolic link is followed, also a dangling one, and
 // stays; the file keeps its permission bits and, where the process may, its owner and group.
-// Throws Error 75 with the file and the system's reason ("Permission denied").
+// Throws Error 75 with the file and the system's reason ("Permission denied"). A save that
+// succeeds then removes from that folder the temporary files of form-file saves that were
+// killed in mid-write (platform::RemoveStaleTemporaries: their process is gone, and they are
+// older than a minute).
 void WriteFormFile(const std::filesystem::path& file, const FormRecord& form);
 
 }  // namespace dremal

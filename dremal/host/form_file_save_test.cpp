@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "dremal/framework/error.h"
 #include "dremal/framework/text.h"
@@ -48,6 +52,52 @@ TEST_F(FormFileSaveTest, LinksStayAndTheModeIsKept) {
   for (const auto& entry : fs::directory_iterator(temp_.path())) {
     EXPECT_FALSE(entry.path().filename().native().ends_with(".tmp")) << entry.path();
   }
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return pid;
+}
+
+// A save removes the temporaries that killed saves left in its folder: those of a process that
+// no longer runs, older than a minute. A running writer's, a young one, an INI writer's locked
+// temporary, other names and folders stay.
+TEST_F(FormFileSaveTest, ASaveRemovesTheLitterOfKilledSaves) {
+  const std::string dead = std::to_string(EndedProcess());
+  const std::string alive = std::to_string(getpid());
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+  struct Entry {
+    std::string name;
+    bool is_old, folder, removed;
+  };
+  const Entry entries[] = {
+      {".a.form.json." + dead + "-0-123456.tmp", true, false, true},
+      {".other.json." + dead + "-17-9.tmp", true, false, true},
+      {".b.form.json." + dead + "-1-5.tmp", false, false, false},
+      {".c.form.json." + alive + "-2-7.tmp", true, false, false},
+      {".d.ini.tmp", true, false, false},
+      {"e." + dead + "-0-1.tmp", true, false, false},
+      {".f.form.json." + dead + "-x-1.tmp", true, false, false},
+      {".g.form.json." + dead + "-0-1.tmp", true, true, false},
+  };
+  for (const Entry& e : entries) {
+    if (e.folder) {
+      fs::create_directory(File(e.name.c_str()));
+    } else {
+      platform::WriteFile(File(e.name.c_str()), "half a form");
+    }
+    if (e.is_old) fs::last_write_time(File(e.name.c_str()), old);
+  }
+  WriteFormFile(File("saved.form.json"), SmallForm());
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(fs::exists(File(e.name.c_str())), !e.removed);
+  }
+  EXPECT_TRUE(fs::exists(File("saved.form.json")));
 }
 
 TEST_F(FormFileSaveTest, AFailureGivesTheSystemsReasonAndLeavesTheFile) {

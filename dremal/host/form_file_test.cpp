@@ -62,6 +62,23 @@ TEST(FormFileTest, FormatOfParseGivesTheSameText) {
   EXPECT_EQ(back.caption, form.caption);
 }
 
+// A font object's keys match without regard to case, the wrapper's "font" as well.
+TEST(FormFileTest, FontKeysMatchWithoutRegardToCase) {
+  const FormRecord r = ParseFormFile(
+      "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": {\"Font\": "
+      "{\"FONT\": {\"Name\": \"Arial\", \"SIZE\": 12, \"Bold\": true, \"strikeThrough\": "
+      "true}}}}]}",
+      "f.json", &Lookup);
+  ASSERT_EQ(r.controls.size(), 1u);
+  const FontPtr f = r.controls[0].properties.ReadProperty(u"Font", Variant()).ToFont();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->Name(), u"Arial");
+  EXPECT_EQ(f->Size(), 12.0f);
+  EXPECT_TRUE(f->Bold());
+  EXPECT_FALSE(f->Italic());
+  EXPECT_TRUE(f->Strikethrough());
+}
+
 TEST(FormFileTest, RefusalsNameTheFileTheControlAndTheKey) {
   struct Row {
     const char* name;
@@ -100,6 +117,22 @@ TEST(FormFileTest, RefusalsNameTheFileTheControlAndTheKey) {
        "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": {\"Font\": "
        "{\"font\": {\"size\": 0}}}}]}",
        "the font size is out of range"},
+      {"unknown font key",
+       "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": {\"Font\": "
+       "{\"font\": {\"name\": \"A\", \"colour\": 5}}}}]}",
+       "f.json: control \"n1\": key \"Font\": the font has no key \"colour\""},
+      {"nested font",
+       "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": {\"Font\": "
+       "{\"font\": {\"font\": {\"Name\": \"A\", \"Size\": 12}}}}}]}",
+       "f.json: control \"n1\": key \"Font\": the font has no key \"font\""},
+      {"font key twice in two cases",
+       "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": {\"Font\": "
+       "{\"font\": {\"name\": \"A\", \"NAME\": \"B\"}}}}]}",
+       "key \"Font\": the font's \"NAME\" is given twice"},
+      {"font flag type",
+       "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": {\"Font\": "
+       "{\"font\": {\"Bold\": 1}}}}]}",
+       "key \"Font\": the font's \"bold\" must be a boolean"},
       {"array value",
        "{\"controls\": [{\"class\": \"Label\", \"name\": \"l\", \"properties\": {\"Caption\": "
        "[1]}}]}",

@@ -86,6 +86,7 @@ FormBase& HostBase::OpenRecord(const FormRecord& record) {
   FormBase* previous = current_;
   FormBase& form = AddForm(record.name, Rect{record.left, record.top, record.width, record.height});
   form.SetCaption(record.caption);
+  form.SetFile(record.file);
   try {
     form.LoadControls(record, [this](std::u16string_view n) { return FindClass(n); });
   } catch (...) {
@@ -93,6 +94,11 @@ FormBase& HostBase::OpenRecord(const FormRecord& record) {
     throw;
   }
   return form;
+}
+
+void HostBase::LoadFailed(const SiteBase& site, const Error& e) {
+  if (tracing()) Trace(LoadErrorLine(e, site.name()));
+  ReportLoadError(e, ErrorOrigin{site.form().file(), site.name()});
 }
 
 void HostBase::DiscardForm(FormBase& form, FormBase* next) {

@@ -28,6 +28,14 @@
 
 namespace dremal {
 
+// Where an error that a host reports arose: while the control `control` of a form opened from
+// the form file `form_file` (as FormRecord::file names it) was loaded. Both are empty for an
+// error outside a load.
+struct ErrorOrigin {
+  std::string form_file;
+  std::u16string control;
+};
+
 class HostBase : public HostServices, public Ambient {
  public:
   using TraceSink = std::function<void(const std::string&)>;
@@ -72,9 +80,15 @@ class HostBase : public HostServices, public Ambient {
   FormBase& AddForm(std::u16string name, Rect rect);
   // A form from a form record: its caption, then each control created, ReadProperties, Resize,
   // Show, in the record's order, with the classes FindClass knows; it becomes the current
-  // form. When a control fails (Error kErrFormFile for an unknown class), the form is
-  // discarded, the current form stays as it was, and the error passes on.
+  // form. A control's own error in those steps does not stop the load: it is reported
+  // (LoadFailed) and the control stays with what it loaded. When a control cannot be created
+  // (Error kErrFormFile for an unknown class), the form is discarded, the current form stays
+  // as it was, and the error passes on.
   FormBase& OpenRecord(const FormRecord& record);
+  // A control's own load error: its ReadProperties, Resize or Show raised `e` while the host
+  // loaded it from saved properties. Traced as `error N "DESCRIPTION" loading NAME`, then
+  // reported by the backend (ReportLoadError) with the form file and the control.
+  void LoadFailed(const SiteBase& site, const Error& e);
   // Ends the form's controls (Terminate) and removes it; the current form becomes `next`.
   void DiscardForm(FormBase& form, FormBase* next = nullptr);
   // The form of that name made last (without regard to case); nullptr when none.
@@ -120,6 +134,11 @@ class HostBase : public HostServices, public Ambient {
     twips_per_pixel_y_ = y;
   }
   virtual std::unique_ptr<FormBase> MakeForm(std::u16string name, int32_t hwnd, Rect rect) = 0;
+  // What the backend does with a control's load error once it is traced; nothing by default.
+  virtual void ReportLoadError(const Error& e, const ErrorOrigin& origin) {
+    (void)e;
+    (void)origin;
+  }
   // Shows the box (or answers it as the backend's user would) and returns the answer.
   virtual int32_t AnswerMsgBox(std::u16string_view prompt, int32_t style,
                                std::u16string_view title) = 0;

@@ -59,9 +59,25 @@ void SiteBase::RunPlacement(const std::optional<Rect>& rect) {
   }
 }
 
-void SiteBase::RunLoad(const Rect& rect, const PropertyBag& bag) {
+template <class Step>
+void SiteBase::LoadStep(LoadErrors errors, Step step) {
+  try {
+    step();
+  } catch (Error& e) {
+    e.NameWhere(name_);
+    if (errors == LoadErrors::kRaise) throw;
+    host().LoadFailed(*this, e);
+  }
+}
+
+void SiteBase::RunLoad(const Rect& rect, const PropertyBag& bag, LoadErrors errors) {
   try {
     PlaceAt(rect);
+  } catch (Error& e) {
+    e.NameWhere(name_);
+    throw;
+  }
+  LoadStep(errors, [&] {
     try {
       control_->ReadProperties(bag);
     } catch (Error& e) {
@@ -70,11 +86,11 @@ void SiteBase::RunLoad(const Rect& rect, const PropertyBag& bag) {
       if (!key.empty()) e.NameWhere(name_ + u"." + std::u16string(key));
       throw;
     }
-    ResizeAndShow();
-  } catch (Error& e) {
-    e.NameWhere(name_);
-    throw;
-  }
+  });
+  resized_ = true;
+  LoadStep(errors, [&] { control_->Resize(); });
+  LoadStep(errors, [&] { control_->Show(); });
+  if (ambient().UserMode() && cls_.invisible_at_run_time) SetVisible(false);
 }
 
 void SiteBase::UserMouse(MouseAction action, int16_t button, int16_t shift, float x, float y) {

@@ -39,6 +39,11 @@ struct Rect {
 // finite and not negative.
 Rect CheckedRect(Rect r);
 
+// What a load does with an Error that the control raises in its ReadProperties, Resize or Show:
+// reports it as the control's own load error and goes on (a form being opened), or passes it on
+// (code that places one control with saved properties).
+enum class LoadErrors { kReport, kRaise };
+
 class SiteBase : public ControlSite, public Object {
  public:
   SiteBase(FormBase& form, const ControlClass& cls, std::u16string name);
@@ -56,9 +61,12 @@ class SiteBase : public ControlSite, public Object {
   // Placed as a designer places it: at `rect` (else at 0, 0 and the class's design size),
   // InitProperties, Resize, Show. An error names the control (Error::where()).
   void RunPlacement(const std::optional<Rect>& rect);
-  // Created from saved properties: at `rect`, ReadProperties, Resize, Show. An error names the
+  // Created from saved properties: at `rect`, ReadProperties, Resize, Show. An Error names the
   // control, and the key the control read last when ReadProperties raised it ("n1.MaxLength").
-  void RunLoad(const Rect& rect, const PropertyBag& bag);
+  // A bad rect always passes on. With LoadErrors::kReport, an Error that the control raises in
+  // one of the steps is its own load error: the host reports it (HostBase::LoadFailed), the
+  // control keeps what it has, and the next steps still run; with kRaise it passes on.
+  void RunLoad(const Rect& rect, const PropertyBag& bag, LoadErrors errors);
 
   // The user's mouse on the control's own surface (X and Y in its twips): the control's
   // surface handler of that action, when it has one.
@@ -121,6 +129,9 @@ class SiteBase : public ControlSite, public Object {
   // Puts the site at `rect` without a Resize (the lifecycle's own Resize follows).
   void PlaceAt(const Rect& rect);
   void ResizeAndShow();
+  // One step of a load; its Error goes to the host as the control's load error.
+  template <class Step>
+  void LoadStep(LoadErrors errors, Step step);
   bool resized_ = false;  // the control has had its first Resize
 };
 

@@ -86,21 +86,38 @@ TEST_F(SiteTest, AfterShowAChangedSizeResizesAgainAndTheSameSizeDoesNot) {
   EXPECT_THROW(site.SetSize(-1, 600), Error);
 }
 
-// A placement or load that fails leaves nothing on the form, and the name can be used again.
-TEST_F(SiteTest, AFailedPlacementOrLoadLeavesNothingBehind) {
+// A placement that fails leaves nothing on the form, and the name can be used again.
+TEST_F(SiteTest, AFailedPlacementLeavesNothingBehind) {
   try {
     form_.Place(Probe::Class(), u"p1", Rect{0, 0, -5, 100});
     ADD_FAILURE() << "a negative width was accepted";
   } catch (const Error& e) {
     EXPECT_EQ(e.number(), kErrInvalidPropertyValue);
   }
-  PropertyBag refused;
-  refused.Put(u"Fail", Variant::Bool(true));
-  EXPECT_THROW(form_.Load(Probe::Class(), u"p1", Rect{0, 0, 100, 100}, refused), Error);
   EXPECT_EQ(form_.Find(u"p1"), nullptr);
   EXPECT_TRUE(form_.Controls().empty());
   EXPECT_NO_THROW(form_.Place(Probe::Class(), u"p1"));
   EXPECT_THROW(form_.Place(Probe::Class(), u"P1"), Error);  // names match without regard to case
+}
+
+// A control whose ReadProperties raises is the host's to report: the error is traced naming the
+// control, the control stays on the form and still gets its Resize and Show, and the controls
+// after it load as usual.
+TEST_F(SiteTest, AControlsOwnLoadErrorIsReportedAndTheControlStays) {
+  PropertyBag refused;
+  refused.Put(u"Fail", Variant::Bool(true));
+  SiteBase* p1 = nullptr;
+  ASSERT_NO_THROW(p1 = &form_.Load(Probe::Class(), u"p1", Rect{0, 0, 100, 100}, refused));
+  EXPECT_EQ(form_.Find(u"p1"), p1);
+  EXPECT_EQ(ProbeOf(*p1).log,
+            (std::vector<std::string>{"ReadProperties 100x100", "Resize 100x100", "Show 100x100"}));
+  EXPECT_EQ(trace_, std::vector<std::string>{"error 380 \"refused\" loading p1"});
+  SiteBase& p2 = form_.Load(Probe::Class(), u"p2", Rect{0, 0, 100, 100}, PropertyBag());
+  EXPECT_EQ(ProbeOf(p2).log.size(), 3u);
+  EXPECT_EQ(form_.Controls().size(), 2u);
+  // Resizing goes on as for any control.
+  p1->SetSize(200, 100);
+  EXPECT_EQ(ProbeOf(*p1).log.back(), "Resize 200x100");
 }
 
 // A name that a form file cannot hold is refused as an empty or a used one is, with error 380
@@ -126,14 +143,14 @@ TEST_F(SiteTest, PlaceRefusesWhatIsNotAName) {
   EXPECT_NO_THROW(ParseFormFile(SerializeFormFile(saved), "saved", &headless::FindHeadlessClass));
 }
 
-// An error while a control is placed or loaded says where: the control, and the key that its
-// ReadProperties refused. Its number and description stay as the control raised them.
+// An error while a control is placed, or loaded by code that asks for its errors, says where:
+// the control, and the key that its ReadProperties refused. Its number and description stay as the control raised them.
 TEST_F(SiteTest, ALoadErrorNamesTheControlAndTheKey) {
   PropertyBag bag;
   bag.Put(u"Mode", Variant::Int32(3));
   bag.Put(u"MaxLength", Variant::Int32(-5));
   try {
-    form_.Load(NumInputBox::Class(), u"n1", Rect{0, 0, 2400, 390}, bag);
+    form_.Load(NumInputBox::Class(), u"n1", Rect{0, 0, 2400, 390}, bag, LoadErrors::kRaise);
     ADD_FAILURE() << "a negative MaxLength was loaded";
   } catch (const Error& e) {
     EXPECT_EQ(e.number(), kErrInvalidPropertyValue);

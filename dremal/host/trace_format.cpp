@@ -234,6 +234,10 @@ std::string ErrorLine(const Error& e) {
   return line;
 }
 
+std::string LoadErrorLine(const Error& e, std::u16string_view control) {
+  return ErrorLine(e) + " loading " + TraceName(control);
+}
+
 std::string WidgetTraceName(std::u16string_view control, std::u16string_view widget,
                             std::optional<int16_t> index) {
   if (widget.empty()) return TraceName(control);

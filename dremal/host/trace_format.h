@@ -49,6 +49,9 @@ std::string MsgBoxLine(int32_t style, std::u16string_view title, std::u16string_
                        std::u16string_view help_file, int32_t context, int32_t answer);
 // "error 3000 \"Valid value is from 0 to 4.\""; ` source "SRC"` follows when it has a source.
 std::string ErrorLine(const Error& e);
+// The error line of a control's own load error: "error 9 \"Subscript out of range\" loading lb"
+// (after ` source "SRC"` when the error has a source).
+std::string LoadErrorLine(const Error& e, std::u16string_view control);
 // "n1.txtInput", "mv.cmdMove(2)"; a widget without a name of its own (a plain host control's)
 // is named as its control: "b1".
 std::string WidgetTraceName(std::u16string_view control, std::u16string_view widget,

@@ -1,6 +1,7 @@
 #include "dremal/platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -212,6 +213,61 @@ fs::path ReplaceTarget(const fs::path& path) {
     current = next.is_absolute() ? next : current.parent_path() / next;
   }
   Fail(path, ELOOP);
+}
+
+// --- litter of killed writers ----------------------------------------------------------
+
+std::optional<pid_t> UniqueTempOwner(std::string_view file_name) {
+  constexpr std::string_view kSuffix = ".tmp";
+  if (!file_name.starts_with('.') || !file_name.ends_with(kSuffix)) return std::nullopt;
+  std::string_view rest = file_name.substr(0, file_name.size() - kSuffix.size());
+  const size_t dot = rest.rfind('.');
+  if (dot == std::string_view::npos || dot < 2) return std::nullopt;  // ".NAME" must remain
+  const std::string_view stamp = rest.substr(dot + 1);                // <pid>-<n>-<random>
+  int fields = 0;
+  bool digit_seen = false;
+  for (const char c : stamp) {
+    if (c == '-') {
+      if (!digit_seen) return std::nullopt;
+      ++fields;
+      digit_seen = false;
+    } else if (c >= '0' && c <= '9') {
+      digit_seen = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (fields != 2 || !digit_seen) return std::nullopt;
+  const std::string_view pid_text = stamp.substr(0, stamp.find('-'));
+  constexpr size_t kMaxPidDigits = 9;  // below INT32_MAX
+  if (pid_text.size() > kMaxPidDigits) return std::nullopt;
+  pid_t pid = 0;
+  for (const char c : pid_text) pid = pid * 10 + (c - '0');
+  if (pid <= 0) return std::nullopt;
+  return pid;
+}
+
+namespace {
+
+// Whether a process of that id runs on this machine (one we may not signal runs too).
+bool ProcessRuns(pid_t pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
+
+}  // namespace
+
+void RemoveStaleTemporaries(const fs::path& folder, std::chrono::seconds age) {
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+  const auto now = std::chrono::system_clock::now();
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path& path = it->path();
+    const std::optional<pid_t> owner = UniqueTempOwner(path.filename().native());
+    if (!owner || ProcessRuns(*owner)) continue;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const auto changed = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
+    if (now - changed <= age) continue;
+    unlink(path.c_str());
+  }
 }
 
 void ReplaceFile(const fs::path& target, std::string_view bytes, const ReplaceOptions& options) {

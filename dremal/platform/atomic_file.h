@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -117,6 +118,21 @@ struct ReplaceOptions {
   // What the caller already knows of the file (from ReadWholeFile); null: looked up here.
   const FileInfo* existing = nullptr;
 };
+
+// How old a writer's temporary file must be before another writer may take it for litter.
+inline constexpr std::chrono::seconds kStaleTempAge{60};
+
+// The process that made a unique temporary file (TempName::kUnique), from its name
+// ".<name>.<pid>-<n>-<random>.tmp"; nullopt for any other name.
+//   UniqueTempOwner(".a.form.json.4242-0-123456.tmp")   // 4242
+std::optional<pid_t> UniqueTempOwner(std::string_view file_name);
+
+// Removes the litter of writers killed in mid-write from `folder`: the regular files named as
+// unique temporaries whose process is not running on this machine and that were last changed
+// more than `age` ago. A temporary of a running process, a young one and anything else stay.
+// Best effort: a file it cannot look at or remove is left, and nothing is raised.
+void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                            std::chrono::seconds age = kStaleTempAge);
 
 // Replaces `target` (a ReplaceTarget result) by `bytes`: written to a temporary file in the
 // same folder, flushed with fsync, renamed over the target, then the folder is synced.

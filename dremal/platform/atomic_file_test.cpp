@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -51,6 +52,32 @@ class AtomicFileTest : public ::testing::Test {
   fs::path File(const char* name = "a.ini") const { return temp_.path() / name; }
   TempFolder temp_;
 };
+
+TEST(UniqueTempOwnerTest, ReadsTheProcessOfAUniqueTemporaryName) {
+  const struct {
+    const char* name;
+    std::optional<pid_t> owner;
+  } rows[] = {
+      {".a.form.json.4242-0-123456.tmp", 4242},
+      {".a.b.c.1-22-3.tmp", 1},
+      {".x.999999999-0-0.tmp", 999999999},
+      {".a.form.json.tmp", std::nullopt},          // the locked writers' one name
+      {"a.form.json.4242-0-1.tmp", std::nullopt},  // no leading point
+      {"..4242-0-1.tmp", std::nullopt},            // no name
+      {".a.4242-0.tmp", std::nullopt},             // two fields
+      {".a.4242-0-1-2.tmp", std::nullopt},         // four fields
+      {".a.4242--1.tmp", std::nullopt},
+      {".a.-0-1.tmp", std::nullopt},
+      {".a.0-0-1.tmp", std::nullopt},  // no process 0
+      {".a.12a-0-1.tmp", std::nullopt},
+      {".a.1234567890-0-1.tmp", std::nullopt},  // beyond a process id
+      {".a.4242-0-1.tmpx", std::nullopt},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(UniqueTempOwner(r.name), r.owner);
+  }
+}
 
 TEST_F(AtomicFileTest, ALockFileThatIsNoRegularFileFailsAtOnceAndReadsStillWork) {
   WriteFile(File(), "[A]\nk=old\n");

@@ -55,8 +55,9 @@ file(WRITE ${work}/huge.json "{\"controls\": [{\"class\": \"Label\", \"name\": \
 expect_run_without(form_out_of_range 2 "huge.json: control \"l\": key \"left\": number overflow"
                    "= text" ${DREMAL} run ${work}/huge.json --script ${work}/caption.txt)
 file(WRITE ${work}/bad.json "{\"controls\": [{\"class\": \"NumInputBox\", \"name\": \"n1\", \"properties\": {\"MaxLength\": -5}}]}")
-expect_run_without(form_refused_by_control 2 "bad.json: control \"n1\": key \"MaxLength\": Invalid property value"
-                   "= text" ${DREMAL} run ${work}/bad.json --script ${work}/caption.txt)
+# A control's own load error is reported and the form still opens: the script runs.
+expect_run(form_with_control_error 0 "error 380 \"Invalid property value\" loading n1\n= text \"Form1\""
+           ${DREMAL} run ${work}/bad.json --script ${work}/caption.txt)
 expect_run_without(form_missing 2 "missing.json: cannot be read" "= text"
                    ${DREMAL} run ${work}/missing.json --script ${work}/caption.txt)
 expect_run_without(form_refused_in_transcript_mode 2 "not a regular file" "get Form1.Caption"
@@ -188,4 +189,16 @@ if(PRLIMIT AND NOT SANITIZED)
              ${limited} ${DREMAL} test ${work}/long.dts)
 else()
   message(STATUS "out_of_memory: skipped (no prlimit, or a sanitizer build's address space)")
+endif()
+# `dremal design --save` prints a control's own load error and still saves the form.
+if(DEFINED ENV{QT_QPA_PLATFORM})
+  file(WRITE ${work}/lists.json "{\"controls\": [{\"class\": \"DropDownList\", \"name\": \"few\", \"properties\": {\"ListTexts\": \"a|b|c\", \"ItemDataNums\": \"4\"}}]}")
+  expect_run(design_save_with_control_error 0
+             "dremal design: ${work}/lists.json: control \"few\": error 9: Subscript out of range"
+             ${DREMAL} design ${work}/lists.json --save)
+  file(READ ${work}/lists.json saved)
+  string(FIND "${saved}" "\"ItemdataNums\": \"4\"" kept)
+  if(kept EQUAL -1)
+    message(FATAL_ERROR "design_save_with_control_error: the saved form lost ItemDataNums:\n${saved}")
+  endif()
 endif()

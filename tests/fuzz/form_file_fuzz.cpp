@@ -90,8 +90,9 @@ FormRecord ReadWritten(const std::string& text, std::string_view what) {
   return {};
 }
 
-// The form loaded into a headless host and saved as the designer saves it; empty when a
-// control refuses to load (an error the host reports, not a fault).
+// The form loaded into a headless host and saved as the designer saves it (a control's own load
+// error is reported by the host and the control saved with what it loaded); empty when the host
+// cannot make the form at all.
 std::string LoadAndSave(const FormRecord& r) {
   headless::HeadlessHost host;
   try {

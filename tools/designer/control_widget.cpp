@@ -206,7 +206,7 @@ qt::QtSite& ControlWidget::LoadSite(const Rect& rect) {
   for (;;) {
     saved_ = Without(saved_, {});  // read from the start: last_read_key is this load's
     try {
-      return scope_->form->Load(cls_, SiteName(), rect, saved_);
+      return scope_->form->Load(cls_, SiteName(), rect, saved_, LoadErrors::kRaise);
     } catch (const Error& e) {
       const std::u16string key(saved_.last_read_key());
       if (key.empty() || !saved_.Contains(key)) throw;

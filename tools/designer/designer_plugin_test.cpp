@@ -304,7 +304,7 @@ class DesignerPluginTest : public QObject {
       if (receiver == Receiver::kSignal) {
         for (ControlWidget* w : widgets) connect(w, &ControlWidget::controlError, this, record);
       } else if (receiver == Receiver::kErrorHandler) {
-        host.SetErrorHandler([&](const Error& e) {
+        host.SetErrorHandler([&](const Error& e, const ErrorOrigin&) {
           record(e.number(), qt::ToQString(e.description()), qt::ToQString(e.where()));
         });
       } else {

@@ -230,7 +230,7 @@ int RunDesign(int argc, char** argv) {
   qt::QtHost& host = session->host();
   qt::QtForm* form = nullptr;
   try {
-    form = &host.OpenForm(session->record());
+    form = &session->OpenForm("design");
     if (o.save) {
       WriteFormFile(o.form_file, form->Record());
       return 0;

@@ -88,11 +88,27 @@ void QtSession::AnswerBoxesUnseen() {
     if (line.starts_with("msgbox ") || line.starts_with("error "))
       std::cout << line << '\n' << std::flush;
   });
-  host_->SetErrorHandler([](const Error&) {});
+  host_->SetErrorHandler([](const Error&, const ErrorOrigin&) {});
 }
 
 std::string ErrorText(const Error& e) {
   return e.where().empty() ? ToUtf8(e.description()) : std::string(e.what());
+}
+
+qt::QtForm& QtSession::OpenForm(std::string_view verb) {
+  host_->SetErrorHandler([verb](const Error& e, const ErrorOrigin& origin) {
+    // As `dremal run` traces it: the control, the number and the description.
+    std::cerr << "dremal " << verb << ": " << origin.form_file << ": control \""
+              << ToUtf8(origin.control) << "\": error " << e.number() << ": "
+              << ToUtf8(e.description()) << "\n";
+  });
+  // Afterwards errors go where they went before: a batch session's stay unseen.
+  struct Restore {
+    qt::QtHost& host;
+    qt::QtHost::ErrorHandler before;
+    ~Restore() { host.SetErrorHandler(std::move(before)); }
+  } restore{*host_, host_->error_handler()};
+  return host_->OpenForm(record_);
 }
 
 }  // namespace dremal::cli

@@ -13,13 +13,14 @@
 //   try {
 //     session.emplace("show", form_file, /*user_mode=*/true, QtSession::Kind::kBatch);
 //   } catch (const NoDisplay& e) { ... } catch (const Error& e) { ... }
-//   qt::QtForm& form = session->host().OpenForm(session->record());
+//   qt::QtForm& form = session->OpenForm("show");
 #pragma once
 
 #include <QApplication>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "dremal/framework/error.h"
 #include "dremal/host/form_file.h"
@@ -49,6 +50,10 @@ class QtSession {
   QtSession& operator=(const QtSession&) = delete;
 
   const FormRecord& record() const { return record_; }
+  // Opens the form of the file in the host. A control's own load error does not stop it: it is
+  // printed on standard error as `dremal VERB: FILE: control "NAME": error N: DESCRIPTION`.
+  // A control that cannot be created raises the host's Error.
+  qt::QtForm& OpenForm(std::string_view verb);
   qt::QtHost& host() { return *host_; }
 
  private:

@@ -76,7 +76,7 @@ int RunShow(int argc, char** argv) {
 
   qt::QtForm* form = nullptr;
   try {
-    form = &host.OpenForm(session->record());
+    form = &session->OpenForm("show");
   } catch (const Error& e) {
     return Fail(form_file + ": " + ErrorText(e));
   }

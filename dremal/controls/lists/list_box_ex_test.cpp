@@ -14,6 +14,7 @@
 
 #include "dremal/framework/error.h"
 #include "dremal/framework/property_bag.h"
+#include "dremal/framework/text.h"
 #include "dremal/host/headless/headless_host.h"
 #include "dremal/module/classes.h"
 
@@ -174,18 +175,19 @@ TEST_F(ListBoxExTest, ItemTextsWithALoneSurrogateAreRefusedBeforeAnythingChanges
 }
 
 // A saved ListTexts the control cannot take (a lone surrogate, from a bag filled by code; a
-// text past 32,767 units, stored by the set that failed) still loads: message 3001, the items
-// before it, the text kept for the next save.
+// text past 32,767 units, stored by the set that failed) raises to the host's load, which
+// reports it and keeps the control: the items before it, the text kept for the next save.
 TEST_F(ListBoxExTest, ASavedListThatCannotBeBuiltStillLoads) {
   const std::u16string lone(1, char16_t{0xD800});
   struct Case {
     const char* name;
     std::u16string texts;
     int16_t items;
+    int32_t error;
   };
   const std::vector<Case> cases = {
-      {"a lone surrogate in the third item", u"a|b|c" + lone + u"|d", 2},
-      {"32,768 units", std::u16string(32768, u'x'), 0},
+      {"a lone surrogate in the third item", u"a|b|c" + lone + u"|d", 2, 5},
+      {"32,768 units", std::u16string(32768, u'x'), 0, 6},
   };
   std::vector<std::string> trace;
   host_.SetTraceSink([&](const std::string& line) { trace.push_back(line); });
@@ -202,7 +204,8 @@ TEST_F(ListBoxExTest, ASavedListThatCannotBeBuiltStillLoads) {
     EXPECT_EQ(lb.ListCount(), c.items);
     EXPECT_EQ(lb.ListTexts(), c.texts);
     ASSERT_FALSE(trace.empty());
-    EXPECT_EQ(trace.front(), "msgbox 16 \"Warning!!\" \"Irregal string.\" -> 1");
+    EXPECT_TRUE(trace.front().starts_with("error " + std::to_string(c.error) + " "));
+    EXPECT_TRUE(trace.front().ends_with(" loading " + ToUtf8(name)));
   }
 }
 

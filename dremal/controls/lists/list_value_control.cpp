@@ -179,30 +179,13 @@ void ListValueControl::ReadListFields(const PropertyBag& bag) {
 }
 
 void ListValueControl::LoadList() {
-  // A saved design always loads. What of it cannot be applied is shown in the message its
-  // designer sees for it, and the rest is applied; the fields keep what was read, so saving
-  // again loses nothing. The list: a ListTexts the split refuses (error 6) or an item the list
-  // cannot hold leaves the items before it; then 3001.
-  try {
-    RebuildList();
-  } catch (const Error&) {
-    ShowMessage(kMsgIrregularString);
-  }
-  // The numbers: too few (error 9) or one beyond 32 bits (error 6) leaves the earlier ones
-  // assigned, then 3001, as a value that is no number does.
-  try {
-    AssignItemData();
-  } catch (const Error&) {
-    ShowMessage(kMsgIrregularString);
-  }
-  // The selection: a DefaultValue below -1 shows 3002, one beyond the last item 3003, and
-  // the list stays without a selection.
-  const int16_t v = fields_.default_value;
-  if (v < -1 || v > list_->ListCount() - 1) {
-    ShowMessage(v < -1 ? kMsgDefaultBelowMinusOne : kMsgDefaultBeyondLastItem);
-    return;
-  }
-  list_->SetListIndex(v);
+  // The fields keep what was read, so saving again loses nothing. A design the control cannot
+  // apply raises to the host's load: a ListTexts the split refuses (error 6), too few numbers
+  // (error 9) or one beyond 32 bits (error 6), a DefaultValue the rebuilt list does not have
+  // (the widget's error 380); what came before stays applied.
+  RebuildList();
+  AssignItemData();
+  list_->SetListIndex(fields_.default_value);
 }
 
 void ListValueControl::WriteListFields(PropertyBag& bag) const {

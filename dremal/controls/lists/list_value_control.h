@@ -103,9 +103,11 @@ class ListValueControl : public ValueControl {
   void InitListFields();
   // The shared fields and the list as a load ends: rebuild, item numbers, DefaultValue selected.
   void ReadListFields(const PropertyBag& bag);  // DefaultValue ... SectionName, unchecked
-  // Raises nothing for a design it cannot apply: it shows message 3001 for items or numbers
-  // it cannot take (the ones before stay), 3002 or 3003 for a DefaultValue it cannot select
-  // (then no selection), and keeps the fields as read.
+  // Rebuilds the list, assigns the item numbers and selects DefaultValue, keeping the fields as
+  // read. A design it cannot apply raises as setting it would (Error 6 from the split, Error 9
+  // for too few numbers, Error 6 for one beyond 32 bits, the widget's Error 380 for a
+  // DefaultValue beyond the list or below -1); what came before stays. Only a number that is
+  // not numeric text shows message 3001 (the earlier ones stay), and the selection still runs.
   void LoadList();
   void WriteListFields(PropertyBag& bag) const;
   void ShowMessage(int32_t id);

@@ -15,7 +15,7 @@ std::string RecordLine(FileDialogMode mode, const OpenFileName& r) {
   line += " flags=" + std::to_string(r.Flags);
   line += " filterindex=" + std::to_string(r.nFilterIndex);
   line += " filter=" + (r.lpstrFilter ? QuoteText(FilterBlockText(r.lpstrFilter)) : "null");
-  line += " file=" + (r.lpstrFile ? QuoteText(RecordText(r.lpstrFile, r.nMaxFile)) : "null");
+  line += " file=" + (r.lpstrFile ? QuoteText(BufferText(r.lpstrFile)) : "null");
   line += " maxfile=" + std::to_string(r.nMaxFile);
   line += " initdir=" + TextField(r.lpstrInitialDir);
   line += " title=" + TextField(r.lpstrTitle);

@@ -62,7 +62,7 @@ void PlaceStart(QFileDialog& dialog, const OpenFileName& r, const platform::Path
     if (auto dir = paths.ToHostPath(RecordText(r.lpstrInitialDir)))
       dialog.setDirectory(HostPathText(*dir));
   }
-  const std::u16string name = RecordText(r.lpstrFile, r.nMaxFile);
+  const std::u16string name = BufferText(r.lpstrFile);
   if (name.empty()) return;
   if (name.find_first_of(u"\\/:") == std::u16string::npos) {
     dialog.selectFile(ToQString(name));

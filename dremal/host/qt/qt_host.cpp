@@ -118,14 +118,24 @@ void QtHost::Guard(const std::function<void()>& handler) {
 
 void QtHost::ReportError(const Error& e) {
   TraceError(e);
+  Deliver(e, ErrorOrigin{});
+}
+
+void QtHost::ReportLoadError(const Error& e, const ErrorOrigin& origin) { Deliver(e, origin); }
+
+void QtHost::Deliver(const Error& e, const ErrorOrigin& origin) {
   if (error_handler_) {
-    error_handler_(e);
+    error_handler_(e, origin);
     return;
   }
-  const QString text =
+  QString text =
       e.where().empty()
           ? QStringLiteral("Error %1: %2").arg(e.number()).arg(ToQString(e.description()))
           : QString::fromUtf8(e.what());
+  if (!origin.control.empty()) {
+    text = QStringLiteral("%1: control \"%2\": %3")
+               .arg(QString::fromStdString(origin.form_file), ToQString(origin.control), text);
+  }
   QMessageBox::critical(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
                         text);
 }

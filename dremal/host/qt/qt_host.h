@@ -69,11 +69,15 @@ class QtHost : public HostOf<QtHost, QtForm> {
   // The box shows "Error N: DESCRIPTION", or "WHERE: DESCRIPTION (N)" for an error that says
   // where it was raised (Error::where()).
   void ReportError(const Error& e);
-  // Errors go to `handler` instead of a box (nullptr: shown again).
-  void SetErrorHandler(std::function<void(const Error&)> handler) {
-    error_handler_ = std::move(handler);
-  }
+  // Receives the errors the host reports, with where they arose: a control's own load error
+  // (OpenForm goes on loading the form) names the form file and the control; any other error
+  // has an empty origin.
+  using ErrorHandler = std::function<void(const Error&, const ErrorOrigin&)>;
+  // Errors go to `handler` instead of a box (nullptr: shown again). A box of a load error
+  // names the form file and the control.
+  void SetErrorHandler(ErrorHandler handler) { error_handler_ = std::move(handler); }
   bool has_error_handler() const { return static_cast<bool>(error_handler_); }
+  const ErrorHandler& error_handler() const { return error_handler_; }
 
   // A form's window was destroyed by the window system without a close event (another
   // program destroyed it): when no other form's window is open, the application ends, as
@@ -102,17 +106,21 @@ class QtHost : public HostOf<QtHost, QtForm> {
   // Shows a library form's window and makes it the active one; closing it releases the form
   // (once the window's close has run).
   void ShowForm(FormBase& form) override;
+  // A control's load error (traced already) goes to the error handler, or is shown in a box.
+  void ReportLoadError(const Error& e, const ErrorOrigin& origin) override;
   // A LostFocus handler's error is reported as every handler's is (Guard).
   void RunLostFocus(const std::function<void()>& handler) override { Guard(handler); }
 
  private:
   class WindowLossFilter;
 
+  // To the error handler, or in a box.
+  void Deliver(const Error& e, const ErrorOrigin& origin);
   // The metrics of QApplication::font(), made again when that font has changed.
   const QFontMetrics& DefaultMetrics();
 
   MsgBoxHandler msgbox_handler_;
-  std::function<void(const Error&)> error_handler_;
+  ErrorHandler error_handler_;
   std::unique_ptr<WindowLossFilter> window_loss_filter_;
   QFont default_font_;
   std::optional<QFontMetrics> default_metrics_;

@@ -11,9 +11,14 @@
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QScrollBar>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "dremal/controls/lists/drop_down_combo.h"
 #include "dremal/controls/lists/list_box_ex.h"
+#include "dremal/framework/error.h"
+#include "dremal/host/form_file.h"
 #include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
@@ -204,6 +209,46 @@ class ListControlsTest : public QObject {
     QApplication::setFont(before);
     QVERIFY(expected > DefaultFontWidth(second));
     QCOMPARE(dynamic_cast<ListBox&>(*lb.FirstWidget()).HorizontalExtent(), expected);
+  }
+
+  // A list whose saved design it cannot apply raises to the host's load: the error handler gets
+  // the error with the form file and the control, no box is shown, and the form opens with
+  // every control, the failed one on its window with what it loaded.
+  void aControlsLoadErrorReachesTheErrorHandler() {
+    QtFixture q;
+    struct Reported {
+      int32_t number;
+      std::string form_file;
+      std::u16string control;
+    };
+    std::vector<Reported> reported;
+    q.host->SetErrorHandler([&](const Error& e, const ErrorOrigin& origin) {
+      reported.push_back({e.number(), origin.form_file, origin.control});
+    });
+    const FormRecord record = ParseFormFile(
+        R"({"name": "F", "controls": [
+              {"class": "DropDownList", "name": "few",
+               "properties": {"ListTexts": "a|b|c", "ItemDataNums": "4|5"}},
+              {"class": "ListBoxEx", "name": "lb", "left": 0, "top": 600,
+               "properties": {"ListTexts": "x|y", "DefaultValue": 0}}]})",
+        "lists.form.json", &FindQtClass);
+    QtForm& form = q.host->OpenForm(record);
+    QCOMPARE(reported.size(), size_t{1});
+    QCOMPARE(reported[0].number, kErrSubscript);
+    QCOMPARE(reported[0].form_file, std::string("lists.form.json"));
+    QCOMPARE(ToQString(reported[0].control), QStringLiteral("few"));
+    QVERIFY(q.boxes.empty());
+    QVERIFY(std::find(q.trace.begin(), q.trace.end(),
+                      "error 9 \"Subscript out of range\" loading few") != q.trace.end());
+    QCOMPARE(form.sites().size(), size_t{2});
+    auto& few = dynamic_cast<ListValueControl&>(form.Find(u"few")->control());
+    QCOMPARE(few.ListCount(), int16_t{3});
+    QCOMPARE(few.ItemData(1), 5);
+    auto& lb = dynamic_cast<ListValueControl&>(form.Find(u"lb")->control());
+    QCOMPARE(lb.ListIndex(), int16_t{0});
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window()));
+    QVERIFY(form.Find(u"few")->surface().isVisible());
   }
 };
 

@@ -78,7 +78,7 @@ class SiteTest : public QObject {
     QtFixture f;
     f.Place<NumInputBox>(u"n1");
     std::vector<Error> reported;
-    f.host->SetErrorHandler([&](const Error& e) { reported.push_back(e); });
+    f.host->SetErrorHandler([&](const Error& e, const ErrorOrigin&) { reported.push_back(e); });
     f.host->Guard(
         [&] { LetMember(*f.form->Find(u"n1"), u"MaxLength", {}, Variant::Text(u"many")); });
     QCOMPARE(reported.size(), size_t{1});

@@ -422,7 +422,8 @@ class TextBoxTest : public QObject {
     QLineEdit* edit = f.EditOf(b);
     edit->setFocus();
     std::vector<int32_t> errors;
-    f.host->SetErrorHandler([&](const Error& e) { errors.push_back(e.number()); });
+    f.host->SetErrorHandler(
+        [&](const Error& e, const ErrorOrigin&) { errors.push_back(e.number()); });
     b.KeyPress.Connect([](int16_t& ascii) {
       if (ascii == u'!') throw Error(9999, u"Probe", u"refused here");
     });
