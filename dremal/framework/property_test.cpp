@@ -287,8 +287,7 @@ TEST_F(PanelTest, EachPlaceIsReadAndSetThroughItsDeclaration) {
   EXPECT_EQ(panel.Half(), 5);
   EXPECT_EQ(panel.Label(1), u"b");
   EXPECT_THROW(panel.SetLabel(5, u"x"), std::out_of_range);  // the widget's own error
-  EXPECT_EQ(site.changed,
-            (std::vector<std::u16string>{u"Width", u"Level", u"Half", u"Label"}));
+  EXPECT_EQ(site.changed, (std::vector<std::u16string>{u"Width", u"Level", u"Half", u"Label"}));
   const MemberTable& t = Panel::Table();
   ASSERT_EQ(t.members().size(), 2u);
   EXPECT_EQ(t.members()[0].name, u"Label");
