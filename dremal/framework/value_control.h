@@ -226,11 +226,7 @@ template <class C, class Get, class Set>
 MemberTableBuilder<C>& AddStoredValueRows(MemberTableBuilder<C>& b, Get default_value,
                                           Set set_default_value) {
   using T = ValueControl;
-  if constexpr (requires { C::kDefaultValue; }) {
-    AddProperty(b, C::kDefaultValue, default_value, set_default_value);
-  } else {
-    AddProperty(b, TextValueControl::kDefaultValue, default_value, set_default_value);
-  }
+  AddProperty(b, C::kDefaultValue, default_value, set_default_value);
   AddProperty(b, T::kKeyName, &T::KeyName, &T::SetKeyName);
   return AddProperty(b, T::kSectionName, &T::SectionName, &T::SetSectionName);
 }
