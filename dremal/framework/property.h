@@ -44,6 +44,25 @@
 //   WriteOrder().Write(*this, bag);   // writes each value with its first value as the default
 //   ReadOrder().Init(*this);          // every listed property takes its first value
 //
+// Other places a property may live in (each a constructor below):
+//
+//   // A field of a struct member that keeps the control's saved fields together.
+//   const Prop<M, int32_t> M::kHoriSpace{u"HoriSpace", &M::fields_, &MFields::hori_space, 0};
+//   // A member of every element of a widget array (the accessor returns the array): read
+//   // from element 0, set on each element from 0 up.
+//   const Prop<M, Color> M::kBackColor{u"BackColor", &M::Boxes, &TextBox::BackColor,
+//                                      &TextBox::SetBackColor, kColorWindowBackground};
+//   // The control's own getter and a storing member (a value computed from several places):
+//   const Prop<B, Bool16> B::kValue{u"Value", kOwnAccessors, &B::Value, &B::ShowValue, kFalse16};
+//
+// A font (FontPtr) is kept by reference and saved with the ambient font as its default: its
+// first value is a copy of the ambient font (declare it with nullptr), a load without a saved
+// font takes such a copy, and a saved value that is no font raises Error 13 (380 for none).
+//
+// An indexed property (IndexedProp, below) is one member of the widget taking an Index: its
+// row has the parameter "Index", its setter notifies the name, and it saves item by item under
+// the key followed by the index ("List0", "List1" ...).
+//
 // Options (PropOptions, designated initialisers): `key` saves under another spelling than the
 // name; `flags` is a mix of kPropHidden (hidden from the host's property list), kPropReadOnly (no
 // setter row), kPropRunTimeOnly (never in a SavedProps list: Read and Write skip it) and
@@ -52,7 +71,8 @@
 //
 // Set notifies on every set, same value or not. A setter that must do more after the store (a
 // repaint, showing a value) calls Set first and then does it; one that checks first checks, then
-// calls Set.
+// calls Set. One that must notify after its own step stores (Store), does the step, then calls
+// Notify; a setter that notifies nothing only stores.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +86,7 @@
 
 #include "dremal/framework/control.h"
 #include "dremal/framework/member_table.h"
+#include "dremal/framework/widgets.h"
 
 namespace dremal {
 
@@ -75,6 +96,50 @@ enum PropFlag : uint32_t {
   kPropRunTimeOnly = 1u << 2,
   kPropDesignTimeOnly = 1u << 3,
 };
+
+// The tag of a Prop kept by the control's own getter and storing member.
+struct OwnAccessors {};
+inline constexpr OwnAccessors kOwnAccessors{};
+
+// How a value of type T is saved: ReadSaved and WriteSaved with the first value as default.
+template <class T>
+struct SavedForm {
+  static T First(const Control&, const T& first) { return first; }
+  static T Read(const Control&, const PropertyBag& bag, std::u16string_view key, const T& first) {
+    return ReadSaved(bag, key, first);
+  }
+  static void Write(const Control&, PropertyBag& bag, std::u16string_view key, const T& value,
+                    const T& first) {
+    WriteSaved(bag, key, value, first);
+  }
+};
+
+// A font: the ambient font is its default (ReadSavedFont, WriteSavedFont) and a copy of it its
+// first value.
+template <>
+struct SavedForm<FontPtr> {
+  static FontPtr First(const Control& c, const FontPtr&) {
+    return c.site().ambient().Font()->Clone();
+  }
+  static FontPtr Read(const Control& c, const PropertyBag& bag, std::u16string_view key,
+                      const FontPtr&) {
+    return ReadSavedFont(bag, key, c.site());
+  }
+  static void Write(const Control& c, PropertyBag& bag, std::u16string_view key,
+                    const FontPtr& value, const FontPtr&) {
+    WriteSavedFont(bag, key, value, c.site());
+  }
+};
+
+namespace internal {
+// Whether A is a widget array (WidgetArray<W> or a class derived from one).
+template <class W>
+std::true_type WidgetArrayTest(const WidgetArray<W>*);
+std::false_type WidgetArrayTest(const void*);
+template <class A>
+inline constexpr bool kIsWidgetArray =
+    decltype(WidgetArrayTest(static_cast<const A*>(nullptr)))::value;
+}  // namespace internal
 
 struct PropOptions {
   std::u16string_view key;          // the saved key; empty: the property's name
@@ -97,9 +162,19 @@ class Prop {
         load_([field](const C& c) { return c.*field; }),
         store_([field](C& c, T v) { c.*field = std::move(v); }) {}
 
+  // A property kept in field `field` of the struct C::*`group` (the control's saved fields).
+  template <class S>
+  Prop(std::u16string_view name, S C::*group, T S::*field, T first, PropOptions options = {})
+      : name_(name),
+        first_(std::move(first)),
+        options_(options),
+        load_([group, field](const C& c) { return (c.*group).*field; }),
+        store_([group, field](C& c, T v) { (c.*group).*field = std::move(v); }) {}
+
   // A property kept by a widget of C: `widget` is C's accessor of it, `get` and `set` the
   // widget's own members. The widget's value may have another type (an int32_t kept as int16_t).
-  // `widget` may be an accessor of a base class of C.
+  // `widget` may be an accessor of a base class of C. When the accessor returns a widget
+  // array, the value is read from element 0 and stored in every element, 0 upwards.
   template <class A, class G, class S>
   requires std::is_member_function_pointer_v<A> Prop(std::u16string_view name, A widget, G get,
                                                      S set, T first, PropOptions options = {})
@@ -107,10 +182,33 @@ class Prop {
         first_(std::move(first)),
         options_(options),
         load_([widget, get](const C& c) {
-          return static_cast<T>(std::invoke(get, std::invoke(widget, c)));
+          auto&& w = std::invoke(widget, c);
+          if constexpr (internal::kIsWidgetArray<std::remove_cvref_t<decltype(w)>>) {
+            return static_cast<T>(std::invoke(get, w.Item(0)));
+          } else {
+            return static_cast<T>(std::invoke(get, w));
+          }
         }),
-        store_(
-            [widget, set](C& c, T v) { std::invoke(set, std::invoke(widget, c), std::move(v)); }) {}
+        store_([widget, set](C& c, T v) {
+          auto&& w = std::invoke(widget, c);
+          if constexpr (internal::kIsWidgetArray<std::remove_cvref_t<decltype(w)>>) {
+            for (int32_t i = 0; i < w.Count(); ++i) {
+              std::invoke(set, w.Item(static_cast<int16_t>(i)), v);
+            }
+          } else {
+            std::invoke(set, w, std::move(v));
+          }
+        }) {}
+
+  // A property kept by C's own members: `get` reads the value (a const member function or a
+  // field), `store` keeps one without notifying (a member function or a callable taking C&).
+  template <class G, class S>
+  Prop(std::u16string_view name, OwnAccessors, G get, S store, T first, PropOptions options = {})
+      : name_(name),
+        first_(std::move(first)),
+        options_(options),
+        load_([get](const C& c) { return static_cast<T>(std::invoke(get, c)); }),
+        store_([store](C& c, T v) { std::invoke(store, c, std::move(v)); }) {}
 
   std::u16string_view name() const { return name_; }
   std::u16string_view key() const { return options_.key.empty() ? name_ : options_.key; }
@@ -129,13 +227,20 @@ class Prop {
       throw Error::Standard(kErrNotAtRunTime);
     }
     Store(c, std::move(v));
-    c.site().PropertyChanged(name_);
+    Notify(c);
   }
+  // PropertyChanged(name) alone, for a setter that notifies after its own step.
+  void Notify(C& c) const { c.site().PropertyChanged(name_); }
 
-  // Saving and loading, under key() with first() as the default (ReadSaved, WriteSaved).
-  void Init(C& c) const { Store(c, first_); }
-  void Read(C& c, const PropertyBag& bag) const { Store(c, ReadSaved(bag, key(), first_)); }
-  void Write(const C& c, PropertyBag& bag) const { WriteSaved(bag, key(), Load(c), first_); }
+  // Saving and loading, under key() with first() as the default (SavedForm: ReadSaved and
+  // WriteSaved; a font with the ambient font).
+  void Init(C& c) const { Store(c, SavedForm<T>::First(c, first_)); }
+  void Read(C& c, const PropertyBag& bag) const {
+    Store(c, SavedForm<T>::Read(c, bag, key(), first_));
+  }
+  void Write(const C& c, PropertyBag& bag) const {
+    SavedForm<T>::Write(c, bag, key(), Load(c), first_);
+  }
 
  private:
   std::u16string_view name_;
@@ -163,6 +268,67 @@ MemberTableBuilder<D>& AddProperty(MemberTableBuilder<D>& b, const Prop<C, T>& p
   }
   if (p.Has(kPropHidden)) b.Hidden();
   if (!p.enumeration().empty()) b.AsEnum(std::u16string(p.enumeration()));
+  return b;
+}
+
+// An indexed property of class C whose items have type T: the widget member `get(Index)` and
+// `set(Index, v)` of C's accessor `widget`. Set passes the index and the value to the widget (its
+// error for a bad index) and notifies the name. Saved item by item, under key() followed by the
+// index in decimal, with `first` as every item's default.
+template <class C, class T>
+class IndexedProp {
+ public:
+  template <class A, class G, class S>
+  IndexedProp(std::u16string_view name, A widget, G get, S set, T first, PropOptions options = {})
+      : name_(name),
+        first_(std::move(first)),
+        options_(options),
+        load_([widget, get](const C& c, int16_t i) {
+          return static_cast<T>(std::invoke(get, std::invoke(widget, c), i));
+        }),
+        store_([widget, set](C& c, int16_t i, T v) {
+          std::invoke(set, std::invoke(widget, c), i, std::move(v));
+        }) {}
+
+  std::u16string_view name() const { return name_; }
+  std::u16string_view key() const { return options_.key.empty() ? name_ : options_.key; }
+  bool Has(PropFlag f) const { return (options_.flags & f) != 0; }
+
+  T Load(const C& c, int16_t index) const { return load_(c, index); }
+  void Store(C& c, int16_t index, T v) const { store_(c, index, std::move(v)); }
+  void Set(C& c, int16_t index, T v) const {
+    Store(c, index, std::move(v));
+    c.site().PropertyChanged(name_);
+  }
+
+  // Item `index` saved under the key and the index ("List0").
+  std::u16string ItemKey(int16_t index) const {
+    std::u16string k(key());
+    for (char d : std::to_string(index)) k.push_back(static_cast<char16_t>(d));
+    return k;
+  }
+  void Read(C& c, const PropertyBag& bag, int16_t index) const {
+    Store(c, index, ReadSaved(bag, ItemKey(index), first_));
+  }
+  void Write(const C& c, PropertyBag& bag, int16_t index) const {
+    WriteSaved(bag, ItemKey(index), Load(c, index), first_);
+  }
+
+ private:
+  std::u16string_view name_;
+  T first_;
+  PropOptions options_;
+  std::function<T(const C&, int16_t)> load_;
+  std::function<void(C&, int16_t, T)> store_;
+};
+
+// The member-table row of an indexed property: its name, the parameter "Index", Hidden from its
+// options.
+template <class D, class C, class T, class G, class S>
+MemberTableBuilder<D>& AddProperty(MemberTableBuilder<D>& b, const IndexedProp<C, T>& p, G get,
+                                   S set) {
+  b.Property(std::u16string(p.name()), get, set, {u"Index"});
+  if (p.Has(kPropHidden)) b.Hidden();
   return b;
 }
 

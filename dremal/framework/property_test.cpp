@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "dremal/framework/font.h"
 #include "dremal/framework/host.h"
 #include "dremal/framework/property_bag.h"
 
@@ -16,8 +18,9 @@ class TestAmbient : public Ambient {
  public:
   bool UserMode() const override { return user_mode; }
   int32_t LocaleID() const override { return 1033; }
-  FontPtr Font() const override { return nullptr; }
+  FontPtr Font() const override { return font; }
   bool user_mode = false;
+  FontPtr font = Font::Make(u"Arial", 9);
 };
 
 // A site that records what the control notifies.
@@ -180,6 +183,159 @@ TEST_F(PropTest, SavesInItsListsOrderUnderItsKeyAndLoadsWithoutNotifying) {
   EXPECT_FALSE(loaded.Beep());
   EXPECT_EQ(loaded.Note(), u"");
   EXPECT_TRUE(other_site.changed.empty());
+}
+
+// A lamp and a row of lamps: a widget and a widget array of the test's own.
+struct Lamp {
+  int32_t Level() const { return level; }
+  void SetLevel(int32_t v) { level = v; }
+  std::u16string Label(int16_t i) const { return labels.at(static_cast<size_t>(i)); }
+  void SetLabel(int16_t i, std::u16string v) { labels.at(static_cast<size_t>(i)) = std::move(v); }
+  int32_t level = 0;
+  std::vector<std::u16string> labels{u"", u""};
+};
+
+class LampRow : public WidgetArray<Lamp> {
+ public:
+  int16_t Count() const override { return static_cast<int16_t>(lamps.size()); }
+  int16_t LBound() const override { return 0; }
+  int16_t UBound() const override { return static_cast<int16_t>(lamps.size() - 1); }
+  bool Has(int16_t i) const override { return i >= 0 && i < Count(); }
+  Lamp& Item(int16_t i) override { return lamps.at(static_cast<size_t>(i)); }
+  Lamp& Load(int16_t) override { return lamps.emplace_back(); }
+  void Unload(int16_t) override { lamps.pop_back(); }
+  std::vector<Lamp> lamps = std::vector<Lamp>(3);
+};
+
+struct PanelFields {
+  int32_t width = 40;
+};
+
+// One property in each of the other places: a struct of saved fields, a font, every element of
+// a widget array, the control's own accessors, and an indexed member of a widget.
+class Panel : public Control {
+ public:
+  using Control::Control;
+
+  int32_t Width() const { return fields_.width; }
+  void SetWidth(int32_t v) { kWidth.Set(*this, v); }
+  FontPtr TitleFont() const { return title_font_; }
+  void SetTitleFont(FontPtr f) { kTitleFont.Set(*this, std::move(f)); }
+  int32_t Level() const { return row_.lamps[0].Level(); }
+  void SetLevel(int32_t v) { kLevel.Set(*this, v); }
+  // Odd levels are shown one higher; the value read is the first lamp's halved.
+  int32_t Half() const { return row_.lamps[0].level / 2; }
+  void SetHalf(int32_t v) { kHalf.Set(*this, v); }
+  std::u16string Label(int16_t i) const { return first_lamp().Label(i); }
+  void SetLabel(int16_t i, std::u16string v) { kLabel.Set(*this, i, std::move(v)); }
+
+  static const Prop<Panel, int32_t> kWidth;
+  static const Prop<Panel, FontPtr> kTitleFont;
+  static const Prop<Panel, int32_t> kLevel;
+  static const Prop<Panel, int32_t> kHalf;
+  static const IndexedProp<Panel, std::u16string> kLabel;
+
+  static const MemberTable& Table() {
+    static const MemberTable table = [] {
+      MemberTableBuilder<Panel> b(u"Panel");
+      AddProperty(b, kLabel, &Panel::Label, &Panel::SetLabel);
+      AddProperty(b, kHalf, &Panel::Half, &Panel::SetHalf);
+      return b.Build();
+    }();
+    return table;
+  }
+  const MemberTable& Members() const override { return Table(); }
+
+  static const SavedProps<Panel>& Saved() {
+    static const SavedProps<Panel> order{kTitleFont, kWidth, kLevel};
+    return order;
+  }
+
+  LampRow row_;
+
+ private:
+  LampRow& row() const { return const_cast<LampRow&>(row_); }
+  Lamp& first_lamp() const { return row().Item(0); }
+  void ShowHalf(int32_t v) { row_.lamps[0].level = v * 2 + v % 2; }
+
+  PanelFields fields_;
+  FontPtr title_font_;
+};
+
+const Prop<Panel, int32_t> Panel::kWidth{u"Width", &Panel::fields_, &PanelFields::width, 40};
+const Prop<Panel, FontPtr> Panel::kTitleFont{u"TitleFont", &Panel::title_font_, nullptr};
+const Prop<Panel, int32_t> Panel::kLevel{u"Level", &Panel::row, &Lamp::Level, &Lamp::SetLevel, 0};
+const Prop<Panel, int32_t> Panel::kHalf{
+    u"Half", kOwnAccessors, &Panel::Half, &Panel::ShowHalf, 0, {.flags = kPropRunTimeOnly}};
+const IndexedProp<Panel, std::u16string> Panel::kLabel{
+    u"Label", &Panel::first_lamp, &Lamp::Label, &Lamp::SetLabel, u"", {.flags = kPropHidden}};
+
+class PanelTest : public ::testing::Test {
+ protected:
+  RecordingSite site;
+  Panel panel{site};
+};
+
+TEST_F(PanelTest, EachPlaceIsReadAndSetThroughItsDeclaration) {
+  panel.SetWidth(70);
+  panel.SetLevel(3);  // every lamp
+  panel.SetHalf(5);   // the control's own store: the first lamp shows 11
+  panel.SetLabel(1, u"b");
+  EXPECT_EQ(panel.Width(), 70);
+  EXPECT_EQ(panel.row_.lamps[0].level, 11);
+  EXPECT_EQ(panel.row_.lamps[2].level, 3);
+  EXPECT_EQ(panel.Half(), 5);
+  EXPECT_EQ(panel.Label(1), u"b");
+  EXPECT_THROW(panel.SetLabel(5, u"x"), std::out_of_range);  // the widget's own error
+  EXPECT_EQ(site.changed, (std::vector<std::u16string>{u"Width", u"Level", u"Half", u"Label"}));
+  const MemberTable& t = Panel::Table();
+  ASSERT_EQ(t.members().size(), 2u);
+  EXPECT_EQ(t.members()[0].name, u"Label");
+  ASSERT_EQ(t.members()[0].params.size(), 1u);
+  EXPECT_EQ(t.members()[0].params[0].name, u"Index");
+  EXPECT_TRUE(t.members()[0].hidden);
+}
+
+TEST_F(PanelTest, AFontTakesTheAmbientFontAsItsFirstValueAndSavedDefault) {
+  Panel::Saved().Init(panel);
+  ASSERT_NE(panel.TitleFont(), nullptr);
+  EXPECT_NE(panel.TitleFont(), site.ambient_.font);  // a copy
+  EXPECT_TRUE(panel.TitleFont()->SameAs(*site.ambient_.font));
+  PropertyBag defaults;
+  Panel::Saved().Write(panel, defaults);
+  EXPECT_TRUE(defaults.entries().empty());
+
+  panel.SetTitleFont(Font::Make(u"Courier", 12));
+  panel.SetLevel(2);
+  PropertyBag bag;
+  Panel::Saved().Write(panel, bag);
+  ASSERT_EQ(bag.entries().size(), 2u);
+  EXPECT_EQ(bag.entries()[0].key, u"TitleFont");
+  EXPECT_EQ(bag.entries()[1].key, u"Level");
+
+  RecordingSite other_site;
+  Panel loaded{other_site};
+  Panel::Saved().Read(loaded, bag);
+  EXPECT_EQ(loaded.TitleFont()->Name(), u"Courier");
+  EXPECT_EQ(loaded.Width(), 40);
+  EXPECT_EQ(loaded.row_.lamps[1].level, 2);
+  PropertyBag wrong;
+  wrong.Put(u"TitleFont", Variant::Int32(1));
+  EXPECT_THROW(Panel::Saved().Read(loaded, wrong), Error);
+  EXPECT_TRUE(other_site.changed.empty());
+}
+
+TEST_F(PanelTest, AnIndexedPropertySavesItemByItem) {
+  panel.SetLabel(0, u"a");
+  PropertyBag bag;
+  Panel::kLabel.Write(panel, bag, 0);
+  Panel::kLabel.Write(panel, bag, 1);  // "" is the default: left out
+  ASSERT_EQ(bag.entries().size(), 1u);
+  EXPECT_EQ(bag.entries()[0].key, u"Label0");
+  RecordingSite other_site;
+  Panel loaded{other_site};
+  Panel::kLabel.Read(loaded, bag, 0);
+  EXPECT_EQ(loaded.Label(0), u"a");
 }
 
 }  // namespace

@@ -185,15 +185,15 @@ class TextValueControl : public ValueControl, public StandardEvents {
 };
 
 // BackColor, ForeColor, Font, Enabled and IMEMode (an enumeration), as class T (a
-// TextValueControl, or a control of several text boxes with the same members) has them.
+// TextValueControl, or a control of several text boxes with the same members) has them and
+// declares them (T::kBackColor ...).
 template <class T, class C>
 MemberTableBuilder<C>& AddTextLookRowsOf(MemberTableBuilder<C>& b) {
-  using V = TextValueControl;
-  AddProperty(b, V::kBackColor, &T::BackColor, &T::SetBackColor);
-  AddProperty(b, V::kForeColor, &T::ForeColor, &T::SetForeColor);
-  AddProperty(b, V::kFont, &T::Font, &T::SetFont);
-  AddProperty(b, V::kEnabled, &T::Enabled, &T::SetEnabled);
-  return AddProperty(b, V::kIMEMode, &T::IMEMode, &T::SetIMEMode);
+  AddProperty(b, T::kBackColor, &T::BackColor, &T::SetBackColor);
+  AddProperty(b, T::kForeColor, &T::ForeColor, &T::SetForeColor);
+  AddProperty(b, T::kFont, &T::Font, &T::SetFont);
+  AddProperty(b, T::kEnabled, &T::Enabled, &T::SetEnabled);
+  return AddProperty(b, T::kIMEMode, &T::IMEMode, &T::SetIMEMode);
 }
 
 // BackColor, ForeColor, Font, Enabled, IMEMode (an enumeration) and MaxLength of the text box.
@@ -207,12 +207,11 @@ MemberTableBuilder<C>& AddTextAppearanceRows(MemberTableBuilder<C>& b) {
 // them.
 template <class T, class C, class Get, class Set>
 MemberTableBuilder<C>& AddTextValueRowsOf(MemberTableBuilder<C>& b, Get value, Set set_value) {
-  using V = TextValueControl;
-  AddProperty(b, V::kText, &T::Text, &T::SetText);
-  AddProperty(b, V::kValue, value, set_value);
-  AddProperty(b, V::kSelStart, &T::SelStart, &T::SetSelStart);
-  AddProperty(b, V::kSelLength, &T::SelLength, &T::SetSelLength);
-  return AddProperty(b, V::kSelText, &T::SelText, &T::SetSelText);
+  AddProperty(b, T::kText, &T::Text, &T::SetText);
+  AddProperty(b, T::kValue, value, set_value);
+  AddProperty(b, T::kSelStart, &T::SelStart, &T::SetSelStart);
+  AddProperty(b, T::kSelLength, &T::SelLength, &T::SetSelLength);
+  return AddProperty(b, T::kSelText, &T::SelText, &T::SetSelText);
 }
 
 // The same rows of a TextValueControl.
@@ -221,13 +220,13 @@ MemberTableBuilder<C>& AddTextValueRows(MemberTableBuilder<C>& b, Get value, Set
   return AddTextValueRowsOf<TextValueControl>(b, value, set_value);
 }
 
-// The control's own DefaultValue, then KeyName and SectionName: the stored-value contract's
-// saved members.
+// The control's own DefaultValue (C::kDefaultValue), then KeyName and SectionName: the
+// stored-value contract's saved members.
 template <class C, class Get, class Set>
 MemberTableBuilder<C>& AddStoredValueRows(MemberTableBuilder<C>& b, Get default_value,
                                           Set set_default_value) {
   using T = ValueControl;
-  AddProperty(b, TextValueControl::kDefaultValue, default_value, set_default_value);
+  AddProperty(b, C::kDefaultValue, default_value, set_default_value);
   AddProperty(b, T::kKeyName, &T::KeyName, &T::SetKeyName);
   return AddProperty(b, T::kSectionName, &T::SectionName, &T::SetSectionName);
 }

@@ -15,21 +15,44 @@ constexpr int16_t kFalse = 0;
 // What the stored value holds at the end of every load.
 constexpr int16_t kLoadedStoredValue = 0;
 
-constexpr ChoiceKey kReadAppearance[] = {ChoiceKey::kBackColor, ChoiceKey::kCaption,
-                                         ChoiceKey::kEnabled, ChoiceKey::kForeColor,
-                                         ChoiceKey::kFont};
-constexpr ChoiceKey kWriteAppearance[] = {ChoiceKey::kBackColor, ChoiceKey::kCaption,
-                                          ChoiceKey::kEnabled, ChoiceKey::kFont,
-                                          ChoiceKey::kForeColor};
-constexpr ChoiceKey kStoredFields[] = {ChoiceKey::kDefaultValue, ChoiceKey::kKeyName,
-                                       ChoiceKey::kSectionName};
 const Bool16 kFirstAlwaysFalse{kFalse};
+
+}  // namespace
+
+using B = BooleanBox;
+const Prop<B::ChoiceBox, std::u16string> B::kCaption{u"Caption", &B::widget, &CheckBox::Caption,
+                                                     &CheckBox::SetCaption, u"chkBooleanBox"};
+const Prop<B, Bool16> B::kAlwaysFalseWhenNotEnabled{
+    u"AlwaysFalseWhenNotEnabled", &B::always_false_when_not_enabled_, kFirstAlwaysFalse};
+const Prop<B, Bool16> B::kValue{u"Value",       kOwnAccessors,
+                                &B::Value,      &B::ShowValue,
+                                Bool16{kFalse}, {.flags = kPropHidden | kPropRunTimeOnly}};
+
+namespace {
+
+// The saved properties, in the order ReadProperties reads them ...
+const SavedProps<BooleanBox>& ReadOrder() {
+  static const SavedProps<BooleanBox> order{
+      B::kBackColor,    B::kCaption, B::kEnabled,
+      B::kForeColor,    B::kFont,    B::kAlwaysFalseWhenNotEnabled,
+      B::kDefaultValue, B::kKeyName, B::kSectionName};
+  return order;
+}
+
+// ... and in the order WriteProperties writes them.
+const SavedProps<BooleanBox>& WriteOrder() {
+  static const SavedProps<BooleanBox> order{
+      B::kBackColor,    B::kCaption,   B::kEnabled,
+      B::kFont,         B::kForeColor, B::kAlwaysFalseWhenNotEnabled,
+      B::kDefaultValue, B::kKeyName,   B::kSectionName};
+  return order;
+}
 
 }  // namespace
 
 BooleanBox::BooleanBox(ControlSite& host_site)
     : ChoiceBox(host_site, host_site.widgets().CreateCheckBox(u"chkBooleanBox"), kBoxDesignWidth,
-                kBoxDesignHeight, u"chkBooleanBox") {}
+                kBoxDesignHeight, kCaption) {}
 
 const ControlClass& BooleanBox::Class() {
   static const ControlClass c =
@@ -41,9 +64,10 @@ const MemberTable& BooleanBox::Table() {
   using T = BooleanBox;
   static const MemberTable table = [] {
     MemberTableBuilder<T> b(u"BooleanBox");
-    b.Property(u"AlwaysFalseWhenNotEnabled", &T::AlwaysFalseWhenNotEnabled,
-               &T::SetAlwaysFalseWhenNotEnabled);
-    AddChoiceRows(b, &T::SetDefaultValue).Property(u"Value", &T::Value, &T::SetValue).Hidden();
+    AddProperty(b, T::kAlwaysFalseWhenNotEnabled, &T::AlwaysFalseWhenNotEnabled,
+                &T::SetAlwaysFalseWhenNotEnabled);
+    AddChoiceRows(b, &T::SetDefaultValue);
+    AddProperty(b, T::kValue, &T::Value, &T::SetValue);
     AddChoiceMethods(b);
     AddChoiceEvents(b).Event(u"Resize", &T::Resized).PersistenceEvents(10);
     return b.Build();
@@ -52,8 +76,7 @@ const MemberTable& BooleanBox::Table() {
 }
 
 void BooleanBox::SetAlwaysFalseWhenNotEnabled(Bool16 v) {
-  always_false_when_not_enabled_ = v;
-  Changed(u"AlwaysFalseWhenNotEnabled");
+  kAlwaysFalseWhenNotEnabled.Set(*this, v);
 }
 
 Bool16 BooleanBox::Value() const {
@@ -61,13 +84,14 @@ Bool16 BooleanBox::Value() const {
   return Bool16{widget().Value() == kChecked ? kTrue : kFalse};
 }
 
-void BooleanBox::SetValue(Bool16 v) {
+void BooleanBox::SetValue(Bool16 v) { kValue.Set(*this, v); }
+
+void BooleanBox::ShowValue(Bool16 v) {
   if (v.raw == kTrue) {
     widget().SetValue(kChecked);
   } else if (v.raw == kFalse) {
     widget().SetValue(kUnchecked);
   }
-  Changed(u"Value");
 }
 
 void BooleanBox::SetDefaultValue(bool v) {
@@ -90,22 +114,16 @@ void BooleanBox::RestoreDefault() { SetValue(Bool16{DefaultValue() ? kTrue : kFa
 
 void BooleanBox::InitProperties() {
   InitSharedFields();
-  always_false_when_not_enabled_ = kFirstAlwaysFalse;
+  kAlwaysFalseWhenNotEnabled.Init(*this);
 }
 
 void BooleanBox::ReadProperties(const PropertyBag& bag) {
-  ReadKeys(bag, kReadAppearance);
-  always_false_when_not_enabled_ = ReadSaved(bag, u"AlwaysFalseWhenNotEnabled", kFirstAlwaysFalse);
-  ReadKeys(bag, kStoredFields);
+  ReadOrder().Read(*this, bag);
   stored_value_ = Variant::Int16(kLoadedStoredValue);
   RestoreDefault();
 }
 
-void BooleanBox::WriteProperties(PropertyBag& bag) {
-  WriteKeys(bag, kWriteAppearance);
-  WriteSaved(bag, u"AlwaysFalseWhenNotEnabled", always_false_when_not_enabled_, kFirstAlwaysFalse);
-  WriteKeys(bag, kStoredFields);
-}
+void BooleanBox::WriteProperties(PropertyBag& bag) { WriteOrder().Write(*this, bag); }
 
 void BooleanBox::Resize() {
   widget().SetHeight(site().Height());

@@ -34,6 +34,12 @@ class BooleanBox : public ChoiceBox<CheckBox, 2, 1> {
   // Design time only (Error 382 at run time, nothing changes); also sets Value.
   void SetDefaultValue(bool v);
 
+  // Caption (first value "chkBooleanBox"), AlwaysFalseWhenNotEnabled (0 at first) and Value
+  // (hidden, never saved; shown on the box by ShowValue).
+  static const Prop<ChoiceBox, std::u16string> kCaption;
+  static const Prop<BooleanBox, Bool16> kAlwaysFalseWhenNotEnabled;
+  static const Prop<BooleanBox, Bool16> kValue;
+
   // Sets Value false (notified).
   void Cls();
   // Keeps the check state as decimal text.
@@ -56,6 +62,8 @@ class BooleanBox : public ChoiceBox<CheckBox, 2, 1> {
   // InitProperties (10), ReadProperties (11) and WriteProperties (12) are declared, never raised.
 
  private:
+  void ShowValue(Bool16 v);
+
   Bool16 always_false_when_not_enabled_;
 };
 

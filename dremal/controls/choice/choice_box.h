@@ -3,16 +3,15 @@
 // enabled state pass through to the widget; each has a boolean DefaultValue (design time
 // only), the stored-value contract, and the widget's click, key and mouse events raised as its
 // own. The controls differ in how Value maps onto the widget, in their stored value, in their
-// event numbers and in the order of their saved keys, which each gives as a list of
-// ChoiceKey:
+// event numbers, in the first value of Caption (each declares its own kCaption) and in the
+// order of their saved keys, which each lists in its own .cpp:
 //
-//   constexpr ChoiceKey kWriteOrder[] = {ChoiceKey::kBackColor, ChoiceKey::kCaption, ...};
-//   WriteKeys(bag, kWriteOrder);
+//   static const SavedProps<BooleanBox> order{BooleanBox::kBackColor, BooleanBox::kCaption, ...};
+//   order.Write(*this, bag);
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 
 #include "dremal/framework/keys_and_colors.h"
@@ -21,25 +20,9 @@
 
 namespace dremal {
 
-// The saved keys the two controls share.
-enum class ChoiceKey {
-  kBackColor,
-  kCaption,
-  kEnabled,
-  kFont,
-  kForeColor,
-  kDefaultValue,
-  kKeyName,
-  kSectionName
-};
-
 // The widget's saved defaults (its design): colours of a button.
-struct ChoiceWidgetDefaults {
-  Color back_color = kColorButtonFace;
-  Color fore_color = kColorButtonText;
-  bool enabled = true;
-};
-inline constexpr ChoiceWidgetDefaults kChoiceWidget;
+inline constexpr Color kChoiceBackColor = kColorButtonFace;
+inline constexpr Color kChoiceForeColor = kColorButtonText;
 
 // W is CheckBox or OptionButton; kClick and kDblClick are the numbers of the control's Click
 // and DblClick events (the key and mouse events are 3 to 8 in both).
@@ -53,34 +36,30 @@ class ChoiceBox : public ValueControl,
   using ClickBlock::DblClick;
 
   Color BackColor() const { return widget_->BackColor(); }
-  void SetBackColor(Color c) {
-    widget_->SetBackColor(c);
-    Changed(u"BackColor");
-  }
+  void SetBackColor(Color c) { kBackColor.Set(*this, c); }
   Color ForeColor() const { return widget_->ForeColor(); }
-  void SetForeColor(Color c) {
-    widget_->SetForeColor(c);
-    Changed(u"ForeColor");
-  }
+  void SetForeColor(Color c) { kForeColor.Set(*this, c); }
   FontPtr Font() const { return widget_->Font(); }
   // The widget shares the font object. Error 380 for no font.
   void SetFont(FontPtr f) {
     if (!f) throw Error::Standard(kErrInvalidPropertyValue);
-    widget_->SetFont(std::move(f));
-    Changed(u"Font");
+    kFont.Set(*this, std::move(f));
   }
   // The widget's Enabled; the control's own surface stays enabled.
   bool Enabled() const { return widget_->Enabled(); }
-  void SetEnabled(bool v) {
-    widget_->SetEnabled(v);
-    Changed(u"Enabled");
-  }
+  void SetEnabled(bool v) { kEnabled.Set(*this, v); }
   std::u16string Caption() const { return widget_->Caption(); }
-  void SetCaption(std::u16string v) {
-    widget_->SetCaption(std::move(v));
-    Changed(u"Caption");
-  }
+  void SetCaption(std::u16string v) { caption_.Set(*this, std::move(v)); }
   bool DefaultValue() const { return default_value_; }
+
+  // The widget's BackColor, ForeColor, Font and Enabled (saved with the widget's design as
+  // their defaults), and DefaultValue (design time only, false at first). Caption is each
+  // control's own kCaption.
+  static const Prop<ChoiceBox, Color> kBackColor;
+  static const Prop<ChoiceBox, Color> kForeColor;
+  static const Prop<ChoiceBox, FontPtr> kFont;
+  static const Prop<ChoiceBox, bool> kEnabled;
+  static const Prop<ChoiceBox, bool> kDefaultValue;
   void Refresh() { site().Refresh(); }
 
   Widget* FindWidget(std::u16string_view name, std::optional<int16_t> index) override {
@@ -90,13 +69,14 @@ class ChoiceBox : public ValueControl,
 
  protected:
   // Takes the widget, puts it at (0, 0) in its design size and hears its events.
+  // `caption` is the control's own Caption (its first value differs).
   ChoiceBox(ControlSite& site, std::unique_ptr<W> widget, float design_width, float design_height,
-            std::u16string caption_default)
+            const Prop<ChoiceBox, std::u16string>& caption)
       : ValueControl(site),
         ClickBlock(static_cast<EventSink&>(*this)),
         KeyMouseEvents<3>(static_cast<EventSink&>(*this)),
         widget_(std::move(widget)),
-        caption_default_(std::move(caption_default)) {
+        caption_(caption) {
     W& w = *widget_;
     w.Move(0, 0, design_width, design_height);
     w.on_click = [this] { Click(); };
@@ -113,92 +93,35 @@ class ChoiceBox : public ValueControl,
 
   // The first part of a set of DefaultValue: Error 382 at run time (nothing changes), else
   // keeps v and notifies "DefaultValue". The control then shows it as its Value.
-  void KeepDefaultValue(bool v) {
-    RequireDesignTime();
-    default_value_ = v;
-    Changed(u"DefaultValue");
-  }
+  void KeepDefaultValue(bool v) { kDefaultValue.Set(*this, v); }
 
   // InitProperties of the shared fields; the widget keeps its design.
   void InitSharedFields() {
-    default_value_ = false;
-    key_name_.clear();
-    section_name_.clear();
-  }
-
-  // Reads / writes the keys in the order given, each with its one default.
-  void ReadKeys(const PropertyBag& bag, std::span<const ChoiceKey> keys) {
-    for (ChoiceKey k : keys) ReadKey(bag, k);
-  }
-  void WriteKeys(PropertyBag& bag, std::span<const ChoiceKey> keys) const {
-    for (ChoiceKey k : keys) WriteKey(bag, k);
+    static const SavedProps<ChoiceBox> fields{kDefaultValue, kKeyName, kSectionName};
+    fields.Init(*this);
   }
 
  private:
-  void ReadKey(const PropertyBag& bag, ChoiceKey key) {
-    W& w = *widget_;
-    switch (key) {
-      case ChoiceKey::kBackColor:
-        w.SetBackColor(ReadSaved(bag, u"BackColor", kChoiceWidget.back_color));
-        break;
-      case ChoiceKey::kCaption:
-        w.SetCaption(ReadSaved(bag, u"Caption", caption_default_));
-        break;
-      case ChoiceKey::kEnabled:
-        w.SetEnabled(ReadSaved(bag, u"Enabled", kChoiceWidget.enabled));
-        break;
-      case ChoiceKey::kFont:
-        w.SetFont(ReadSavedFont(bag, u"Font", site()));
-        break;
-      case ChoiceKey::kForeColor:
-        w.SetForeColor(ReadSaved(bag, u"ForeColor", kChoiceWidget.fore_color));
-        break;
-      case ChoiceKey::kDefaultValue:
-        default_value_ = ReadSaved(bag, u"DefaultValue", false);
-        break;
-      case ChoiceKey::kKeyName:
-        key_name_ = ReadSaved(bag, u"KeyName", std::u16string());
-        break;
-      case ChoiceKey::kSectionName:
-        section_name_ = ReadSaved(bag, u"SectionName", std::u16string());
-        break;
-    }
-  }
-
-  void WriteKey(PropertyBag& bag, ChoiceKey key) const {
-    const W& w = *widget_;
-    switch (key) {
-      case ChoiceKey::kBackColor:
-        WriteSaved(bag, u"BackColor", w.BackColor(), kChoiceWidget.back_color);
-        break;
-      case ChoiceKey::kCaption:
-        WriteSaved(bag, u"Caption", w.Caption(), caption_default_);
-        break;
-      case ChoiceKey::kEnabled:
-        WriteSaved(bag, u"Enabled", w.Enabled(), kChoiceWidget.enabled);
-        break;
-      case ChoiceKey::kFont:
-        WriteSavedFont(bag, u"Font", w.Font(), site());
-        break;
-      case ChoiceKey::kForeColor:
-        WriteSaved(bag, u"ForeColor", w.ForeColor(), kChoiceWidget.fore_color);
-        break;
-      case ChoiceKey::kDefaultValue:
-        WriteSaved(bag, u"DefaultValue", default_value_, false);
-        break;
-      case ChoiceKey::kKeyName:
-        WriteSaved(bag, u"KeyName", key_name_, std::u16string());
-        break;
-      case ChoiceKey::kSectionName:
-        WriteSaved(bag, u"SectionName", section_name_, std::u16string());
-        break;
-    }
-  }
-
   std::unique_ptr<W> widget_;
-  std::u16string caption_default_;
+  const Prop<ChoiceBox, std::u16string>& caption_;
   bool default_value_ = false;
 };
+
+template <class W, int32_t kClick, int32_t kDblClick>
+const Prop<ChoiceBox<W, kClick, kDblClick>, Color> ChoiceBox<W, kClick, kDblClick>::kBackColor{
+    u"BackColor", &ChoiceBox::widget, &W::BackColor, &W::SetBackColor, kChoiceBackColor};
+template <class W, int32_t kClick, int32_t kDblClick>
+const Prop<ChoiceBox<W, kClick, kDblClick>, Color> ChoiceBox<W, kClick, kDblClick>::kForeColor{
+    u"ForeColor", &ChoiceBox::widget, &W::ForeColor, &W::SetForeColor, kChoiceForeColor};
+template <class W, int32_t kClick, int32_t kDblClick>
+const Prop<ChoiceBox<W, kClick, kDblClick>, FontPtr> ChoiceBox<W, kClick, kDblClick>::kFont{
+    u"Font", &ChoiceBox::widget, &W::Font, &W::SetFont, nullptr};
+template <class W, int32_t kClick, int32_t kDblClick>
+const Prop<ChoiceBox<W, kClick, kDblClick>, bool> ChoiceBox<W, kClick, kDblClick>::kEnabled{
+    u"Enabled", &ChoiceBox::widget, &W::Enabled, &W::SetEnabled, true};
+template <class W, int32_t kClick, int32_t kDblClick>
+const Prop<ChoiceBox<W, kClick, kDblClick>, bool> ChoiceBox<W, kClick, kDblClick>::kDefaultValue{
+    u"DefaultValue", &ChoiceBox::default_value_, false, {.flags = kPropDesignTimeOnly}};
 
 // The shared appearance rows, in the order both controls declare them: BackColor, Caption,
 // DefaultValue, Enabled, Font, ForeColor, KeyName, SectionName. A control's own rows that come
@@ -206,14 +129,14 @@ class ChoiceBox : public ValueControl,
 template <class C, class Set>
 MemberTableBuilder<C>& AddChoiceRows(MemberTableBuilder<C>& b, Set set_default_value) {
   using T = C;
-  return b.Property(u"BackColor", &T::BackColor, &T::SetBackColor)
-      .Property(u"Caption", &T::Caption, &T::SetCaption)
-      .Property(u"DefaultValue", &T::DefaultValue, set_default_value)
-      .Property(u"Enabled", &T::Enabled, &T::SetEnabled)
-      .Property(u"Font", &T::Font, &T::SetFont)
-      .Property(u"ForeColor", &T::ForeColor, &T::SetForeColor)
-      .Property(u"KeyName", &T::KeyName, &T::SetKeyName)
-      .Property(u"SectionName", &T::SectionName, &T::SetSectionName);
+  AddProperty(b, T::kBackColor, &T::BackColor, &T::SetBackColor);
+  AddProperty(b, T::kCaption, &T::Caption, &T::SetCaption);
+  AddProperty(b, T::kDefaultValue, &T::DefaultValue, set_default_value);
+  AddProperty(b, T::kEnabled, &T::Enabled, &T::SetEnabled);
+  AddProperty(b, T::kFont, &T::Font, &T::SetFont);
+  AddProperty(b, T::kForeColor, &T::ForeColor, &T::SetForeColor);
+  AddProperty(b, T::kKeyName, &T::KeyName, &T::SetKeyName);
+  return AddProperty(b, T::kSectionName, &T::SectionName, &T::SetSectionName);
 }
 
 // The shared methods after Value: Cls, Refresh, Store, Restore, RestoreDefault.

@@ -46,6 +46,91 @@ int32_t RoundedTwips(float v) { return static_cast<int32_t>(std::nearbyint(v)); 
 
 }  // namespace
 
+using M = MultiOption;
+using F = MultiOptionFields;
+const Prop<M, Color> M::kBackColor{u"BackColor", &M::frame, &Frame::BackColor, &Frame::SetBackColor,
+                                   kWidgets.back_color};
+const Prop<M, int16_t> M::kBorderStyle{
+    u"BorderStyle",        &M::frame,
+    &Frame::BorderStyle,   &Frame::SetBorderStyle,
+    kWidgets.border_style, {.enumeration = u"MultiOptionBorder"}};
+const Prop<M, std::u16string> M::kCaption{u"Caption", &M::frame, &Frame::Caption,
+                                          &Frame::SetCaption, u""};
+const Prop<M, Color> M::kCaptionColor{u"CaptionColor", &M::frame, &Frame::ForeColor,
+                                      &Frame::SetForeColor, kWidgets.caption_color};
+const Prop<M, FontPtr> M::kCaptionFont{u"CaptionFont", &M::frame, &Frame::Font, &Frame::SetFont,
+                                       nullptr};
+const Prop<M, bool> M::kEnabled{u"Enabled", &M::frame, &Frame::Enabled, &Frame::SetEnabled,
+                                kWidgets.enabled};
+const Prop<M, int16_t> M::kDefaultValue{u"DefaultValue",
+                                        &M::fields_,
+                                        &F::default_value,
+                                        kFirst.default_value,
+                                        {.flags = kPropDesignTimeOnly}};
+const Prop<M, int32_t> M::kHoriSpace{u"HoriSpace", &M::fields_, &F::hori_space, kFirst.hori_space};
+const Prop<M, Color> M::kOptionBackColor{u"OptionBackColor", &M::options, &OptionButton::BackColor,
+                                         &OptionButton::SetBackColor, kWidgets.option_back_color};
+const Prop<M, std::u16string> M::kOptionCaptions{u"OptionCaptions", &M::fields_,
+                                                 &F::option_captions, kFirst.option_captions};
+const Prop<M, FontPtr> M::kOptionFont{u"OptionFont", &M::options, &OptionButton::Font,
+                                      &OptionButton::SetFont, nullptr};
+const Prop<M, Color> M::kOptionForeColor{u"OptionForeColor", &M::options, &OptionButton::ForeColor,
+                                         &OptionButton::SetForeColor, kWidgets.option_fore_color};
+const Prop<M, int32_t> M::kOptionHeight{u"OptionHeight", &M::fields_, &F::option_height,
+                                        kFirst.option_height};
+// Button 0's place, saved rounded to whole twips.
+const Prop<M, int32_t> M::kOptionLeft{
+    u"OptionLeft", kOwnAccessors, &M::OptionLeft,
+    [](M& m, int32_t v) { m.options_->Item(0).SetLeft(static_cast<float>(v)); },
+    kWidgets.option_left};
+const Prop<M, int16_t> M::kOptionNum{u"OptionNum", &M::fields_, &F::option_num, kFirst.option_num};
+const Prop<M, int16_t> M::kOptionNumPerLine{u"OptionNumPerLine", &M::fields_,
+                                            &F::option_num_per_line, kFirst.option_num_per_line};
+const Prop<M, int32_t> M::kOptionTop{
+    u"OptionTop", kOwnAccessors, &M::OptionTop,
+    [](M& m, int32_t v) { m.options_->Item(0).SetTop(static_cast<float>(v)); },
+    kWidgets.option_top};
+const Prop<M, int32_t> M::kOptionWidth{u"OptionWidth", &M::fields_, &F::option_width,
+                                       kFirst.option_width};
+// Never saved; the index last recorded stands for it (Value also looks at the buttons).
+const Prop<M, int16_t> M::kValue{u"Value",
+                                 kOwnAccessors,
+                                 &M::recorded_index_,
+                                 &M::SelectValue,
+                                 0,
+                                 {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<M, int32_t> M::kVartSpace{u"VartSpace", &M::fields_, &F::vart_space, kFirst.vart_space};
+const Prop<M, int16_t> M::kBackStyle{u"BackStyle", &M::back_style_, kWidgets.back_style};
+
+namespace {
+
+// The saved properties, in the order ReadProperties reads them (BackStyle first, for the
+// surface) ...
+const SavedProps<MultiOption>& ReadOrder() {
+  static const SavedProps<MultiOption> order{
+      M::kBackColor,    M::kBorderStyle,      M::kCaption,         M::kEnabled,
+      M::kCaptionColor, M::kCaptionFont,      M::kOptionBackColor, M::kOptionForeColor,
+      M::kOptionLeft,   M::kOptionTop,        M::kOptionFont,      M::kDefaultValue,
+      M::kHoriSpace,    M::kKeyName,          M::kOptionCaptions,  M::kOptionHeight,
+      M::kOptionNum,    M::kOptionNumPerLine, M::kOptionWidth,     M::kSectionName,
+      M::kVartSpace};
+  return order;
+}
+
+// ... and in the order WriteProperties writes them.
+const SavedProps<MultiOption>& WriteOrder() {
+  static const SavedProps<MultiOption> order{
+      M::kBackStyle,       M::kBackColor,   M::kBorderStyle,      M::kCaption,
+      M::kCaptionColor,    M::kCaptionFont, M::kEnabled,          M::kOptionBackColor,
+      M::kOptionForeColor, M::kOptionFont,  M::kOptionLeft,       M::kOptionTop,
+      M::kDefaultValue,    M::kHoriSpace,   M::kKeyName,          M::kOptionCaptions,
+      M::kOptionHeight,    M::kOptionNum,   M::kOptionNumPerLine, M::kOptionWidth,
+      M::kSectionName,     M::kVartSpace};
+  return order;
+}
+
+}  // namespace
+
 MultiOption::MultiOption(ControlSite& host_site)
     : ValueControl(host_site),
       StandardEvents(static_cast<EventSink&>(*this)),
@@ -67,40 +152,39 @@ const ControlClass& MultiOption::Class() {
 
 const MemberTable& MultiOption::Table() {
   using T = MultiOption;
-  static const MemberTable table =
-      MemberTableBuilder<T>(u"MultiOption")
-          .Property(u"BackColor", &T::BackColor, &T::SetBackColor)
-          .Property(u"BorderStyle", &T::BorderStyle, &T::SetBorderStyle)
-          .AsEnum(u"MultiOptionBorder")
-          .Property(u"Caption", &T::Caption, &T::SetCaption)
-          .Property(u"CaptionColor", &T::CaptionColor, &T::SetCaptionColor)
-          .Property(u"CaptionFont", &T::CaptionFont, &T::SetCaptionFont)
-          .Property(u"DefaultValue", &T::DefaultValue, &T::SetDefaultValue)
-          .Property(u"Enabled", &T::Enabled, &T::SetEnabled)
-          .Property(u"HoriSpace", &T::HoriSpace, &T::SetHoriSpace)
-          .Property(u"KeyName", &T::KeyName, &T::SetKeyName)
-          .Property(u"OptionBackColor", &T::OptionBackColor, &T::SetOptionBackColor)
-          .Property(u"OptionCaptions", &T::OptionCaptions, &T::SetOptionCaptions)
-          .Property(u"OptionFont", &T::OptionFont, &T::SetOptionFont)
-          .Property(u"OptionForeColor", &T::OptionForeColor, &T::SetOptionForeColor)
-          .Property(u"OptionHeight", &T::OptionHeight, &T::SetOptionHeight)
-          .Property(u"OptionLeft", &T::OptionLeft, &T::SetOptionLeft)
-          .Property(u"OptionNum", &T::OptionNum, &T::SetOptionNum)
-          .Property(u"OptionNumPerLine", &T::OptionNumPerLine, &T::SetOptionNumPerLine)
-          .Property(u"OptionTop", &T::OptionTop, &T::SetOptionTop)
-          .Property(u"OptionWidth", &T::OptionWidth, &T::SetOptionWidth)
-          .Property(u"SectionName", &T::SectionName, &T::SetSectionName)
-          .Property(u"Value", &T::Value, &T::SetValue)
-          .Hidden()
-          .Property(u"VartSpace", &T::VartSpace, &T::SetVartSpace)
-          .Method(u"Cls", &T::Cls)
-          .Method(u"Refresh", &T::Refresh)
-          .Method(u"Store", &T::Store)
-          .Method(u"Restore", &T::Restore)
-          .Method(u"RestoreDefault", &T::RestoreDefault)
-          .Events<StandardEvents>()
-          .PersistenceEvents(10)
-          .Build();
+  static const MemberTable table = [] {
+    MemberTableBuilder<T> b(u"MultiOption");
+    AddProperty(b, T::kBackColor, &T::BackColor, &T::SetBackColor);
+    AddProperty(b, T::kBorderStyle, &T::BorderStyle, &T::SetBorderStyle);
+    AddProperty(b, T::kCaption, &T::Caption, &T::SetCaption);
+    AddProperty(b, T::kCaptionColor, &T::CaptionColor, &T::SetCaptionColor);
+    AddProperty(b, T::kCaptionFont, &T::CaptionFont, &T::SetCaptionFont);
+    AddProperty(b, T::kDefaultValue, &T::DefaultValue, &T::SetDefaultValue);
+    AddProperty(b, T::kEnabled, &T::Enabled, &T::SetEnabled);
+    AddProperty(b, T::kHoriSpace, &T::HoriSpace, &T::SetHoriSpace);
+    AddProperty(b, T::kKeyName, &T::KeyName, &T::SetKeyName);
+    AddProperty(b, T::kOptionBackColor, &T::OptionBackColor, &T::SetOptionBackColor);
+    AddProperty(b, T::kOptionCaptions, &T::OptionCaptions, &T::SetOptionCaptions);
+    AddProperty(b, T::kOptionFont, &T::OptionFont, &T::SetOptionFont);
+    AddProperty(b, T::kOptionForeColor, &T::OptionForeColor, &T::SetOptionForeColor);
+    AddProperty(b, T::kOptionHeight, &T::OptionHeight, &T::SetOptionHeight);
+    AddProperty(b, T::kOptionLeft, &T::OptionLeft, &T::SetOptionLeft);
+    AddProperty(b, T::kOptionNum, &T::OptionNum, &T::SetOptionNum);
+    AddProperty(b, T::kOptionNumPerLine, &T::OptionNumPerLine, &T::SetOptionNumPerLine);
+    AddProperty(b, T::kOptionTop, &T::OptionTop, &T::SetOptionTop);
+    AddProperty(b, T::kOptionWidth, &T::OptionWidth, &T::SetOptionWidth);
+    AddProperty(b, T::kSectionName, &T::SectionName, &T::SetSectionName);
+    AddProperty(b, T::kValue, &T::Value, &T::SetValue);
+    AddProperty(b, T::kVartSpace, &T::VartSpace, &T::SetVartSpace)
+        .Method(u"Cls", &T::Cls)
+        .Method(u"Refresh", &T::Refresh)
+        .Method(u"Store", &T::Store)
+        .Method(u"Restore", &T::Restore)
+        .Method(u"RestoreDefault", &T::RestoreDefault)
+        .Events<StandardEvents>()
+        .PersistenceEvents(10);
+    return b.Build();
+  }();
   return table;
 }
 
@@ -121,60 +205,49 @@ void MultiOption::ForEachButton(const std::function<void(OptionButton&)>& fn) {
 // --- the frame ------------------------------------------------------------------------
 
 void MultiOption::SetBackColor(Color c) {
-  frame_->SetBackColor(c);
-  Changed(u"BackColor");
+  kBackColor.Set(*this, c);
   Refresh();
 }
 
 void MultiOption::SetBorderStyle(int32_t v) {
   RequireInt16(v);
-  frame_->SetBorderStyle(static_cast<int16_t>(v));
-  Changed(u"BorderStyle");
+  kBorderStyle.Set(*this, static_cast<int16_t>(v));
   Refresh();
 }
 
-void MultiOption::SetCaption(std::u16string v) {
-  frame_->SetCaption(std::move(v));
-  Changed(u"Caption");
-}
+void MultiOption::SetCaption(std::u16string v) { kCaption.Set(*this, std::move(v)); }
 
 void MultiOption::SetCaptionColor(Color c) {
-  frame_->SetForeColor(c);
-  Changed(u"CaptionColor");
+  kCaptionColor.Set(*this, c);
   Refresh();
 }
 
 void MultiOption::SetCaptionFont(FontPtr f) {
   if (!f) throw Error::Standard(kErrInvalidPropertyValue);
-  frame_->SetFont(std::move(f));
-  Changed(u"CaptionFont");
+  kCaptionFont.Set(*this, std::move(f));
   Refresh();
 }
 
 void MultiOption::SetEnabled(bool v) {
-  frame_->SetEnabled(v);
-  Changed(u"Enabled");
+  kEnabled.Set(*this, v);
   ForEachButton([v](OptionButton& b) { b.SetEnabled(v); });
 }
 
 // --- the buttons ----------------------------------------------------------------------
 
 void MultiOption::SetOptionBackColor(Color c) {
-  ForEachButton([c](OptionButton& b) { b.SetBackColor(c); });
-  Changed(u"OptionBackColor");
+  kOptionBackColor.Set(*this, c);
   Refresh();
 }
 
 void MultiOption::SetOptionForeColor(Color c) {
-  ForEachButton([c](OptionButton& b) { b.SetForeColor(c); });
-  Changed(u"OptionForeColor");
+  kOptionForeColor.Set(*this, c);
   Refresh();
 }
 
 void MultiOption::SetOptionFont(FontPtr f) {
   if (!f) throw Error::Standard(kErrInvalidPropertyValue);
-  ForEachButton([&f](OptionButton& b) { b.SetFont(f); });
-  Changed(u"OptionFont");
+  kOptionFont.Set(*this, std::move(f));
   Refresh();
 }
 
@@ -182,43 +255,39 @@ int32_t MultiOption::OptionLeft() const { return RoundedTwips(options_->Item(0).
 int32_t MultiOption::OptionTop() const { return RoundedTwips(options_->Item(0).Top()); }
 
 void MultiOption::SetOptionLeft(int32_t v) {
-  options_->Item(0).SetLeft(static_cast<float>(v));
-  Changed(u"OptionLeft");
+  kOptionLeft.Set(*this, v);
   Layout();
 }
 
 void MultiOption::SetOptionTop(int32_t v) {
-  options_->Item(0).SetTop(static_cast<float>(v));
-  Changed(u"OptionTop");
+  kOptionTop.Set(*this, v);
   Layout();
 }
 
 // --- counts and spacings --------------------------------------------------------------
 
 template <class T>
-void MultiOption::SetLaidOut(T& field, T v, std::u16string_view name, bool notify_first) {
-  field = v;
-  if (notify_first) Changed(name);
+void MultiOption::SetLaidOut(const Prop<MultiOption, T>& p, T v, bool notify_first) {
+  if (notify_first) {
+    p.Set(*this, std::move(v));
+    Layout();
+    return;
+  }
+  p.Store(*this, std::move(v));
   Layout();
-  if (!notify_first) Changed(name);
+  p.Notify(*this);
 }
 
-void MultiOption::SetHoriSpace(int32_t v) {
-  SetLaidOut(fields_.hori_space, v, u"HoriSpace", false);
-}
-void MultiOption::SetOptionHeight(int32_t v) {
-  SetLaidOut(fields_.option_height, v, u"OptionHeight", true);
-}
-void MultiOption::SetOptionWidth(int32_t v) {
-  SetLaidOut(fields_.option_width, v, u"OptionWidth", true);
-}
-void MultiOption::SetVartSpace(int32_t v) { SetLaidOut(fields_.vart_space, v, u"VartSpace", true); }
+void MultiOption::SetHoriSpace(int32_t v) { SetLaidOut(kHoriSpace, v, false); }
+void MultiOption::SetOptionHeight(int32_t v) { SetLaidOut(kOptionHeight, v, true); }
+void MultiOption::SetOptionWidth(int32_t v) { SetLaidOut(kOptionWidth, v, true); }
+void MultiOption::SetVartSpace(int32_t v) { SetLaidOut(kVartSpace, v, true); }
 
 void MultiOption::SetOptionCaptions(std::u16string v) {
   // A text the split refuses is refused here, before it is kept: kept, it would make every
   // later layout, and the loading of a form saved with it, fail.
   if (v.size() > kMaxDelimitedText) throw Error::Standard(kErrOverflow);
-  SetLaidOut(fields_.option_captions, std::move(v), u"OptionCaptions", true);
+  SetLaidOut(kOptionCaptions, std::move(v), true);
 }
 
 bool MultiOption::RefuseBelowOne(int16_t v) {
@@ -229,12 +298,12 @@ bool MultiOption::RefuseBelowOne(int16_t v) {
 
 void MultiOption::SetOptionNum(int16_t v) {
   if (RefuseBelowOne(v)) return;
-  SetLaidOut(fields_.option_num, v, u"OptionNum", false);
+  SetLaidOut(kOptionNum, v, false);
 }
 
 void MultiOption::SetOptionNumPerLine(int16_t v) {
   if (RefuseBelowOne(v)) return;
-  SetLaidOut(fields_.option_num_per_line, v, u"OptionNumPerLine", false);
+  SetLaidOut(kOptionNumPerLine, v, false);
 }
 
 // --- value ----------------------------------------------------------------------------
@@ -249,8 +318,7 @@ void MultiOption::SetDefaultValue(int16_t v) {
     ShowErrorBox(site(), kCatalog, kCatalog.Get(kMsgBelowOptionNum, site()));
     return;
   }
-  fields_.default_value = v;
-  Changed(u"DefaultValue");
+  kDefaultValue.Set(*this, v);
   SetValue(v);
 }
 
@@ -264,10 +332,11 @@ int16_t MultiOption::Value() {
   return recorded_index_;
 }
 
-void MultiOption::SetValue(int16_t v) {
+void MultiOption::SetValue(int16_t v) { kValue.Set(*this, v); }
+
+void MultiOption::SelectValue(int16_t v) {
   recorded_index_ = v;
   options_->Item(v).SetValue(true);
-  Changed(u"Value");
 }
 
 void MultiOption::SelectOrClear(int16_t index) {
@@ -292,7 +361,7 @@ void MultiOption::Restore() {
 void MultiOption::RestoreDefault() {
   recorded_index_ = fields_.default_value;
   SelectOrClear(fields_.default_value);
-  Changed(u"Value");
+  kValue.Notify(*this);
 }
 
 void MultiOption::MoveSelection(int16_t from, int16_t key_code) {
@@ -368,65 +437,17 @@ void MultiOption::InitProperties() {
 }
 
 void MultiOption::ReadProperties(const PropertyBag& bag) {
-  back_style_ = ReadSaved(bag, u"BackStyle", kWidgets.back_style);
+  kBackStyle.Read(*this, bag);
   site().SetBackStyle(back_style_);
-  Frame& fr = *frame_;
-  fr.SetBackColor(ReadSaved(bag, u"BackColor", kWidgets.back_color));
-  fr.SetBorderStyle(ReadSaved(bag, u"BorderStyle", kWidgets.border_style));
-  fr.SetCaption(ReadSaved(bag, u"Caption", std::u16string()));
-  fr.SetEnabled(ReadSaved(bag, u"Enabled", kWidgets.enabled));
-  fr.SetForeColor(ReadSaved(bag, u"CaptionColor", kWidgets.caption_color));
-  fr.SetFont(ReadSavedFont(bag, u"CaptionFont", site()));
-  OptionButton& first = options_->Item(0);
-  first.SetBackColor(ReadSaved(bag, u"OptionBackColor", kWidgets.option_back_color));
-  first.SetForeColor(ReadSaved(bag, u"OptionForeColor", kWidgets.option_fore_color));
-  first.SetLeft(static_cast<float>(ReadSaved(bag, u"OptionLeft", kWidgets.option_left)));
-  first.SetTop(static_cast<float>(ReadSaved(bag, u"OptionTop", kWidgets.option_top)));
-  first.SetFont(ReadSavedFont(bag, u"OptionFont", site()));
-  MultiOptionFields& f = fields_;
-  f.default_value = ReadSaved(bag, u"DefaultValue", kFirst.default_value);
-  f.hori_space = ReadSaved(bag, u"HoriSpace", kFirst.hori_space);
-  key_name_ = ReadSaved(bag, u"KeyName", std::u16string());
-  f.option_captions = ReadSaved(bag, u"OptionCaptions", kFirst.option_captions);
-  f.option_height = ReadSaved(bag, u"OptionHeight", kFirst.option_height);
+  ReadOrder().Read(*this, bag);
   // Below 1 would ask to remove button 0, which lives as long as the control: read as 1.
-  f.option_num = std::max<int16_t>(1, ReadSaved(bag, u"OptionNum", kFirst.option_num));
-  f.option_num_per_line = ReadSaved(bag, u"OptionNumPerLine", kFirst.option_num_per_line);
-  f.option_width = ReadSaved(bag, u"OptionWidth", kFirst.option_width);
-  section_name_ = ReadSaved(bag, u"SectionName", std::u16string());
-  f.vart_space = ReadSaved(bag, u"VartSpace", kFirst.vart_space);
+  fields_.option_num = std::max<int16_t>(1, fields_.option_num);
   Layout();
-  ForEachButton([on = fr.Enabled()](OptionButton& b) { b.SetEnabled(on); });
+  ForEachButton([on = frame_->Enabled()](OptionButton& b) { b.SetEnabled(on); });
   RestoreDefault();
 }
 
-void MultiOption::WriteProperties(PropertyBag& bag) {
-  WriteSaved(bag, u"BackStyle", back_style_, kWidgets.back_style);
-  const Frame& fr = *frame_;
-  WriteSaved(bag, u"BackColor", fr.BackColor(), kWidgets.back_color);
-  WriteSaved(bag, u"BorderStyle", fr.BorderStyle(), kWidgets.border_style);
-  WriteSaved(bag, u"Caption", fr.Caption(), std::u16string());
-  WriteSaved(bag, u"CaptionColor", fr.ForeColor(), kWidgets.caption_color);
-  WriteSavedFont(bag, u"CaptionFont", fr.Font(), site());
-  WriteSaved(bag, u"Enabled", fr.Enabled(), kWidgets.enabled);
-  const OptionButton& first = options_->Item(0);
-  WriteSaved(bag, u"OptionBackColor", first.BackColor(), kWidgets.option_back_color);
-  WriteSaved(bag, u"OptionForeColor", first.ForeColor(), kWidgets.option_fore_color);
-  WriteSavedFont(bag, u"OptionFont", first.Font(), site());
-  WriteSaved(bag, u"OptionLeft", OptionLeft(), kWidgets.option_left);
-  WriteSaved(bag, u"OptionTop", OptionTop(), kWidgets.option_top);
-  const MultiOptionFields& f = fields_;
-  WriteSaved(bag, u"DefaultValue", f.default_value, kFirst.default_value);
-  WriteSaved(bag, u"HoriSpace", f.hori_space, kFirst.hori_space);
-  WriteSaved(bag, u"KeyName", key_name_, std::u16string());
-  WriteSaved(bag, u"OptionCaptions", f.option_captions, kFirst.option_captions);
-  WriteSaved(bag, u"OptionHeight", f.option_height, kFirst.option_height);
-  WriteSaved(bag, u"OptionNum", f.option_num, kFirst.option_num);
-  WriteSaved(bag, u"OptionNumPerLine", f.option_num_per_line, kFirst.option_num_per_line);
-  WriteSaved(bag, u"OptionWidth", f.option_width, kFirst.option_width);
-  WriteSaved(bag, u"SectionName", section_name_, std::u16string());
-  WriteSaved(bag, u"VartSpace", f.vart_space, kFirst.vart_space);
-}
+void MultiOption::WriteProperties(PropertyBag& bag) { WriteOrder().Write(*this, bag); }
 
 void MultiOption::Resize() {
   frame_->SetWidth(site().Width());

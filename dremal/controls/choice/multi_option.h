@@ -100,6 +100,31 @@ class MultiOption : public ValueControl, public StandardEvents {
   // Records v and selects button v; Error 340 (nothing notified) when there is no such button.
   void SetValue(int16_t v);
 
+  // The frame's (BorderStyle an enumeration; CaptionColor is its ForeColor), the buttons' (read
+  // from button 0, set on every one), the saved fields, Value (hidden, never saved) and the
+  // surface's BackStyle (saved, no member): multi_option.cpp.
+  static const Prop<MultiOption, Color> kBackColor;
+  static const Prop<MultiOption, int16_t> kBorderStyle;
+  static const Prop<MultiOption, std::u16string> kCaption;
+  static const Prop<MultiOption, Color> kCaptionColor;
+  static const Prop<MultiOption, FontPtr> kCaptionFont;
+  static const Prop<MultiOption, bool> kEnabled;
+  static const Prop<MultiOption, int16_t> kDefaultValue;
+  static const Prop<MultiOption, int32_t> kHoriSpace;
+  static const Prop<MultiOption, Color> kOptionBackColor;
+  static const Prop<MultiOption, std::u16string> kOptionCaptions;
+  static const Prop<MultiOption, FontPtr> kOptionFont;
+  static const Prop<MultiOption, Color> kOptionForeColor;
+  static const Prop<MultiOption, int32_t> kOptionHeight;
+  static const Prop<MultiOption, int32_t> kOptionLeft;
+  static const Prop<MultiOption, int16_t> kOptionNum;
+  static const Prop<MultiOption, int16_t> kOptionNumPerLine;
+  static const Prop<MultiOption, int32_t> kOptionTop;
+  static const Prop<MultiOption, int32_t> kOptionWidth;
+  static const Prop<MultiOption, int16_t> kValue;
+  static const Prop<MultiOption, int32_t> kVartSpace;
+  static const Prop<MultiOption, int16_t> kBackStyle;
+
   // Clears every button, notifying nothing.
   void Cls();
   void Refresh() { site().Refresh(); }
@@ -132,8 +157,13 @@ class MultiOption : public ValueControl, public StandardEvents {
   void MoveSelection(int16_t from, int16_t key_code);
   // Runs fn on every button, 0 upwards.
   void ForEachButton(const std::function<void(OptionButton&)>& fn);
+  // Keeps v, runs the option layout and notifies (before the layout when notify_first).
   template <class T>
-  void SetLaidOut(T& field, T v, std::u16string_view name, bool notify_first);
+  void SetLaidOut(const Prop<MultiOption, T>& p, T v, bool notify_first);
+  Frame& frame() const { return *frame_; }
+  WidgetArray<OptionButton>& options() const { return *options_; }
+  // Records v and selects button v (Error 340 when there is none).
+  void SelectValue(int16_t v);
 
   std::unique_ptr<Frame> frame_;
   std::unique_ptr<WidgetArray<OptionButton>> options_;

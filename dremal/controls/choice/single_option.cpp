@@ -11,21 +11,41 @@ constexpr float kButtonDesignWidth = 2175, kButtonDesignHeight = 375;
 // "Value" is read from a saved form that holds it, though it is never written.
 constexpr bool kSavedValue = false;
 
-constexpr ChoiceKey kReadAppearance[] = {ChoiceKey::kBackColor, ChoiceKey::kCaption,
-                                         ChoiceKey::kEnabled, ChoiceKey::kFont,
-                                         ChoiceKey::kForeColor};
-constexpr ChoiceKey kStoredFields[] = {ChoiceKey::kDefaultValue, ChoiceKey::kKeyName,
-                                       ChoiceKey::kSectionName};
-constexpr ChoiceKey kWriteOrder[] = {ChoiceKey::kBackColor,    ChoiceKey::kCaption,
-                                     ChoiceKey::kDefaultValue, ChoiceKey::kEnabled,
-                                     ChoiceKey::kFont,         ChoiceKey::kForeColor,
-                                     ChoiceKey::kKeyName,      ChoiceKey::kSectionName};
+}  // namespace
+
+using S = SingleOption;
+const Prop<S::ChoiceBox, std::u16string> S::kCaption{u"Caption", &S::widget, &OptionButton::Caption,
+                                                     &OptionButton::SetCaption, u""};
+const Prop<S, bool> S::kValue{u"Value",
+                              &S::widget,
+                              &OptionButton::Value,
+                              &OptionButton::SetValue,
+                              kSavedValue,
+                              {.flags = kPropHidden}};
+
+namespace {
+
+// The saved properties, in the order ReadProperties reads them (Value among them) ...
+const SavedProps<SingleOption>& ReadOrder() {
+  static const SavedProps<SingleOption> order{S::kBackColor,    S::kCaption,   S::kEnabled,
+                                              S::kFont,         S::kForeColor, S::kValue,
+                                              S::kDefaultValue, S::kKeyName,   S::kSectionName};
+  return order;
+}
+
+// ... and in the order WriteProperties writes them.
+const SavedProps<SingleOption>& WriteOrder() {
+  static const SavedProps<SingleOption> order{S::kBackColor, S::kCaption,    S::kDefaultValue,
+                                              S::kEnabled,   S::kFont,       S::kForeColor,
+                                              S::kKeyName,   S::kSectionName};
+  return order;
+}
 
 }  // namespace
 
 SingleOption::SingleOption(ControlSite& host_site)
     : ChoiceBox(host_site, host_site.widgets().CreateOptionButton(u"optSingleOption"),
-                kButtonDesignWidth, kButtonDesignHeight, u"") {}
+                kButtonDesignWidth, kButtonDesignHeight, kCaption) {}
 
 const ControlClass& SingleOption::Class() {
   static const ControlClass c =
@@ -37,7 +57,8 @@ const MemberTable& SingleOption::Table() {
   using T = SingleOption;
   static const MemberTable table = [] {
     MemberTableBuilder<T> b(u"SingleOption");
-    AddChoiceRows(b, &T::SetDefaultValue).Property(u"Value", &T::Value, &T::SetValue).Hidden();
+    AddChoiceRows(b, &T::SetDefaultValue);
+    AddProperty(b, T::kValue, &T::Value, &T::SetValue);
     AddChoiceMethods(b);
     AddChoiceEvents(b).PersistenceEvents(9);
     return b.Build();
@@ -45,10 +66,7 @@ const MemberTable& SingleOption::Table() {
   return table;
 }
 
-void SingleOption::SetValue(bool v) {
-  widget().SetValue(v);
-  Changed(u"Value");
-}
+void SingleOption::SetValue(bool v) { kValue.Set(*this, v); }
 
 void SingleOption::SetDefaultValue(bool v) {
   KeepDefaultValue(v);
@@ -63,13 +81,11 @@ void SingleOption::RestoreDefault() { SetValue(DefaultValue()); }
 void SingleOption::InitProperties() { InitSharedFields(); }
 
 void SingleOption::ReadProperties(const PropertyBag& bag) {
-  ReadKeys(bag, kReadAppearance);
-  widget().SetValue(ReadSaved(bag, u"Value", kSavedValue));
-  ReadKeys(bag, kStoredFields);
+  ReadOrder().Read(*this, bag);
   RestoreDefault();
 }
 
-void SingleOption::WriteProperties(PropertyBag& bag) { WriteKeys(bag, kWriteOrder); }
+void SingleOption::WriteProperties(PropertyBag& bag) { WriteOrder().Write(*this, bag); }
 
 void SingleOption::Resize() {
   widget().SetWidth(site().Width());

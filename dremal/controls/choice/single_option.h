@@ -28,6 +28,11 @@ class SingleOption : public ChoiceBox<OptionButton, 1, 2> {
   // Design time only (Error 382 at run time, nothing changes); also sets Value.
   void SetDefaultValue(bool v);
 
+  // Caption (empty at first) and Value (hidden; read from a saved form that holds it, though it
+  // is never written).
+  static const Prop<ChoiceBox, std::u16string> kCaption;
+  static const Prop<SingleOption, bool> kValue;
+
   // Clears the button, notifying nothing.
   void Cls();
   // Keeps the selection.

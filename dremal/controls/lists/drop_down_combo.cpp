@@ -10,25 +10,6 @@ namespace {
 constexpr float kDesignWidth = 3075, kDesignHeight = 570;
 constexpr float kComboDesignWidth = 2655, kComboDesignHeight = 300;
 
-// cmbComboBoxEx's saved defaults (its design).
-struct ComboDefaults {
-  Color back_color = kColorWindowBackground;
-  Color fore_color = kColorWindowText;
-  bool enabled = true;
-  int16_t ime_mode = 0;
-  bool locked = false;
-  int16_t list_index = -1;  // also the default of "Value"
-  int32_t item_data = 0;
-  std::u16string list;
-};
-const ComboDefaults kCombo;
-
-std::u16string ItemKey(std::u16string_view prefix, int16_t index) {
-  std::u16string key(prefix);
-  for (char c : std::to_string(index)) key.push_back(static_cast<char16_t>(c));
-  return key;
-}
-
 // Builds the member table shared by both classes; only the class name differs.
 template <class C>
 MemberTable BuildTable(std::u16string class_name) {
@@ -36,16 +17,12 @@ MemberTable BuildTable(std::u16string class_name) {
   using T = DropDownCombo;
   MemberTableBuilder<C> b(std::move(class_name));
   AddListAppearanceRows(b);
-  AddListItemRows(b)
-      .Property(u"Locked", &T::Locked, &T::SetLocked)
-      .Property(u"SelLength", &T::SelLength, &T::SetSelLength)
-      .Hidden()
-      .Property(u"SelStart", &T::SelStart, &T::SetSelStart)
-      .Hidden()
-      .Property(u"SelText", &T::SelText, &T::SetSelText)
-      .Hidden()
-      .Property(u"Text", &T::Text, &T::SetText)
-      .Hidden();
+  AddListItemRows(b);
+  AddProperty(b, T::kLocked, &T::Locked, &T::SetLocked);
+  AddProperty(b, T::kSelLength, &T::SelLength, &T::SetSelLength);
+  AddProperty(b, T::kSelStart, &T::SelStart, &T::SetSelStart);
+  AddProperty(b, T::kSelText, &T::SelText, &T::SetSelText);
+  AddProperty(b, T::kText, &T::Text, &T::SetText);
   AddStoredValueRows(b, &L::DefaultValue, &L::SetDefaultValue)
       .Method(u"AddItem", &T::AddItem, {u"Item", u"Index"})
       .Method(u"Clear", &T::Clear)
@@ -55,6 +32,54 @@ MemberTable BuildTable(std::u16string class_name) {
       .Event(u"Scroll", &T::Scroll)
       .PersistenceEvents(11);
   return b.Build();
+}
+
+}  // namespace
+
+using D = DropDownCombo;
+const Prop<D, bool> D::kLocked{u"Locked", &D::combo, &ComboBox::Locked, &ComboBox::SetLocked,
+                               false};
+const Prop<D, std::u16string> D::kText{u"Text",
+                                       &D::combo,
+                                       &ComboBox::Text,
+                                       &ComboBox::SetText,
+                                       u"",
+                                       {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<D, int32_t> D::kSelStart{u"SelStart",
+                                    &D::combo,
+                                    &ComboBox::SelStart,
+                                    &ComboBox::SetSelStart,
+                                    0,
+                                    {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<D, int32_t> D::kSelLength{u"SelLength",
+                                     &D::combo,
+                                     &ComboBox::SelLength,
+                                     &ComboBox::SetSelLength,
+                                     0,
+                                     {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<D, std::u16string> D::kSelText{u"SelText",
+                                          &D::combo,
+                                          &ComboBox::SelText,
+                                          &ComboBox::SetSelText,
+                                          u"",
+                                          {.flags = kPropHidden | kPropRunTimeOnly}};
+
+namespace {
+
+// The combo box's saved properties before its items, in the order ReadProperties reads them
+// (a load reads neither ListIndex nor Value) ...
+const SavedProps<DropDownCombo>& ReadOrder() {
+  static const SavedProps<DropDownCombo> order{D::kBackColor, D::kForeColor, D::kEnabled,
+                                               D::kIMEMode,   D::kLocked,    D::kFont};
+  return order;
+}
+
+// ... and in the order WriteProperties writes them.
+const SavedProps<DropDownCombo>& WriteOrder() {
+  static const SavedProps<DropDownCombo> order{D::kBackColor, D::kEnabled, D::kForeColor,
+                                               D::kFont,      D::kIMEMode, D::kListIndex,
+                                               D::kLocked,    D::kValue};
+  return order;
 }
 
 }  // namespace
@@ -106,30 +131,11 @@ Widget* DropDownCombo::FindWidget(std::u16string_view name, std::optional<int16_
 
 // --- the combo box's own members ------------------------------------------------------
 
-void DropDownCombo::SetLocked(bool v) {
-  combo_->SetLocked(v);
-  Changed(u"Locked");
-}
-
-void DropDownCombo::SetText(std::u16string v) {
-  combo_->SetText(std::move(v));
-  Changed(u"Text");
-}
-
-void DropDownCombo::SetSelStart(int32_t v) {
-  combo_->SetSelStart(v);
-  Changed(u"SelStart");
-}
-
-void DropDownCombo::SetSelLength(int32_t v) {
-  combo_->SetSelLength(v);
-  Changed(u"SelLength");
-}
-
-void DropDownCombo::SetSelText(std::u16string v) {
-  combo_->SetSelText(std::move(v));
-  Changed(u"SelText");
-}
+void DropDownCombo::SetLocked(bool v) { kLocked.Set(*this, v); }
+void DropDownCombo::SetText(std::u16string v) { kText.Set(*this, std::move(v)); }
+void DropDownCombo::SetSelStart(int32_t v) { kSelStart.Set(*this, v); }
+void DropDownCombo::SetSelLength(int32_t v) { kSelLength.Set(*this, v); }
+void DropDownCombo::SetSelText(std::u16string v) { kSelText.Set(*this, std::move(v)); }
 
 void DropDownCombo::AddItem(std::u16string Item, Variant Index) {
   std::optional<int16_t> at;
@@ -145,34 +151,20 @@ void DropDownCombo::RemoveItem(int16_t Index) { combo_->RemoveItem(Index); }
 void DropDownCombo::InitProperties() { InitListFields(); }
 
 void DropDownCombo::ReadProperties(const PropertyBag& bag) {
-  ComboBox& c = *combo_;
-  c.SetBackColor(ReadSaved(bag, u"BackColor", kCombo.back_color));
-  c.SetForeColor(ReadSaved(bag, u"ForeColor", kCombo.fore_color));
-  c.SetEnabled(ReadSaved(bag, u"Enabled", kCombo.enabled));
-  c.SetIMEMode(ReadSaved(bag, u"IMEMode", kCombo.ime_mode));
-  c.SetLocked(ReadSaved(bag, u"Locked", kCombo.locked));
-  c.SetFont(ReadFont(bag));
-  for (int16_t i = 0; i < c.ListCount(); ++i) {
-    c.SetItemData(i, ReadSaved(bag, ItemKey(u"ItemData", i), kCombo.item_data));
-    c.SetList(i, ReadSaved(bag, ItemKey(u"List", i), kCombo.list));
+  ReadOrder().Read(*this, bag);
+  for (int16_t i = 0; i < combo_->ListCount(); ++i) {
+    kItemData.Read(*this, bag, i);
+    kList.Read(*this, bag, i);
   }
   ReadListFields(bag);
   LoadList();
 }
 
 void DropDownCombo::WriteProperties(PropertyBag& bag) {
-  const ComboBox& c = *combo_;
-  WriteSaved(bag, u"BackColor", c.BackColor(), kCombo.back_color);
-  WriteSaved(bag, u"Enabled", c.Enabled(), kCombo.enabled);
-  WriteSaved(bag, u"ForeColor", c.ForeColor(), kCombo.fore_color);
-  WriteFont(bag, c.Font());
-  WriteSaved(bag, u"IMEMode", static_cast<int16_t>(c.IMEMode()), kCombo.ime_mode);
-  WriteSaved(bag, u"ListIndex", c.ListIndex(), kCombo.list_index);
-  WriteSaved(bag, u"Locked", c.Locked(), kCombo.locked);
-  WriteSaved(bag, u"Value", c.ListIndex(), kCombo.list_index);
-  for (int16_t i = 0; i < c.ListCount(); ++i) {
-    WriteSaved(bag, ItemKey(u"ItemData", i), c.ItemData(i), kCombo.item_data);
-    WriteSaved(bag, ItemKey(u"List", i), c.List(i), kCombo.list);
+  WriteOrder().Write(*this, bag);
+  for (int16_t i = 0; i < combo_->ListCount(); ++i) {
+    kItemData.Write(*this, bag, i);
+    kList.Write(*this, bag, i);
   }
   WriteListFields(bag);
 }

@@ -44,6 +44,13 @@ class DropDownCombo : public ListValueControl, public StandardEvents {
   std::u16string SelText() const { return combo_->SelText(); }
   void SetSelText(std::u16string v);
 
+  // Locked, and the edit field's text and selection (hidden, never saved): drop_down_combo.cpp.
+  static const Prop<DropDownCombo, bool> kLocked;
+  static const Prop<DropDownCombo, std::u16string> kText;
+  static const Prop<DropDownCombo, int32_t> kSelStart;
+  static const Prop<DropDownCombo, int32_t> kSelLength;
+  static const Prop<DropDownCombo, std::u16string> kSelText;
+
   // Passed on to the combo box: an omitted Index appends; the box's Error 5 for a bad index.
   void AddItem(std::u16string Item, Variant Index);
   void Clear();
@@ -67,6 +74,7 @@ class DropDownCombo : public ListValueControl, public StandardEvents {
 
  private:
   DropDownCombo(ControlSite& site, std::unique_ptr<ComboBox> combo);
+  ComboBox& combo() const { return *combo_; }
 
   std::unique_ptr<ComboBox> combo_;
 };

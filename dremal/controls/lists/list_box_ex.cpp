@@ -13,33 +13,21 @@ namespace {
 constexpr float kDesignWidth = 3240, kDesignHeight = 1575;
 constexpr float kBoxDesignWidth = 2175, kBoxDesignHeight = 1140;
 
-// lstListBoxEx's saved defaults (its design), and the first value of AutoRefreshScrollBar.
-struct BoxDefaults {
-  Color back_color = kColorWindowBackground;
-  Color fore_color = kColorWindowText;
-  bool enabled = true;
-  int16_t ime_mode = 0;
-  bool auto_refresh_scroll_bar = true;
-};
-constexpr BoxDefaults kBox;
-
 MemberTable BuildTable() {
   using L = ListValueControl;
   using T = ListBoxEx;
   MemberTableBuilder<T> b(u"ListBoxEx");
-  b.Property(u"AutoRefreshScrollBar", &T::AutoRefreshScrollBar, &T::SetAutoRefreshScrollBar);
+  AddProperty(b, T::kAutoRefreshScrollBar, &T::AutoRefreshScrollBar, &T::SetAutoRefreshScrollBar);
   AddListAppearanceRows(b);
-  AddListItemRows(b)
-      .Property(u"Columns", &T::Columns, &T::SetColumns)
+  AddListItemRows(b);
+  AddProperty(b, T::kColumns, &T::Columns, &T::SetColumns)
       .Property(u"IntegralHeight", &T::IntegralHeight)
       .Property(u"MultiSelect", &T::MultiSelect)
       .Property(u"SelCount", &T::SelCount)
-      .Hidden()
-      .Property(u"Selected", &T::Selected, &T::SetSelected, {u"Index"})
-      .Hidden()
-      .Property(u"Text", &T::Text, &T::SetText)
-      .Hidden()
-      .Property(u"TopIndex", &T::TopIndex, &T::SetTopIndex);
+      .Hidden();
+  AddProperty(b, T::kSelected, &T::Selected, &T::SetSelected);
+  AddProperty(b, T::kText, &T::Text, &T::SetText);
+  AddProperty(b, T::kTopIndex, &T::TopIndex, &T::SetTopIndex);
   AddStoredValueRows(b, &L::DefaultValue, &L::SetDefaultValue)
       .Method(u"AddItem", &T::AddItem, {u"strItem", u"intIndex"})
       .Method(u"Clear", &T::Clear)
@@ -50,6 +38,35 @@ MemberTable BuildTable() {
       .Event(u"ItemCheck", &T::ItemCheck, {u"Item"})
       .PersistenceEvents(10);
   return b.Build();
+}
+
+}  // namespace
+
+using X = ListBoxEx;
+const Prop<X, bool> X::kAutoRefreshScrollBar{u"AutoRefreshScrollBar", &X::auto_refresh_, true};
+const Prop<X, int16_t> X::kColumns{u"Columns", &X::box, &ListBox::Columns, &ListBox::SetColumns, 0};
+const IndexedProp<X, bool> X::kSelected{u"Selected",           &X::box, &ListBox::Selected,
+                                        &ListBox::SetSelected, false,   {.flags = kPropHidden}};
+const Prop<X, std::u16string> X::kText{
+    u"Text",           &X::box, &ListBox::Text,
+    &ListBox::SetText, u"",     {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<X, int16_t> X::kTopIndex{u"TopIndex", &X::box, &ListBox::TopIndex, &ListBox::SetTopIndex,
+                                    0};
+
+namespace {
+
+// The saved properties before the shared fields, in the order ReadProperties reads them ...
+const SavedProps<ListBoxEx>& ReadOrder() {
+  static const SavedProps<ListBoxEx> order{X::kBackColor, X::kEnabled, X::kForeColor,
+                                           X::kIMEMode,   X::kFont,    X::kAutoRefreshScrollBar};
+  return order;
+}
+
+// ... and in the order WriteProperties writes them.
+const SavedProps<ListBoxEx>& WriteOrder() {
+  static const SavedProps<ListBoxEx> order{X::kBackColor, X::kEnabled, X::kFont,
+                                           X::kForeColor, X::kIMEMode, X::kAutoRefreshScrollBar};
+  return order;
 }
 
 }  // namespace
@@ -89,25 +106,10 @@ Widget* ListBoxEx::FindWidget(std::u16string_view name, std::optional<int16_t> i
 
 // --- the list box's own members -------------------------------------------------------
 
-void ListBoxEx::SetColumns(int16_t v) {
-  box_->SetColumns(v);
-  Changed(u"Columns");
-}
-
-void ListBoxEx::SetSelected(int16_t index, bool v) {
-  box_->SetSelected(index, v);
-  Changed(u"Selected");
-}
-
-void ListBoxEx::SetText(std::u16string v) {
-  box_->SetText(std::move(v));
-  Changed(u"Text");
-}
-
-void ListBoxEx::SetTopIndex(int16_t v) {
-  box_->SetTopIndex(v);
-  Changed(u"TopIndex");
-}
+void ListBoxEx::SetColumns(int16_t v) { kColumns.Set(*this, v); }
+void ListBoxEx::SetSelected(int16_t index, bool v) { kSelected.Set(*this, index, v); }
+void ListBoxEx::SetText(std::u16string v) { kText.Set(*this, std::move(v)); }
+void ListBoxEx::SetTopIndex(int16_t v) { kTopIndex.Set(*this, v); }
 
 void ListBoxEx::SetList(int16_t index, std::u16string v) {
   RequireMeasurable(v);
@@ -247,30 +249,18 @@ void ListBoxEx::RebuildList() {
 
 void ListBoxEx::InitProperties() {
   InitListFields();
-  auto_refresh_ = kBox.auto_refresh_scroll_bar;
+  kAutoRefreshScrollBar.Init(*this);
   widest_ = 0;
 }
 
 void ListBoxEx::ReadProperties(const PropertyBag& bag) {
-  ListBox& b = *box_;
-  b.SetBackColor(ReadSaved(bag, u"BackColor", kBox.back_color));
-  b.SetEnabled(ReadSaved(bag, u"Enabled", kBox.enabled));
-  b.SetForeColor(ReadSaved(bag, u"ForeColor", kBox.fore_color));
-  b.SetIMEMode(ReadSaved(bag, u"IMEMode", kBox.ime_mode));
-  b.SetFont(ReadFont(bag));
-  auto_refresh_ = ReadSaved(bag, u"AutoRefreshScrollBar", kBox.auto_refresh_scroll_bar);
+  ReadOrder().Read(*this, bag);
   ReadListFields(bag);
   LoadList();
 }
 
 void ListBoxEx::WriteProperties(PropertyBag& bag) {
-  const ListBox& b = *box_;
-  WriteSaved(bag, u"BackColor", b.BackColor(), kBox.back_color);
-  WriteSaved(bag, u"Enabled", b.Enabled(), kBox.enabled);
-  WriteFont(bag, b.Font());
-  WriteSaved(bag, u"ForeColor", b.ForeColor(), kBox.fore_color);
-  WriteSaved(bag, u"IMEMode", static_cast<int16_t>(b.IMEMode()), kBox.ime_mode);
-  WriteSaved(bag, u"AutoRefreshScrollBar", auto_refresh_, kBox.auto_refresh_scroll_bar);
+  WriteOrder().Write(*this, bag);
   WriteListFields(bag);
 }
 

@@ -36,7 +36,8 @@ class ListBoxEx : public ListValueControl, public ClickEvents<1>, public KeyMous
   const MemberTable& Members() const override { return Table(); }
 
   bool AutoRefreshScrollBar() const { return auto_refresh_; }
-  void SetAutoRefreshScrollBar(bool v) { auto_refresh_ = v; }  // no notification, no refresh
+  // No notification, no refresh.
+  void SetAutoRefreshScrollBar(bool v) { kAutoRefreshScrollBar.Store(*this, v); }
   // The list box's own members; each set notifies the property's name.
   int16_t Columns() const { return box_->Columns(); }
   void SetColumns(int16_t v);
@@ -49,6 +50,14 @@ class ListBoxEx : public ListValueControl, public ClickEvents<1>, public KeyMous
   void SetText(std::u16string v);
   int16_t TopIndex() const { return box_->TopIndex(); }
   void SetTopIndex(int16_t v);
+  // AutoRefreshScrollBar (saved, true at first) and the list box's own (never saved; Selected
+  // indexed, hidden with Text): list_box_ex.cpp.
+  static const Prop<ListBoxEx, bool> kAutoRefreshScrollBar;
+  static const Prop<ListBoxEx, int16_t> kColumns;
+  static const IndexedProp<ListBoxEx, bool> kSelected;
+  static const Prop<ListBoxEx, std::u16string> kText;
+  static const Prop<ListBoxEx, int16_t> kTopIndex;
+
   // Replaces the text; the widest width stays as it is. Error 5 for a text holding a lone
   // surrogate (nothing changes).
   void SetList(int16_t index, std::u16string v) override;
@@ -88,6 +97,7 @@ class ListBoxEx : public ListValueControl, public ClickEvents<1>, public KeyMous
 
  private:
   ListBoxEx(ControlSite& site, std::unique_ptr<ListBox> box);
+  ListBox& box() const { return *box_; }
   static void RequireMeasurable(std::u16string_view text);
   int32_t Measure(std::u16string_view text) const;
   // Whether widths_ holds the width of every item as a new measure would give it.

@@ -22,6 +22,60 @@ bool IsItemDataCharacter(char16_t c) { return (c >= u'0' && c <= u'9') || c == k
 
 }  // namespace
 
+using L = ListValueControl;
+using F = ListValueFields;
+const Prop<L, Color> L::kBackColor{u"BackColor", &L::list, &ListWidget::BackColor,
+                                   &ListWidget::SetBackColor, kColorWindowBackground};
+const Prop<L, Color> L::kForeColor{u"ForeColor", &L::list, &ListWidget::ForeColor,
+                                   &ListWidget::SetForeColor, kColorWindowText};
+const Prop<L, FontPtr> L::kFont{u"Font", &L::list, &ListWidget::Font, &ListWidget::SetFont,
+                                nullptr};
+const Prop<L, bool> L::kEnabled{u"Enabled", &L::list, &ListWidget::Enabled, &ListWidget::SetEnabled,
+                                true};
+const Prop<L, int16_t> L::kIMEMode{u"IMEMode",
+                                   &L::list,
+                                   &ListWidget::IMEMode,
+                                   &ListWidget::SetIMEMode,
+                                   0,
+                                   {.enumeration = u"DremalIMEMode"}};
+const IndexedProp<L, int32_t> L::kItemData{u"ItemData", &L::list, &ListWidget::ItemData,
+                                           &ListWidget::SetItemData, 0};
+const IndexedProp<L, std::u16string> L::kList{u"List", &L::list, &ListWidget::List,
+                                              &ListWidget::SetList, u""};
+const Prop<L, int16_t> L::kListIndex{
+    u"ListIndex",          &L::list, &ListWidget::ListIndex, &ListWidget::SetListIndex, -1,
+    {.flags = kPropHidden}};
+const Prop<L, int16_t> L::kValue{u"Value",
+                                 &L::list,
+                                 &ListWidget::ListIndex,
+                                 &ListWidget::SetListIndex,
+                                 -1,
+                                 {.flags = kPropHidden}};
+const Prop<L, int16_t> L::kDefaultValue{u"DefaultValue",
+                                        &L::fields_,
+                                        &F::default_value,
+                                        kFirst.default_value,
+                                        {.flags = kPropDesignTimeOnly}};
+// Saved in this spelling; the bag's keys ignore case, so "ItemDataNums" loads too.
+const Prop<L, std::u16string> L::kItemDataNums{u"ItemDataNums",
+                                               &L::fields_,
+                                               &F::item_data_nums,
+                                               kFirst.item_data_nums,
+                                               {.key = u"ItemdataNums"}};
+const Prop<L, std::u16string> L::kListTexts{u"ListTexts", &L::fields_, &F::list_texts,
+                                            kFirst.list_texts};
+
+namespace {
+
+// The shared fields, in the order every list control reads and writes them.
+const SavedProps<ListValueControl>& ListFields() {
+  static const SavedProps<ListValueControl> order{L::kDefaultValue, L::kItemDataNums, L::kKeyName,
+                                                  L::kListTexts, L::kSectionName};
+  return order;
+}
+
+}  // namespace
+
 const MessageCatalog& ListValueControl::Catalog() { return kCatalog; }
 
 void ListValueControl::ShowMessage(int32_t id) {
@@ -37,54 +91,31 @@ void ListValueControl::ForwardKeys(Event<int16_t, int16_t>& down, Event<int16_t>
 
 // --- appearance -----------------------------------------------------------------------
 
-void ListValueControl::SetBackColor(Color c) {
-  list_->SetBackColor(c);
-  Changed(u"BackColor");
-}
-
-void ListValueControl::SetForeColor(Color c) {
-  list_->SetForeColor(c);
-  Changed(u"ForeColor");
-}
+void ListValueControl::SetBackColor(Color c) { kBackColor.Set(*this, c); }
+void ListValueControl::SetForeColor(Color c) { kForeColor.Set(*this, c); }
 
 void ListValueControl::SetFont(FontPtr f) {
   if (!f) throw Error::Standard(kErrInvalidPropertyValue);
-  list_->SetFont(std::move(f));
-  Changed(u"Font");
+  kFont.Set(*this, std::move(f));
 }
 
-void ListValueControl::SetEnabled(bool v) {
-  list_->SetEnabled(v);
-  Changed(u"Enabled");
-}
+void ListValueControl::SetEnabled(bool v) { kEnabled.Set(*this, v); }
 
 void ListValueControl::SetIMEMode(int32_t v) {
   RequireInt16(v);
-  list_->SetIMEMode(v);
-  Changed(u"IMEMode");
+  kIMEMode.Set(*this, static_cast<int16_t>(v));
 }
 
 // --- items and selection --------------------------------------------------------------
 
-void ListValueControl::SetItemData(int16_t index, int32_t v) {
-  list_->SetItemData(index, v);
-  Changed(u"ItemData");
-}
+void ListValueControl::SetItemData(int16_t index, int32_t v) { kItemData.Set(*this, index, v); }
 
 void ListValueControl::SetList(int16_t index, std::u16string v) {
-  list_->SetList(index, std::move(v));
-  Changed(u"List");
+  kList.Set(*this, index, std::move(v));
 }
 
-void ListValueControl::SetListIndex(int16_t v) {
-  list_->SetListIndex(v);
-  Changed(u"ListIndex");
-}
-
-void ListValueControl::SetValue(int16_t v) {
-  list_->SetListIndex(v);
-  Changed(u"Value");
-}
+void ListValueControl::SetListIndex(int16_t v) { kListIndex.Set(*this, v); }
+void ListValueControl::SetValue(int16_t v) { kValue.Set(*this, v); }
 
 // --- the delimited texts --------------------------------------------------------------
 
@@ -98,8 +129,7 @@ void ListValueControl::SetDefaultValue(int16_t v) {
     ShowMessage(kMsgDefaultBeyondLastItem);
     return;
   }
-  fields_.default_value = v;
-  Changed(u"DefaultValue");
+  kDefaultValue.Set(*this, v);
   SetValue(v);
 }
 
@@ -110,15 +140,13 @@ void ListValueControl::SetItemDataNums(std::u16string v) {
       return;
     }
   }
-  fields_.item_data_nums = std::move(v);
-  Changed(u"ItemDataNums");
+  kItemDataNums.Set(*this, std::move(v));
   AssignItemData();
 }
 
 void ListValueControl::SetListTexts(std::u16string v) {
   CheckListTexts(v);
-  fields_.list_texts = std::move(v);
-  Changed(u"ListTexts");
+  kListTexts.Set(*this, std::move(v));
   RebuildList();
 }
 
@@ -163,20 +191,9 @@ void ListValueControl::RestoreDefault() { list_->SetListIndex(fields_.default_va
 
 // --- persistence ----------------------------------------------------------------------
 
-void ListValueControl::InitListFields() {
-  fields_ = kFirst;
-  key_name_.clear();
-  section_name_.clear();
-}
+void ListValueControl::InitListFields() { ListFields().Init(*this); }
 
-void ListValueControl::ReadListFields(const PropertyBag& bag) {
-  ListValueFields& f = fields_;
-  f.default_value = ReadSaved(bag, u"DefaultValue", kFirst.default_value);
-  f.item_data_nums = ReadSaved(bag, u"ItemDataNums", kFirst.item_data_nums);
-  key_name_ = ReadSaved(bag, u"KeyName", std::u16string());
-  f.list_texts = ReadSaved(bag, u"ListTexts", kFirst.list_texts);
-  section_name_ = ReadSaved(bag, u"SectionName", std::u16string());
-}
+void ListValueControl::ReadListFields(const PropertyBag& bag) { ListFields().Read(*this, bag); }
 
 void ListValueControl::LoadList() {
   // The fields keep what was read, so saving again loses nothing. A design the control cannot
@@ -188,14 +205,6 @@ void ListValueControl::LoadList() {
   list_->SetListIndex(fields_.default_value);
 }
 
-void ListValueControl::WriteListFields(PropertyBag& bag) const {
-  const ListValueFields& f = fields_;
-  WriteSaved(bag, u"DefaultValue", f.default_value, kFirst.default_value);
-  // Written in this spelling and read as "ItemDataNums": the bag's keys ignore case.
-  WriteSaved(bag, u"ItemdataNums", f.item_data_nums, kFirst.item_data_nums);
-  WriteSaved(bag, u"KeyName", key_name_, std::u16string());
-  WriteSaved(bag, u"ListTexts", f.list_texts, kFirst.list_texts);
-  WriteSaved(bag, u"SectionName", section_name_, std::u16string());
-}
+void ListValueControl::WriteListFields(PropertyBag& bag) const { ListFields().Write(*this, bag); }
 
 }  // namespace dremal

@@ -17,6 +17,7 @@
 
 #include "dremal/framework/keys_and_colors.h"
 #include "dremal/framework/message_catalog.h"
+#include "dremal/framework/property.h"
 #include "dremal/framework/value_control.h"
 #include "dremal/framework/widgets.h"
 
@@ -80,6 +81,22 @@ class ListValueControl : public ValueControl {
   // text stored and the list cleared).
   void SetListTexts(std::u16string v);
 
+  // The list widget's own (saved with its design as their defaults; IMEMode as a 16-bit
+  // number), its items (indexed, saved item by item as "ItemData0", "List0" ... by the controls
+  // that save them), ListIndex and Value (hidden), and the saved fields: list_value_control.cpp.
+  static const Prop<ListValueControl, Color> kBackColor;
+  static const Prop<ListValueControl, Color> kForeColor;
+  static const Prop<ListValueControl, FontPtr> kFont;
+  static const Prop<ListValueControl, bool> kEnabled;
+  static const Prop<ListValueControl, int16_t> kIMEMode;
+  static const IndexedProp<ListValueControl, int32_t> kItemData;
+  static const IndexedProp<ListValueControl, std::u16string> kList;
+  static const Prop<ListValueControl, int16_t> kListIndex;
+  static const Prop<ListValueControl, int16_t> kValue;
+  static const Prop<ListValueControl, int16_t> kDefaultValue;
+  static const Prop<ListValueControl, std::u16string> kItemDataNums;
+  static const Prop<ListValueControl, std::u16string> kListTexts;
+
   void Cls();  // no selection, no notification
   void Refresh();
   void Store();    // the selected index as decimal text
@@ -127,12 +144,11 @@ class ListValueControl : public ValueControl {
 template <class C>
 MemberTableBuilder<C>& AddListAppearanceRows(MemberTableBuilder<C>& b) {
   using L = ListValueControl;
-  return b.Property(u"BackColor", &L::BackColor, &L::SetBackColor)
-      .Property(u"Enabled", &L::Enabled, &L::SetEnabled)
-      .Property(u"Font", &L::Font, &L::SetFont)
-      .Property(u"ForeColor", &L::ForeColor, &L::SetForeColor)
-      .Property(u"IMEMode", &L::IMEMode, &L::SetIMEMode)
-      .AsEnum(u"DremalIMEMode");
+  AddProperty(b, L::kBackColor, &L::BackColor, &L::SetBackColor);
+  AddProperty(b, L::kEnabled, &L::Enabled, &L::SetEnabled);
+  AddProperty(b, L::kFont, &L::Font, &L::SetFont);
+  AddProperty(b, L::kForeColor, &L::ForeColor, &L::SetForeColor);
+  return AddProperty(b, L::kIMEMode, &L::IMEMode, &L::SetIMEMode);
 }
 
 // The items and the value: ItemData, ItemDataNums, List, ListCount, ListIndex (hidden),
@@ -140,17 +156,14 @@ MemberTableBuilder<C>& AddListAppearanceRows(MemberTableBuilder<C>& b) {
 template <class C>
 MemberTableBuilder<C>& AddListItemRows(MemberTableBuilder<C>& b) {
   using L = ListValueControl;
-  return b.Property(u"ItemData", &L::ItemData, &L::SetItemData, {u"Index"})
-      .Property(u"ItemDataNums", &L::ItemDataNums, &L::SetItemDataNums)
-      .Property(u"List", &L::List, &L::SetList, {u"Index"})
-      .Property(u"ListCount", &L::ListCount)
-      .Property(u"ListIndex", &L::ListIndex, &L::SetListIndex)
-      .Hidden()
-      .Property(u"ListTexts", &L::ListTexts, &L::SetListTexts)
+  AddProperty(b, L::kItemData, &L::ItemData, &L::SetItemData);
+  AddProperty(b, L::kItemDataNums, &L::ItemDataNums, &L::SetItemDataNums);
+  AddProperty(b, L::kList, &L::List, &L::SetList).Property(u"ListCount", &L::ListCount);
+  AddProperty(b, L::kListIndex, &L::ListIndex, &L::SetListIndex);
+  AddProperty(b, L::kListTexts, &L::ListTexts, &L::SetListTexts)
       .Property(u"NewIndex", &L::NewIndex)
-      .Property(u"Sorted", &L::Sorted)
-      .Property(u"Value", &L::Value, &L::SetValue)
-      .Hidden();
+      .Property(u"Sorted", &L::Sorted);
+  return AddProperty(b, L::kValue, &L::Value, &L::SetValue);
 }
 
 // Cls, Refresh, Store, Restore and RestoreDefault.

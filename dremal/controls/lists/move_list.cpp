@@ -90,14 +90,10 @@ void ForEachButton(WidgetArray<CommandButton>& buttons, Fn&& fn) {
 MemberTable BuildTable() {
   using T = MoveList;
   MemberTableBuilder<T> b(u"MoveList");
-  b.Property(u"LList", &T::LList, &T::SetLList, {u"Index"})
-      .Hidden()
-      .Property(u"RList", &T::RList, &T::SetRList, {u"Index"})
-      .Hidden()
-      .Property(u"LListIndex", &T::LListIndex, &T::SetLListIndex)
-      .Hidden()
-      .Property(u"RListIndex", &T::RListIndex, &T::SetRListIndex)
-      .Hidden()
+  AddProperty(b, T::kLList, &T::LList, &T::SetLList);
+  AddProperty(b, T::kRList, &T::RList, &T::SetRList);
+  AddProperty(b, T::kLListIndex, &T::LListIndex, &T::SetLListIndex);
+  AddProperty(b, T::kRListIndex, &T::RListIndex, &T::SetRListIndex)
       .Property(u"LSelCount", &T::LSelCount)
       .Hidden()
       .Property(u"RSelCount", &T::RSelCount)
@@ -105,19 +101,15 @@ MemberTable BuildTable() {
       .Property(u"LListCount", &T::LListCount)
       .Hidden()
       .Property(u"RListCount", &T::RListCount)
-      .Hidden()
-      .Property(u"LSelected", &T::LSelected, &T::SetLSelected, {u"Index"})
-      .Hidden()
-      .Property(u"RSelected", &T::RSelected, &T::SetRSelected, {u"Index"})
-      .Hidden()
-      .Property(u"LItemData", &T::LItemData, &T::SetLItemData, {u"Index"})
-      .Hidden()
-      .Property(u"RItemData", &T::RItemData, &T::SetRItemData, {u"Index"})
-      .Hidden()
-      .Property(u"LSorted", &T::LSorted, &T::SetLSorted)
-      .Property(u"RSorted", &T::RSorted, &T::SetRSorted)
-      .Property(u"ListFont", &T::ListFont, &T::SetListFont)
-      .Property(u"ButtonFont", &T::ButtonFont, &T::SetButtonFont)
+      .Hidden();
+  AddProperty(b, T::kLSelected, &T::LSelected, &T::SetLSelected);
+  AddProperty(b, T::kRSelected, &T::RSelected, &T::SetRSelected);
+  AddProperty(b, T::kLItemData, &T::LItemData, &T::SetLItemData);
+  AddProperty(b, T::kRItemData, &T::RItemData, &T::SetRItemData);
+  AddProperty(b, T::kLSorted, &T::LSorted, &T::SetLSorted);
+  AddProperty(b, T::kRSorted, &T::RSorted, &T::SetRSorted);
+  AddProperty(b, T::kListFont, &T::ListFont, &T::SetListFont);
+  AddProperty(b, T::kButtonFont, &T::ButtonFont, &T::SetButtonFont)
       .Method(u"LAddItem", &T::LAddItem, {u"Item", u"Index"})
       .Method(u"RAddItem", &T::RAddItem, {u"Item", u"Index"})
       .Method(u"LRemoveItem", &T::LRemoveItem, {u"Index"})
@@ -137,6 +129,46 @@ MemberTable BuildTable() {
       .ByRef(0)
       .PersistenceEvents(1);
   return b.Build();
+}
+
+}  // namespace
+
+using V = MoveList;
+using F = MoveListFields;
+constexpr PropOptions kListMember{.flags = kPropHidden | kPropRunTimeOnly};
+const IndexedProp<V, std::u16string> V::kLList{u"LList",          &V::left, &ListBox::List,
+                                               &ListBox::SetList, u"",      kListMember};
+const IndexedProp<V, std::u16string> V::kRList{u"RList",          &V::right, &ListBox::List,
+                                               &ListBox::SetList, u"",       kListMember};
+const Prop<V, int16_t> V::kLListIndex{u"LListIndex",          &V::left, &ListBox::ListIndex,
+                                      &ListBox::SetListIndex, -1,       kListMember};
+const Prop<V, int16_t> V::kRListIndex{u"RListIndex",          &V::right, &ListBox::ListIndex,
+                                      &ListBox::SetListIndex, -1,        kListMember};
+const IndexedProp<V, bool> V::kLSelected{u"LSelected",          &V::left, &ListBox::Selected,
+                                         &ListBox::SetSelected, false,    kListMember};
+const IndexedProp<V, bool> V::kRSelected{u"RSelected",          &V::right, &ListBox::Selected,
+                                         &ListBox::SetSelected, false,     kListMember};
+const IndexedProp<V, int32_t> V::kLItemData{u"LItemData",          &V::left, &ListBox::ItemData,
+                                            &ListBox::SetItemData, 0,        kListMember};
+const IndexedProp<V, int32_t> V::kRItemData{u"RItemData",          &V::right, &ListBox::ItemData,
+                                            &ListBox::SetItemData, 0,         kListMember};
+const Prop<V, Bool16> V::kLSorted{u"LSorted", &V::fields_, &F::l_sorted, kFirst.l_sorted};
+const Prop<V, Bool16> V::kRSorted{u"RSorted", &V::fields_, &F::r_sorted, kFirst.r_sorted};
+// Kept, returned and saved only: the widgets keep the font of the control's design.
+const Prop<V, FontPtr> V::kListFont{u"ListFont", &V::list_font_, nullptr};
+const Prop<V, FontPtr> V::kButtonFont{u"ButtonFont", &V::button_font_, nullptr};
+
+namespace {
+
+// The saved properties: the fonts, then the sort flags (a load runs the enabling rule between
+// them).
+const SavedProps<MoveList>& Fonts() {
+  static const SavedProps<MoveList> order{V::kListFont, V::kButtonFont};
+  return order;
+}
+const SavedProps<MoveList>& SortFlags() {
+  static const SavedProps<MoveList> order{V::kLSorted, V::kRSorted};
+  return order;
 }
 
 }  // namespace
@@ -360,80 +392,44 @@ void MoveList::RAddArray(Variant New_ItemArray) {
 
 // --- the lists' own members -----------------------------------------------------------
 
-void MoveList::SetLList(int16_t Index, std::u16string v) {
-  left_->SetList(Index, std::move(v));
-  Changed(u"LList");
-}
-
-void MoveList::SetRList(int16_t Index, std::u16string v) {
-  right_->SetList(Index, std::move(v));
-  Changed(u"RList");
-}
-
-void MoveList::SetLListIndex(int16_t v) {
-  left_->SetListIndex(v);
-  Changed(u"LListIndex");
-}
-
-void MoveList::SetRListIndex(int16_t v) {
-  right_->SetListIndex(v);
-  Changed(u"RListIndex");
-}
-
-void MoveList::SetLSelected(int16_t Index, bool v) {
-  left_->SetSelected(Index, v);
-  Changed(u"LSelected");
-}
-
-void MoveList::SetRSelected(int16_t Index, bool v) {
-  right_->SetSelected(Index, v);
-  Changed(u"RSelected");
-}
-
-void MoveList::SetLItemData(int16_t Index, int32_t v) {
-  left_->SetItemData(Index, v);
-  Changed(u"LItemData");
-}
-
-void MoveList::SetRItemData(int16_t Index, int32_t v) {
-  right_->SetItemData(Index, v);
-  Changed(u"RItemData");
-}
+void MoveList::SetLList(int16_t Index, std::u16string v) { kLList.Set(*this, Index, std::move(v)); }
+void MoveList::SetRList(int16_t Index, std::u16string v) { kRList.Set(*this, Index, std::move(v)); }
+void MoveList::SetLListIndex(int16_t v) { kLListIndex.Set(*this, v); }
+void MoveList::SetRListIndex(int16_t v) { kRListIndex.Set(*this, v); }
+void MoveList::SetLSelected(int16_t Index, bool v) { kLSelected.Set(*this, Index, v); }
+void MoveList::SetRSelected(int16_t Index, bool v) { kRSelected.Set(*this, Index, v); }
+void MoveList::SetLItemData(int16_t Index, int32_t v) { kLItemData.Set(*this, Index, v); }
+void MoveList::SetRItemData(int16_t Index, int32_t v) { kRItemData.Set(*this, Index, v); }
 
 // --- saved fields ---------------------------------------------------------------------
 
-void MoveList::SetLSorted(Bool16 v) { SetStored(fields_.l_sorted, v, u"LSorted"); }
-void MoveList::SetRSorted(Bool16 v) { SetStored(fields_.r_sorted, v, u"RSorted"); }
+void MoveList::SetLSorted(Bool16 v) { kLSorted.Set(*this, v); }
+void MoveList::SetRSorted(Bool16 v) { kRSorted.Set(*this, v); }
 
 void MoveList::SetListFont(FontPtr f) {
   if (!f) throw Error::Standard(kErrInvalidPropertyValue);
-  SetStored(list_font_, std::move(f), u"ListFont");
+  kListFont.Set(*this, std::move(f));
 }
 
 void MoveList::SetButtonFont(FontPtr f) {
   if (!f) throw Error::Standard(kErrInvalidPropertyValue);
-  SetStored(button_font_, std::move(f), u"ButtonFont");
+  kButtonFont.Set(*this, std::move(f));
 }
 
 void MoveList::InitProperties() {
-  list_font_ = site().ambient().Font()->Clone();
-  button_font_ = site().ambient().Font()->Clone();
-  fields_ = kFirst;
+  Fonts().Init(*this);
+  SortFlags().Init(*this);
 }
 
 void MoveList::ReadProperties(const PropertyBag& bag) {
-  list_font_ = ReadSavedFont(bag, u"ListFont", site());
-  button_font_ = ReadSavedFont(bag, u"ButtonFont", site());
+  Fonts().Read(*this, bag);
   EnableButtons();
-  fields_.l_sorted = ReadSaved(bag, u"LSorted", kFirst.l_sorted);
-  fields_.r_sorted = ReadSaved(bag, u"RSorted", kFirst.r_sorted);
+  SortFlags().Read(*this, bag);
 }
 
 void MoveList::WriteProperties(PropertyBag& bag) {
-  WriteSavedFont(bag, u"ListFont", list_font_, site());
-  WriteSavedFont(bag, u"ButtonFont", button_font_, site());
-  WriteSaved(bag, u"LSorted", fields_.l_sorted, kFirst.l_sorted);
-  WriteSaved(bag, u"RSorted", fields_.r_sorted, kFirst.r_sorted);
+  Fonts().Write(*this, bag);
+  SortFlags().Write(*this, bag);
 }
 
 // --- layout ---------------------------------------------------------------------------

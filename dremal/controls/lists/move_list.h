@@ -25,6 +25,7 @@
 
 #include "dremal/framework/class_registry.h"
 #include "dremal/framework/control.h"
+#include "dremal/framework/property.h"
 
 namespace dremal {
 
@@ -99,6 +100,21 @@ class MoveList : public Control {
   FontPtr ButtonFont() const { return button_font_; }
   void SetButtonFont(FontPtr f);
 
+  // The lists' own members (hidden, never saved; the indexed ones take an Index), the sort
+  // flags and the fonts (saved): move_list.cpp.
+  static const IndexedProp<MoveList, std::u16string> kLList;
+  static const IndexedProp<MoveList, std::u16string> kRList;
+  static const Prop<MoveList, int16_t> kLListIndex;
+  static const Prop<MoveList, int16_t> kRListIndex;
+  static const IndexedProp<MoveList, bool> kLSelected;
+  static const IndexedProp<MoveList, bool> kRSelected;
+  static const IndexedProp<MoveList, int32_t> kLItemData;
+  static const IndexedProp<MoveList, int32_t> kRItemData;
+  static const Prop<MoveList, Bool16> kLSorted;
+  static const Prop<MoveList, Bool16> kRSorted;
+  static const Prop<MoveList, FontPtr> kListFont;
+  static const Prop<MoveList, FontPtr> kButtonFont;
+
   void InitProperties() override;
   void ReadProperties(const PropertyBag& bag) override;
   void WriteProperties(PropertyBag& bag) override;
@@ -127,7 +143,8 @@ class MoveList : public Control {
   void MoveAll(ListBox& from, ListBox& to);
   // Appends the selected item of `from` to `to` and removes it from `from`.
   void MoveSelected(ListBox& from, ListBox& to);
-  void Changed(std::u16string_view property) { site().PropertyChanged(property); }
+  ListBox& left() const { return *left_; }
+  ListBox& right() const { return *right_; }
 
   std::unique_ptr<ListBox> left_;
   std::unique_ptr<WidgetArray<CommandButton>> move_;

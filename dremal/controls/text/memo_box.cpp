@@ -38,6 +38,65 @@ std::vector<TextBoxStyle> BoxStyles() {
 
 }  // namespace
 
+using M = MemoBox;
+using F = MemoBoxFields;
+const Prop<M, Color> M::kBackColor{u"BackColor", &M::Boxes, &TextBox::BackColor,
+                                   &TextBox::SetBackColor, kBox.back_color};
+const Prop<M, Color> M::kForeColor{u"ForeColor", &M::Boxes, &TextBox::ForeColor,
+                                   &TextBox::SetForeColor, kBox.fore_color};
+const Prop<M, FontPtr> M::kFont{u"Font", &M::Boxes, &TextBox::Font, &TextBox::SetFont, nullptr};
+const Prop<M, bool> M::kEnabled{u"Enabled", &M::Boxes, &TextBox::Enabled, &TextBox::SetEnabled,
+                                kBox.enabled};
+const Prop<M, int16_t> M::kIMEMode{u"IMEMode",        &M::Boxes,
+                                   &TextBox::IMEMode, &TextBox::SetIMEMode,
+                                   kBox.ime_mode,     {.enumeration = u"DremalIMEMode"}};
+// Saved as "ScrollBars" (the bag matches keys without regard to case, so "Scrollbars" loads).
+const Prop<M, int32_t> M::kScrollBars{u"ScrollBars",
+                                      &M::fields_,
+                                      &F::scroll_bars,
+                                      kFirst.scroll_bars,
+                                      {.enumeration = u"ScrollBarsMode"}};
+const Prop<M, std::u16string> M::kText{
+    u"Text",           &M::Boxes, &TextBox::Text,
+    &TextBox::SetText, u"",       {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<M, std::u16string> M::kValue{
+    u"Value",          &M::Boxes, &TextBox::Text,
+    &TextBox::SetText, u"",       {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<M, int32_t> M::kSelStart{
+    u"SelStart",           &M::Boxes, &TextBox::SelStart,
+    &TextBox::SetSelStart, 0,         {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<M, int32_t> M::kSelLength{
+    u"SelLength",           &M::Boxes, &TextBox::SelLength,
+    &TextBox::SetSelLength, 0,         {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<M, std::u16string> M::kSelText{
+    u"SelText",           &M::Active, &TextBox::SelText,
+    &TextBox::SetSelText, u"",        {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<M, std::u16string> M::kDefaultValue{u"DefaultValue",
+                                               &M::fields_,
+                                               &F::default_value,
+                                               kFirst.default_value,
+                                               {.flags = kPropDesignTimeOnly}};
+
+namespace {
+
+// The saved properties, in the order ReadProperties reads them ...
+const SavedProps<MemoBox>& ReadOrder() {
+  static const SavedProps<MemoBox> order{M::kBackColor,    M::kEnabled, M::kForeColor,
+                                         M::kIMEMode,      M::kFont,    M::kScrollBars,
+                                         M::kDefaultValue, M::kKeyName, M::kSectionName};
+  return order;
+}
+
+// ... and in the order WriteProperties writes them.
+const SavedProps<MemoBox>& WriteOrder() {
+  static const SavedProps<MemoBox> order{M::kBackColor,    M::kEnabled, M::kFont,
+                                         M::kForeColor,    M::kIMEMode, M::kScrollBars,
+                                         M::kDefaultValue, M::kKeyName, M::kSectionName};
+  return order;
+}
+
+}  // namespace
+
 MemoBox::MemoBox(ControlSite& host_site)
     : ValueControl(host_site),
       StandardEvents(static_cast<EventSink&>(*this)),
@@ -80,9 +139,8 @@ const MemberTable& MemoBox::Table() {
   using T = MemoBox;
   static const MemberTable table = [] {
     MemberTableBuilder<T> b(u"MemoBox");
-    AddTextLookRowsOf<T>(b)
-        .Property(u"ScrollBars", &T::ScrollBars, &T::SetScrollBars)
-        .AsEnum(u"ScrollBarsMode");
+    AddTextLookRowsOf<T>(b);
+    AddProperty(b, T::kScrollBars, &T::ScrollBars, &T::SetScrollBars);
     AddTextValueRowsOf<T>(b, &T::Value, &T::SetValue);
     AddStoredValueRows(b, &T::DefaultValue, &T::SetDefaultValue)
         .Method(u"CanPropertyChange", &T::CanPropertyChange, {u"PropertyName"})
@@ -100,39 +158,27 @@ const MemberTable& MemoBox::Table() {
 
 // --- properties -----------------------------------------------------------------------
 
-void MemoBox::SetBackColor(Color c) {
-  ForEachBox([c](TextBox& b) { b.SetBackColor(c); });
-  Changed(u"BackColor");
-}
-
-void MemoBox::SetForeColor(Color c) {
-  ForEachBox([c](TextBox& b) { b.SetForeColor(c); });
-  Changed(u"ForeColor");
-}
+void MemoBox::SetBackColor(Color c) { kBackColor.Set(*this, c); }
+void MemoBox::SetForeColor(Color c) { kForeColor.Set(*this, c); }
 
 void MemoBox::SetFont(FontPtr f) {
   if (!f) throw Error::Standard(kErrInvalidPropertyValue);
-  ForEachBox([&f](TextBox& b) { b.SetFont(f); });
-  Changed(u"Font");
+  kFont.Set(*this, std::move(f));
 }
 
 void MemoBox::SetIMEMode(int32_t v) {
   RequireInt16(v);
-  ForEachBox([v](TextBox& b) { b.SetIMEMode(v); });
-  Changed(u"IMEMode");
+  kIMEMode.Set(*this, static_cast<int16_t>(v));
 }
 
-void MemoBox::SetEnabled(bool v) {
-  ForEachBox([v](TextBox& b) { b.SetEnabled(v); });
-  Changed(u"Enabled");
-}
+void MemoBox::SetEnabled(bool v) { kEnabled.Set(*this, v); }
 
 void MemoBox::SetScrollBars(int32_t v) {
   // Only the four boxes exist: any other value would leave none of them visible.
   if (!IsScrollBarsMode(v)) throw Error::Standard(kErrInvalidPropertyValue);
-  fields_.scroll_bars = v;
+  kScrollBars.Store(*this, v);
   ShowActiveBox();
-  Changed(u"ScrollBars");
+  kScrollBars.Notify(*this);
 }
 
 void MemoBox::ShowActiveBox() {
@@ -145,38 +191,22 @@ void MemoBox::SetAllTexts(const std::u16string& text) {
   ForEachBox([&text](TextBox& b) { b.SetText(text); });
 }
 
-void MemoBox::SetText(std::u16string v) {
-  SetAllTexts(v);
-  Changed(u"Text");
-}
+// Text and Value give the boxes the text one after the other, as SetAllTexts does.
+void MemoBox::SetText(std::u16string v) { kText.Set(*this, std::move(v)); }
 
 void MemoBox::SetValue(std::u16string v) {
-  SetAllTexts(v);
-  Changed(u"Value");
-  Changed(u"Text");
+  kValue.Set(*this, std::move(v));
+  kText.Notify(*this);
 }
 
 void MemoBox::SetDefaultValue(std::u16string v) {
-  RequireDesignTime();
-  fields_.default_value = v;
-  Changed(u"DefaultValue");
+  kDefaultValue.Set(*this, v);
   SetValue(std::move(v));
 }
 
-void MemoBox::SetSelStart(int32_t v) {
-  ForEachBox([v](TextBox& b) { b.SetSelStart(v); });
-  Changed(u"SelStart");
-}
-
-void MemoBox::SetSelLength(int32_t v) {
-  ForEachBox([v](TextBox& b) { b.SetSelLength(v); });
-  Changed(u"SelLength");
-}
-
-void MemoBox::SetSelText(std::u16string v) {
-  Active().SetSelText(std::move(v));
-  Changed(u"SelText");
-}
+void MemoBox::SetSelStart(int32_t v) { kSelStart.Set(*this, v); }
+void MemoBox::SetSelLength(int32_t v) { kSelLength.Set(*this, v); }
+void MemoBox::SetSelText(std::u16string v) { kSelText.Set(*this, std::move(v)); }
 
 // --- methods --------------------------------------------------------------------------
 
@@ -202,44 +232,15 @@ void MemoBox::InitProperties() {
 }
 
 void MemoBox::ReadProperties(const PropertyBag& bag) {
-  const Color back = ReadSaved(bag, u"BackColor", kBox.back_color);
-  const bool enabled = ReadSaved(bag, u"Enabled", kBox.enabled);
-  const Color fore = ReadSaved(bag, u"ForeColor", kBox.fore_color);
-  const int16_t ime = ReadSaved(bag, u"IMEMode", kBox.ime_mode);
-  const Variant saved_font = bag.ReadProperty(u"Font", Variant());
-  // One font object for all four boxes, as setting Font gives them.
-  const FontPtr font =
-      saved_font.IsEmpty() ? site().ambient().Font()->Clone() : saved_font.ToFont();
-  ForEachBox([&](TextBox& b) {
-    b.SetBackColor(back);
-    b.SetEnabled(enabled);
-    b.SetForeColor(fore);
-    b.SetIMEMode(ime);
-    b.SetFont(font);
-  });
-  // The key is written "ScrollBars"; the bag matches keys without regard to case.
-  const int32_t bars = ReadSaved(bag, u"Scrollbars", kFirst.scroll_bars);
+  // The boxes' values go to all four (one font object for all, as setting Font gives them).
+  ReadOrder().Read(*this, bag);
   // A saved value no box stands for would leave every box hidden: it loads as no scroll bars.
-  fields_.scroll_bars = IsScrollBarsMode(bars) ? bars : kFirst.scroll_bars;
-  fields_.default_value = ReadSaved(bag, u"DefaultValue", kFirst.default_value);
-  key_name_ = ReadSaved(bag, u"KeyName", std::u16string());
-  section_name_ = ReadSaved(bag, u"SectionName", std::u16string());
+  if (!IsScrollBarsMode(fields_.scroll_bars)) kScrollBars.Init(*this);
   SetAllTexts(fields_.default_value);
   ShowActiveBox();
 }
 
-void MemoBox::WriteProperties(PropertyBag& bag) {
-  const TextBox& b = Box(0);
-  WriteSaved(bag, u"BackColor", b.BackColor(), kBox.back_color);
-  WriteSaved(bag, u"Enabled", b.Enabled(), kBox.enabled);
-  bag.WriteProperty(u"Font", Variant::FromFont(Font()), Variant::FromFont(site().ambient().Font()));
-  WriteSaved(bag, u"ForeColor", b.ForeColor(), kBox.fore_color);
-  WriteSaved(bag, u"IMEMode", static_cast<int16_t>(b.IMEMode()), kBox.ime_mode);
-  WriteSaved(bag, u"ScrollBars", fields_.scroll_bars, kFirst.scroll_bars);
-  WriteSaved(bag, u"DefaultValue", fields_.default_value, kFirst.default_value);
-  WriteSaved(bag, u"KeyName", key_name_, std::u16string());
-  WriteSaved(bag, u"SectionName", section_name_, std::u16string());
-}
+void MemoBox::WriteProperties(PropertyBag& bag) { WriteOrder().Write(*this, bag); }
 
 void MemoBox::Resize() {
   const float w = site().Width(), h = site().Height();

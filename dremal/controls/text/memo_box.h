@@ -78,6 +78,22 @@ class MemoBox : public ValueControl, public StandardEvents {
   std::u16string SelText() const { return Active().SelText(); }
   void SetSelText(std::u16string v);
 
+  // The boxes' own (read from txtMemo(0), set on all four; IMEMode saved as a 16-bit number),
+  // ScrollBars, Text, Value and the selection (hidden, never saved; SelText is the visible
+  // box's), DefaultValue (design time only): memo_box.cpp.
+  static const Prop<MemoBox, Color> kBackColor;
+  static const Prop<MemoBox, Color> kForeColor;
+  static const Prop<MemoBox, FontPtr> kFont;
+  static const Prop<MemoBox, bool> kEnabled;
+  static const Prop<MemoBox, int16_t> kIMEMode;
+  static const Prop<MemoBox, int32_t> kScrollBars;
+  static const Prop<MemoBox, std::u16string> kText;
+  static const Prop<MemoBox, std::u16string> kValue;
+  static const Prop<MemoBox, int32_t> kSelStart;
+  static const Prop<MemoBox, int32_t> kSelLength;
+  static const Prop<MemoBox, std::u16string> kSelText;
+  static const Prop<MemoBox, std::u16string> kDefaultValue;
+
   // Always false; the name is left as it is.
   bool CanPropertyChange(std::u16string& property_name);
   // Cls, Restore and RestoreDefault give all four boxes a text and notify nothing.
@@ -101,6 +117,7 @@ class MemoBox : public ValueControl, public StandardEvents {
 
  private:
   TextBox& Box(int16_t i) const { return boxes_->Item(i); }
+  WidgetArray<TextBox>& Boxes() const { return *boxes_; }
   TextBox& Active() const { return Box(static_cast<int16_t>(fields_.scroll_bars)); }
   void ConnectBox(int16_t k);
   void Mirror(int16_t k);

@@ -24,6 +24,17 @@ void PlaceDesigned(Line& line, float y, Color colour) {
 
 }  // namespace
 
+using S = ShadowedLine;
+const Prop<S, int32_t> S::kMode{u"Mode",
+                                &S::fields_,
+                                &ShadowedLineFields::mode,
+                                kFirst.mode,
+                                {.enumeration = u"ShadowedLine_Mode"}};
+const Prop<S, float> S::kX1{u"X1", &S::line1, &Line::X1, &Line::SetX1, 0};
+const Prop<S, float> S::kX2{u"X2", &S::line1, &Line::X2, &Line::SetX2, 0};
+const Prop<S, float> S::kY1{u"Y1", &S::line1, &Line::Y1, &Line::SetY1, 0};
+const Prop<S, float> S::kY2{u"Y2", &S::line1, &Line::Y2, &Line::SetY2, 0};
+
 ShadowedLine::ShadowedLine(ControlSite& host_site)
     : Control(host_site),
       line1_(host_site.widgets().CreateLine(u"Line1")),
@@ -40,15 +51,15 @@ const ControlClass& ShadowedLine::Class() {
 
 const MemberTable& ShadowedLine::Table() {
   using T = ShadowedLine;
-  static const MemberTable table = MemberTableBuilder<T>(u"ShadowedLine")
-                                       .Property(u"Mode", &T::Mode, &T::SetMode)
-                                       .AsEnum(u"ShadowedLine_Mode")
-                                       .Property(u"X1", &T::X1, &T::SetX1)
-                                       .Property(u"X2", &T::X2, &T::SetX2)
-                                       .Property(u"Y1", &T::Y1, &T::SetY1)
-                                       .Property(u"Y2", &T::Y2, &T::SetY2)
-                                       .PersistenceEvents(1)
-                                       .Build();
+  static const MemberTable table = [] {
+    MemberTableBuilder<T> b(u"ShadowedLine");
+    AddProperty(b, T::kMode, &T::Mode, &T::SetMode);
+    AddProperty(b, T::kX1, &T::X1, &T::SetX1);
+    AddProperty(b, T::kX2, &T::X2, &T::SetX2);
+    AddProperty(b, T::kY1, &T::Y1, &T::SetY1);
+    AddProperty(b, T::kY2, &T::Y2, &T::SetY2).PersistenceEvents(1);
+    return b.Build();
+  }();
   return table;
 }
 
@@ -56,30 +67,23 @@ void ShadowedLine::SetMode(int32_t v) {
   // A saved mode is read back as a 16-bit number: a value that would not read back is
   // refused here, so every form the control writes can be opened again.
   RequireInt16(v);
-  fields_.mode = v;
-  Changed(u"Mode");
+  kMode.Set(*this, v);
 }
 
-void ShadowedLine::SetEnd(void (Line::*set)(float), float v, std::u16string_view property) {
-  (line1_.get()->*set)(v);
-  Changed(property);
-}
-
-void ShadowedLine::SetX1(float v) { SetEnd(&Line::SetX1, v, u"X1"); }
-void ShadowedLine::SetX2(float v) { SetEnd(&Line::SetX2, v, u"X2"); }
-void ShadowedLine::SetY1(float v) { SetEnd(&Line::SetY1, v, u"Y1"); }
-void ShadowedLine::SetY2(float v) { SetEnd(&Line::SetY2, v, u"Y2"); }
+// A set moves Line1 only.
+void ShadowedLine::SetX1(float v) { kX1.Set(*this, v); }
+void ShadowedLine::SetX2(float v) { kX2.Set(*this, v); }
+void ShadowedLine::SetY1(float v) { kY1.Set(*this, v); }
+void ShadowedLine::SetY2(float v) { kY2.Set(*this, v); }
 
 void ShadowedLine::InitProperties() { fields_ = kFirst; }
 
 void ShadowedLine::ReadProperties(const PropertyBag& bag) {
   // Saved forms may carry the mode as a 16-bit number; it is kept as a 32-bit one.
-  fields_.mode = ReadSaved(bag, u"Mode", static_cast<int16_t>(kFirst.mode));
+  fields_.mode = ReadSaved(bag, kMode.key(), static_cast<int16_t>(kMode.first()));
 }
 
-void ShadowedLine::WriteProperties(PropertyBag& bag) {
-  WriteSaved(bag, u"Mode", fields_.mode, kFirst.mode);
-}
+void ShadowedLine::WriteProperties(PropertyBag& bag) { kMode.Write(*this, bag); }
 
 void ShadowedLine::Resize() {
   if (fields_.mode == kShadowedLineHorizontal) {

@@ -14,6 +14,7 @@
 #include "dremal/framework/class_registry.h"
 #include "dremal/framework/control.h"
 #include "dremal/framework/enumerations.h"
+#include "dremal/framework/property.h"
 
 namespace dremal {
 
@@ -56,6 +57,13 @@ class ShadowedLine : public Control {
   float Y2() const { return line1_->Y2(); }
   void SetY2(float v);
 
+  // Mode (saved, ShadowedLine_Mode) and Line1's end points (never saved): shadowed_line.cpp.
+  static const Prop<ShadowedLine, int32_t> kMode;
+  static const Prop<ShadowedLine, float> kX1;
+  static const Prop<ShadowedLine, float> kX2;
+  static const Prop<ShadowedLine, float> kY1;
+  static const Prop<ShadowedLine, float> kY2;
+
   void InitProperties() override;
   void ReadProperties(const PropertyBag& bag) override;
   void WriteProperties(PropertyBag& bag) override;
@@ -65,9 +73,7 @@ class ShadowedLine : public Control {
   // InitProperties (1), ReadProperties (2) and WriteProperties (3) are declared, never raised.
 
  private:
-  void Changed(std::u16string_view property) { site().PropertyChanged(property); }
-  // Moves one end point of Line1 and notifies `property`.
-  void SetEnd(void (Line::*set)(float), float v, std::u16string_view property);
+  Line& line1() const { return *line1_; }
   void ResizeHorizontal();
   void ResizeVertical();
 
