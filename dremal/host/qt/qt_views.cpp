@@ -69,6 +69,24 @@ class KeysToOwner : public QObject {
   QObject* owner_;
 };
 
+// The key events of a combo box's open list go to the combo box first (QtComboBox::ListKey).
+class ListKeysToCombo : public QObject {
+ public:
+  ListKeysToCombo(QtComboBox& combo, QWidget* list) : QObject(&combo), combo_(combo) {
+    list->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (t != QEvent::KeyPress && t != QEvent::KeyRelease) return false;
+    return combo_.ListKey(*static_cast<QKeyEvent*>(e));
+  }
+
+ private:
+  QtComboBox& combo_;
+};
+
 }  // namespace
 
 // --- QtView ------------------------------------------------------------------------------
@@ -347,6 +365,46 @@ QtComboBox::QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
   });
   QObject::connect(this, &QComboBox::activated, this, [this](int index) {
     if (!showing()) owner_.host().Guard([&] { UserPick(static_cast<int16_t>(index)); });
+  });
+  new ListKeysToCombo(*this, view());
+}
+
+bool QtComboBox::ListKey(const QKeyEvent& e) {
+  bool kept = false;
+  owner_.host().Guard([&] {
+    const KeyStroke k = TranslateKey(e.key(), e.modifiers(), e.text());
+    if (k.modifier_only) return;
+    if (e.type() == QEvent::KeyPress) {
+      std::optional<char16_t> ch;
+      if (!k.chars.empty()) ch = k.chars.front();
+      if (!e.isAutoRepeat()) list_pressed_.insert(e.key());
+      kept = !KeyEventsPressed(k.code, k.shift, ch);
+      // The keys that open the list close it (Qt's list closes for F4 and Alt+Down itself).
+      if (!kept && OpensList(k.code, k.shift)) {
+        hidePopup();
+        kept = true;
+      }
+    } else if (!e.isAutoRepeat()) {
+      if (pressed_.erase(e.key()) > 0) {
+        KeyReleased(k.code, k.shift);  // the key that opened the list
+      } else if (list_pressed_.erase(e.key()) > 0) {
+        KeyEventsReleased(k.code, k.shift);
+      }
+    }
+  });
+  return kept;
+}
+
+void QtComboBox::keyReleaseEvent(QKeyEvent* e) {
+  if (e->isAutoRepeat() || list_pressed_.count(e->key()) == 0) {
+    QtListView::keyReleaseEvent(e);
+    return;
+  }
+  // A key pressed in the list that closed it (Escape, Enter) is released here.
+  list_pressed_.erase(e->key());
+  owner_.host().Guard([&] {
+    const KeyStroke k = TranslateKey(e->key(), e->modifiers(), e->text());
+    KeyEventsReleased(k.code, k.shift);
   });
 }
 
