@@ -617,6 +617,13 @@ void QtMultiLineTextBox::SelectionShown() {
   });
 }
 
+void QtMultiLineTextBox::PageMoved(int direction, bool extend) {
+  // The QPlainTextEdit's own paging; its cursor's move comes back through TakeSelection.
+  QKeyEvent page(QEvent::KeyPress, direction < 0 ? Qt::Key_PageUp : Qt::Key_PageDown,
+                 extend ? Qt::ShiftModifier : Qt::NoModifier);
+  QPlainTextEdit::keyPressEvent(&page);
+}
+
 void QtMultiLineTextBox::TakeSelection() {
   const QTextCursor c = textCursor();
   const int32_t start = FromShown(c.selectionStart());

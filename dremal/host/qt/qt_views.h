@@ -252,7 +252,8 @@ class QtImage final : public QtView<QLabel, ImageModel> {
 };
 
 // A multi-line text box. Its scroll bars are fixed when it is made; without a horizontal one
-// its lines wrap at its width.
+// its lines wrap at its width. Page Up and Page Down page as the QPlainTextEdit does (by the
+// lines it shows, scrolling with the caret); the model takes the caret from there.
 class QtMultiLineTextBox final : public QtLookView<QPlainTextEdit, TextBoxModel> {
  public:
   QtMultiLineTextBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
@@ -260,6 +261,7 @@ class QtMultiLineTextBox final : public QtLookView<QPlainTextEdit, TextBoxModel>
  protected:
   void TextShown() override;
   void SelectionShown() override;
+  void PageMoved(int direction, bool extend) override;
   void AlignmentShown() override {}
   void IMEModeShown() override;
 

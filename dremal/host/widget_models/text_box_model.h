@@ -51,6 +51,14 @@ class TextBoxModel : public TextWidgetModel<TextBox> {
   void HandleCharacter(char16_t c) override;
   void HandleKey(int16_t key_code, int16_t shift) override;
 
+  // Page Up (-1) or Page Down (+1) in a multi-line box, Shift extending the selection: the
+  // caret moves by the lines the box shows (PageLines). A view whose widget pages by itself
+  // (the Qt host's) overrides it.
+  virtual void PageMoved(int direction, bool extend);
+  // The lines a multi-line box shows: its height over a line twice as high as the measure's
+  // width of "M" (HostServices::MeasureText in the box's font), at least 1.
+  int32_t PageLines();
+
   virtual void TextShown() {}
   virtual void SelectionShown() {}
   virtual void AlignmentShown() {}
