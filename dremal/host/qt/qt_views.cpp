@@ -126,6 +126,11 @@ void QtView<Q, M>::KeyDone(int16_t key_code, int16_t shift) {
 }
 
 template <class Q, class M>
+bool QtView<Q, M>::FormInDialog() const {
+  return owner_.form().InDialog();
+}
+
+template <class Q, class M>
 void QtView<Q, M>::RaiseLostFocus() {
   owner_.host().DeliverLostFocus(this->on_lost_focus);
 }

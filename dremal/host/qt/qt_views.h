@@ -52,6 +52,7 @@ class QtView : public Q, public M, public QtWidgetBase {
   HostServices& services() override;
   void MoveFocusHere() override;
   void KeyDone(int16_t key_code, int16_t shift) override;
+  bool FormInDialog() const override;
   void GeometryShown() override;
   void VisibleShown() override { Q::setVisible(this->visible_); }
   void EnabledShown() override { Q::setEnabled(this->enabled_); }

@@ -76,6 +76,7 @@ void TextBoxModel::UserInsert(std::u16string_view text) {
 }
 
 void TextBoxModel::HandleKeyDown(int16_t key_code, int16_t shift) {
+  ctrl_enter_ = key_code == kKeyEnter && (shift & kShiftCtrl) != 0;
   switch (EditCommandOf(key_code, shift)) {
     case EditCommand::kSelectAll:
       SelectAll();
@@ -92,8 +93,10 @@ void TextBoxModel::HandleKeyDown(int16_t key_code, int16_t shift) {
 }
 
 void TextBoxModel::HandleCharacter(char16_t c) {
-  constexpr char16_t kCtrlC = 3;
+  constexpr char16_t kCtrlC = 3, kEnter = 13;
   if (locked_ && c != kCtrlC) return;
+  // In a dialog's form only Ctrl+Enter starts a line; Enter is the dialog's.
+  if (c == kEnter && style_.multi_line && !ctrl_enter_ && FormInDialog()) return;
   Apply(CharacterEdit(edit_, c, {builtin_clipboard_, style_.multi_line}, services()),
         KindOfCharacter(c));
 }

@@ -73,6 +73,7 @@ class TextBoxModel : public TextWidgetModel<TextBox> {
 
   EditableText edit_;
   EditHistory history_;
+  bool ctrl_enter_ = false;  // the key going down is Ctrl+Enter
   TextBoxStyle style_;
   int32_t alignment_ = 0;
   int32_t ime_mode_ = 0;

@@ -98,6 +98,9 @@ class WidgetModelBase {
     (void)key_code;
     (void)shift;
   }
+  // Whether the widget's form sits in a dialog that takes a plain Enter even from a multi-line
+  // text box (FormBase::InDialog).
+  virtual bool FormInDialog() const { return false; }
 
   // --- what the widget does with a key
   // On key-down, after KeyDown (with the key as its handler left it) and before KeyPress: the
