@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
+#include <qdrawutil.h>
 #include <QTextBlock>
 #include <algorithm>
 
@@ -501,6 +503,25 @@ bool QtListBox::viewportEvent(QEvent* e) {
 QtFrame::QtFrame(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     : QtLookView(owner, spec, parent, QPalette::Window, QPalette::WindowText, kColorButtonFace,
                  kColorButtonText) {}
+
+void QtFrame::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QFontMetrics metrics = fontMetrics();
+  const int line_top = metrics.height() / 2;
+  if (BorderStyle() != 0) {
+    // An etched line: the palette's dark shade with its light shade beside it.
+    qDrawShadeRect(&p, rect().adjusted(0, line_top, 0, 0), palette(), /*sunken=*/true);
+  }
+  const QString caption = ToQString(Caption());
+  if (caption.isEmpty()) return;
+  // The caption covers the line, with a little of the background on either side.
+  const int indent = metrics.averageCharWidth();
+  const int pad = std::max(1, metrics.averageCharWidth() / 3);
+  const QRect text(indent, 0, metrics.horizontalAdvance(caption), metrics.height());
+  p.fillRect(text.adjusted(-pad, 0, pad, 0), palette().brush(backgroundRole()));
+  style()->drawItemText(&p, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                        palette(), isEnabled(), caption, foregroundRole());
+}
 
 QtLine::QtLine(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     : QtView(owner, spec, parent) {

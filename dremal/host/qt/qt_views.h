@@ -200,14 +200,19 @@ class QtListBox final : public QtListView<QListWidget, ListBoxModel> {
   int16_t shown_top_ = 0;  // the model's first item that the list was last scrolled to
 };
 
+// A frame. Its line runs half the caption font's height below its top, with a caption or
+// without (where the layouts of the controls expect it), and the caption sits on the line a
+// character's width from the left, over the frame's background; BorderStyle 0 draws the
+// caption alone.
 class QtFrame final : public QtLookView<QGroupBox, FrameModel> {
  public:
   QtFrame(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
 
  protected:
-  void CaptionShown() override { setTitle(ToQString(Caption())); }
-  void BorderShown() override { setFlat(BorderStyle() == 0); }
+  void CaptionShown() override { update(); }
+  void BorderShown() override { update(); }
   bool ClickOnRelease() const override { return true; }
+  void paintEvent(QPaintEvent* e) override;
 };
 
 class QtLine final : public QtView<QWidget, LineModel> {
