@@ -158,7 +158,7 @@ class OrderForm {
         settings_(form_.Place<dremal::SettingHandle>(u"shOrder", IconRow(0))),
         attach_dialog_(form_.Place<dremal::FileDialogBox>(u"dlgAttach", IconRow(1))),
         confirm_(form_.Place<dremal::MessageBox>(u"msgSave", IconRow(2))),
-        columns_(host) {
+        columns_(host, form_) {
     form_.SetCaption(u"Order entry");
     quantity_.SetMode(dremal::kModePlusInteger);
     quantity_.SetMaxLength(5);
@@ -213,6 +213,8 @@ class OrderForm {
     form_.on_query_close = [this] { return confirmed_ || CheckEntries(); };
     form_.on_close = [this] {
       if (!confirmed_ || save_on_close_) Save();
+      // The columns window belongs to this one: it goes with it.
+      columns_.Close();
     };
   }
 
