@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libsqlite3-dev qt6-base-dev libxcb1-dev xvfb xauth xdotool
-          fonts-dejavu-core qt6-tools-dev designer-qt6 dpkg-dev)
+          fonts-dejavu-core qt6-tools-dev designer-qt6 dpkg-dev qt6-translations-l10n fonts-noto-cjk)
 # What only testing needs: clang and its libFuzzer runtime for the fuzz targets (tools/fuzz.sh),
 # and a small window manager for the Qt tests on a real X display.
 test_packages=(clang-14 libclang-rt-14-dev openbox)

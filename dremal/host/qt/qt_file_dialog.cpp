@@ -20,8 +20,8 @@ bool Has(const OpenFileName& r, int32_t bit) { return (r.Flags & bit) != 0; }
 // when the user agrees to create it.
 class RecordDialog : public QFileDialog {
  public:
-  RecordDialog(QWidget* parent, bool create_prompt)
-      : QFileDialog(parent), create_prompt_(create_prompt) {
+  RecordDialog(QWidget* parent, bool create_prompt, const QtLanguage& language)
+      : QFileDialog(parent), create_prompt_(create_prompt), language_(language) {
     setOption(QFileDialog::DontUseNativeDialog, true);
   }
 
@@ -30,7 +30,7 @@ class RecordDialog : public QFileDialog {
       const QStringList files = selectedFiles();
       if (files.size() == 1 && !QFileInfo::exists(files.front())) {
         const QString text = QFileInfo(files.front()).fileName() +
-                             QStringLiteral("\nThis file does not exist.\nCreate the file?");
+                             language_.Text(QtLanguage::kCreatePrompt);
         if (QMessageBox::question(this, windowTitle(), text) != QMessageBox::Yes) return;
       }
     }
@@ -39,6 +39,7 @@ class RecordDialog : public QFileDialog {
 
  private:
   bool create_prompt_;
+  const QtLanguage& language_;
 };
 
 QString HostPathText(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
@@ -85,11 +86,12 @@ QFileDialog::FileMode FileModeOf(FileDialogMode mode, const OpenFileName& r) {
 }
 
 // The open dialog's read-only box, below the dialog's own rows; nullptr when the flags hide it.
-QCheckBox* AddReadOnlyBox(QFileDialog& dialog, FileDialogMode mode, const OpenFileName& r) {
+QCheckBox* AddReadOnlyBox(QFileDialog& dialog, FileDialogMode mode, const OpenFileName& r,
+                          const QtLanguage& language) {
   if (mode != FileDialogMode::kOpen || Has(r, kOfnHideReadOnly)) return nullptr;
   auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
   if (grid == nullptr) return nullptr;
-  auto* box = new QCheckBox(QStringLiteral("Open as read-only"), &dialog);
+  auto* box = new QCheckBox(language.Text(QtLanguage::kOpenAsReadOnly), &dialog);
   box->setObjectName(QStringLiteral("chkReadOnly"));
   box->setChecked(Has(r, kOfnReadOnly));
   grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
@@ -145,10 +147,11 @@ ChosenFiles ChosenOf(const QStringList& files, const platform::PathMapping& path
 
 int32_t QtFileDialog::Run(FileDialogMode mode, OpenFileName& record) {
   error_ = 0;
-  RecordDialog dialog(owner_ ? owner_(record.hwndOwner) : nullptr, Has(record, kOfnCreatePrompt));
+  RecordDialog dialog(owner_ ? owner_(record.hwndOwner) : nullptr, Has(record, kOfnCreatePrompt),
+                      language_);
   const QStringList filters = NameFilters(record);
   Configure(dialog, mode, record, filters, paths_);
-  QCheckBox* read_only = AddReadOnlyBox(dialog, mode, record);
+  QCheckBox* read_only = AddReadOnlyBox(dialog, mode, record, language_);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   if (const qsizetype picked = PickedFilter(dialog, filters); picked >= 0)
     record.nFilterIndex = static_cast<int32_t>(picked) + 1;
