@@ -13,8 +13,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
           nlohmann-json3-dev libsqlite3-dev qt6-base-dev libxcb1-dev xvfb xauth xdotool
           fonts-dejavu-core qt6-tools-dev designer-qt6 dpkg-dev qt6-translations-l10n fonts-noto-cjk)
 # What only testing needs: clang and its libFuzzer runtime for the fuzz targets (tools/fuzz.sh),
-# and a small window manager for the Qt tests on a real X display.
-test_packages=(clang-14 libclang-rt-14-dev openbox)
+# a small window manager for the Qt tests on a real X display, and AT-SPI with its Python
+# binding and a D-Bus session for the accessibility test.
+test_packages=(clang-14 libclang-rt-14-dev openbox python3-pyatspi at-spi2-core dbus-x11)
 
 # Installs those of the packages named that are not installed yet.
 install_missing() {

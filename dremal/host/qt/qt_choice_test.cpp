@@ -4,6 +4,7 @@
 // MultiOption selects it and raises nothing, and the arrow keys move between its options, as in
 // the headless host.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
@@ -84,6 +85,26 @@ class ChoiceTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Screen readers hear SingleOption and MultiOption's buttons as radio buttons with their
+  // checked state, and nothing of a control's hidden widgets.
+  void optionButtonsAreRadioButtons() {
+    QtFixture q;
+    auto& single = q.Place<SingleOption>(u"so", {120, 120, 2400, 390});
+    auto& multi = q.Place<MultiOption>(u"mo", {120, 600, 4200, 1500});
+    QVERIFY(q.Show());
+    single.SetValue(true);
+    for (Widget* w : {single.FirstWidget(), multi.FindWidget(u"optChildOption", 0)}) {
+      auto* button = dynamic_cast<QWidget*>(w);
+      QVERIFY(button != nullptr);
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+      QVERIFY(a != nullptr);
+      QCOMPARE(a->role(), QAccessible::RadioButton);
+      QVERIFY(a->state().checkable);
+      QCOMPARE(bool(a->state().checked), qobject_cast<QAbstractButton*>(button)->isChecked());
+    }
+    QVERIFY(QAccessible::queryAccessibleInterface(dynamic_cast<QWidget*>(single.FirstWidget()))->state().checked);
+  }
+
   // The frame's line is drawn half the caption font's height below its top, with a caption or
   // without, as the option grid's layout assumes: the first row of buttons at the default
   // OptionTop sits below the line, at 1x and 2x, in the default font and in a Japanese one.

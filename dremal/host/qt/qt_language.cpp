@@ -19,6 +19,14 @@ constexpr HostText kTexts[] = {
     {u"Open as read-only", u"読み取り専用ファイルとして開く"},
     {u"\nThis file does not exist.\nCreate the file?",
      u"\nこのファイルは存在しません。\nファイルを作成しますか?"},
+    {u"Move all to the right", u"すべて右へ移動"},
+    {u"Move to the right", u"右へ移動"},
+    {u"Move to the left", u"左へ移動"},
+    {u"Move all to the left", u"すべて左へ移動"},
+    {u"Move to the top", u"先頭へ移動"},
+    {u"Move up", u"上へ移動"},
+    {u"Move down", u"下へ移動"},
+    {u"Move to the bottom", u"末尾へ移動"},
 };
 
 }  // namespace

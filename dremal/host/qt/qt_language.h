@@ -22,6 +22,16 @@ class QtLanguage {
   enum TextId {
     kOpenAsReadOnly,  // the open dialog's read-only box
     kCreatePrompt,    // after the file's name: the file does not exist; create it?
+    // What MoveList's buttons do (their accessible names and tooltips), >> > < << and
+    // Top Up Down Bottom.
+    kMoveAllRight,
+    kMoveRight,
+    kMoveLeft,
+    kMoveAllLeft,
+    kMoveToTop,
+    kMoveUp,
+    kMoveDown,
+    kMoveToBottom,
   };
 
   QtLanguage();

@@ -1,5 +1,6 @@
 #include "dremal/host/qt/qt_views.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -96,6 +97,7 @@ class ListKeysToCombo : public QObject {
 template <class Q, class M>
 QtView<Q, M>::QtView(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     : Q(parent), M(spec), QtWidgetBase(owner, spec.name, spec.index) {
+  Q::setObjectName(ToQString(spec.name));
   Q::setMouseTracking(true);
   if (!this->M::TakesFocus()) Q::setFocusPolicy(Qt::NoFocus);
   Q::setAttribute(Qt::WA_InputMethodEnabled, kTakesText);
@@ -302,6 +304,11 @@ void QtOptionButton::nextCheckState() {
 
 void QtOptionButton::ValueShown() {
   Showing([this] { setChecked(Value()); });
+  // Screen readers hear of the new state (qt_accessibility.h).
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent event(this, changed);
+  QAccessible::updateAccessibility(&event);
 }
 
 void QtOptionButton::AlignmentShown() {
