@@ -59,8 +59,8 @@ int32_t LinesMove(std::u16string_view text, int32_t caret, int32_t count) {
 // A white space of a word move: what QChar::isSpace calls one.
 bool IsWordSpace(char16_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 // The punctuation that is a word of its own in a word move.

@@ -36,7 +36,8 @@ QString WithoutMnemonic(QString text) {
 // An option button: a radio button, checkable, checked as its model is; pressing it selects it.
 class OptionButtonAccessible : public QAccessibleWidget {
  public:
-  explicit OptionButtonAccessible(QRadioButton* b) : QAccessibleWidget(b, QAccessible::RadioButton) {}
+  explicit OptionButtonAccessible(QRadioButton* b)
+      : QAccessibleWidget(b, QAccessible::RadioButton) {}
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
@@ -181,7 +182,8 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
     return new ContainerAccessible(w, static_cast<QAccessible::Role>(role.toInt()));
   if (auto* b = qobject_cast<QRadioButton*>(w); b != nullptr && !b->autoExclusive())
     return new OptionButtonAccessible(b);
-  if (auto* e = qobject_cast<QPlainTextEdit*>(w); e != nullptr && dynamic_cast<TextBox*>(w) != nullptr)
+  if (auto* e = qobject_cast<QPlainTextEdit*>(w);
+      e != nullptr && dynamic_cast<TextBox*>(w) != nullptr)
     return new MemoAccessible(e);
   return nullptr;
 }

@@ -102,7 +102,9 @@ class ChoiceTest : public QObject {
       QVERIFY(a->state().checkable);
       QCOMPARE(bool(a->state().checked), qobject_cast<QAbstractButton*>(button)->isChecked());
     }
-    QVERIFY(QAccessible::queryAccessibleInterface(dynamic_cast<QWidget*>(single.FirstWidget()))->state().checked);
+    QVERIFY(QAccessible::queryAccessibleInterface(dynamic_cast<QWidget*>(single.FirstWidget()))
+                ->state()
+                .checked);
   }
 
   // The frame's line is drawn half the caption font's height below its top, with a caption or
@@ -140,8 +142,10 @@ class ChoiceTest : public QObject {
              qPrintable(QStringLiteral("line %1, half the font %2").arg(line).arg(half_font)));
     auto* first = dynamic_cast<QWidget*>(mo.FindWidget(u"optChildOption", 0));
     QVERIFY(first != nullptr);
-    QVERIFY2(first->geometry().top() > line,
-             qPrintable(QStringLiteral("button at %1, line at %2").arg(first->geometry().top()).arg(line)));
+    QVERIFY2(
+        first->geometry().top() > line,
+        qPrintable(
+            QStringLiteral("button at %1, line at %2").arg(first->geometry().top()).arg(line)));
   }
 
   void booleanBox() {

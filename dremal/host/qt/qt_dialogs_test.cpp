@@ -5,16 +5,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QMenu>
-#include <QMessageBox>
-#include <QRegularExpression>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <functional>
 
@@ -215,7 +215,8 @@ class DialogsTest : public QObject {
     b.box().SetText(u"abc");
     const QStringList menu = ContextMenuTexts(edit);
     QCOMPARE(menu.size(), 7);
-    for (const QString& entry : menu) QVERIFY2(!entry.contains(QRegularExpression("[A-Za-z]{2,}")), qPrintable(entry));
+    for (const QString& entry : menu)
+      QVERIFY2(!entry.contains(QRegularExpression("[A-Za-z]{2,}")), qPrintable(entry));
 
     QStringList in_dialog;
     QString read_only;

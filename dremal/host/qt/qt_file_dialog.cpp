@@ -29,8 +29,8 @@ class RecordDialog : public QFileDialog {
     if (create_prompt_) {
       const QStringList files = selectedFiles();
       if (files.size() == 1 && !QFileInfo::exists(files.front())) {
-        const QString text = QFileInfo(files.front()).fileName() +
-                             language_.Text(QtLanguage::kCreatePrompt);
+        const QString text =
+            QFileInfo(files.front()).fileName() + language_.Text(QtLanguage::kCreatePrompt);
         if (QMessageBox::question(this, windowTitle(), text) != QMessageBox::Yes) return;
       }
     }

@@ -17,11 +17,11 @@
 
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "dremal/host/qt/qt_accessibility.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_message_box.h"
-#include "dremal/host/intrinsic_controls.h"
 #include "dremal/module/classes.h"
 
 namespace dremal::qt {

@@ -176,8 +176,8 @@ class ListControlsTest : public QObject {
   }
 
   // F4, Alt+Down and Alt+Up open the list of both drop-downs and never move the selection:
-  // Escape or the key again closes the list without a change, Enter takes the highlighted item. The headless
-  // host, which has no list to open, gives the key's events and no Click.
+  // Escape or the key again closes the list without a change, Enter takes the highlighted item. The
+  // headless host, which has no list to open, gives the key's events and no Click.
   void dropDownKeysOpenTheList_data() {
     QTest::addColumn<bool>("combo");
     QTest::addColumn<int>("open");
@@ -197,8 +197,9 @@ class ListControlsTest : public QObject {
     HeadlessFixture h;
     Control& qc = combo ? static_cast<Control&>(q.Place<DropDownCombo>(u"c1", kComboRect))
                         : q.Place<DropDownList>(u"c1", kComboRect);
-    Control& hc = combo ? static_cast<Control&>(h.Place<DropDownCombo>(u"c1", {120, 120, 3075, 300}))
-                        : h.Place<DropDownList>(u"c1", {120, 120, 3075, 300});
+    Control& hc = combo
+                      ? static_cast<Control&>(h.Place<DropDownCombo>(u"c1", {120, 120, 3075, 300}))
+                      : h.Place<DropDownList>(u"c1", {120, 120, 3075, 300});
     for (Control* c : {&qc, &hc}) {
       auto& box = dynamic_cast<ComboBox&>(*c->FirstWidget());
       box.AddItem(u"Tokyo");

@@ -133,7 +133,8 @@ class MemoBoxTest : public QObject {
     QVERIFY(f.Show());
     memo.SetScrollBars(kScrollVertical);
     std::u16string text;
-    for (int i = 0; i < 40; ++i) text += (i > 0 ? u"\r\nline " : u"line ") + FromQString(QString::number(i));
+    for (int i = 0; i < 40; ++i)
+      text += (i > 0 ? u"\r\nline " : u"line ") + FromQString(QString::number(i));
     memo.SetText(text);
     QPlainTextEdit* edit = EditOf(memo, kScrollVertical);
     edit->setFocus();
@@ -144,7 +145,8 @@ class MemoBoxTest : public QObject {
     const int line = edit->textCursor().blockNumber();
     QVERIFY2(line > 1 && line <= shown_lines, qPrintable(QString::number(line)));
     QCOMPARE(edit->textCursor().positionInBlock(), 2);
-    const int32_t line_start = static_cast<int32_t>(text.find(u"line " + FromQString(QString::number(line))));
+    const int32_t line_start =
+        static_cast<int32_t>(text.find(u"line " + FromQString(QString::number(line))));
     QCOMPARE(memo.SelStart(), line_start + 2);
     QVERIFY(edit->verticalScrollBar()->value() > 0);
     QTest::keyClick(edit, Qt::Key_PageUp, Qt::ShiftModifier);

@@ -102,7 +102,8 @@ class MoveListTest : public QObject {
     f.Place<BareBox>(u"b1", {120, 2400, 2400, 390});
     QVERIFY(f.Show());
     const auto name_of = [](Widget* w) {
-      return QAccessible::queryAccessibleInterface(dynamic_cast<QWidget*>(w))->text(QAccessible::Name);
+      return QAccessible::queryAccessibleInterface(dynamic_cast<QWidget*>(w))
+          ->text(QAccessible::Name);
     };
     QCOMPARE(name_of(mv.FindWidget(u"lstLeft", std::nullopt)), QString("Columns lstLeft"));
     QCOMPARE(name_of(mv.FindWidget(u"lstRight", std::nullopt)), QString("Columns lstRight"));
@@ -120,7 +121,8 @@ class MoveListTest : public QObject {
         QAccessible::queryAccessibleInterface(&f.form->Find(u"mv")->surface());
     QCOMPARE(group->childCount(), 10);
     for (int i = 0; i < group->childCount(); ++i) {
-      QVERIFY(group->child(i)->object() != dynamic_cast<QObject*>(mv.FindWidget(u"lstDummy", std::nullopt)));
+      QVERIFY(group->child(i)->object() !=
+              dynamic_cast<QObject*>(mv.FindWidget(u"lstDummy", std::nullopt)));
     }
   }
 

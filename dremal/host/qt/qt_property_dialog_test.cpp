@@ -157,11 +157,10 @@ class PropertyDialogTest : public QObject {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
     // What was typed was applied; the key's events came first.
-    const Variant applied =
-        GetMember(dialog_box, box == "txtFileName"      ? u"FileName"
-                              : box == "txtFilterIndex" ? u"FilterIndex"
-                              : box == "txtMaxFileSize" ? u"MaxFileSize"
-                                                        : u"DialogTitle");
+    const Variant applied = GetMember(dialog_box, box == "txtFileName"      ? u"FileName"
+                                                  : box == "txtFilterIndex" ? u"FilterIndex"
+                                                  : box == "txtMaxFileSize" ? u"MaxFileSize"
+                                                                            : u"DialogTitle");
     QCOMPARE(ToQString(applied.ToText()), typed);
     QVERIFY(!f.trace.empty());
   }

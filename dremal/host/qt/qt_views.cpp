@@ -1,5 +1,6 @@
 #include "dremal/host/qt/qt_views.h"
 
+#include <qdrawutil.h>
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
-#include <qdrawutil.h>
 #include <QTextBlock>
 #include <algorithm>
 

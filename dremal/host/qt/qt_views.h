@@ -154,9 +154,9 @@ class QtListView : public QtLookView<Q, M> {
 // A combo box. F4, Alt+Down and Alt+Up open its list as QComboBox does (ListOpened). While the
 // list is open Qt's list takes the keys: Up, Down, Page Up, Page Down, Home and End move its
 // highlight, Enter (or Return) takes the highlighted item (the user's pick), Escape, F4,
-// Alt+Down and Alt+Up close it without a change; each key the list's view receives raises KeyDown, KeyPress
-// (for a character) and KeyUp on the combo box, never the form's default or cancel button, and
-// a KeyDown or KeyPress handler that sets its key to 0 keeps the key from the list. Qt's list
+// Alt+Down and Alt+Up close it without a change; each key the list's view receives raises KeyDown,
+// KeyPress (for a character) and KeyUp on the combo box, never the form's default or cancel button,
+// and a KeyDown or KeyPress handler that sets its key to 0 keeps the key from the list. Qt's list
 // takes Enter, Return, F4 and Alt+Down before its view sees the key (as a shortcut): the pick's
 // Click comes first, then the key's events, which can no longer keep it from the list.
 class QtComboBox final : public QtListView<QComboBox, ComboBoxModel> {

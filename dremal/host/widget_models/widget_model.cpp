@@ -96,8 +96,8 @@ void OptionGroup::Leave(Member* m) {
 
 void OptionGroup::ShowTabStop() {
   if (members_.empty()) return;
-  auto stop = std::find_if(members_.begin(), members_.end(),
-                           [](const Member* m) { return m->Selected(); });
+  auto stop =
+      std::find_if(members_.begin(), members_.end(), [](const Member* m) { return m->Selected(); });
   if (stop == members_.end()) stop = members_.begin();
   for (auto it = members_.begin(); it != members_.end(); ++it) (*it)->TabStopShown(it == stop);
 }
