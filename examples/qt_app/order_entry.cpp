@@ -185,7 +185,11 @@ class OrderForm {
     attachment_.SetSectionName(u"Order");
     attachment_.SetKeyName(u"Attachment");
     total_.SetMode(dremal::kModeFree);
-    total_.SetEnabled(false);
+    // Read-only, not disabled: its text reads as any field's (and can be copied), on the
+    // dialog's face colour, as read-only fields are shown.
+    auto& total_box = dynamic_cast<dremal::TextBox&>(*total_.FindWidget(u"txtInput", std::nullopt));
+    total_box.SetLocked(true);
+    total_box.SetBackColor(dremal::kColorButtonFace);
     auto& ok = form_.Place<IntrinsicCommandButton>(u"cmdOK", ButtonRow(0));
     ok.widget().SetCaption(u"OK");
     // Enter in a field presses OK; OK checks every entry, asks whether to save, then closes the

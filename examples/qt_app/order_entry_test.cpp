@@ -286,6 +286,24 @@ class OrderEntryTest : public QObject {
     QCOMPARE(s.Ini(), QString());
   }
 
+  // The total is a read-only field, not a disabled one: its text in the ordinary text colour on
+  // the face colour; typing in it changes nothing.
+  void totalReadsAsReadOnly() {
+    Sample s;
+    QVERIFY(s.Show());
+    QLineEdit* total = s.Edit(u"txtTotal");
+    QVERIFY(total->isEnabled());
+    QVERIFY(total->isReadOnly());
+    const QPalette& p = total->palette();
+    QCOMPARE(p.color(QPalette::Base), QGuiApplication::palette().color(QPalette::Button));
+    QCOMPARE(p.color(QPalette::Text),
+             QGuiApplication::palette().color(QPalette::Active, QPalette::Text));
+    const QString before = s.Total();
+    total->setFocus();
+    QTest::keyClicks(total, QStringLiteral("99"));
+    QCOMPARE(s.Total(), before);
+  }
+
   // The report columns window belongs to the order window: it is shown above it, Escape is its
   // Cancel (nothing taken), Enter its OK (the right list taken), and closing the order window
   // closes it.

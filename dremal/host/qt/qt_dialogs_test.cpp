@@ -9,13 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 
 #include "dremal/dialogs/file_dialog_box.h"
@@ -244,6 +247,68 @@ class DialogsTest : public QObject {
     QCOMPARE(read_only, QStringLiteral("Open as read-only"));
     QVERIFY(in_dialog.contains(QStringLiteral("Open as read-only")));
     QVERIFY(in_dialog.size() > 3);
+  }
+
+  // The detail view's columns fit their contents once the folder is listed, and the dialog is
+  // wide enough to show them all: a long name shows whole.
+  void fileDialogColumnsFit() {
+    DialogFixture f;
+    QFile long_name(f.files.filePath(
+        QStringLiteral("Data/an order attachment whose name is longer than a column.txt")));
+    QVERIFY(long_name.open(QIODevice::WriteOnly));
+    long_name.close();
+    bool fits = false;
+    QString widths;
+    WhenDialogOpens([&](QFileDialog& d) {
+      d.setViewMode(QFileDialog::Detail);
+      auto* tree = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+      QVERIFY(tree != nullptr);
+      QTRY_VERIFY(tree->isVisible() && tree->model()->rowCount(tree->rootIndex()) >= 3);
+      const QAbstractItemView* view = tree;  // its size hints are public there
+      const auto fit = [&] {
+        widths.clear();
+        for (int c = 0; c < tree->header()->count(); ++c) {
+          if (tree->header()->isSectionHidden(c)) continue;
+          widths += QStringLiteral("%1/%2 ")
+                        .arg(tree->header()->sectionSize(c))
+                        .arg(view->sizeHintForColumn(c));
+          if (tree->header()->sectionSize(c) < view->sizeHintForColumn(c)) return false;
+        }
+        return true;
+      };
+      QTRY_VERIFY2(fit(), qPrintable(widths));
+      // The view shows every column side by side (nothing to scroll across to), or the dialog is
+      // as wide as the screen lets it be.
+      const auto all_shown = [&] {
+        return tree->header()->length() <= tree->viewport()->width() ||
+               d.frameGeometry().width() >= d.screen()->availableGeometry().width();
+      };
+      QTRY_VERIFY2(all_shown(), qPrintable(QStringLiteral("%1 > %2")
+                                               .arg(tree->header()->length())
+                                               .arg(tree->viewport()->width())));
+      fits = true;
+      Press(d, QDialogButtonBox::Cancel);
+    });
+    QCOMPARE(ErrorOf([&] { f.dialog->ShowOpen(); }), 0);
+    QVERIFY(fits);
+  }
+
+  // An error box is as wide as its title as the title bar shows it ("Warning!! — Order entry"),
+  // whatever its prompt: no title bar cuts the title short.
+  void messageBoxTitlesFit() {
+    const QString display_name = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Order entry"));
+    for (const char16_t* title :
+         {u"Warning!!", u"警告!!", u"A rather long caption of an error box"}) {
+      auto box = MakeMessageBox(u"x", /*OK, warning*/ 48, title, nullptr);
+      box->show();
+      QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+      QFont bold = box->font();
+      bold.setBold(true);
+      const QString shown = ToQString(title) + QString::fromUtf16(u" \u2014 Order entry");
+      QVERIFY2(box->width() > QFontMetrics(bold).horizontalAdvance(shown), qPrintable(shown));
+    }
+    QGuiApplication::setApplicationDisplayName(display_name);
   }
 
   void messageBoxStyles() {

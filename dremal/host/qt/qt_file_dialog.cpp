@@ -2,11 +2,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 
 #include "dremal/host/qt/qt_convert.h"
 
@@ -121,6 +128,49 @@ void Configure(QFileDialog& dialog, FileDialogMode mode, const OpenFileName& r,
   PlaceStart(dialog, r, paths);
 }
 
+// The detail view's columns fit what they show (names, sizes, types, dates) each time a folder
+// is listed, and the dialog grows (within the screen) until the view shows them all side by
+// side; the user can still resize both.
+class ColumnFitter : public QObject {
+ public:
+  ColumnFitter(QFileDialog& dialog, QTreeView& tree)
+      : QObject(&tree), dialog_(dialog), tree_(tree) {
+    tree.installEventFilter(this);
+  }
+  void Fit() {
+    QHeaderView* header = tree_.header();
+    header->resizeSections(QHeaderView::ResizeToContents);
+    if (!tree_.isVisible()) return;
+    const int missing = header->length() - tree_.viewport()->width();
+    if (missing <= 0) return;
+    int room = missing;
+    if (const QScreen* screen = dialog_.screen()) {
+      room =
+          std::min(missing, screen->availableGeometry().width() - dialog_.frameGeometry().width());
+    }
+    if (room > 0) dialog_.resize(dialog_.width() + room, dialog_.height());
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    // Shown (the dialog opens, or the detail view is picked): fit once it is laid out.
+    if (e->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { Fit(); });
+    return false;
+  }
+
+ private:
+  QFileDialog& dialog_;
+  QTreeView& tree_;
+};
+
+void FitColumns(QFileDialog& dialog) {
+  auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (tree == nullptr || model == nullptr) return;
+  auto* fitter = new ColumnFitter(dialog, *tree);
+  QObject::connect(model, &QFileSystemModel::directoryLoaded, fitter, [fitter] { fitter->Fit(); });
+}
+
 // The filter the user last picked: the dialog's filter list shows them in the record's order.
 qsizetype PickedFilter(const QFileDialog& dialog, const QStringList& filters) {
   if (filters.isEmpty()) return -1;
@@ -152,6 +202,7 @@ int32_t QtFileDialog::Run(FileDialogMode mode, OpenFileName& record) {
   const QStringList filters = NameFilters(record);
   Configure(dialog, mode, record, filters, paths_);
   QCheckBox* read_only = AddReadOnlyBox(dialog, mode, record, language_);
+  FitColumns(dialog);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   if (const qsizetype picked = PickedFilter(dialog, filters); picked >= 0)
     record.nFilterIndex = static_cast<int32_t>(picked) + 1;
