@@ -11,14 +11,16 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libsqlite3-dev libpq-dev qt6-base-dev libxcb1-dev xvfb xauth xdotool
-          fonts-dejavu-core qt6-tools-dev designer-qt6 dpkg-dev)
+          fonts-dejavu-core qt6-tools-dev designer-qt6 dpkg-dev qt6-translations-l10n fonts-noto-cjk)
 # What only testing needs: clang and its libFuzzer runtime for the fuzz targets (tools/fuzz.sh),
 # a small window manager for the Qt tests on a real X display, what tools/screenshots.sh drives
-# and captures windows with (its test docs/screenshots runs in the suite), and a PostgreSQL server
-# for the tests of the server settings store, which start clusters of their own (run as root, as
-# here in CI, they run the server as the user nobody, since initdb refuses root). The package's
-# own cluster is not used; its initdb and pg_ctl are found in /usr/lib/postgresql/<n>/bin.
-test_packages=(clang-14 libclang-rt-14-dev openbox scrot x11-utils postgresql-15)
+# and captures windows with (its test docs/screenshots runs in the suite), AT-SPI with its Python
+# binding and a D-Bus session for the accessibility test, and a PostgreSQL server for the tests
+# of the server settings store, which start clusters of their own (run as root, as here in CI,
+# they run the server as the user nobody, since initdb refuses root). The package's own cluster
+# is not used; its initdb and pg_ctl are found in /usr/lib/postgresql/<n>/bin.
+test_packages=(clang-14 libclang-rt-14-dev openbox scrot x11-utils python3-pyatspi at-spi2-core
+               dbus-x11 postgresql-15)
 
 # Installs those of the packages named that are not installed yet.
 install_missing() {

@@ -25,6 +25,8 @@ inline constexpr int16_t kKeyBackspace = 8;
 inline constexpr int16_t kKeyTab = 9;
 inline constexpr int16_t kKeyEnter = 13;
 inline constexpr int16_t kKeyEscape = 27;
+inline constexpr int16_t kKeyPageUp = 33;
+inline constexpr int16_t kKeyPageDown = 34;
 inline constexpr int16_t kKeyEnd = 35;
 inline constexpr int16_t kKeyHome = 36;
 inline constexpr int16_t kKeyLeft = 37;
@@ -33,6 +35,8 @@ inline constexpr int16_t kKeyRight = 39;
 inline constexpr int16_t kKeyDown = 40;
 inline constexpr int16_t kKeyInsert = 45;
 inline constexpr int16_t kKeyDelete = 46;
+inline constexpr int16_t kKeyF1 = 112;
+inline constexpr int16_t kKeyF4 = 115;
 // A character from an input method (Japanese, full-width).
 inline constexpr int16_t kKeyIme = 229;
 

@@ -159,11 +159,12 @@ CommandButton* ButtonOf(SiteBase& site) {
   return control == nullptr ? nullptr : &control->widget();
 }
 
-// Whether the focused widget does something with Enter itself.
-bool TakesEnter(const Widget& w) {
+// Whether the focused widget does something with Enter itself (a multi-line box in a dialog's
+// form leaves a plain Enter to the dialog).
+bool TakesEnter(const Widget& w, bool in_dialog) {
   if (dynamic_cast<const CommandButton*>(&w) != nullptr) return true;
   const auto* box = dynamic_cast<const TextBox*>(&w);
-  return box != nullptr && box->MultiLine();
+  return box != nullptr && box->MultiLine() && !in_dialog;
 }
 
 }  // namespace
@@ -183,7 +184,7 @@ void FormBase::ClearRole(ButtonRole role, const CommandButton* keep) {
 bool FormBase::DialogKey(const Widget& focused, int16_t key_code, int16_t shift) {
   if ((shift & (kShiftCtrl | kShiftAlt)) != 0) return false;
   ButtonRole role;
-  if (key_code == kKeyEnter && !TakesEnter(focused)) {
+  if (key_code == kKeyEnter && !TakesEnter(focused, InDialog())) {
     role = ButtonRole::kDefault;
   } else if (key_code == kKeyEscape) {
     role = ButtonRole::kCancel;
@@ -198,7 +199,9 @@ bool FormBase::DialogKey(const Widget& focused, int16_t key_code, int16_t shift)
     b->on_click();
     return true;
   }
-  return false;
+  if (!dialog_key_) return false;
+  dialog_key_(role);
+  return true;
 }
 
 }  // namespace dremal

@@ -114,6 +114,14 @@ class FormBase : public Object, public ParentForm {
   // the Click of the cancel button, whatever has the focus. The focus stays where it is, so no
   // LostFocus runs; a hidden or disabled button is not clicked. Returns whether a button was.
   bool DialogKey(const Widget& focused, int16_t key_code, int16_t shift);
+  // Makes the form one inside a dialog (a property page in the property dialog): Enter and
+  // Escape that no button of the form takes go to the dialog (`dialog_key` with the role of the
+  // dialog's button to press), and a multi-line text box leaves a plain Enter to the dialog too,
+  // starting a line on Ctrl+Enter only.
+  void SetDialogKeys(std::function<void(ButtonRole)> dialog_key) {
+    dialog_key_ = std::move(dialog_key);
+  }
+  bool InDialog() const { return static_cast<bool>(dialog_key_); }
 
   // Runs when the form's size changed, set by code or by the user.
   std::function<void()> on_resize;
@@ -144,6 +152,7 @@ class FormBase : public Object, public ParentForm {
   std::string file_;
   int32_t hwnd_;
   bool topmost_ = false;
+  std::function<void(ButtonRole)> dialog_key_;
 };
 
 // The form of one backend's site and host classes. The backend destroys the sites

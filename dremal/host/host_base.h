@@ -63,7 +63,10 @@ class HostBase : public HostServices, public Ambient {
   bool UserMode() const override { return user_mode_; }
   void SetUserMode(bool v) { user_mode_ = v; }
   int32_t LocaleID() const override { return locale_id_; }
-  void SetLocaleID(int32_t v) { locale_id_ = v; }
+  void SetLocaleID(int32_t v) {
+    locale_id_ = v;
+    LocaleChanged();
+  }
   FontPtr Font() const override { return ambient_font_; }
 
   // --- the script's event handlers
@@ -129,6 +132,8 @@ class HostBase : public HostServices, public Ambient {
   float TwipsPerPixelY() const override { return twips_per_pixel_y_; }
 
  protected:
+  // The LocaleID was set: a backend follows it with its own texts (the Qt host's language).
+  virtual void LocaleChanged() {}
   void SetTwipsPerPixel(float x, float y) {
     twips_per_pixel_x_ = x;
     twips_per_pixel_y_ = y;

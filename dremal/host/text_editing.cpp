@@ -40,6 +40,77 @@ int32_t VerticalMove(std::u16string_view text, int32_t caret, int direction) {
   return std::min(target_start + column, LineEnd(text, target_start));
 }
 
+// The caret moved `count` lines down (up when negative), in the same column as far as the line
+// it lands on goes; it stops at the first or the last line.
+int32_t LinesMove(std::u16string_view text, int32_t caret, int32_t count) {
+  const int32_t column = caret - LineStart(text, caret);
+  int32_t start = LineStart(text, caret);
+  const auto n = static_cast<int32_t>(text.size());
+  for (; count < 0 && start > 0; ++count) start = LineStart(text, start - 1);
+  for (; count > 0; --count) {
+    int32_t end = LineEnd(text, start);
+    if (end >= n) break;
+    if (text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n') ++end;
+    start = end + 1;
+  }
+  return std::min(start + column, LineEnd(text, start));
+}
+
+// A white space of a word move: what QChar::isSpace calls one.
+bool IsWordSpace(char16_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+// The punctuation that is a word of its own in a word move.
+bool IsWordSeparator(char16_t c) {
+  static constexpr std::u16string_view kSeparators = u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\";
+  return kSeparators.find(c) != std::u16string_view::npos;
+}
+
+// Ctrl+Right within the line [start, end): over the word (a run of separators, or of other
+// characters that are not white space), then over the white space after it.
+int32_t NextWordStart(std::u16string_view text, int32_t at, int32_t end) {
+  if (IsWordSeparator(text[at])) {
+    while (at < end && IsWordSeparator(text[at])) ++at;
+  } else {
+    while (at < end && !IsWordSpace(text[at]) && !IsWordSeparator(text[at])) ++at;
+  }
+  while (at < end && IsWordSpace(text[at])) ++at;
+  return at;
+}
+
+// Ctrl+Left within the line starting at `start`: back over white space, then over the word.
+int32_t PreviousWordStart(std::u16string_view text, int32_t at, int32_t start) {
+  while (at > start && IsWordSpace(text[at - 1])) --at;
+  if (at > start && IsWordSeparator(text[at - 1])) {
+    while (at > start && IsWordSeparator(text[at - 1])) --at;
+  } else {
+    while (at > start && !IsWordSpace(text[at - 1]) && !IsWordSeparator(text[at - 1])) --at;
+  }
+  return at;
+}
+
+// The caret moved by a word as a QTextCursor moves it: within a line, to the next word's start
+// (+1) or the start of the word before the caret (-1); from a line's end to the next line's
+// start, from a line's start to the previous line's end.
+int32_t WordMove(std::u16string_view text, int32_t caret, int direction) {
+  const auto n = static_cast<int32_t>(text.size());
+  const int32_t start = LineStart(text, caret);
+  const int32_t end = LineEnd(text, caret);
+  if (direction > 0) {
+    if (caret < end) return NextWordStart(text, caret, end);
+    if (caret >= n) return caret;
+    int32_t next = end;
+    if (text[next] == u'\r' && next + 1 < n && text[next + 1] == u'\n') ++next;
+    return next + 1;
+  }
+  if (caret > start) return PreviousWordStart(text, caret, start);
+  if (start == 0) return caret;
+  return LineEnd(text, LineStart(text, start - 1));
+}
+
 }  // namespace
 
 void CheckNotNegative(int32_t v) {
@@ -217,6 +288,23 @@ bool EditableText::MoveCaret(int16_t key_code, int16_t shift, bool multi_line) {
   const bool extend = (shift & kShiftShift) != 0;
   const int32_t caret = extend ? Caret() : sel_start_;
   const int32_t sel_end = sel_start_ + sel_length_;
+  if ((shift & kShiftCtrl) != 0) {
+    // By word, and to the ends of the whole text, from where the caret is.
+    switch (key_code) {
+      case kKeyLeft:
+      case kKeyRight:
+        PlaceCaret(WordMove(text_, Caret(), key_code == kKeyLeft ? -1 : 1), extend);
+        return true;
+      case kKeyHome:
+        PlaceCaret(0, extend);
+        return true;
+      case kKeyEnd:
+        PlaceCaret(static_cast<int32_t>(text_.size()), extend);
+        return true;
+      default:
+        break;
+    }
+  }
   switch (key_code) {
     case kKeyLeft:
       PlaceCaret(sel_length_ > 0 && !extend ? sel_start_ : caret - 1, extend);
@@ -238,6 +326,10 @@ bool EditableText::MoveCaret(int16_t key_code, int16_t shift, bool multi_line) {
     default:
       return false;
   }
+}
+
+void EditableText::MoveLines(int32_t count, bool extend) {
+  PlaceCaret(LinesMove(text_, extend ? Caret() : sel_start_, count), extend);
 }
 
 }  // namespace dremal

@@ -229,8 +229,16 @@ class EditableText {
   void Select(int32_t start, int32_t length);
   // A caret key (Left, Right, Home, End, Up, Down; Shift extends the selection); false for any
   // other key. In a multi-line text Home and End keep to the caret's line, Up and Down move
-  // between lines.
+  // between lines. With Ctrl, Home and End go to the ends of the whole text, and Left and Right
+  // move by word as a QTextCursor does: Ctrl+Right over the word at the caret (a run of the
+  // separators .,?!@#$:;-<>[](){}=/+%&^*'"`~|\ or a run of other characters that are not white
+  // space) and the white space after it, Ctrl+Left back over white space and the word before;
+  // neither crosses a line break but at a line's end (start), where it goes to the next line's
+  // start (the previous line's end). "ab, cd" from 0: 2, 4, 6; back: 4, 2, 0.
   bool MoveCaret(int16_t key_code, int16_t shift, bool multi_line);
+  // The caret moved `count` lines down (up when negative), keeping its column as far as the
+  // line goes, stopping at the first and last lines; `extend` extends the selection.
+  void MoveLines(int32_t count, bool extend);
 
  private:
   int32_t Caret() const;

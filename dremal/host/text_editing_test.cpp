@@ -23,7 +23,13 @@ TEST(EditableTextTest, CaretKeys) {
       {"right collapses a selection to its end", u"abcd", 1, 2, {{kKeyRight, 0}}, false, 3, 0},
       {"shift+right twice", u"abcd", 0, 0, {{kKeyRight, 1}, {kKeyRight, 1}}, false, 0, 2},
       {"shift+left shrinks from the moving end",
-       u"abcd", 0, 0, {{kKeyRight, 1}, {kKeyRight, 1}, {kKeyLeft, 1}}, false, 0, 1},
+       u"abcd",
+       0,
+       0,
+       {{kKeyRight, 1}, {kKeyRight, 1}, {kKeyLeft, 1}},
+       false,
+       0,
+       1},
       {"shift+left past the anchor", u"abcd", 2, 0, {{kKeyLeft, 1}, {kKeyLeft, 1}}, false, 0, 2},
       {"home and end of a single line", u"ab\r\ncd", 1, 0, {{kKeyEnd, 0}}, false, 6, 0},
       {"end of the caret's line", u"ab\r\ncd", 0, 0, {{kKeyEnd, 0}}, true, 2, 0},
@@ -33,6 +39,57 @@ TEST(EditableTextTest, CaretKeys) {
       {"up on the first line stays", u"abc", 2, 0, {{kKeyUp, 0}}, true, 2, 0},
       {"down on the last line stays", u"a\r\nbc", 4, 0, {{kKeyDown, 0}}, true, 4, 0},
       {"shift+end selects to the line's end", u"ab\r\ncd", 0, 0, {{kKeyEnd, 1}}, true, 0, 2},
+      // Ctrl: the ends of the whole text, and words.
+      {"ctrl+home from the last line", u"ab\r\ncd", 5, 0, {{kKeyHome, 2}}, true, 0, 0},
+      {"ctrl+end from the first line", u"ab\r\ncd", 1, 0, {{kKeyEnd, 2}}, true, 6, 0},
+      {"ctrl+shift+end selects to the end", u"ab\r\ncd", 1, 0, {{kKeyEnd, 3}}, true, 1, 5},
+      {"ctrl+right over a word and its spaces", u"one  two", 0, 0, {{kKeyRight, 2}}, false, 5, 0},
+      {"ctrl+right from inside a word", u"one two", 1, 0, {{kKeyRight, 2}}, false, 4, 0},
+      {"ctrl+right: a run of separators is a word",
+       u"a,, b",
+       0,
+       0,
+       {{kKeyRight, 2}, {kKeyRight, 2}},
+       false,
+       4,
+       0},
+      {"ctrl+right stops at the line's end", u"ab  \r\ncd", 0, 0, {{kKeyRight, 2}}, true, 4, 0},
+      {"ctrl+right from a line's end to the next line",
+       u"ab\r\ncd",
+       2,
+       0,
+       {{kKeyRight, 2}},
+       true,
+       4,
+       0},
+      {"ctrl+right at the end stays", u"ab", 2, 0, {{kKeyRight, 2}}, false, 2, 0},
+      {"ctrl+left back over spaces and a word", u"one two  ", 9, 0, {{kKeyLeft, 2}}, false, 4, 0},
+      {"ctrl+left from a line's start to the line before",
+       u"ab\r\ncd",
+       4,
+       0,
+       {{kKeyLeft, 2}},
+       true,
+       2,
+       0},
+      {"ctrl+left over separators", u"x.y", 2, 0, {{kKeyLeft, 2}}, false, 1, 0},
+      {"ctrl+shift+left selects the word", u"one two", 7, 0, {{kKeyLeft, 3}}, false, 4, 3},
+      {"ctrl+left moves from the selection's moving end",
+       u"one two",
+       0,
+       0,
+       {{kKeyRight, 1}, {kKeyRight, 1}, {kKeyLeft, 2}},
+       false,
+       0,
+       0},
+      {"a Japanese run is one word",
+       u"\u65e5\u672c\u3000\u8a9e",
+       0,
+       0,
+       {{kKeyRight, 2}},
+       false,
+       3,
+       0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -46,6 +103,22 @@ TEST(EditableTextTest, CaretKeys) {
   EditableText single;
   EXPECT_FALSE(single.MoveCaret(kKeyUp, 0, false));
   EXPECT_FALSE(single.MoveCaret(kKeyDelete, 0, true));
+}
+
+// Lines up and down keep the column as far as each line goes and stop at the first and last.
+TEST(EditableTextTest, MoveLines) {
+  EditableText t;
+  t.SetText(u"abcd\r\nx\r\nefgh\r\nij\r\nklmn");
+  t.Select(3, 0);
+  t.MoveLines(2, false);
+  EXPECT_EQ(t.SelStart(), 12);  // "efgh", column 3: the column of the first line, not of "x"
+  t.MoveLines(5, false);
+  EXPECT_EQ(t.SelStart(), 22);  // the last line, column 3
+  t.MoveLines(-1, true);
+  EXPECT_EQ(t.SelStart(), 17);  // the end of "ij", selected back from 22
+  EXPECT_EQ(t.SelLength(), 5);
+  t.MoveLines(-10, false);
+  EXPECT_EQ(t.SelStart(), 2);  // the first line, in the column of the selection's start
 }
 
 class NoServices : public HostServices {

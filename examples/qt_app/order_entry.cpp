@@ -143,7 +143,7 @@ class OrderForm {
         settings_(form_.Place<dremal::SettingHandle>(u"shOrder", IconRow(0))),
         attach_dialog_(form_.Place<dremal::FileDialogBox>(u"dlgAttach", IconRow(1))),
         confirm_(form_.Place<dremal::MessageBox>(u"msgSave", IconRow(2))),
-        columns_(host) {
+        columns_(host, form_) {
     form_.SetCaption(u"Order entry");
     quantity_.SetMode(dremal::kModePlusInteger);
     quantity_.SetMaxLength(5);
@@ -170,7 +170,11 @@ class OrderForm {
     attachment_.SetSectionName(u"Order");
     attachment_.SetKeyName(u"Attachment");
     total_.SetMode(dremal::kModeFree);
-    total_.SetEnabled(false);
+    // Read-only, not disabled: its text reads as any field's (and can be copied), on the
+    // dialog's face colour, as read-only fields are shown.
+    auto& total_box = dynamic_cast<dremal::TextBox&>(*total_.FindWidget(u"txtInput", std::nullopt));
+    total_box.SetLocked(true);
+    total_box.SetBackColor(dremal::kColorButtonFace);
     auto& ok = form_.Place<IntrinsicCommandButton>(u"cmdOK", ButtonRow(0));
     ok.widget().SetCaption(u"OK");
     // Enter in a field presses OK; OK checks every entry, asks whether to save, then closes the
@@ -198,6 +202,8 @@ class OrderForm {
     form_.on_query_close = [this] { return confirmed_ || CheckEntries(); };
     form_.on_close = [this] {
       if (!confirmed_ || save_on_close_) Save();
+      // The columns window belongs to this one: it goes with it.
+      columns_.Close();
     };
   }
 

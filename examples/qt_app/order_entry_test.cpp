@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "tests/support/qt_test_support.h"
 
@@ -283,6 +284,65 @@ class OrderEntryTest : public QObject {
     QTRY_COMPARE(QApplication::focusWidget(), s.Edit(u"txtDiscount"));
     QVERIFY(s.order->form().window().isVisible());
     QCOMPARE(s.Ini(), QString());
+  }
+
+  // The total is a read-only field, not a disabled one: its text in the ordinary text colour on
+  // the face colour; typing in it changes nothing.
+  void totalReadsAsReadOnly() {
+    Sample s;
+    QVERIFY(s.Show());
+    QLineEdit* total = s.Edit(u"txtTotal");
+    QVERIFY(total->isEnabled());
+    QVERIFY(total->isReadOnly());
+    const QPalette& p = total->palette();
+    QCOMPARE(p.color(QPalette::Base), QGuiApplication::palette().color(QPalette::Button));
+    QCOMPARE(p.color(QPalette::Text),
+             QGuiApplication::palette().color(QPalette::Active, QPalette::Text));
+    const QString before = s.Total();
+    total->setFocus();
+    QTest::keyClicks(total, QStringLiteral("99"));
+    QCOMPARE(s.Total(), before);
+  }
+
+  // The report columns window belongs to the order window: it is shown above it, Escape is its
+  // Cancel (nothing taken), Enter its OK (the right list taken), and closing the order window
+  // closes it.
+  void columnsWindowBelongsToTheOrderWindow() {
+    Sample s;
+    QVERIFY(s.Show());
+    ReportColumns& columns = s.order->columns();
+    QWidget& window = columns.form().window();
+    const std::vector<std::u16string> before = columns.Chosen();
+    columns.Show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(window.windowHandle()->transientParent(), s.order->form().window().windowHandle());
+    auto* ok = dynamic_cast<QPushButton*>(columns.form().Find(u"cmdOK")->control().FirstWidget());
+    QVERIFY(ok != nullptr && ok->isDefault());
+    // Escape in the right list: Cancel, the columns as they were.
+    columns.list().RRemoveItem(0);
+    auto* right = dynamic_cast<QWidget*>(columns.list().FindWidget(u"lstRight", std::nullopt));
+    QVERIFY(right != nullptr);
+    right->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), right);
+    QTest::keyClick(right, Qt::Key_Escape);
+    QTRY_VERIFY(!window.isVisible());
+    QVERIFY(columns.Chosen() == before);
+    // Enter: OK takes the right list.
+    columns.Show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    columns.list().RRemoveItem(0);
+    right->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), right);
+    QTest::keyClick(right, Qt::Key_Return);
+    QTRY_VERIFY(!window.isVisible());
+    QCOMPARE(columns.Chosen().size(), before.size() - 1);
+    QVERIFY(columns.Chosen().front() == before[1]);
+    // Shown again, then the order window closes: both go.
+    columns.Show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    s.order->form().window().close();
+    QTRY_VERIFY(!s.order->form().window().isVisible());
+    QVERIFY(!window.isVisible());
   }
 
   // The shipping method, gift wrapping, payment method and delivery slot are saved with the

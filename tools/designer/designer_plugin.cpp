@@ -8,6 +8,7 @@
 #include <QtDesigner/QDesignerPropertyEditorInterface>
 #include <QtDesigner/QDesignerPropertySheetExtension>
 #include <QtDesigner/QExtensionManager>
+#include <algorithm>
 
 #include "dremal/designer/widgets.h"
 #include "dremal/host/qt/qt_convert.h"
@@ -117,9 +118,14 @@ QString ControlWidgetInterface::domXml() const {
 // --- DremalDesignerPlugin ------------------------------------------------------------------
 
 DremalDesignerPlugin::DremalDesignerPlugin(QObject* parent) : QObject(parent) {
-  for (const ControlClass& c : ControlClasses()) {
+  // The widget box lists the group's controls in this order: by name, as a reader looks them up.
+  std::vector<const ControlClass*> classes;
+  for (const ControlClass& c : ControlClasses()) classes.push_back(&c);
+  std::sort(classes.begin(), classes.end(),
+            [](const ControlClass* a, const ControlClass* b) { return a->name < b->name; });
+  for (const ControlClass* c : classes) {
     widgets_.push_back(std::make_unique<ControlWidgetInterface>(
-        c, [this](QDesignerFormEditorInterface* core) { RegisterExtensions(core); }));
+        *c, [this](QDesignerFormEditorInterface* core) { RegisterExtensions(core); }));
   }
 }
 

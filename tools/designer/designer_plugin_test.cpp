@@ -15,6 +15,7 @@
 #include <QtDesigner/QExtensionManager>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
+#include <algorithm>
 
 #include "dremal/controls/lists/drop_down_combo.h"
 #include "dremal/controls/numeric/num_input_box.h"
@@ -95,15 +96,19 @@ class DesignerPluginTest : public QObject {
     QVERIFY(collection_ != nullptr);
   }
 
-  // Every public control, in the library's order, in the group "Dremal", with its picture, the
+  // Every public control, in alphabetical order, in the group "Dremal", with its picture, the
   // header uic includes, its widget box entry, and each design property on its widget.
   void listsEveryControl() {
     const QList<QDesignerCustomWidgetInterface*> widgets = collection_->customWidgets();
-    const auto classes = ControlClasses();
+    std::vector<const ControlClass*> classes;
+    for (const ControlClass& c : ControlClasses()) classes.push_back(&c);
+    std::sort(classes.begin(), classes.end(),
+              [](const ControlClass* a, const ControlClass* b) { return a->name < b->name; });
     QCOMPARE(widgets.size(), qsizetype(classes.size()));
+    QCOMPARE(widgets.front()->name(), QStringLiteral("dremal::designer::BooleanBox"));
     for (size_t i = 0; i < classes.size(); ++i) {
       QDesignerCustomWidgetInterface& w = *widgets[qsizetype(i)];
-      const QString cls = qt::ToQString(classes[i].name);
+      const QString cls = qt::ToQString(classes[i]->name);
       QCOMPARE(w.name(), QStringLiteral("dremal::designer::") + cls);
       QCOMPARE(w.group(), QStringLiteral("Dremal"));
       QCOMPARE(w.includeFile(), QStringLiteral("dremal/designer/widgets.h"));
@@ -117,7 +122,7 @@ class DesignerPluginTest : public QObject {
       // What Designer's property editor lists: the widget's dynamic properties.
       const std::unique_ptr<QWidget> widget(w.createWidget(nullptr));
       const QList<QByteArray> dynamic = widget->dynamicPropertyNames();
-      const auto design = DesignProperties(classes[i]);
+      const auto design = DesignProperties(*classes[i]);
       QCOMPARE(dynamic.size(), qsizetype(design.size()));
       for (const DesignProperty& p : design)
         QVERIFY2(dynamic.contains(qt::ToQString(p.name).toLatin1()), qPrintable(cls));

@@ -44,6 +44,9 @@ constexpr NamedKey kNamedKeys[] = {
     {u"Tab", kKeyTab, u'\t'},
     {u"Up", kKeyUp, 0},
     {u"Down", kKeyDown, 0},
+    {u"PageUp", kKeyPageUp, 0},
+    {u"PageDown", kKeyPageDown, 0},
+    {u"F4", kKeyF4, 0},
 };
 
 struct Modifier {

@@ -33,6 +33,11 @@ void HeadlessWidget<M>::KeyDone(int16_t key_code, int16_t shift) {
   owner_.form().DialogKey(this->AsWidget(), key_code, shift);
 }
 
+template <class M>
+bool HeadlessWidget<M>::FormInDialog() const {
+  return owner_.form().InDialog();
+}
+
 template class HeadlessWidget<TextBoxModel>;
 template class HeadlessWidget<ImageModel>;
 template class HeadlessWidget<LabelModel>;

@@ -89,6 +89,7 @@ class HeadlessWidget final : public M, public HeadlessWidgetBase {
   HostServices& services() override;
   void MoveFocusHere() override;
   void KeyDone(int16_t key_code, int16_t shift) override;
+  bool FormInDialog() const override;
 };
 
 using HeadlessTextBox = HeadlessWidget<TextBoxModel>;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dremal/framework/error.h"
+#include "dremal/framework/keys_and_colors.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/headless/headless_host.h"
 #include "dremal/host/intrinsic_controls.h"
@@ -166,6 +167,28 @@ TEST_F(TextBoxTest, KeysEditAsAUserExpects) {
   box_->UserSelect(0, std::nullopt);
   box_->UserKey(8, 0, char16_t{8});  // nothing to delete: no Change
   EXPECT_EQ(changes_, before);
+}
+
+// In a form inside a dialog, Enter and Escape that no button of the form takes go to the
+// dialog, and a multi-line box starts a line on Ctrl+Enter only; elsewhere Enter starts it.
+TEST(DialogKeysTest, AMultiLineBoxInADialogStartsLinesOnCtrlEnterOnly) {
+  HeadlessHost host;
+  HeadlessForm& form = host.NewForm(u"Form1");
+  HeadlessSite& site = form.Place(IntrinsicLabel::Class(), u"l1");
+  HeadlessTextBox memo(site, WidgetSpec{.name = u"txtMemo", .text_box = {.multi_line = true}});
+  constexpr int16_t kEnter = 13;
+  memo.UserKey(kEnter, 0, u'\r');
+  EXPECT_EQ(memo.Text(), u"\r\n");  // an ordinary form: Enter is the box's
+
+  std::vector<FormBase::ButtonRole> pressed;
+  form.SetDialogKeys([&](FormBase::ButtonRole role) { pressed.push_back(role); });
+  memo.UserKey(kEnter, 0, u'\r');
+  EXPECT_EQ(memo.Text(), u"\r\n");
+  memo.UserKey(kEnter, kShiftCtrl, u'\r');
+  EXPECT_EQ(memo.Text(), u"\r\n\r\n");
+  memo.UserKey(kKeyEscape, 0, u'\x1b');
+  EXPECT_EQ(pressed, (std::vector<FormBase::ButtonRole>{FormBase::ButtonRole::kDefault,
+                                                        FormBase::ButtonRole::kCancel}));
 }
 
 TEST_F(TextBoxTest, KeyPressHandlerRefusesOrChangesTheCharacter) {

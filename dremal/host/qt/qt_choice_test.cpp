@@ -4,7 +4,10 @@
 // MultiOption selects it and raises nothing, and the arrow keys move between its options, as in
 // the headless host.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QGroupBox>
+#include <QImage>
 
 #include "dremal/controls/choice/boolean_box.h"
 #include "dremal/controls/choice/multi_option.h"
@@ -58,12 +61,93 @@ void CompareHosts(const std::vector<Input>& inputs) {
   QVERIFY(clicks > 0);
 }
 
+// The row of the frame's top line: the first dark row down the middle of the frame drawn
+// without its buttons at `scale` device pixels a pixel; in pixels.
+double FrameLineRow(QWidget& frame, qreal scale) {
+  QImage image(frame.size() * scale, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::transparent);
+  frame.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  // The line is darker than the frame's inside and than what is around it.
+  constexpr int kDarker = 10;
+  const int x = image.width() / 2;
+  const int inside = qGray(image.pixel(x, image.height() / 2));
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb p = image.pixel(x, y);
+    if (qAlpha(p) != 0 && qGray(p) < inside - kDarker) return y / scale;
+  }
+  return -1;
+}
+
 }  // namespace
 
 class ChoiceTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Screen readers hear SingleOption and MultiOption's buttons as radio buttons with their
+  // checked state, and nothing of a control's hidden widgets.
+  void optionButtonsAreRadioButtons() {
+    QtFixture q;
+    auto& single = q.Place<SingleOption>(u"so", {120, 120, 2400, 390});
+    auto& multi = q.Place<MultiOption>(u"mo", {120, 600, 4200, 1500});
+    QVERIFY(q.Show());
+    single.SetValue(true);
+    for (Widget* w : {single.FirstWidget(), multi.FindWidget(u"optChildOption", 0)}) {
+      auto* button = dynamic_cast<QWidget*>(w);
+      QVERIFY(button != nullptr);
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+      QVERIFY(a != nullptr);
+      QCOMPARE(a->role(), QAccessible::RadioButton);
+      QVERIFY(a->state().checkable);
+      QCOMPARE(bool(a->state().checked), qobject_cast<QAbstractButton*>(button)->isChecked());
+    }
+    QVERIFY(QAccessible::queryAccessibleInterface(dynamic_cast<QWidget*>(single.FirstWidget()))
+                ->state()
+                .checked);
+  }
+
+  // The frame's line is drawn half the caption font's height below its top, with a caption or
+  // without, as the option grid's layout assumes: the first row of buttons at the default
+  // OptionTop sits below the line, at 1x and 2x, in the default font and in a Japanese one.
+  void multiOptionFirstRowSitsInsideItsFrame_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<double>("scale");
+    for (const double scale : {1.0, 2.0}) {
+      QTest::addRow("no caption %gx", scale) << QString() << QString() << scale;
+      QTest::addRow("caption %gx", scale) << "Pay" << QString() << scale;
+      QTest::addRow("Japanese caption %gx", scale)
+          << QString::fromUtf16(u"支払") << "Noto Sans CJK JP" << scale;
+    }
+  }
+  void multiOptionFirstRowSitsInsideItsFrame() {
+    QFETCH(QString, caption);
+    QFETCH(QString, font);
+    QFETCH(double, scale);
+    QtFixture q;
+    auto& mo = q.Place<MultiOption>(u"mo", {120, 120, 4200, 1500});
+    mo.SetCaption(FromQString(caption));
+    if (!font.isEmpty()) {
+      auto f = mo.CaptionFont()->Clone();
+      f->SetName(FromQString(font));
+      mo.SetCaptionFont(f);
+    }
+    QVERIFY(q.Show());
+    auto* frame = dynamic_cast<QGroupBox*>(mo.FindWidget(u"frameContainer", std::nullopt));
+    QVERIFY(frame != nullptr);
+    const double line = FrameLineRow(*frame, scale);
+    const double half_font = frame->fontMetrics().height() / 2.0;
+    QVERIFY2(line >= half_font - 1.5 && line <= half_font + 1.5,
+             qPrintable(QStringLiteral("line %1, half the font %2").arg(line).arg(half_font)));
+    auto* first = dynamic_cast<QWidget*>(mo.FindWidget(u"optChildOption", 0));
+    QVERIFY(first != nullptr);
+    QVERIFY2(
+        first->geometry().top() > line,
+        qPrintable(
+            QStringLiteral("button at %1, line at %2").arg(first->geometry().top()).arg(line)));
+  }
+
   void booleanBox() {
     CompareHosts<BooleanBox>({Input::kMouseClick});
     CompareHosts<BooleanBox>({Input::kSpace, Input::kMouseClick, Input::kSpace});

@@ -14,9 +14,8 @@ constexpr uint32_t kGrayText = 17;
 constexpr uint32_t kInactiveCaptionText = 19;
 
 // Key codes of keys the framework does not name (the platform's virtual-key codes).
-constexpr int16_t kKeyClear = 12, kKeyPause = 19, kKeyCapsLock = 20, kKeyPageUp = 33,
-                  kKeyPageDown = 34, kKeyPrint = 44, kKeyMenu = 93, kKeyF1 = 112, kKeyNumLock = 144,
-                  kKeyScrollLock = 145;
+constexpr int16_t kKeyClear = 12, kKeyPause = 19, kKeyCapsLock = 20, kKeyPrint = 44, kKeyMenu = 93,
+                  kKeyNumLock = 144, kKeyScrollLock = 145;
 
 // Key codes of the keys that are not characters; 0 for a key not listed.
 int16_t SpecialKeyCode(int key) {

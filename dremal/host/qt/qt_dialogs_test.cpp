@@ -1,19 +1,28 @@
 // FileDialogBox and MessageBox in the Qt host: the open dialog is a live QFileDialog set from
 // the control's settings, files are picked through its own widgets, and the names come back in
 // Windows form; message box styles reach the QMessageBox.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 
 #include "dremal/dialogs/file_dialog_box.h"
+#include "dremal/dialogs/message_box.h"
 #include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
@@ -55,6 +64,45 @@ int32_t ErrorOf(const std::function<void()>& call) {
     return e.number();
   }
   return 0;
+}
+
+// The texts of a shown window that are words of English: runs of two or more Latin letters in
+// its labels, buttons and check boxes, and in the headers of its views. Mnemonics ("はい(&Y)")
+// are single letters; file names and filters are the test's own and are left out.
+QStringList EnglishIn(QWidget& window) {
+  static const QRegularExpression english(QStringLiteral("[A-Za-z]{2,}"));
+  QStringList found;
+  const auto check = [&](const QString& text) {
+    if (text.contains(english)) found << text;
+  };
+  for (QLabel* l : window.findChildren<QLabel*>()) {
+    if (l->isVisible()) check(l->text());
+  }
+  for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+    if (b->isVisible()) check(b->text());
+  }
+  for (QAbstractItemView* v : window.findChildren<QAbstractItemView*>()) {
+    if (!v->isVisible() || v->model() == nullptr) continue;
+    for (int c = 0; c < v->model()->columnCount(); ++c)
+      check(v->model()->headerData(c, Qt::Horizontal).toString());
+  }
+  return found;
+}
+
+// The entries of a text box's context menu, as the user opens it.
+QStringList ContextMenuTexts(QLineEdit* edit) {
+  QStringList texts;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    for (QAction* a : menu->actions()) {
+      if (!a->isSeparator()) texts << a->text().section(QLatin1Char('\t'), 0, 0);
+    }
+    menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(edit, &event);
+  return texts;
 }
 
 }  // namespace
@@ -147,6 +195,120 @@ class DialogsTest : public QObject {
       Press(d, QDialogButtonBox::Cancel);
     });
     QCOMPARE(ErrorOf([&] { f.dialog->ShowSave(); }), kCdlCancel);
+  }
+
+  // With the Japanese catalog (LocaleID 1041) Qt's texts are Japanese too: a Yes/No/Cancel box,
+  // a text box's context menu, and the open dialog with its read-only box; back in English with
+  // another locale.
+  void japaneseLocaleSpeaksJapaneseEverywhere() {
+    DialogFixture f;
+    f.host->SetLocaleID(1041);
+    QVERIFY2(f.host->language().qt_translated(), "qtbase_ja.qm (qt6-translations-l10n) missing");
+    auto box = MakeMessageBox(u"保存しますか?", kMsgBoxYesNoCancel, u"注文", nullptr);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QCOMPARE(box->buttons().size(), 3);
+    QCOMPARE(EnglishIn(*box), QStringList());
+    box.reset();
+
+    BareBox& b = f.form->Place<BareBox>(u"b1", Rect{120, 600, 2400, 390});
+    f.form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form->window()));
+    auto* edit = dynamic_cast<QLineEdit*>(b.FirstWidget());
+    b.box().SetText(u"abc");
+    const QStringList menu = ContextMenuTexts(edit);
+    QCOMPARE(menu.size(), 7);
+    for (const QString& entry : menu)
+      QVERIFY2(!entry.contains(QRegularExpression("[A-Za-z]{2,}")), qPrintable(entry));
+
+    QStringList in_dialog;
+    QString read_only;
+    WhenDialogOpens([&](QFileDialog& d) {
+      QVERIFY(QTest::qWaitForWindowExposed(&d));
+      in_dialog = EnglishIn(d);
+      read_only = d.findChild<QCheckBox*>(QStringLiteral("chkReadOnly"))->text();
+      Press(d, QDialogButtonBox::Cancel);
+    });
+    QCOMPARE(ErrorOf([&] { f.dialog->ShowOpen(); }), 0);
+    QCOMPARE(in_dialog, QStringList());
+    QCOMPARE(read_only, QString::fromUtf16(u"読み取り専用ファイルとして開く"));
+
+    // Another locale: Qt's texts and the host's are English again.
+    f.host->SetLocaleID(1033);
+    QVERIFY(!f.host->language().qt_translated());
+    QVERIFY(ContextMenuTexts(edit).contains(QStringLiteral("&Undo")));
+    WhenDialogOpens([&](QFileDialog& d) {
+      QVERIFY(QTest::qWaitForWindowExposed(&d));
+      in_dialog = EnglishIn(d);
+      read_only = d.findChild<QCheckBox*>(QStringLiteral("chkReadOnly"))->text();
+      Press(d, QDialogButtonBox::Cancel);
+    });
+    QCOMPARE(ErrorOf([&] { f.dialog->ShowOpen(); }), 0);
+    QCOMPARE(read_only, QStringLiteral("Open as read-only"));
+    QVERIFY(in_dialog.contains(QStringLiteral("Open as read-only")));
+    QVERIFY(in_dialog.size() > 3);
+  }
+
+  // The detail view's columns fit their contents once the folder is listed, and the dialog is
+  // wide enough to show them all: a long name shows whole.
+  void fileDialogColumnsFit() {
+    DialogFixture f;
+    QFile long_name(f.files.filePath(
+        QStringLiteral("Data/an order attachment whose name is longer than a column.txt")));
+    QVERIFY(long_name.open(QIODevice::WriteOnly));
+    long_name.close();
+    bool fits = false;
+    QString widths;
+    WhenDialogOpens([&](QFileDialog& d) {
+      d.setViewMode(QFileDialog::Detail);
+      auto* tree = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+      QVERIFY(tree != nullptr);
+      QTRY_VERIFY(tree->isVisible() && tree->model()->rowCount(tree->rootIndex()) >= 3);
+      const QAbstractItemView* view = tree;  // its size hints are public there
+      const auto fit = [&] {
+        widths.clear();
+        for (int c = 0; c < tree->header()->count(); ++c) {
+          if (tree->header()->isSectionHidden(c)) continue;
+          widths += QStringLiteral("%1/%2 ")
+                        .arg(tree->header()->sectionSize(c))
+                        .arg(view->sizeHintForColumn(c));
+          if (tree->header()->sectionSize(c) < view->sizeHintForColumn(c)) return false;
+        }
+        return true;
+      };
+      QTRY_VERIFY2(fit(), qPrintable(widths));
+      // The view shows every column side by side (nothing to scroll across to), or the dialog is
+      // as wide as the screen lets it be.
+      const auto all_shown = [&] {
+        return tree->header()->length() <= tree->viewport()->width() ||
+               d.frameGeometry().width() >= d.screen()->availableGeometry().width();
+      };
+      QTRY_VERIFY2(all_shown(), qPrintable(QStringLiteral("%1 > %2")
+                                               .arg(tree->header()->length())
+                                               .arg(tree->viewport()->width())));
+      fits = true;
+      Press(d, QDialogButtonBox::Cancel);
+    });
+    QCOMPARE(ErrorOf([&] { f.dialog->ShowOpen(); }), 0);
+    QVERIFY(fits);
+  }
+
+  // An error box is as wide as its title as the title bar shows it ("Warning!! — Order entry"),
+  // whatever its prompt: no title bar cuts the title short.
+  void messageBoxTitlesFit() {
+    const QString display_name = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Order entry"));
+    for (const char16_t* title :
+         {u"Warning!!", u"警告!!", u"A rather long caption of an error box"}) {
+      auto box = MakeMessageBox(u"x", /*OK, warning*/ 48, title, nullptr);
+      box->show();
+      QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+      QFont bold = box->font();
+      bold.setBold(true);
+      const QString shown = ToQString(title) + QString::fromUtf16(u" \u2014 Order entry");
+      QVERIFY2(box->width() > QFontMetrics(bold).horizontalAdvance(shown), qPrintable(shown));
+    }
+    QGuiApplication::setApplicationDisplayName(display_name);
   }
 
   void messageBoxStyles() {

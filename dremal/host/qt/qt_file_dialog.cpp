@@ -2,11 +2,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 
 #include "dremal/host/qt/qt_convert.h"
 
@@ -20,8 +27,8 @@ bool Has(const OpenFileName& r, int32_t bit) { return (r.Flags & bit) != 0; }
 // when the user agrees to create it.
 class RecordDialog : public QFileDialog {
  public:
-  RecordDialog(QWidget* parent, bool create_prompt)
-      : QFileDialog(parent), create_prompt_(create_prompt) {
+  RecordDialog(QWidget* parent, bool create_prompt, const QtLanguage& language)
+      : QFileDialog(parent), create_prompt_(create_prompt), language_(language) {
     setOption(QFileDialog::DontUseNativeDialog, true);
   }
 
@@ -29,8 +36,8 @@ class RecordDialog : public QFileDialog {
     if (create_prompt_) {
       const QStringList files = selectedFiles();
       if (files.size() == 1 && !QFileInfo::exists(files.front())) {
-        const QString text = QFileInfo(files.front()).fileName() +
-                             QStringLiteral("\nThis file does not exist.\nCreate the file?");
+        const QString text =
+            QFileInfo(files.front()).fileName() + language_.Text(QtLanguage::kCreatePrompt);
         if (QMessageBox::question(this, windowTitle(), text) != QMessageBox::Yes) return;
       }
     }
@@ -39,6 +46,7 @@ class RecordDialog : public QFileDialog {
 
  private:
   bool create_prompt_;
+  const QtLanguage& language_;
 };
 
 QString HostPathText(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
@@ -85,11 +93,12 @@ QFileDialog::FileMode FileModeOf(FileDialogMode mode, const OpenFileName& r) {
 }
 
 // The open dialog's read-only box, below the dialog's own rows; nullptr when the flags hide it.
-QCheckBox* AddReadOnlyBox(QFileDialog& dialog, FileDialogMode mode, const OpenFileName& r) {
+QCheckBox* AddReadOnlyBox(QFileDialog& dialog, FileDialogMode mode, const OpenFileName& r,
+                          const QtLanguage& language) {
   if (mode != FileDialogMode::kOpen || Has(r, kOfnHideReadOnly)) return nullptr;
   auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
   if (grid == nullptr) return nullptr;
-  auto* box = new QCheckBox(QStringLiteral("Open as read-only"), &dialog);
+  auto* box = new QCheckBox(language.Text(QtLanguage::kOpenAsReadOnly), &dialog);
   box->setObjectName(QStringLiteral("chkReadOnly"));
   box->setChecked(Has(r, kOfnReadOnly));
   grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
@@ -119,6 +128,49 @@ void Configure(QFileDialog& dialog, FileDialogMode mode, const OpenFileName& r,
   PlaceStart(dialog, r, paths);
 }
 
+// The detail view's columns fit what they show (names, sizes, types, dates) each time a folder
+// is listed, and the dialog grows (within the screen) until the view shows them all side by
+// side; the user can still resize both.
+class ColumnFitter : public QObject {
+ public:
+  ColumnFitter(QFileDialog& dialog, QTreeView& tree)
+      : QObject(&tree), dialog_(dialog), tree_(tree) {
+    tree.installEventFilter(this);
+  }
+  void Fit() {
+    QHeaderView* header = tree_.header();
+    header->resizeSections(QHeaderView::ResizeToContents);
+    if (!tree_.isVisible()) return;
+    const int missing = header->length() - tree_.viewport()->width();
+    if (missing <= 0) return;
+    int room = missing;
+    if (const QScreen* screen = dialog_.screen()) {
+      room =
+          std::min(missing, screen->availableGeometry().width() - dialog_.frameGeometry().width());
+    }
+    if (room > 0) dialog_.resize(dialog_.width() + room, dialog_.height());
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    // Shown (the dialog opens, or the detail view is picked): fit once it is laid out.
+    if (e->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { Fit(); });
+    return false;
+  }
+
+ private:
+  QFileDialog& dialog_;
+  QTreeView& tree_;
+};
+
+void FitColumns(QFileDialog& dialog) {
+  auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (tree == nullptr || model == nullptr) return;
+  auto* fitter = new ColumnFitter(dialog, *tree);
+  QObject::connect(model, &QFileSystemModel::directoryLoaded, fitter, [fitter] { fitter->Fit(); });
+}
+
 // The filter the user last picked: the dialog's filter list shows them in the record's order.
 qsizetype PickedFilter(const QFileDialog& dialog, const QStringList& filters) {
   if (filters.isEmpty()) return -1;
@@ -145,10 +197,12 @@ ChosenFiles ChosenOf(const QStringList& files, const platform::PathMapping& path
 
 int32_t QtFileDialog::Run(FileDialogMode mode, OpenFileName& record) {
   error_ = 0;
-  RecordDialog dialog(owner_ ? owner_(record.hwndOwner) : nullptr, Has(record, kOfnCreatePrompt));
+  RecordDialog dialog(owner_ ? owner_(record.hwndOwner) : nullptr, Has(record, kOfnCreatePrompt),
+                      language_);
   const QStringList filters = NameFilters(record);
   Configure(dialog, mode, record, filters, paths_);
-  QCheckBox* read_only = AddReadOnlyBox(dialog, mode, record);
+  QCheckBox* read_only = AddReadOnlyBox(dialog, mode, record, language_);
+  FitColumns(dialog);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   if (const qsizetype picked = PickedFilter(dialog, filters); picked >= 0)
     record.nFilterIndex = static_cast<int32_t>(picked) + 1;

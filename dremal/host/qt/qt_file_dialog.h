@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "dremal/framework/host.h"
+#include "dremal/host/qt/qt_language.h"
 #include "dremal/platform/path_mapping.h"
 
 namespace dremal::qt {
@@ -32,8 +33,9 @@ class QtFileDialog : public FileDialogService {
   // The window of a form handle; nullptr for none.
   using OwnerLookup = std::function<QWidget*(int32_t hwnd)>;
 
-  QtFileDialog(const platform::PathMapping& paths, OwnerLookup owner)
-      : paths_(paths), owner_(std::move(owner)) {}
+  // The dialog's own texts (the read-only box, the create prompt) are in `language`'s.
+  QtFileDialog(const platform::PathMapping& paths, OwnerLookup owner, const QtLanguage& language)
+      : paths_(paths), owner_(std::move(owner)), language_(language) {}
 
   int32_t Run(FileDialogMode mode, OpenFileName& record) override;
   int32_t ExtendedError() const override { return error_; }
@@ -41,6 +43,7 @@ class QtFileDialog : public FileDialogService {
  private:
   const platform::PathMapping& paths_;
   OwnerLookup owner_;
+  const QtLanguage& language_;
   int32_t error_ = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include "dremal/framework/control.h"
 #include "dremal/host/host_base.h"
+#include "dremal/host/qt/qt_accessibility.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_views.h"
 #include "dremal/host/qt/qt_widgets.h"
@@ -34,6 +35,10 @@ class FormWindow : public QWidget {
     if (form_.on_close) form_.FormBase::host().Guard(form_.on_close);
     e->accept();
   }
+  void showEvent(QShowEvent* e) override {
+    NameForAccessibility(form_);
+    QWidget::showEvent(e);
+  }
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
     if (form_.on_resize) form_.FormBase::host().Guard(form_.on_resize);
@@ -50,6 +55,7 @@ class SurfaceWidget : public QWidget {
  public:
   SurfaceWidget(QtSite& site, QWidget* parent) : QWidget(parent), site_(site) {
     setMouseTracking(true);
+    MarkSurface(*this, ToQString(site.name()));
   }
 
  protected:
@@ -101,6 +107,7 @@ void QtSite::Refresh() { surface_->update(); }
 QtForm::QtForm(HostBase& host, std::u16string name, int32_t hwnd, Rect rect)
     : FormOf(host, std::move(name), hwnd, rect) {
   window_ = std::make_unique<FormWindow>(*this);
+  MarkFormWindow(*window_);
   // The controls' widgets inherit the ambient font from the window.
   window_->setFont(ToQFont(*host.Font()));
   CaptionChanged();

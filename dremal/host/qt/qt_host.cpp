@@ -17,6 +17,7 @@
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/intrinsic_controls.h"
+#include "dremal/host/qt/qt_accessibility.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_message_box.h"
@@ -80,6 +81,7 @@ QtHost::QtHost(platform::PathMapping paths) : HostOf(std::move(paths)) {
   } else {
     SetTwipsPerPixel(TwipsPerPixel(kFallbackDpi), TwipsPerPixel(kFallbackDpi));
   }
+  InstallAccessibleFactory();
   window_loss_filter_ = std::make_unique<WindowLossFilter>(*this);
   QCoreApplication::instance()->installNativeEventFilter(window_loss_filter_.get());
 }

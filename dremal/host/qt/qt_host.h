@@ -35,6 +35,7 @@
 #include "dremal/host/host_base.h"
 #include "dremal/host/qt/qt_file_dialog.h"
 #include "dremal/host/qt/qt_form.h"
+#include "dremal/host/qt/qt_language.h"
 #include "dremal/platform/path_mapping.h"
 
 namespace dremal::qt {
@@ -97,6 +98,8 @@ class QtHost : public HostOf<QtHost, QtForm> {
   // character); any other text is shaped as a whole.
   int32_t MeasureText(std::u16string_view text, const FontPtr& font) override;
   uint64_t MeasureFontVersion() override;
+  // The language of the host's own texts and of Qt's, that of the LocaleID.
+  const QtLanguage& language() const { return language_; }
   // A QFileDialog owned by the form whose handle the record names.
   QtFileDialog& file_dialog() override { return file_dialog_; }
 
@@ -110,6 +113,8 @@ class QtHost : public HostOf<QtHost, QtForm> {
   void ReportLoadError(const Error& e, const ErrorOrigin& origin) override;
   // A LostFocus handler's error is reported as every handler's is (Guard).
   void RunLostFocus(const std::function<void()>& handler) override { Guard(handler); }
+  // Qt's texts and the host's own follow the LocaleID (QtLanguage).
+  void LocaleChanged() override { language_.Use(LocaleID()); }
 
  private:
   class WindowLossFilter;
@@ -129,7 +134,8 @@ class QtHost : public HostOf<QtHost, QtForm> {
   uint64_t default_font_version_ = 0;
   // Owns the queued releases of closed library forms: they do not outlive the host.
   std::unique_ptr<QObject> release_context_;
-  QtFileDialog file_dialog_{paths_, [this](int32_t hwnd) { return WindowOf(hwnd); }};
+  QtLanguage language_;
+  QtFileDialog file_dialog_{paths_, [this](int32_t hwnd) { return WindowOf(hwnd); }, language_};
 };
 
 // The locale that the environment variable DREMAL_LOCALE names (1041 Japanese), for

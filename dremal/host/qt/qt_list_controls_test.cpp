@@ -119,6 +119,28 @@ std::vector<Pick> WithInitials() {
   return picks;
 }
 
+// The user opens a drop-down's list with `open` on the closed box, moves its highlight and
+// closes it with `close` in the list; the list's keys are real key events on its view.
+struct ListRound {
+  KeyStep open;
+  std::vector<KeyStep> in_list;
+  KeyStep close;
+};
+
+// Whether the combo box's list is open.
+bool ListOpen(QComboBox& combo) { return combo.view()->isVisible(); }
+
+// Runs the round on `combo`: the list is open after `open`, and closed after `close`.
+void RunRound(QComboBox& combo, const ListRound& r) {
+  TypeSteps(&combo, {r.open});
+  QTRY_VERIFY(ListOpen(combo));
+  QAbstractItemView* view = combo.view();
+  QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+  TypeSteps(view, r.in_list);
+  TypeSteps(view, {r.close});
+  QTRY_VERIFY(!ListOpen(combo));
+}
+
 QListWidget& ListOf(ListBoxEx& lb) { return dynamic_cast<QListWidget&>(*lb.FirstWidget()); }
 
 // The width the control measures for a Latin text: its characters and the terminating zero,
@@ -156,6 +178,107 @@ class ListControlsTest : public QObject {
     CompareHosts<DropDownList>(
         kComboRect, {Keys({Key(Qt::Key_Down)}), ClickOn(3), Keys({Key(Qt::Key_Up)})}, 2, 3);
     CompareHosts<ListBoxEx>(kListRect, {ClickOn(3), Keys({Key(Qt::Key_Down)})}, 4, 2);
+  }
+
+  // F4, Alt+Down and Alt+Up open the list of both drop-downs and never move the selection:
+  // Escape or the key again closes the list without a change, Enter takes the highlighted item. The
+  // headless host, which has no list to open, gives the key's events and no Click.
+  void dropDownKeysOpenTheList_data() {
+    QTest::addColumn<bool>("combo");
+    QTest::addColumn<int>("open");
+    QTest::addColumn<int>("modifiers");
+    for (const bool combo : {false, true}) {
+      const char* kind = combo ? "DropDownCombo" : "DropDownList";
+      QTest::addRow("%s F4", kind) << combo << int{Qt::Key_F4} << int{Qt::NoModifier};
+      QTest::addRow("%s Alt+Down", kind) << combo << int{Qt::Key_Down} << int{Qt::AltModifier};
+      QTest::addRow("%s Alt+Up", kind) << combo << int{Qt::Key_Up} << int{Qt::AltModifier};
+    }
+  }
+  void dropDownKeysOpenTheList() {
+    QFETCH(bool, combo);
+    QFETCH(int, open);
+    QFETCH(int, modifiers);
+    QtFixture q;
+    HeadlessFixture h;
+    Control& qc = combo ? static_cast<Control&>(q.Place<DropDownCombo>(u"c1", kComboRect))
+                        : q.Place<DropDownList>(u"c1", kComboRect);
+    Control& hc = combo
+                      ? static_cast<Control&>(h.Place<DropDownCombo>(u"c1", {120, 120, 3075, 300}))
+                      : h.Place<DropDownList>(u"c1", {120, 120, 3075, 300});
+    for (Control* c : {&qc, &hc}) {
+      auto& box = dynamic_cast<ComboBox&>(*c->FirstWidget());
+      box.AddItem(u"Tokyo");
+      box.AddItem(u"Osaka");
+      box.AddItem(u"Nagoya");
+      box.AddItem(u"Kyoto");
+      box.SetListIndex(1);
+    }
+    QVERIFY(q.Show());
+    qc.FirstWidget()->SetFocus();
+    hc.FirstWidget()->SetFocus();
+    q.trace.clear();
+    h.trace.clear();
+    auto& qbox = dynamic_cast<QComboBox&>(*qc.FirstWidget());
+    const KeyStep opener{static_cast<Qt::Key>(open), Qt::KeyboardModifiers(modifiers), {}};
+
+    // The headless host: the key's own events, and the selection stays.
+    TypeSteps(HeadlessFixture::WidgetOf(hc), {opener});
+    const int16_t code = open == Qt::Key_F4 ? kKeyF4 : open == Qt::Key_Down ? kKeyDown : kKeyUp;
+    const std::string args = "(KeyCode=" + std::to_string(code) +
+                             ", Shift=" + std::to_string(modifiers != 0 ? kShiftAlt : 0) + ")";
+    const std::vector<std::string> key_only = {"event c1.KeyDown" + args, "event c1.KeyUp" + args};
+    DREMAL_COMPARE_LINES(h.trace, key_only);
+    QCOMPARE(dynamic_cast<ComboBox&>(*hc.FirstWidget()).ListIndex(), int16_t{1});
+
+    // Opened, moved down and closed with Escape: no change.
+    RunRound(qbox, {opener, {Key(Qt::Key_Down)}, Key(Qt::Key_Escape)});
+    QCOMPARE(qbox.currentIndex(), 1);
+    QCOMPARE(dynamic_cast<ComboBox&>(*qc.FirstWidget()).ListIndex(), int16_t{1});
+    QCOMPARE(std::count(q.trace.begin(), q.trace.end(), std::string("event c1.Click")), 0);
+    // The opening key's own events, then the list's Down and Escape: KeyDown and KeyUp each.
+    const std::vector<std::string> escaped = {
+        key_only[0],
+        key_only[1],
+        "event c1.KeyDown(KeyCode=40, Shift=0)",
+        "event c1.KeyUp(KeyCode=40, Shift=0)",
+        "event c1.KeyDown(KeyCode=27, Shift=0)",
+        "event c1.KeyPress(KeyAscii=27)",
+        "event c1.KeyUp(KeyCode=27, Shift=0)",
+    };
+    DREMAL_COMPARE_LINES(q.trace, escaped);
+
+    // The opening key closes the open list again, without a change either.
+    q.trace.clear();
+    RunRound(qbox, {opener, {Key(Qt::Key_Down)}, opener});
+    QCOMPARE(dynamic_cast<ComboBox&>(*qc.FirstWidget()).ListIndex(), int16_t{1});
+    DREMAL_COMPARE_LINES(q.trace, (std::vector<std::string>{key_only[0], key_only[1], escaped[2],
+                                                            escaped[3], key_only[0], key_only[1]}));
+
+    // Opened again, two down and Enter: the highlighted item is the user's pick (one Click).
+    q.trace.clear();
+    RunRound(qbox, {opener, {Key(Qt::Key_Down), Key(Qt::Key_Down)}, Key(Qt::Key_Return)});
+    QCOMPARE(dynamic_cast<ComboBox&>(*qc.FirstWidget()).ListIndex(), int16_t{3});
+    QCOMPARE(ToQString(dynamic_cast<ComboBox&>(*qc.FirstWidget()).Text()), QString("Kyoto"));
+    // The list takes the item as Enter goes down, before the key's own events; the form's
+    // default button does not see it.
+    const std::vector<std::string> taken = {
+        key_only[0],
+        key_only[1],
+        "event c1.KeyDown(KeyCode=40, Shift=0)",
+        "event c1.KeyUp(KeyCode=40, Shift=0)",
+        "event c1.KeyDown(KeyCode=40, Shift=0)",
+        "event c1.KeyUp(KeyCode=40, Shift=0)",
+        "event c1.Click",
+        "event c1.KeyDown(KeyCode=13, Shift=0)",
+        "event c1.KeyPress(KeyAscii=13)",
+        "event c1.KeyUp(KeyCode=13, Shift=0)",
+    };
+    DREMAL_COMPARE_LINES(q.trace, taken);
+    // The focus is back on the box: its keys go through the model again.
+    QTRY_VERIFY(qbox.hasFocus());
+    q.trace.clear();
+    TypeSteps(&qbox, {Key(Qt::Key_Up)});
+    QCOMPARE(dynamic_cast<ComboBox&>(*qc.FirstWidget()).ListIndex(), int16_t{2});
   }
 
   // The Qt host measures in QFontMetrics of QApplication::font(), whatever the list's own font;

@@ -1,8 +1,11 @@
 // MemoBox in the Qt host: real key events in the visible QPlainTextEdit. Enter makes a line
 // break that all four boxes take, Tab leaves the memo for the next widget, and switching
-// ScrollBars shows another box with the same text while each box keeps its own selection.
+// ScrollBars shows another box with the same text while each box keeps its own selection. The
+// Ctrl keys move as a QPlainTextEdit's do, and Page Up and Page Down page by the lines shown.
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <algorithm>
 
 #include "dremal/controls/text/memo_box.h"
@@ -74,6 +77,85 @@ class MemoBoxTest : public QObject {
     // The Qt widget shows the same selection (positions without the "\r").
     QCOMPARE(none->textCursor().selectionStart(), 4);
     QCOMPARE(none->textCursor().selectedText(), QString("two"));
+  }
+
+  // Ctrl+Right, Ctrl+Left (with and without Shift), Ctrl+End and Ctrl+Home in the memo select
+  // what a QPlainTextEdit's own keys select in the same text, key after key.
+  void ctrlKeysMoveAsAPlainTextEditDoes() {
+    QtFixture f;
+    auto& memo = f.Place<MemoBox>(u"m1", {120, 120, 4800, 1500});
+    QVERIFY(f.Show());
+    memo.SetScrollBars(kScrollNone);
+    const QString shown = QStringLiteral("one, two  three\nfour-five (six);\n\n  seven's end");
+    QString text = shown;
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    memo.SetText(FromQString(text));
+    QPlainTextEdit* edit = EditOf(memo, kScrollNone);
+    edit->setFocus();
+    QPlainTextEdit plain;
+    plain.setPlainText(shown);
+    plain.resize(edit->size());
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    for (int i = 0; i < 14; ++i) keys.emplace_back(Qt::Key_Right, Qt::ControlModifier);
+    for (int i = 0; i < 14; ++i) keys.emplace_back(Qt::Key_Left, Qt::ControlModifier);
+    keys.emplace_back(Qt::Key_End, Qt::ControlModifier);
+    keys.emplace_back(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    keys.emplace_back(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    keys.emplace_back(Qt::Key_Home, Qt::ControlModifier);
+    keys.emplace_back(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const auto [key, modifiers] = keys[i];
+      QTest::keyClick(edit, key, modifiers);
+      QTest::keyClick(&plain, key, modifiers);
+      const QTextCursor want = plain.textCursor();
+      const QTextCursor got = edit->textCursor();
+      const QString at = QStringLiteral("key %1").arg(i);
+      QVERIFY2(got.selectionStart() == want.selectionStart(), qPrintable(at));
+      QVERIFY2(got.selectionEnd() == want.selectionEnd(), qPrintable(at));
+      // The model holds what the box shows (each "\r\n" one position in the box).
+      const auto before = [&](int position) {
+        return static_cast<int32_t>(position + shown.left(position).count(QLatin1Char('\n')));
+      };
+      QCOMPARE(memo.SelStart(), before(want.selectionStart()));
+      QCOMPARE(memo.SelStart() + memo.SelLength(), before(want.selectionEnd()));
+    }
+  }
+
+  // Page Down and Page Up page as the QPlainTextEdit does, by the lines it shows: the caret goes
+  // down more than one line and no further than the box shows, keeps its column, and the model
+  // follows; only the key's events are raised.
+  void pageKeysPageByTheLinesShown() {
+    QtFixture f;
+    auto& memo = f.Place<MemoBox>(u"m1", {120, 120, 2880, 1500});
+    QVERIFY(f.Show());
+    memo.SetScrollBars(kScrollVertical);
+    std::u16string text;
+    for (int i = 0; i < 40; ++i)
+      text += (i > 0 ? u"\r\nline " : u"line ") + FromQString(QString::number(i));
+    memo.SetText(text);
+    QPlainTextEdit* edit = EditOf(memo, kScrollVertical);
+    edit->setFocus();
+    memo.SetSelStart(2);
+    f.trace.clear();
+    QTest::keyClick(edit, Qt::Key_PageDown);
+    const int shown_lines = edit->viewport()->height() / edit->fontMetrics().lineSpacing();
+    const int line = edit->textCursor().blockNumber();
+    QVERIFY2(line > 1 && line <= shown_lines, qPrintable(QString::number(line)));
+    QCOMPARE(edit->textCursor().positionInBlock(), 2);
+    const int32_t line_start =
+        static_cast<int32_t>(text.find(u"line " + FromQString(QString::number(line))));
+    QCOMPARE(memo.SelStart(), line_start + 2);
+    QVERIFY(edit->verticalScrollBar()->value() > 0);
+    QTest::keyClick(edit, Qt::Key_PageUp, Qt::ShiftModifier);
+    QCOMPARE(memo.SelStart(), 2);
+    QCOMPARE(memo.SelLength(), line_start);
+    const std::vector<std::string> events = {
+        "event m1.KeyDown(KeyCode=34, Shift=0)", "event m1.KeyUp(KeyCode=34, Shift=0)",
+        "event m1.KeyDown(KeyCode=33, Shift=1)", "event m1.KeyUp(KeyCode=33, Shift=1)"};
+    DREMAL_COMPARE_LINES(f.trace, events);
   }
 
  private:

@@ -1,8 +1,11 @@
 #include "dremal/host/qt/qt_message_box.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QSpacerItem>
 #include <algorithm>
 
 #include "dremal/framework/host.h"
@@ -75,6 +78,26 @@ QString PromptText(std::u16string_view prompt) {
   return text;
 }
 
+// What a title bar needs beside its title: the window's buttons and margins, in pixels.
+constexpr int kTitleBarAllowance = 120;
+
+// The box is at least as wide as its title as the window system shows it (after it the
+// application's display name, as Qt adds it), in a bold title font, with the title bar's
+// buttons: no window manager cuts it short.
+void FitTitle(QMessageBox& box) {
+  QString shown = box.windowTitle();
+  const QString app = QGuiApplication::applicationDisplayName();
+  if (!app.isEmpty() && !shown.endsWith(app)) shown += QString::fromUtf16(u" \u2014 ") + app;
+  QFont title_font = box.font();
+  title_font.setBold(true);
+  const int width = QFontMetrics(title_font).horizontalAdvance(shown) + kTitleBarAllowance;
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  // The box sizes itself from its layout's least width.
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(std::u16string_view prompt, int32_t style,
@@ -84,6 +107,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(std::u16string_view prompt, int32_t 
   box->setTextFormat(Qt::PlainText);
   box->setText(PromptText(prompt));
   box->setWindowTitle(title.empty() ? QGuiApplication::applicationDisplayName() : ToQString(title));
+  FitTitle(*box);
   const auto buttons = MsgBoxButtons(style);
   for (int32_t answer : buttons) box->addButton(StandardButtonOf(answer));
   box->setDefaultButton(StandardButtonOf(MsgBoxDefaultAnswer(style)));

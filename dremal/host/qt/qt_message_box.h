@@ -30,7 +30,9 @@ using dremal::MsgBoxButtons;
 using dremal::MsgBoxDefaultAnswer;
 
 // Builds the box, not shown yet. A carriage return in the prompt breaks the line; the text is
-// shown as it is, never as markup. An empty title shows the application's name.
+// shown as it is, never as markup. An empty title shows the application's name. The box is at
+// least as wide as its title bar needs for the whole title (with the application's display name
+// that Qt adds after it), so a window manager never cuts the title short.
 std::unique_ptr<QMessageBox> MakeMessageBox(std::u16string_view prompt, int32_t style,
                                             std::u16string_view title, QWidget* parent);
 // The answer code of the button the user pressed; a box closed without a button gives Cancel

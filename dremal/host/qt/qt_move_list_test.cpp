@@ -4,6 +4,7 @@
 // changes no button; Tab visits the lists and buttons in the order of their tab indexes; a
 // move, a reorder and a sort by clicks give what the lists show; and LSort and RSort put a
 // table of tricky texts in the same order as the headless host.
+#include <QAccessible>
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "dremal/controls/lists/move_list.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
@@ -77,6 +79,53 @@ class MoveListTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // For screen readers: the lists are named from the Label placed just before the MoveList, each
+  // after its widget; the hidden lstDummy is not in the tree; the buttons keep their captions and
+  // say what they do in their accessible names and tooltips, in the host's language.
+  void accessibleNamesAndTooltips_data() {
+    QTest::addColumn<int>("locale");
+    QTest::addColumn<QString>("all_right");
+    QTest::addColumn<QString>("to_bottom");
+    QTest::newRow("English") << 1033 << "Move all to the right"
+                             << "Move to the bottom";
+    QTest::newRow("Japanese") << 1041 << QString::fromUtf16(u"すべて右へ移動")
+                              << QString::fromUtf16(u"末尾へ移動");
+  }
+  void accessibleNamesAndTooltips() {
+    QFETCH(int, locale);
+    QFETCH(QString, all_right);
+    QFETCH(QString, to_bottom);
+    QtFixture f;
+    f.host->SetLocaleID(locale);
+    f.Place<IntrinsicLabel>(u"lblColumns", {120, 120, 1800, 300}).widget().SetCaption(u"Columns");
+    MoveList& mv = f.Place<MoveList>(u"mv", {120, 480, 5055, 1860});
+    f.Place<BareBox>(u"b1", {120, 2400, 2400, 390});
+    QVERIFY(f.Show());
+    const auto name_of = [](Widget* w) {
+      return QAccessible::queryAccessibleInterface(dynamic_cast<QWidget*>(w))
+          ->text(QAccessible::Name);
+    };
+    QCOMPARE(name_of(mv.FindWidget(u"lstLeft", std::nullopt)), QString("Columns lstLeft"));
+    QCOMPARE(name_of(mv.FindWidget(u"lstRight", std::nullopt)), QString("Columns lstRight"));
+    // No Label just before the box: its control's name.
+    QCOMPARE(name_of(f.form->Find(u"b1")->control().FirstWidget()), QString("b1"));
+    auto* all = dynamic_cast<QPushButton*>(mv.FindWidget(u"cmdMove", 0));
+    auto* bottom = dynamic_cast<QPushButton*>(mv.FindWidget(u"cmdUpDown", 3));
+    QCOMPARE(all->text(), QString(">>"));
+    QCOMPARE(name_of(mv.FindWidget(u"cmdMove", 0)), all_right);
+    QCOMPARE(all->toolTip(), all_right);
+    QCOMPARE(bottom->text(), QString("Bottom"));
+    QCOMPARE(bottom->toolTip(), to_bottom);
+    // The control's group holds its lists and buttons, not the hidden lstDummy.
+    QAccessibleInterface* group =
+        QAccessible::queryAccessibleInterface(&f.form->Find(u"mv")->surface());
+    QCOMPARE(group->childCount(), 10);
+    for (int i = 0; i < group->childCount(); ++i) {
+      QVERIFY(group->child(i)->object() !=
+              dynamic_cast<QObject*>(mv.FindWidget(u"lstDummy", std::nullopt)));
+    }
+  }
+
   void selectionByMouseAndArrowKeysRunsTheRule() {
     QtFixture q;
     MoveList& qm = q.Place<MoveList>(u"mv", kPlace);

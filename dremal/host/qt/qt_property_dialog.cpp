@@ -24,6 +24,7 @@ QtPropertyDialog::QtPropertyDialog(QtHost& host, SiteBase& site, QWidget* parent
   tabs_->setUsesScrollButtons(false);
   auto* buttons = new QDialogButtonBox(this);
   ok_ = buttons->addButton(QDialogButtonBox::Ok);
+  ok_->setDefault(true);
   cancel_ = buttons->addButton(QDialogButtonBox::Cancel);
   apply_ = buttons->addButton(QDialogButtonBox::Apply);
   auto* layout = new QVBoxLayout(this);
@@ -37,6 +38,10 @@ QtPropertyDialog::QtPropertyDialog(QtHost& host, SiteBase& site, QWidget* parent
     window.setMinimumSize(ToPixelsX(host, cls->design_width), ToPixelsY(host, cls->design_height));
     tabs_->addTab(&window, ToQString(open.page().Caption()));
     open.page().on_changed = [this] { UpdateApply(); };
+    // Enter and Escape in a page press OK and Cancel; the prompt box starts lines on Ctrl+Enter.
+    open.form().SetDialogKeys([this](FormBase::ButtonRole role) {
+      (role == FormBase::ButtonRole::kDefault ? ok_ : cancel_)->click();
+    });
   }
   UpdateApply();
 

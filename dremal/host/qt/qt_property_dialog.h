@@ -2,6 +2,9 @@
 // modal dialog (a QTabWidget in a QDialog) with OK, Cancel and Apply. Apply is enabled while a
 // page is changed and applies every changed page, in tab order; OK applies the same and closes
 // unless a page refused what it holds (it has shown why); Cancel closes and applies nothing.
+// OK is the default button: Enter in any box of a page presses it, after the box's own key
+// events (a box whose KeyPress filter drops Enter still presses it), and Escape presses Cancel.
+// A multi-line box of a page starts a line on Ctrl+Enter only (FormBase::SetDialogKeys).
 // Each page is the shared page (dremal/framework/property_page.h) on a site of its own, its
 // widgets the host's ordinary views, so a page needs no view code of its own.
 //

@@ -9,6 +9,8 @@
 
 #include "dremal/dialogs/file_dialog_box.h"
 #include "dremal/dialogs/flag_notes_form.h"
+#include "dremal/dialogs/message_box.h"
+#include "dremal/framework/member_table.h"
 #include "dremal/host/qt/qt_property_dialog.h"
 #include "tests/support/qt_test_support.h"
 
@@ -28,6 +30,20 @@ QString Notified(const std::vector<std::string>& trace) {
 QCheckBox* BoxOf(PropertyPage& page, const char16_t* name) {
   return dynamic_cast<QCheckBox*>(page.FindWidget(name, std::nullopt));
 }
+
+QWidget* WidgetOf(PropertyPage& page, const char16_t* name) {
+  return dynamic_cast<QWidget*>(page.FindWidget(name, std::nullopt));
+}
+
+// A property dialog of the control at `site`, shown on its `tab`.
+struct ShownDialog {
+  ShownDialog(QtFixture& f, SiteBase& site, int tab) : dialog(*f.host, site, &f.form->window()) {
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.tabs().setCurrentIndex(tab);
+  }
+  QtPropertyDialog dialog;
+};
 
 }  // namespace
 
@@ -102,6 +118,86 @@ class PropertyDialogTest : public QObject {
     }
     // The pages' forms went with their dialogs.
     QCOMPARE(f.host->forms().size(), size_t{1});
+  }
+
+  // Enter in any box of a page presses OK, the default button: the pages are applied and the
+  // dialog closes. The digit filters of page 1 still keep Enter out of their boxes' text.
+  void enterInABoxPressesOk_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addRow("file name") << 0 << "txtFileName"
+                               << "a.txt";
+    QTest::addRow("filter index (digits only)") << 0 << "txtFilterIndex"
+                                                << "2";
+    QTest::addRow("max file size (digits only)") << 0 << "txtMaxFileSize"
+                                                 << "300";
+    QTest::addRow("dialog title") << 2 << "txtDialogTitle"
+                                  << "Pick";
+  }
+  void enterInABoxPressesOk() {
+    QFETCH(int, tab);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QtFixture f;
+    f.host->SetUserMode(false);
+    auto& dialog_box = f.Place<FileDialogBox>(u"dlg", {120, 120, 240, 225});
+    ShownDialog shown(f, *f.form->Find(u"dlg"), tab);
+    QtPropertyDialog& dialog = shown.dialog;
+    QVERIFY(dialog.okButton().isDefault());
+    const std::u16string name = FromQString(box);
+    auto* field = dynamic_cast<QLineEdit*>(WidgetOf(dialog.page(tab), name.c_str()));
+    QVERIFY(field != nullptr);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), typed);
+    f.trace.clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+    // What was typed was applied; the key's events came first.
+    const Variant applied = GetMember(dialog_box, box == "txtFileName"      ? u"FileName"
+                                                  : box == "txtFilterIndex" ? u"FilterIndex"
+                                                  : box == "txtMaxFileSize" ? u"MaxFileSize"
+                                                                            : u"DialogTitle");
+    QCOMPARE(ToQString(applied.ToText()), typed);
+    QVERIFY(!f.trace.empty());
+  }
+
+  // In the MessageBox page's prompt box Ctrl+Return makes a line break, as its label says, and
+  // Return presses OK; Escape presses Cancel.
+  void promptBoxTakesCtrlReturnOnly() {
+    QtFixture f;
+    f.host->SetUserMode(false);
+    auto& msg = f.Place<MessageBox>(u"msg", {120, 120, 240, 225});
+    SiteBase& site = *f.form->Find(u"msg");
+    {
+      ShownDialog shown(f, site, 0);
+      QtPropertyDialog& dialog = shown.dialog;
+      auto* prompt = dynamic_cast<QPlainTextEdit*>(WidgetOf(dialog.page(0), u"txtPrompt"));
+      QVERIFY(prompt != nullptr);
+      prompt->setFocus();
+      QTest::keyClicks(prompt, "ab");
+      QTest::keyClick(prompt, Qt::Key_Return, Qt::ControlModifier);
+      QTest::keyClicks(prompt, "c");
+      QCOMPARE(prompt->toPlainText(), QString("ab\nc"));
+      QVERIFY(dialog.isVisible());
+      QTest::keyClick(prompt, Qt::Key_Return);
+      QCOMPARE(dialog.result(), int(QDialog::Accepted));
+      QCOMPARE(ToQString(msg.Prompt()), QString("ab\r\nc"));
+    }
+    {
+      ShownDialog shown(f, site, 0);
+      QtPropertyDialog& dialog = shown.dialog;
+      auto* prompt = dynamic_cast<QPlainTextEdit*>(WidgetOf(dialog.page(0), u"txtPrompt"));
+      prompt->setFocus();
+      QTest::keyClicks(prompt, "x");
+      QTest::keyClick(prompt, Qt::Key_Escape);
+      QCOMPARE(dialog.result(), int(QDialog::Rejected));
+      QVERIFY(!dialog.isVisible());
+      QCOMPARE(ToQString(msg.Prompt()), QString("ab\r\nc"));
+    }
   }
 
   // At design time an invisible control shows its toolbox picture (16 by 15 pixels).

@@ -1,5 +1,7 @@
 #include "dremal/host/qt/qt_views.h"
 
+#include <qdrawutil.h>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -9,6 +11,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <algorithm>
 
@@ -69,6 +72,24 @@ class KeysToOwner : public QObject {
   QObject* owner_;
 };
 
+// The key events of a combo box's open list go to the combo box first (QtComboBox::ListKey).
+class ListKeysToCombo : public QObject {
+ public:
+  ListKeysToCombo(QtComboBox& combo, QWidget* list) : QObject(&combo), combo_(combo) {
+    list->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (t != QEvent::KeyPress && t != QEvent::KeyRelease) return false;
+    return combo_.ListKey(*static_cast<QKeyEvent*>(e));
+  }
+
+ private:
+  QtComboBox& combo_;
+};
+
 }  // namespace
 
 // --- QtView ------------------------------------------------------------------------------
@@ -76,6 +97,7 @@ class KeysToOwner : public QObject {
 template <class Q, class M>
 QtView<Q, M>::QtView(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     : Q(parent), M(spec), QtWidgetBase(owner, spec.name, spec.index) {
+  Q::setObjectName(ToQString(spec.name));
   Q::setMouseTracking(true);
   if (!this->M::TakesFocus()) Q::setFocusPolicy(Qt::NoFocus);
   Q::setAttribute(Qt::WA_InputMethodEnabled, kTakesText);
@@ -105,6 +127,11 @@ void QtView<Q, M>::MoveFocusHere() {
 template <class Q, class M>
 void QtView<Q, M>::KeyDone(int16_t key_code, int16_t shift) {
   owner_.form().DialogKey(*this, key_code, shift);
+}
+
+template <class Q, class M>
+bool QtView<Q, M>::FormInDialog() const {
+  return owner_.form().InDialog();
 }
 
 template <class Q, class M>
@@ -277,6 +304,11 @@ void QtOptionButton::nextCheckState() {
 
 void QtOptionButton::ValueShown() {
   Showing([this] { setChecked(Value()); });
+  // Screen readers hear of the new state (qt_accessibility.h).
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent event(this, changed);
+  QAccessible::updateAccessibility(&event);
 }
 
 void QtOptionButton::AlignmentShown() {
@@ -347,6 +379,46 @@ QtComboBox::QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
   });
   QObject::connect(this, &QComboBox::activated, this, [this](int index) {
     if (!showing()) owner_.host().Guard([&] { UserPick(static_cast<int16_t>(index)); });
+  });
+  new ListKeysToCombo(*this, view());
+}
+
+bool QtComboBox::ListKey(const QKeyEvent& e) {
+  bool kept = false;
+  owner_.host().Guard([&] {
+    const KeyStroke k = TranslateKey(e.key(), e.modifiers(), e.text());
+    if (k.modifier_only) return;
+    if (e.type() == QEvent::KeyPress) {
+      std::optional<char16_t> ch;
+      if (!k.chars.empty()) ch = k.chars.front();
+      if (!e.isAutoRepeat()) list_pressed_.insert(e.key());
+      kept = !KeyEventsPressed(k.code, k.shift, ch);
+      // The keys that open the list close it (Qt's list closes for F4 and Alt+Down itself).
+      if (!kept && OpensList(k.code, k.shift)) {
+        hidePopup();
+        kept = true;
+      }
+    } else if (!e.isAutoRepeat()) {
+      if (pressed_.erase(e.key()) > 0) {
+        KeyReleased(k.code, k.shift);  // the key that opened the list
+      } else if (list_pressed_.erase(e.key()) > 0) {
+        KeyEventsReleased(k.code, k.shift);
+      }
+    }
+  });
+  return kept;
+}
+
+void QtComboBox::keyReleaseEvent(QKeyEvent* e) {
+  if (e->isAutoRepeat() || list_pressed_.count(e->key()) == 0) {
+    QtListView::keyReleaseEvent(e);
+    return;
+  }
+  // A key pressed in the list that closed it (Escape, Enter) is released here.
+  list_pressed_.erase(e->key());
+  owner_.host().Guard([&] {
+    const KeyStroke k = TranslateKey(e->key(), e->modifiers(), e->text());
+    KeyEventsReleased(k.code, k.shift);
   });
 }
 
@@ -438,6 +510,25 @@ bool QtListBox::viewportEvent(QEvent* e) {
 QtFrame::QtFrame(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     : QtLookView(owner, spec, parent, QPalette::Window, QPalette::WindowText, kColorButtonFace,
                  kColorButtonText) {}
+
+void QtFrame::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QFontMetrics metrics = fontMetrics();
+  const int line_top = metrics.height() / 2;
+  if (BorderStyle() != 0) {
+    // An etched line: the palette's dark shade with its light shade beside it.
+    qDrawShadeRect(&p, rect().adjusted(0, line_top, 0, 0), palette(), /*sunken=*/true);
+  }
+  const QString caption = ToQString(Caption());
+  if (caption.isEmpty()) return;
+  // The caption covers the line, with a little of the background on either side.
+  const int indent = metrics.averageCharWidth();
+  const int pad = std::max(1, metrics.averageCharWidth() / 3);
+  const QRect text(indent, 0, metrics.horizontalAdvance(caption), metrics.height());
+  p.fillRect(text.adjusted(-pad, 0, pad, 0), palette().brush(backgroundRole()));
+  style()->drawItemText(&p, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                        palette(), isEnabled(), caption, foregroundRole());
+}
 
 QtLine::QtLine(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     : QtView(owner, spec, parent) {
@@ -557,6 +648,13 @@ void QtMultiLineTextBox::SelectionShown() {
     c.setPosition(ToShown(SelStart() + SelLength()), QTextCursor::KeepAnchor);
     setTextCursor(c);
   });
+}
+
+void QtMultiLineTextBox::PageMoved(int direction, bool extend) {
+  // The QPlainTextEdit's own paging; its cursor's move comes back through TakeSelection.
+  QKeyEvent page(QEvent::KeyPress, direction < 0 ? Qt::Key_PageUp : Qt::Key_PageDown,
+                 extend ? Qt::ShiftModifier : Qt::NoModifier);
+  QPlainTextEdit::keyPressEvent(&page);
 }
 
 void QtMultiLineTextBox::TakeSelection() {

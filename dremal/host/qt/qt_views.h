@@ -52,6 +52,7 @@ class QtView : public Q, public M, public QtWidgetBase {
   HostServices& services() override;
   void MoveFocusHere() override;
   void KeyDone(int16_t key_code, int16_t shift) override;
+  bool FormInDialog() const override;
   void GeometryShown() override;
   void VisibleShown() override { Q::setVisible(this->visible_); }
   void EnabledShown() override { Q::setEnabled(this->enabled_); }
@@ -85,12 +86,13 @@ class QtView : public Q, public M, public QtWidgetBase {
   }
   bool showing() const { return showing_; }
 
+  // The keys whose press went through the model and that are not released yet.
+  std::set<int> pressed_;
+
  private:
   void Mouse(WidgetModelBase::MouseAction action, int16_t button, const QMouseEvent& e);
 
   bool showing_ = false;
-  // The keys whose press went through the model and that are not released yet.
-  std::set<int> pressed_;
 };
 
 // A view whose model shows text: it also shows the model's colours and font.
@@ -149,15 +151,32 @@ class QtListView : public QtLookView<Q, M> {
   void ItemsAddedShown(int16_t first) override;
 };
 
+// A combo box. F4, Alt+Down and Alt+Up open its list as QComboBox does (ListOpened). While the
+// list is open Qt's list takes the keys: Up, Down, Page Up, Page Down, Home and End move its
+// highlight, Enter (or Return) takes the highlighted item (the user's pick), Escape, F4,
+// Alt+Down and Alt+Up close it without a change; each key the list's view receives raises KeyDown,
+// KeyPress (for a character) and KeyUp on the combo box, never the form's default or cancel button,
+// and a KeyDown or KeyPress handler that sets its key to 0 keeps the key from the list. Qt's list
+// takes Enter, Return, F4 and Alt+Down before its view sees the key (as a shortcut): the pick's
+// Click comes first, then the key's events, which can no longer keep it from the list.
 class QtComboBox final : public QtListView<QComboBox, ComboBoxModel> {
  public:
   QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
   ~QtComboBox() override;
 
+  // A key that the open list's view received; true when a handler kept it from the list.
+  bool ListKey(const QKeyEvent& e);
+
  protected:
   void SelectionShown() override;
   void TextShown() override;
+  void ListOpened() override { showPopup(); }
   void wheelEvent(QWheelEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+
+ private:
+  // Keys pressed in the open list and not released yet (the release may come after it closed).
+  std::set<int> list_pressed_;
 };
 
 // A list box. Its horizontal scroll range follows the model's extent, in pixels, as far as the
@@ -181,14 +200,19 @@ class QtListBox final : public QtListView<QListWidget, ListBoxModel> {
   int16_t shown_top_ = 0;  // the model's first item that the list was last scrolled to
 };
 
+// A frame. Its line runs half the caption font's height below its top, with a caption or
+// without (where the layouts of the controls expect it), and the caption sits on the line a
+// character's width from the left, over the frame's background; BorderStyle 0 draws the
+// caption alone.
 class QtFrame final : public QtLookView<QGroupBox, FrameModel> {
  public:
   QtFrame(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
 
  protected:
-  void CaptionShown() override { setTitle(ToQString(Caption())); }
-  void BorderShown() override { setFlat(BorderStyle() == 0); }
+  void CaptionShown() override { update(); }
+  void BorderShown() override { update(); }
   bool ClickOnRelease() const override { return true; }
+  void paintEvent(QPaintEvent* e) override;
 };
 
 class QtLine final : public QtView<QWidget, LineModel> {
@@ -234,7 +258,8 @@ class QtImage final : public QtView<QLabel, ImageModel> {
 };
 
 // A multi-line text box. Its scroll bars are fixed when it is made; without a horizontal one
-// its lines wrap at its width.
+// its lines wrap at its width. Page Up and Page Down page as the QPlainTextEdit does (by the
+// lines it shows, scrolling with the caret); the model takes the caret from there.
 class QtMultiLineTextBox final : public QtLookView<QPlainTextEdit, TextBoxModel> {
  public:
   QtMultiLineTextBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
@@ -242,6 +267,7 @@ class QtMultiLineTextBox final : public QtLookView<QPlainTextEdit, TextBoxModel>
  protected:
   void TextShown() override;
   void SelectionShown() override;
+  void PageMoved(int direction, bool extend) override;
   void AlignmentShown() override {}
   void IMEModeShown() override;
 

@@ -125,6 +125,7 @@ void QtWidgetBase::MouseArgs(const QMouseEvent& e, int16_t& shift, float& x, flo
 template <class Q, class I>
 QtWidget<Q, I>::QtWidget(QtSite& owner, std::u16string name, QWidget* parent)
     : Q(parent), QtWidgetBase(owner, std::move(name)) {
+  Q::setObjectName(ToQString(name_));
   // A widget made after its window is shown must be shown itself.
   if (parent != nullptr && parent->isVisible()) Q::show();
 }

@@ -92,7 +92,17 @@ void ComboBoxModel::HandleCharacter(char16_t c) {
   Apply(CharacterEdit(edit_, c, {}, services()));
 }
 
+bool ComboBoxModel::OpensList(int16_t key_code, int16_t shift) {
+  const bool alt = (shift & kShiftAlt) != 0, ctrl = (shift & kShiftCtrl) != 0;
+  if (key_code == kKeyF4) return !alt && !ctrl;
+  return alt && !ctrl && (key_code == kKeyDown || key_code == kKeyUp);
+}
+
 void ComboBoxModel::HandleKey(int16_t key_code, int16_t shift) {
+  if (OpensList(key_code, shift)) {
+    ListOpened();
+    return;
+  }
   if (!editable() || key_code == kKeyUp || key_code == kKeyDown) {
     MoveSelection(key_code);
     return;

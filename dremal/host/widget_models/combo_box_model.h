@@ -2,7 +2,9 @@
 // drop-down list (the selected item only). See ComboBox for what raises on_change and on_click.
 // In the edit field the user's keys edit as in a text box (Left, Right, Home, End, Delete,
 // Backspace, the clipboard keys); Up and Down move the selection. In the list style a typed
-// character selects the next item starting with it.
+// character selects the next item starting with it. F4, Alt+Down and Alt+Up open the list
+// (ListOpened): they never move the selection, and a backend without a list to open (the
+// headless host) does nothing more with them.
 #pragma once
 
 #include "dremal/host/text_editing.h"
@@ -40,6 +42,10 @@ class ComboBoxModel : public ListWidgetModel<ComboBox> {
   void ItemsChanged() override;
 
   virtual void TextShown() {}
+  // The user's key asks for the list to open (a view shows it; the user picks from it).
+  virtual void ListOpened() {}
+  // F4 (without Ctrl or Alt), Alt+Down, Alt+Up.
+  static bool OpensList(int16_t key_code, int16_t shift);
 
  private:
   // Applies an edit of the field; on_change when the text changed.

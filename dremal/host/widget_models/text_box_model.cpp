@@ -1,5 +1,7 @@
 #include "dremal/host/widget_models/text_box_model.h"
 
+#include <algorithm>
+
 namespace dremal {
 
 namespace {
@@ -74,6 +76,7 @@ void TextBoxModel::UserInsert(std::u16string_view text) {
 }
 
 void TextBoxModel::HandleKeyDown(int16_t key_code, int16_t shift) {
+  ctrl_enter_ = key_code == kKeyEnter && (shift & kShiftCtrl) != 0;
   switch (EditCommandOf(key_code, shift)) {
     case EditCommand::kSelectAll:
       SelectAll();
@@ -90,8 +93,10 @@ void TextBoxModel::HandleKeyDown(int16_t key_code, int16_t shift) {
 }
 
 void TextBoxModel::HandleCharacter(char16_t c) {
-  constexpr char16_t kCtrlC = 3;
+  constexpr char16_t kCtrlC = 3, kEnter = 13;
   if (locked_ && c != kCtrlC) return;
+  // In a dialog's form only Ctrl+Enter starts a line; Enter is the dialog's.
+  if (c == kEnter && style_.multi_line && !ctrl_enter_ && FormInDialog()) return;
   Apply(CharacterEdit(edit_, c, {builtin_clipboard_, style_.multi_line}, services()),
         KindOfCharacter(c));
 }
@@ -105,7 +110,25 @@ void TextBoxModel::HandleKey(int16_t key_code, int16_t shift) {
     HandleCharacter(*c);
     return;
   }
+  const bool plain_or_shift = (shift & (kShiftCtrl | kShiftAlt)) == 0;
+  if (style_.multi_line && plain_or_shift && (key_code == kKeyPageUp || key_code == kKeyPageDown)) {
+    PageMoved(key_code == kKeyPageUp ? -1 : 1, (shift & kShiftShift) != 0);
+    return;
+  }
   if (edit_.MoveCaret(key_code, shift, style_.multi_line)) SelectionShown();
+}
+
+int32_t TextBoxModel::PageLines() {
+  constexpr int32_t kLineHeightPerWidth = 2;
+  HostServices& s = services();
+  const int32_t line_pixels = std::max(1, kLineHeightPerWidth * s.MeasureText(u"M", font_));
+  const float box_pixels = height_ / s.TwipsPerPixelY();
+  return std::max(1, static_cast<int32_t>(box_pixels / static_cast<float>(line_pixels)));
+}
+
+void TextBoxModel::PageMoved(int direction, bool extend) {
+  edit_.MoveLines(direction * PageLines(), extend);
+  SelectionShown();
 }
 
 void TextBoxModel::UserSelect(int32_t start, std::optional<int32_t> length) {

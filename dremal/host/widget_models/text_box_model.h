@@ -51,6 +51,14 @@ class TextBoxModel : public TextWidgetModel<TextBox> {
   void HandleCharacter(char16_t c) override;
   void HandleKey(int16_t key_code, int16_t shift) override;
 
+  // Page Up (-1) or Page Down (+1) in a multi-line box, Shift extending the selection: the
+  // caret moves by the lines the box shows (PageLines). A view whose widget pages by itself
+  // (the Qt host's) overrides it.
+  virtual void PageMoved(int direction, bool extend);
+  // The lines a multi-line box shows: its height over a line twice as high as the measure's
+  // width of "M" (HostServices::MeasureText in the box's font), at least 1.
+  int32_t PageLines();
+
   virtual void TextShown() {}
   virtual void SelectionShown() {}
   virtual void AlignmentShown() {}
@@ -65,6 +73,7 @@ class TextBoxModel : public TextWidgetModel<TextBox> {
 
   EditableText edit_;
   EditHistory history_;
+  bool ctrl_enter_ = false;  // the key going down is Ctrl+Enter
   TextBoxStyle style_;
   int32_t alignment_ = 0;
   int32_t ime_mode_ = 0;

@@ -55,6 +55,25 @@ void WidgetModelBase::KeyReleased(int16_t key_code, int16_t shift) {
   KeyDone(key_code, shift);
 }
 
+bool WidgetModelBase::KeyEventsPressed(int16_t key_code, int16_t shift,
+                                       std::optional<char16_t> ch) {
+  auto* tw = dynamic_cast<TextWidget*>(&AsWidget());
+  if (tw == nullptr || !TakesFocus()) return true;
+  int16_t down_code = key_code, down_shift = shift;
+  if (tw->on_key_down) tw->on_key_down(down_code, down_shift);
+  if (!ch) return down_code != 0;
+  auto ascii = static_cast<int16_t>(*ch);
+  if (tw->on_key_press) tw->on_key_press(ascii);
+  return ascii != 0;
+}
+
+void WidgetModelBase::KeyEventsReleased(int16_t key_code, int16_t shift) {
+  auto* tw = dynamic_cast<TextWidget*>(&AsWidget());
+  if (tw == nullptr || !TakesFocus()) return;
+  int16_t up_code = key_code, up_shift = shift;
+  if (tw->on_key_up) tw->on_key_up(up_code, up_shift);
+}
+
 void WidgetModelBase::UserSelect(int32_t, std::optional<int32_t>) { MoveFocusHere(); }
 
 void WidgetModelBase::ReceiveLostFocus() {

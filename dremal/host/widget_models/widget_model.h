@@ -69,6 +69,12 @@ class WidgetModelBase {
   void UserKey(int16_t key_code, int16_t shift, std::optional<char16_t> ch);
   void KeyPressed(int16_t key_code, int16_t shift, std::optional<char16_t> ch);
   void KeyReleased(int16_t key_code, int16_t shift);
+  // A key that a window of the widget's own handles (a combo box's open list): KeyDown, and
+  // KeyPress for a key that makes a character, without the widget's handling; false when a
+  // handler kept the key from the widget (KeyCode or KeyAscii set to 0). Its release raises
+  // KeyUp only: the form does not see the key.
+  bool KeyEventsPressed(int16_t key_code, int16_t shift, std::optional<char16_t> ch);
+  void KeyEventsReleased(int16_t key_code, int16_t shift);
   // The user places the caret or selects text (text widgets); others only take the focus.
   virtual void UserSelect(int32_t start, std::optional<int32_t> length);
   virtual void UserDrop(const std::vector<std::u16string>& files) { (void)files; }
@@ -92,6 +98,9 @@ class WidgetModelBase {
     (void)key_code;
     (void)shift;
   }
+  // Whether the widget's form sits in a dialog that takes a plain Enter even from a multi-line
+  // text box (FormBase::InDialog).
+  virtual bool FormInDialog() const { return false; }
 
   // --- what the widget does with a key
   // On key-down, after KeyDown (with the key as its handler left it) and before KeyPress: the

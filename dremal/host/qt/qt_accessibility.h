@@ -1,0 +1,32 @@
+// What screen readers see of the Qt host's forms, through Qt's accessibility (AT-SPI on
+// Linux): an option button is a radio button with its checked state (Qt would call a button
+// that is not auto-exclusive a check box); a hidden widget on a control's surface (MoveList's
+// lstDummy, MemoBox's boxes of the other ScrollBars) is not in the tree; and when a form's
+// window is shown its text boxes, lists and combo boxes are named from the Label placed just
+// before their control in the form's control order (as Qt's buddy labels name them), else from
+// the control's name, and MoveList's buttons get accessible names and tooltips saying what they
+// do ("Move all to the right" for ">>"), in the host's language. (Qt on Linux names a
+// drop-down list after the item it shows; the name given is its description.) A multi-line text
+// box is editable unless its box is locked.
+//
+//   InstallAccessibleFactory();        // once, before the first window shows (QtHost does)
+//   NameForAccessibility(form);        // the form's window shows (QtForm does)
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace dremal::qt {
+
+class QtForm;
+
+// Installs the factory of the host's accessible interfaces; later calls do nothing.
+void InstallAccessibleFactory();
+// Marks `surface` as a control's surface, named `name` for screen readers; and a form's window.
+void MarkSurface(QWidget& surface, const QString& name);
+void MarkFormWindow(QWidget& window);
+// Names the form's fields and MoveList's buttons as above.
+void NameForAccessibility(QtForm& form);
+
+}  // namespace dremal::qt
