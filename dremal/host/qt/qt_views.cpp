@@ -268,7 +268,7 @@ QtOptionButton::QtOptionButton(QtSite& owner, const WidgetSpec& spec, QWidget* p
                  kColorButtonText) {
   // The model's option group decides which buttons clear and which is the Tab stop.
   setAutoExclusive(false);
-  OptionButtonModel::group()->ShowTabStop();
+  OptionButtonModel::group()->TellTabStop(this);
 }
 
 void QtOptionButton::nextCheckState() {
