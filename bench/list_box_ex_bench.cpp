@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "dremal/controls/lists/list_box_ex.h"
-#include "dremal/platform/narrow_text.h"
 #include "dremal/host/headless/headless_host.h"
 #include "dremal/module/classes.h"
+#include "dremal/platform/narrow_text.h"
 
 namespace {
 

@@ -33,9 +33,9 @@ void BM_MultiOption_OptionNum(benchmark::State& state) {
     host.DiscardForm(form);
     state.ResumeTiming();
   }
-  state.counters["per_option"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * n * 1e-6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_option"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * n * 1e-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MultiOption_OptionNum)
     ->Arg(1000)

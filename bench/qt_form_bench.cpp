@@ -125,17 +125,15 @@ void BM_QtHost_MixedForm(benchmark::State& state) {
   dremal::PropertyBag three_options;
   three_options.Put(u"OptionNum", dremal::Variant::Int16(kRadiosPerGroup));
   const std::array<const dremal::ControlClass*, kKinds> classes{
-      &dremal::NumInputBox::Class(), &dremal::DropDownList::Class(),
-      &dremal::ListBoxEx::Class(),   &dremal::BooleanBox::Class(),
-      &dremal::MultiOption::Class(), &dremal::MemoBox::Class()};
+      &dremal::NumInputBox::Class(), &dremal::DropDownList::Class(), &dremal::ListBoxEx::Class(),
+      &dremal::BooleanBox::Class(),  &dremal::MultiOption::Class(),  &dremal::MemoBox::Class()};
   const std::vector<std::u16string> names = Names(u"c", cells);
   for (auto _ : state) {
     dremal::qt::QtForm& form = host.NewForm(u"frmBench", 0, 0, kColumns * kMixedCellWidth,
                                             (cells / kColumns + 1) * kMixedCellHeight);
     for (int i = 0; i < cells; ++i) {
-      const dremal::qt::Rect r{(i % kColumns) * kMixedCellWidth,
-                               (i / kColumns) * kMixedCellHeight, kMixedCellWidth,
-                               kMixedCellHeight};
+      const dremal::qt::Rect r{(i % kColumns) * kMixedCellWidth, (i / kColumns) * kMixedCellHeight,
+                               kMixedCellWidth, kMixedCellHeight};
       const dremal::ControlClass& cls = *classes[i % kKinds];
       form.Load(cls, names[i], r, &cls == &dremal::MultiOption::Class() ? three_options : defaults);
     }
@@ -158,10 +156,18 @@ BENCHMARK(BM_QtHost_MixedForm)
 void AddPlainWidget(QWidget* window, int i, const QRect& at) {
   QWidget* w = nullptr;
   switch (i % kKinds) {
-    case 0: w = new QLineEdit(window); break;
-    case 1: w = new QComboBox(window); break;
-    case 2: w = new QListWidget(window); break;
-    case 3: w = new QCheckBox(window); break;
+    case 0:
+      w = new QLineEdit(window);
+      break;
+    case 1:
+      w = new QComboBox(window);
+      break;
+    case 2:
+      w = new QListWidget(window);
+      break;
+    case 3:
+      w = new QCheckBox(window);
+      break;
     case 4: {
       auto* group = new QGroupBox(window);
       const int row = at.height() / (kRadiosPerGroup + 1);
@@ -173,7 +179,9 @@ void AddPlainWidget(QWidget* window, int i, const QRect& at) {
       w = group;
       break;
     }
-    default: w = new QPlainTextEdit(window); break;
+    default:
+      w = new QPlainTextEdit(window);
+      break;
   }
   w->setGeometry(at);
 }

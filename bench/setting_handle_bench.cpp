@@ -19,7 +19,8 @@
 // Store, both sides with the same database (WAL, the library's table, its default
 // synchronous=FULL):
 //   - SaveControlsToRegistry vs Plain_SqliteSave: one BEGIN IMMEDIATE ... COMMIT of 1,000
-//     upserts through a statement prepared once; the same WAL writes, about 35 pwrite64 and 2.7 fdatasync per save on each side.
+//     upserts through a statement prepared once; the same WAL writes, about 35 pwrite64 and 2.7
+//     fdatasync per save on each side.
 //   - GetControlsFromRegistry vs Plain_SqliteLoad: one SELECT of the application's rows, then
 //     each control's key looked up and its value given to the control.
 // Every save iteration saves values different from the last one (two value sets in turn), so
@@ -216,11 +217,7 @@ void BM_Plain_IniSave(benchmark::State& state) {
     ::close(lock_fd);
   }
 }
-BENCHMARK(BM_Plain_IniSave)
-    ->Arg(kControls)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Plain_IniSave)->Arg(kControls)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 // The careful plain reader: one read of the whole file, lines split as string_views, a hash
 // map of section and key to value. `bytes` keeps the text the values point into.

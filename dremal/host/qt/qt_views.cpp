@@ -342,9 +342,6 @@ QtComboBox::QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     new KeysToOwner(this, field);
     field->setReadOnly(true);
   }
-  QObject::connect(view()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-    if (!showing() && on_scroll) owner_.host().Guard(on_scroll);
-  });
   QObject::connect(this, &QComboBox::activated, this, [this](int index) {
     if (!showing()) owner_.host().Guard([&] { UserPick(static_cast<int16_t>(index)); });
   });
@@ -352,7 +349,21 @@ QtComboBox::QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
 
 QtComboBox::~QtComboBox() {
   // The list goes with the combo box; its scrolling is nobody's to report any more.
-  QObject::disconnect(view()->verticalScrollBar(), nullptr, this, nullptr);
+  if (popup_scroll_reported_)
+    QObject::disconnect(view()->verticalScrollBar(), nullptr, this, nullptr);
+}
+
+void QtComboBox::showPopup() {
+  // Qt makes the open list (a window of its own, about ten widgets) the first time it is asked
+  // for it: only when the list first opens, not for every drop-down created. Its scrolling is
+  // reported from then on.
+  if (!popup_scroll_reported_) {
+    popup_scroll_reported_ = true;
+    QObject::connect(view()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+      if (!showing() && on_scroll) owner_.host().Guard(on_scroll);
+    });
+  }
+  QtListView::showPopup();
 }
 
 void QtComboBox::SelectionShown() {

@@ -153,11 +153,15 @@ class QtComboBox final : public QtListView<QComboBox, ComboBoxModel> {
  public:
   QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
   ~QtComboBox() override;
+  void showPopup() override;
 
  protected:
   void SelectionShown() override;
   void TextShown() override;
   void wheelEvent(QWheelEvent* e) override;
+
+ private:
+  bool popup_scroll_reported_ = false;  // the open list was made and its scrolling is reported
 };
 
 // A list box. Its horizontal scroll range follows the model's extent, in pixels, as far as the
