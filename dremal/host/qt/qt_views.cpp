@@ -554,6 +554,31 @@ void QtMultiLineTextBox::IMEModeShown() {
 }
 
 void QtMultiLineTextBox::TextShown() {
+  if (!visible_) {
+    stale_ = true;
+    return;
+  }
+  ShowText();
+}
+
+void QtMultiLineTextBox::SelectionShown() {
+  if (!visible_) {
+    stale_ = true;
+    return;
+  }
+  ShowSelection();
+}
+
+void QtMultiLineTextBox::VisibleShown() {
+  if (visible_ && stale_) {
+    stale_ = false;
+    ShowText();
+    ShowSelection();
+  }
+  QtLookView::VisibleShown();
+}
+
+void QtMultiLineTextBox::ShowText() {
   Showing([this] {
     QString shown = ToQString(Text());
     shown.remove(QLatin1Char('\r'));
@@ -561,7 +586,7 @@ void QtMultiLineTextBox::TextShown() {
   });
 }
 
-void QtMultiLineTextBox::SelectionShown() {
+void QtMultiLineTextBox::ShowSelection() {
   Showing([this] {
     QTextCursor c(document());
     c.setPosition(ToShown(SelStart()));

@@ -244,8 +244,12 @@ class QtMultiLineTextBox final : public QtLookView<QPlainTextEdit, TextBoxModel>
   QtMultiLineTextBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
 
  protected:
+  // A hidden box (one of MemoBox's boxes for the other scroll bar settings) keeps the model's
+  // text and selection, and shows them when it is shown: setting a long text lays it out only
+  // in the box that can be seen.
   void TextShown() override;
   void SelectionShown() override;
+  void VisibleShown() override;
   void AlignmentShown() override {}
   void IMEModeShown() override;
 
@@ -254,6 +258,10 @@ class QtMultiLineTextBox final : public QtLookView<QPlainTextEdit, TextBoxModel>
   int ToShown(int32_t position) const;
   int32_t FromShown(int position) const;
   void TakeSelection();
+  void ShowText();
+  void ShowSelection();
+
+  bool stale_ = false;  // hidden while the model's text or selection changed
 };
 
 // The Qt view of each widget model: the first of these that derives from it.
