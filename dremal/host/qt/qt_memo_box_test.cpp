@@ -1,6 +1,7 @@
 // MemoBox in the Qt host: real key events in the visible QPlainTextEdit. Enter makes a line
-// break that all four boxes take (a hidden box's QPlainTextEdit shows it once shown), Tab leaves the memo for the next widget, and switching
-// ScrollBars shows another box with the same text while each box keeps its own selection.
+// break that all four boxes take (a hidden box's QPlainTextEdit shows it once shown), Tab leaves
+// the memo for the next widget, and switching ScrollBars shows another box with the same text while
+// each box keeps its own selection.
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <algorithm>
