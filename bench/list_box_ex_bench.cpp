@@ -8,6 +8,11 @@
 // before the timed loop; nothing but the control's AddItem and RemoveItem is timed. No system
 // call is made: the headless host measures and lists in memory.
 //
+// AddItem alone (8,000 and 32,000 of the same items, the list cleared outside the timing) is
+// set beside a plain loop doing the same text handling: each text copied in, checked for a lone
+// surrogate, measured as the headless host measures (its narrow bytes and the terminating
+// zero), and stored with its width.
+//
 //   ./bench/list_box_ex_bench --benchmark_repetitions=5
 //       --benchmark_enable_random_interleaving=true   (one command line)
 #include <benchmark/benchmark.h>
@@ -21,6 +26,7 @@
 #include "dremal/controls/lists/list_box_ex.h"
 #include "dremal/host/headless/headless_host.h"
 #include "dremal/module/classes.h"
+#include "dremal/platform/narrow_text.h"
 
 namespace {
 
@@ -79,6 +85,51 @@ BENCHMARK(BM_ListBoxEx_FillThenEmptyFromTheWidest)
     ->Arg(8000)
     ->Arg(32000)
     ->Unit(benchmark::kMillisecond);
+
+void BM_ListBoxEx_AddItem(benchmark::State& state) {
+  const Plan plan = MakePlan(static_cast<int>(state.range(0)));
+  dremal::headless::HeadlessHost host;
+  auto& form = host.NewForm(u"frmBench");
+  auto& lb = dynamic_cast<dremal::ListBoxEx&>(
+      form.Place(*dremal::FindControlClass(u"ListBoxEx"), u"lb").control());
+  for (auto _ : state) {
+    for (const std::u16string& item : plan.items) lb.AddItem(item, std::nullopt);
+    state.PauseTiming();
+    lb.Clear();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ListBoxEx_AddItem)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// The headless measurement: bytes of the narrow text, a surrogate unit counting two.
+int32_t PlainMeasure(std::u16string_view text) {
+  int32_t bytes = 0;
+  for (char16_t c : text)
+    bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : (c >= 0xD800 && c < 0xE000) ? 2 : 3;
+  return bytes;
+}
+
+void BM_Plain_AddItem(benchmark::State& state) {
+  const Plan plan = MakePlan(static_cast<int>(state.range(0)));
+  std::vector<std::u16string> texts;
+  std::vector<int32_t> widths;
+  for (auto _ : state) {
+    for (const std::u16string& item : plan.items) {
+      std::u16string text = item;
+      if (dremal::platform::HasLoneSurrogate(text)) state.SkipWithError("a lone surrogate");
+      widths.push_back(PlainMeasure(text) + 1);  // and the terminating zero
+      texts.push_back(std::move(text));
+    }
+    benchmark::DoNotOptimize(widths.data());
+    state.PauseTiming();
+    texts.clear();
+    widths.clear();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Plain_AddItem)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // Setting a 1 MB text into a MemoBox in the Qt host (four boxes kept in step, each a
-// QPlainTextEdit), against one QPlainTextEdit::setPlainText of the same text. Both sides
-// alternate between two texts of the same size, so that every set changes the text, and let
-// the window process its events once. Runs offscreen unless QT_QPA_PLATFORM names a platform.
+// QPlainTextEdit, the one of its scroll bar setting shown), against one
+// QPlainTextEdit::setPlainText of the same text. Both sides alternate between two texts of the same
+// size, so that every set changes the text, and let the window process its events once. Runs
+// offscreen unless QT_QPA_PLATFORM names a platform.
 //
 //   taskset -c 2 ./bench/qt_memo_bench --benchmark_repetitions=10
 //       --benchmark_enable_random_interleaving=true   (one command line)
@@ -37,7 +38,13 @@ void BM_QtHost_MemoBoxSetText1MB(benchmark::State& state) {
   dremal::qt::QtHost host;
   host.SetUserMode(true);
   dremal::qt::QtForm& form = host.NewForm(u"frmBench", 0, 0, 6000, 4500);
-  auto& memo = form.Place<dremal::MemoBox>(u"m1", dremal::Rect{0, 0, 5000, 3000});
+  // Loaded as a form file leaves it (every property at its default): the box of its scroll bar
+  // setting is shown, the other three hidden. (A MemoBox just placed in a design shows all
+  // four, stacked.)
+  auto& memo =
+      static_cast<dremal::MemoBox&>(form.Load(dremal::MemoBox::Class(), u"m1",
+                                              dremal::Rect{0, 0, 5000, 3000}, dremal::PropertyBag{})
+                                        .control());
   form.Show();
   QApplication::processEvents();
   const std::array<std::u16string, 2> texts{BigText(u'a'), BigText(u'b')};

@@ -12,12 +12,17 @@
 //     written: compare it with the load.
 //   - GetControlsFromIni vs Plain_IniLoad: the same calls (openat, fstat, read, close; the
 //     library reads once more to see the end of the file, and resolves the name first: a stat
-//     of the configuration folder and one of the file); neither takes a lock.
+//     of the configuration folder and one of the file); neither takes a lock. Both look up
+//     each control's key and give its value to the control.
+// The changed save is timed at 1,000, 10,000 and 50,000 controls (10 sections of 100 keys per
+// 1,000); the plain writer is fed from the same boxes.
 // Store, both sides with the same database (WAL, the library's table, its default
 // synchronous=FULL):
 //   - SaveControlsToRegistry vs Plain_SqliteSave: one BEGIN IMMEDIATE ... COMMIT of 1,000
-//     upserts; the same WAL writes, about 35 pwrite64 and 2.7 fdatasync per save on each side.
-//   - GetControlsFromRegistry vs Plain_SqliteLoad: one SELECT of the application's rows.
+//     upserts through a statement prepared once; the same WAL writes, about 35 pwrite64 and 2.7
+//     fdatasync per save on each side.
+//   - GetControlsFromRegistry vs Plain_SqliteLoad: one SELECT of the application's rows, then
+//     each control's key looked up and its value given to the control.
 // Every save iteration saves values different from the last one (two value sets in turn), so
 // that each one really writes; the value changes themselves are not timed. The CPU column
 // leaves out the time spent waiting for the disk in fsync.
@@ -69,6 +74,7 @@ struct Fixture {
   std::vector<dremal::Object*> controls;              // the form's, the SettingHandle last
   std::array<std::vector<std::u16string>, 2> values;  // per round % 2
   dremal::SettingHandle* handle = nullptr;
+  int count;
 
   static dremal::platform::PathMapping Paths(const std::filesystem::path& folder) {
     dremal::platform::PathMapping paths;
@@ -77,10 +83,10 @@ struct Fixture {
     return paths;
   }
 
-  Fixture() {
+  explicit Fixture(int control_count = kControls) : count(control_count) {
     auto& form = host.NewForm(u"Form1");
     const auto& cls = *dremal::FindControlClass(u"NumInputBox");
-    for (int i = 0; i < kControls; ++i) {
+    for (int i = 0; i < count; ++i) {
       auto& site = form.Place(cls, u"n" + dremal::FromUtf8(std::to_string(i)));
       auto& box = static_cast<dremal::NumInputBox&>(site.control());
       box.SetSectionName(dremal::FromUtf8(SectionName(i)));
@@ -98,7 +104,7 @@ struct Fixture {
   ~Fixture() { std::filesystem::remove_all(folder); }
 
   void SetValues(int round) {
-    for (int i = 0; i < kControls; ++i) boxes[i]->SetValue(values[round % 2][i]);
+    for (int i = 0; i < count; ++i) boxes[i]->SetValue(values[round % 2][i]);
   }
 };
 
@@ -115,7 +121,7 @@ const dremal::Variant& AppName() {
 // --- INI ---------------------------------------------------------------------------------
 
 void BM_SaveControlsToIni_Changed(benchmark::State& state) {
-  Fixture f;
+  Fixture f(static_cast<int>(state.range(0)));
   f.handle->SaveControlsToIni(IniName());
   int round = 0;
   for (auto _ : state) {
@@ -125,7 +131,11 @@ void BM_SaveControlsToIni_Changed(benchmark::State& state) {
     f.handle->SaveControlsToIni(IniName());
   }
 }
-BENCHMARK(BM_SaveControlsToIni_Changed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveControlsToIni_Changed)
+    ->Arg(kControls)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SaveControlsToIni_Unchanged(benchmark::State& state) {
   Fixture f;
@@ -156,23 +166,45 @@ void BM_LoadIniAndGet(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadIniAndGet)->Unit(benchmark::kMicrosecond);
 
-// The careful plain writer: the lock, the whole file formatted from the values, a temporary
-// file flushed to disk and renamed over the old one, the folder flushed.
+// The careful plain writer, fed from the same boxes (each box's SectionName, KeyName and Value
+// read by code): the lock, the whole file formatted from the values, a temporary file flushed
+// to disk and renamed over the old one, the folder flushed.
+void AppendAscii(std::string& out, std::u16string_view text) {
+  for (char16_t c : text) {
+    if (c >= 0x80) {
+      out += dremal::ToUtf8(text);
+      return;
+    }
+  }
+  for (char16_t c : text) out += static_cast<char>(c);
+}
+
 void BM_Plain_IniSave(benchmark::State& state) {
-  Fixture f;
+  Fixture f(static_cast<int>(state.range(0)));
   const auto path = f.folder / "plain.ini";
   const auto tmp = f.folder / ".plain.ini.tmp";
   const auto lock = f.folder / "plain.ini.lock";
   int round = 0;
+  std::string text;
   for (auto _ : state) {
-    ++round;
+    state.PauseTiming();
+    f.SetValues(++round);
+    state.ResumeTiming();
     const int lock_fd = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
     ::flock(lock_fd, LOCK_EX);
-    std::string text;
-    text.reserve(kControls * 24);
-    for (int i = 0; i < kControls; ++i) {
-      if (i % kKeysPerSection == 0) text += "[" + SectionName(i) + "]\n";
-      text += KeyName(i) + "=" + ValueOf(i, round) + "\n";
+    text.clear();
+    const std::u16string* section = nullptr;
+    for (const dremal::NumInputBox* box : f.boxes) {
+      if (section == nullptr || *section != box->SectionName()) {
+        section = &box->SectionName();
+        text += '[';
+        AppendAscii(text, *section);
+        text += "]\n";
+      }
+      AppendAscii(text, box->KeyName());
+      text += '=';
+      AppendAscii(text, box->Value());
+      text += '\n';
     }
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
@@ -185,7 +217,7 @@ void BM_Plain_IniSave(benchmark::State& state) {
     ::close(lock_fd);
   }
 }
-BENCHMARK(BM_Plain_IniSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Plain_IniSave)->Arg(kControls)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 // The careful plain reader: one read of the whole file, lines split as string_views, a hash
 // map of section and key to value. `bytes` keeps the text the values point into.
@@ -224,17 +256,19 @@ std::vector<std::string> PlainKeys() {
   return keys;
 }
 
-void BM_Plain_IniLoad(benchmark::State& state) {
+// The bare read alone, without looking anything up: compare it with the INI layer alone
+// (LoadIniAndGet).
+void BM_Plain_IniReadOnly(benchmark::State& state) {
   Fixture f;
   f.handle->SaveControlsToIni(IniName());
   std::string bytes;
   for (auto _ : state) benchmark::DoNotOptimize(PlainRead(f.folder / "bench.ini", bytes));
 }
-BENCHMARK(BM_Plain_IniLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Plain_IniReadOnly)->Unit(benchmark::kMicrosecond);
 
-// The same read, then each value given to its control by code (typed, not by name): what the
-// form-wide load does for the user, written by hand.
-void BM_Plain_IniLoadAndAssign(benchmark::State& state) {
+// The careful reader as the form-wide load works: the read, then each control's key looked up
+// and its value given to the control by code (typed, not by name), written by hand.
+void BM_Plain_IniLoad(benchmark::State& state) {
   Fixture f;
   f.handle->SaveControlsToIni(IniName());
   const std::vector<std::string> keys = PlainKeys();
@@ -247,7 +281,7 @@ void BM_Plain_IniLoadAndAssign(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Plain_IniLoadAndAssign)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Plain_IniLoad)->Unit(benchmark::kMicrosecond);
 
 // --- the walk over the controls ------------------------------------------------------------
 
@@ -325,6 +359,7 @@ BENCHMARK(BM_ReadAppAndGet)->Unit(benchmark::kMicrosecond);
 // A plain SQLite database with the library's table, as the library sets it up.
 struct PlainDatabase {
   sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;  // prepared once, as the library keeps its statement
   explicit PlainDatabase(const std::filesystem::path& file) {
     sqlite3_open(file.c_str(), &db);
     sqlite3_exec(db,
@@ -333,14 +368,16 @@ struct PlainDatabase {
                  "key TEXT NOT NULL COLLATE NOCASE, value TEXT NOT NULL, "
                  "PRIMARY KEY(app, section, key)) WITHOUT ROWID",
                  nullptr, nullptr, nullptr);
-  }
-  ~PlainDatabase() { sqlite3_close(db); }
-  void Save(int round) {
-    sqlite3_stmt* upsert = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO settings(app, section, key, value) VALUES(?1, ?2, ?3, ?4) "
                        "ON CONFLICT(app, section, key) DO UPDATE SET value = excluded.value",
                        -1, &upsert, nullptr);
+  }
+  ~PlainDatabase() {
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+  }
+  void Save(int round) {
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (int i = 0; i < kControls; ++i) {
       const std::string section = SectionName(i), key = KeyName(i), value = ValueOf(i, round);
@@ -352,7 +389,6 @@ struct PlainDatabase {
       sqlite3_reset(upsert);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_finalize(upsert);
   }
 };
 
@@ -382,16 +418,18 @@ std::unordered_map<std::string, std::string> PlainSelect(sqlite3* db) {
   return values;
 }
 
-void BM_Plain_SqliteLoad(benchmark::State& state) {
+// The bare SELECT alone: compare it with the store alone (ReadAppAndGet).
+void BM_Plain_SqliteSelectOnly(benchmark::State& state) {
   Fixture f;
   PlainDatabase plain(f.folder / "plain.sqlite3");
   plain.Save(0);
   for (auto _ : state) benchmark::DoNotOptimize(PlainSelect(plain.db));
 }
-BENCHMARK(BM_Plain_SqliteLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Plain_SqliteSelectOnly)->Unit(benchmark::kMicrosecond);
 
-// The same SELECT, then each value given to its control by code.
-void BM_Plain_SqliteLoadAndAssign(benchmark::State& state) {
+// The SELECT as the form-wide load works: then each control's key looked up and its value
+// given to the control by code.
+void BM_Plain_SqliteLoad(benchmark::State& state) {
   Fixture f;
   PlainDatabase plain(f.folder / "plain.sqlite3");
   plain.Save(0);
@@ -404,7 +442,7 @@ void BM_Plain_SqliteLoadAndAssign(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Plain_SqliteLoadAndAssign)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Plain_SqliteLoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

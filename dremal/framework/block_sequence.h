@@ -117,10 +117,17 @@ class BlockSequence {
     walk_valid_ = true;
     return {node, at - before};
   }
-  // A new empty block at the end, with room for a block (a spare one when there is one).
+  // A new empty block at the end, with room for a block (a spare one when there is one). Its
+  // node of the tree is added in logarithmic time: it holds the sizes of the blocks
+  // (i - lowbit(i), i], which are the nodes below it that end in that range.
   void NewLastBlock() {
     AddLastBlock();
-    RebuildSizes();
+    const size_t i = blocks_.size();
+    const size_t covered_from = i - (i & (~i + 1));
+    uint32_t sum = static_cast<uint32_t>(blocks_.back().size());
+    for (size_t j = i - 1; j > covered_from; j -= j & (~j + 1)) sum += tree_[j];
+    tree_.push_back(sum);
+    while (top_bit_ * 2 < tree_.size()) top_bit_ *= 2;
   }
   // The same, leaving the tree to the caller.
   void AddLastBlock() {

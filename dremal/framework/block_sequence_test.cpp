@@ -1,6 +1,6 @@
 // BlockSequence against a plain vector: the same inserts and erases at random positions and
-// appended runs (long enough to split blocks and to empty them), then every position read, in
-// order and at random.
+// appended runs (long enough to split blocks and to empty them), and items appended one at a
+// time, then every position read, in order and at random.
 #include "dremal/framework/block_sequence.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +54,31 @@ TEST(BlockSequenceTest, KeepsTheOrderOfAVectorThroughInsertsAndErasesAnywhere) {
   EXPECT_TRUE(blocks.empty());
   blocks.Insert(0, 7);
   EXPECT_EQ(blocks[0], 7);
+}
+
+// Items appended one at a time start a new block whenever the last is full, each added to the
+// tree of block sizes without a rebuild: every position is still found, through a hundred and
+// more blocks, and between them inserts and erases in the middle move the blocks' sizes.
+TEST(BlockSequenceTest, AppendingOneAtATimeKeepsEveryPositionFound) {
+  std::mt19937 random(20270104);
+  BlockSequence<int> blocks;
+  std::vector<int> plain;
+  for (int next = 0; next < 9000; ++next) {
+    blocks.Insert(blocks.size(), next);
+    plain.push_back(next);
+    if (next % 997 == 0) {
+      const size_t at = random() % plain.size();
+      blocks.Insert(at, -next);
+      plain.insert(plain.begin() + static_cast<std::ptrdiff_t>(at), -next);
+    }
+    if (next % 1499 == 0 && plain.size() > 1) {
+      const size_t at = random() % plain.size();
+      blocks.Erase(at);
+      plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    if (next % 211 == 0) ExpectSame(blocks, plain, random);
+  }
+  ExpectSame(blocks, plain, random);
 }
 
 }  // namespace

@@ -772,9 +772,13 @@ std::string IniDocument::Serialize() const {
       patches.push_back({section.insert_at, false, s});
     }
   }
-  std::sort(patches.begin(), patches.end(), [](const Patch& a, const Patch& b) {
+  const auto in_file_order = [](const Patch& a, const Patch& b) {
     return a.at != b.at ? a.at < b.at : !a.is_edit && b.is_edit;
-  });
+  };
+  // Values changed in file order (a form-wide save) leave the edits in order already.
+  if (!std::is_sorted(patches.begin(), patches.end(), in_file_order)) {
+    std::sort(patches.begin(), patches.end(), in_file_order);
+  }
 
   std::string out;
   out.reserve(bytes_.size() + arena_.size() + (added_.size() + sections_.size()) * 4 + 8);

@@ -10,9 +10,22 @@ namespace {
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+constexpr char16_t kSurrogateMask = 0xF800;
+constexpr char16_t kSurrogateBits = 0xD800;
+
+// Whether any unit is a surrogate, high or low: one pass without a branch per unit, which the
+// compiler turns into vector code.
+bool HasSurrogateUnit(std::u16string_view text) {
+  bool any = false;
+  for (char16_t c : text) any |= (c & kSurrogateMask) == kSurrogateBits;
+  return any;
+}
+
 }  // namespace
 
 bool HasLoneSurrogate(std::u16string_view text) {
+  // Nearly every text has no surrogate at all: only one that has is checked pair by pair.
+  if (!HasSurrogateUnit(text)) return false;
   for (size_t i = 0; i < text.size(); ++i) {
     if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) {
       ++i;

@@ -139,9 +139,9 @@ void ListBoxEx::RequireMeasurable(std::u16string_view text) {
 
 int32_t ListBoxEx::Measure(std::u16string_view text) const {
   // Measured with its terminating zero, in the measurement's own default font.
-  std::u16string with_zero(text);
-  with_zero.push_back(u'\0');
-  return site().services().MeasureText(with_zero, nullptr);
+  measured_.assign(text);
+  measured_.push_back(u'\0');
+  return site().services().MeasureText(measured_, nullptr);
 }
 
 bool ListBoxEx::WidthsKept() const {

@@ -120,6 +120,9 @@ class ListBoxEx : public ListValueControl, public ClickEvents<1>, public KeyMous
   std::map<int32_t, int32_t> width_counts_;
   uint64_t kept_items_ = 0;
   uint64_t kept_font_ = 0;
+  // The text being measured with its terminating zero, kept between measures so that a
+  // measure allocates nothing.
+  mutable std::u16string measured_;
 };
 
 }  // namespace dremal

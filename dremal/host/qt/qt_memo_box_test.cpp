@@ -1,7 +1,8 @@
 // MemoBox in the Qt host: real key events in the visible QPlainTextEdit. Enter makes a line
-// break that all four boxes take, Tab leaves the memo for the next widget, and switching
-// ScrollBars shows another box with the same text while each box keeps its own selection. The
-// Ctrl keys move as a QPlainTextEdit's do, and Page Up and Page Down page by the lines shown.
+// break that all four boxes take (a hidden box's QPlainTextEdit shows it once shown), Tab leaves
+// the memo for the next widget, and switching ScrollBars shows another box with the same text
+// while each box keeps its own selection. The Ctrl keys move as a QPlainTextEdit's do, and Page
+// Up and Page Down page by the lines shown.
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -35,8 +36,12 @@ class MemoBoxTest : public QObject {
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClicks(edit, "c");
     QCOMPARE(ToQString(memo.Text()), QString("ab\r\nc"));
+    // Every box takes the text; the visible one shows it (a hidden one when it is shown).
+    QCOMPARE(edit->toPlainText(), QString("ab\nc"));
     for (int16_t i = 0; i < MemoBox::kBoxCount; ++i) {
-      QCOMPARE(EditOf(memo, i)->toPlainText(), QString("ab\nc"));
+      auto* box = dynamic_cast<TextBox*>(memo.FindWidget(u"txtMemo", i));
+      QVERIFY(box != nullptr);
+      QCOMPARE(ToQString(box->Text()), QString("ab\r\nc"));
     }
     // Each character: four Change events between its KeyPress and KeyUp.
     const auto changes = std::count(f.trace.begin(), f.trace.end(), "event m1.Change");

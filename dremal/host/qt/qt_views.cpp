@@ -295,7 +295,7 @@ QtOptionButton::QtOptionButton(QtSite& owner, const WidgetSpec& spec, QWidget* p
                  kColorButtonText) {
   // The model's option group decides which buttons clear and which is the Tab stop.
   setAutoExclusive(false);
-  OptionButtonModel::group()->ShowTabStop();
+  OptionButtonModel::group()->TellTabStop(this);
 }
 
 void QtOptionButton::nextCheckState() {
@@ -374,13 +374,9 @@ QtComboBox::QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
     new KeysToOwner(this, field);
     field->setReadOnly(true);
   }
-  QObject::connect(view()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-    if (!showing() && on_scroll) owner_.host().Guard(on_scroll);
-  });
   QObject::connect(this, &QComboBox::activated, this, [this](int index) {
     if (!showing()) owner_.host().Guard([&] { UserPick(static_cast<int16_t>(index)); });
   });
-  new ListKeysToCombo(*this, view());
 }
 
 bool QtComboBox::ListKey(const QKeyEvent& e) {
@@ -424,7 +420,22 @@ void QtComboBox::keyReleaseEvent(QKeyEvent* e) {
 
 QtComboBox::~QtComboBox() {
   // The list goes with the combo box; its scrolling is nobody's to report any more.
-  QObject::disconnect(view()->verticalScrollBar(), nullptr, this, nullptr);
+  if (popup_scroll_reported_)
+    QObject::disconnect(view()->verticalScrollBar(), nullptr, this, nullptr);
+}
+
+void QtComboBox::showPopup() {
+  // Qt makes the open list (a window of its own, about ten widgets) the first time it is asked
+  // for it: only when the list first opens, not for every drop-down created. Its scrolling and
+  // the keys pressed in it are reported from then on.
+  if (!popup_scroll_reported_) {
+    popup_scroll_reported_ = true;
+    new ListKeysToCombo(*this, view());
+    QObject::connect(view()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+      if (!showing() && on_scroll) owner_.host().Guard(on_scroll);
+    });
+  }
+  QtListView::showPopup();
 }
 
 void QtComboBox::SelectionShown() {
@@ -634,6 +645,31 @@ void QtMultiLineTextBox::IMEModeShown() {
 }
 
 void QtMultiLineTextBox::TextShown() {
+  if (!visible_) {
+    stale_ = true;
+    return;
+  }
+  ShowText();
+}
+
+void QtMultiLineTextBox::SelectionShown() {
+  if (!visible_) {
+    stale_ = true;
+    return;
+  }
+  ShowSelection();
+}
+
+void QtMultiLineTextBox::VisibleShown() {
+  if (visible_ && stale_) {
+    stale_ = false;
+    ShowText();
+    ShowSelection();
+  }
+  QtLookView::VisibleShown();
+}
+
+void QtMultiLineTextBox::ShowText() {
   Showing([this] {
     QString shown = ToQString(Text());
     shown.remove(QLatin1Char('\r'));
@@ -641,7 +677,7 @@ void QtMultiLineTextBox::TextShown() {
   });
 }
 
-void QtMultiLineTextBox::SelectionShown() {
+void QtMultiLineTextBox::ShowSelection() {
   Showing([this] {
     QTextCursor c(document());
     c.setPosition(ToShown(SelStart()));

@@ -163,6 +163,7 @@ class QtComboBox final : public QtListView<QComboBox, ComboBoxModel> {
  public:
   QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
   ~QtComboBox() override;
+  void showPopup() override;
 
   // A key that the open list's view received; true when a handler kept it from the list.
   bool ListKey(const QKeyEvent& e);
@@ -177,6 +178,7 @@ class QtComboBox final : public QtListView<QComboBox, ComboBoxModel> {
  private:
   // Keys pressed in the open list and not released yet (the release may come after it closed).
   std::set<int> list_pressed_;
+  bool popup_scroll_reported_ = false;  // the open list was made and its scrolling is reported
 };
 
 // A list box. Its horizontal scroll range follows the model's extent, in pixels, as far as the
@@ -265,9 +267,13 @@ class QtMultiLineTextBox final : public QtLookView<QPlainTextEdit, TextBoxModel>
   QtMultiLineTextBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
 
  protected:
+  // A hidden box (one of MemoBox's boxes for the other scroll bar settings) keeps the model's
+  // text and selection, and shows them when it is shown: setting a long text lays it out only
+  // in the box that can be seen.
   void TextShown() override;
   void SelectionShown() override;
   void PageMoved(int direction, bool extend) override;
+  void VisibleShown() override;
   void AlignmentShown() override {}
   void IMEModeShown() override;
 
@@ -276,6 +282,10 @@ class QtMultiLineTextBox final : public QtLookView<QPlainTextEdit, TextBoxModel>
   int ToShown(int32_t position) const;
   int32_t FromShown(int position) const;
   void TakeSelection();
+  void ShowText();
+  void ShowSelection();
+
+  bool stale_ = false;  // hidden while the model's text or selection changed
 };
 
 // The Qt view of each widget model: the first of these that derives from it.

@@ -85,25 +85,54 @@ void WidgetModelBase::ReceiveGotFocus() {
 }
 
 void OptionGroup::Join(Member* m) {
-  members_.push_back(m);
-  ShowTabStop();
+  m->previous_ = last_;
+  m->next_ = nullptr;
+  (last_ != nullptr ? last_->next_ : first_) = m;
+  last_ = m;
+  if (m->Selected()) {
+    ShowTabStop();
+  } else if (stop_ == nullptr) {
+    MoveStop(m);
+  } else {
+    m->TabStopShown(false);
+  }
 }
 
 void OptionGroup::Leave(Member* m) {
-  members_.erase(std::remove(members_.begin(), members_.end(), m), members_.end());
-  ShowTabStop();
+  (m->previous_ != nullptr ? m->previous_->next_ : first_) = m->next_;
+  (m->next_ != nullptr ? m->next_->previous_ : last_) = m->previous_;
+  m->previous_ = m->next_ = nullptr;
+  if (m != stop_) return;
+  stop_ = nullptr;
+  // An unselected stop was the first member of a group with none selected: the next is first.
+  if (m->Selected()) {
+    ShowTabStop();
+  } else if (first_ != nullptr) {
+    MoveStop(first_);
+  }
+}
+
+OptionGroup::Member* OptionGroup::FirstSelected() const {
+  for (Member* m = first_; m != nullptr; m = m->next_) {
+    if (m->Selected()) return m;
+  }
+  return nullptr;
+}
+
+void OptionGroup::MoveStop(Member* stop) {
+  if (stop_ != nullptr) stop_->TabStopShown(false);
+  stop_ = stop;
+  stop_->TabStopShown(true);
 }
 
 void OptionGroup::ShowTabStop() {
-  if (members_.empty()) return;
-  auto stop =
-      std::find_if(members_.begin(), members_.end(), [](const Member* m) { return m->Selected(); });
-  if (stop == members_.end()) stop = members_.begin();
-  for (auto it = members_.begin(); it != members_.end(); ++it) (*it)->TabStopShown(it == stop);
+  Member* stop = FirstSelected();
+  if (stop == nullptr) stop = first_;
+  if (stop != stop_ && stop != nullptr) MoveStop(stop);
 }
 
 void OptionGroup::Select(Member* selected) {
-  for (Member* m : members_) {
+  for (Member* m = first_; m != nullptr; m = m->next_) {
     if (m != selected) m->ClearedByGroup();
   }
 }

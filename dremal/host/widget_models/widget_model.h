@@ -249,18 +249,33 @@ class OptionGroup {
     // Cleared because another button of the group was selected: nothing is raised.
     virtual void ClearedByGroup() = 0;
     virtual bool Selected() const = 0;
-    // Whether the button is the group's Tab stop, told after every change of the group.
+    // Whether the button is the group's Tab stop: told when it joins and whenever that changes.
     virtual void TabStopShown(bool /*is_tab_stop*/) {}
+
+   private:
+    friend class OptionGroup;
+    Member* previous_ = nullptr;  // the group's members in the order they joined
+    Member* next_ = nullptr;
   };
+  // The Tab stop is the first selected member in the order they joined, or the first member.
+  // Joining and leaving take constant time unless the stop was the selected member that leaves.
   void Join(Member* m);
   void Leave(Member* m);
   // Clears every member but `selected`.
   void Select(Member* selected);
-  // Tells every member whether it is the Tab stop; members call it when their value changes.
+  // Finds the Tab stop again and tells the old and the new one; members call it when their
+  // value changes.
   void ShowTabStop();
+  // Tells `m` whether it is the Tab stop: for a view made after its member joined.
+  void TellTabStop(Member* m) const { m->TabStopShown(m == stop_); }
 
  private:
-  std::vector<Member*> members_;
+  Member* FirstSelected() const;
+  void MoveStop(Member* stop);
+
+  Member* first_ = nullptr;
+  Member* last_ = nullptr;
+  Member* stop_ = nullptr;
 };
 
 }  // namespace dremal
