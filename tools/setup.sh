@@ -3,8 +3,9 @@
 #   tools/setup.sh sample   install what is missing, build, run the sample order-entry form
 #   tools/setup.sh test     install what is missing (also clang for tools/fuzz.sh), build with
 #                           warnings as errors, run the whole suite, the Qt tests once more under
-#                           Xvfb with a window manager, build the Debian package and a consumer
-#                           against it (tools/package_check.sh), then build and run the suite
+#                           Xvfb with a window manager, build the Debian packages, check them
+#                           with lintian and build consumers against them and against an
+#                           install (tools/package_check.sh), then build and run the suite
 #                           again under AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,8 +15,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
           fonts-dejavu-core qt6-tools-dev designer-qt6 dpkg-dev)
 # What only testing needs: clang and its libFuzzer runtime for the fuzz targets (tools/fuzz.sh),
 # a small window manager for the Qt tests on a real X display, and what tools/screenshots.sh
-# drives and captures windows with (its test docs/screenshots runs in the suite).
-test_packages=(clang-14 libclang-rt-14-dev openbox scrot x11-utils)
+# drives and captures windows with (its test docs/screenshots runs in the suite), and lintian for
+# the Debian packages (tools/package_check.sh).
+test_packages=(clang-14 libclang-rt-14-dev openbox scrot x11-utils lintian)
 
 # Installs those of the packages named that are not installed yet.
 install_missing() {
