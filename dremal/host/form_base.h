@@ -7,6 +7,7 @@
 //   HeadlessForm& form = host.NewForm(u"Form1");
 //   HeadlessSite& n1 = form.Place(NumInputBox::Class(), u"n1", Rect{120, 120, 2400, 390});
 //   NumInputBox& box = form.Place<NumInputBox>(u"n2");   // at 0, 0 in its design size
+//   auto& memo = form.Place<MemoBox>("txtNotes", {120, 600, 4800, 1200});   // a UTF-8 name
 //   FormRecord saved = form.Record();                     // what a form file holds
 //   form.DialogKey(focused_widget, kKeyEnter, 0);          // clicks the default button
 #pragma once
@@ -15,11 +16,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dremal/framework/class_registry.h"
 #include "dremal/framework/host.h"
 #include "dremal/framework/property_bag.h"
+#include "dremal/framework/text.h"
 #include "dremal/framework/widgets.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/site_base.h"
@@ -138,19 +141,44 @@ class FormOf : public FormBase {
 
   Host& host() const { return static_cast<Host&>(FormBase::host()); }
 
+  // Placed as FormBase::Place places it. The name may be given in UTF-8, and the rect as a
+  // braced list: Place(cls, "n1", {120, 120, 2400, 390}).
   Site& Place(const ControlClass& cls, std::u16string name,
               std::optional<Rect> rect = std::nullopt) {
     return static_cast<Site&>(FormBase::Place(cls, std::move(name), rect));
   }
-  // The control of class C, placed.
+  Site& Place(const ControlClass& cls, std::u16string name, Rect rect) {
+    return Place(cls, std::move(name), std::optional<Rect>(rect));
+  }
+  Site& Place(const ControlClass& cls, std::string_view name,
+              std::optional<Rect> rect = std::nullopt) {
+    return Place(cls, FromUtf8(name), rect);
+  }
+  Site& Place(const ControlClass& cls, std::string_view name, Rect rect) {
+    return Place(cls, FromUtf8(name), std::optional<Rect>(rect));
+  }
+  // The control of class C, placed, with the same choices of name and rect.
   template <class C>
   C& Place(std::u16string name, std::optional<Rect> rect = std::nullopt) {
     return static_cast<C&>(Place(C::Class(), std::move(name), rect).control());
+  }
+  template <class C>
+  C& Place(std::u16string name, Rect rect) {
+    return Place<C>(std::move(name), std::optional<Rect>(rect));
+  }
+  template <class C>
+  C& Place(std::string_view name, std::optional<Rect> rect = std::nullopt) {
+    return Place<C>(FromUtf8(name), rect);
+  }
+  template <class C>
+  C& Place(std::string_view name, Rect rect) {
+    return Place<C>(FromUtf8(name), std::optional<Rect>(rect));
   }
   Site& Load(const ControlClass& cls, std::u16string name, Rect rect, const PropertyBag& bag) {
     return static_cast<Site&>(FormBase::Load(cls, std::move(name), rect, bag));
   }
   Site* Find(std::u16string_view name) const { return sites_.Find(name); }
+  Site* Find(std::string_view name) const { return Find(std::u16string_view(FromUtf8(name))); }
   SiteBase* FindSite(std::u16string_view name) const override { return Find(name); }
   const std::vector<std::unique_ptr<Site>>& sites() const { return sites_.sites(); }
   std::vector<Object*> Controls() override { return sites_.Objects(); }

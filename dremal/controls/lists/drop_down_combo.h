@@ -44,7 +44,7 @@ class DropDownCombo : public ListValueControl {
   void SetSelText(std::u16string v);
 
   // Passed on to the combo box: an omitted Index appends; the box's Error 5 for a bad index.
-  void AddItem(std::u16string Item, Variant Index);
+  void AddItem(std::u16string Item, Variant Index = Variant::Missing());
   void Clear();
   void RemoveItem(int16_t Index);
 
