@@ -61,7 +61,8 @@ expect(dremal/controls/numeric/box_test.cpp dremal/host/qt/qt_host.h
   "dremal/controls/numeric/box_test.cpp includes dremal/host/qt/qt_host.h")
 expect(dremal/host/form_file.cpp tools/dremal/runner.h "dremal/host/form_file.cpp includes tools/dremal/runner.h")
 expect(dremal/dremal.h dremal/host/qt/qt_host.h
-  "dremal/dremal.h includes dremal/host/qt/qt_host.h: dremal may include only from")
+  "dremal/dremal.h includes dremal/host/qt/qt_host.h: dremal/dremal.h may include only from")
+expect(dremal/dremal.h dremal/qt.h "dremal/dremal.h includes dremal/qt.h")
 expect(dremal/qt.h tools/dremal/runner.h "dremal/qt.h includes tools/dremal/runner.h")
 # Nothing else sits beside the single includes.
 expect(dremal/extra.h dremal/framework/error.h "the folder dremal has no place in the layers")
