@@ -3,9 +3,10 @@
 #
 # Each folder under dremal/ and tools/ has the list of folders its files may include (its
 # "dremal/...", "tests/..." and "tools/..." includes; system and Qt headers are not ours). A
-# file's own folder is always allowed. Tests (*_test.cpp) may include besides the headless host
-# and every layer under it, and the harnesses of tests/support/; production files never include
-# tests/. A folder without a rule fails too, so a new folder is given its place.
+# file's own folder is always allowed (not to a file with a rule of its own, below). Tests
+# (*_test.cpp) may include besides the headless host and every layer under it, and the
+# harnesses of tests/support/; production files never include tests/. A folder without a rule
+# fails too, so a new folder is given its place.
 # Linking each layer alone (the *_alone libraries) catches calls that point up; this check
 # also catches an include that uses only types or inline code of a layer above.
 cmake_minimum_required(VERSION 3.25)
@@ -47,6 +48,12 @@ set(allow.dremal/abi ${abi})
 set(allow.tools/dremal ${everything})
 # dremal/designer/ is the generated widget classes of the build folder.
 set(allow.tools/designer ${everything} dremal/designer)
+# The single includes at the top of dremal/ (docs/architecture.md): <dremal/dremal.h> gathers
+# what Dremal::dremal holds, <dremal/qt.h> the Qt host and the uic widgets over it. A file
+# rule (allow_file.FILE) names what that file may include, its own folder not included, so
+# dremal.h cannot include qt.h; dremal/ itself has no folder rule, so nothing else lives there.
+set(allow_file.dremal/dremal.h ${headless})
+set(allow_file.dremal/qt.h ${qt} dremal dremal/designer)
 # What tests may include besides their folder's list.
 set(test_extra ${headless} tests/support)
 
@@ -57,11 +64,18 @@ list(SORT files)
 set(faults)
 foreach(file IN LISTS files)
   get_filename_component(folder ${file} DIRECTORY)
-  if(NOT DEFINED allow.${folder})
+  if(DEFINED allow_file.${file})
+    set(rule ${allow_file.${file}})
+    set(allowed ${rule})
+    set(who ${file})
+  elseif(DEFINED allow.${folder})
+    set(rule ${allow.${folder}})
+    set(allowed ${rule} ${folder})
+    set(who ${folder})
+  else()
     list(APPEND faults "${file}: the folder ${folder} has no place in the layers (cmake/check_layers.cmake)")
     continue()
   endif()
-  set(allowed ${allow.${folder}} ${folder})
   if(file MATCHES "_test\\.cpp$")
     list(APPEND allowed ${test_extra})
   endif()
@@ -70,8 +84,8 @@ foreach(file IN LISTS files)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
     get_filename_component(header_folder ${header} DIRECTORY)
     if(NOT header_folder IN_LIST allowed)
-      list(JOIN allow.${folder} ", " may)
-      list(APPEND faults "${file} includes ${header}: ${folder} may include only from ${may}")
+      list(JOIN rule ", " may)
+      list(APPEND faults "${file} includes ${header}: ${who} may include only from ${may}")
     endif()
   endforeach()
 endforeach()

@@ -1,60 +1,93 @@
 #!/usr/bin/env bash
-# Builds the Debian package of a build folder, checks what it holds, unpacks it into a temporary
-# root (dpkg -x) and builds and runs tests/package_consumer against it twice: with CMake
-# (find_package through CMAKE_PREFIX_PATH) and with pkg-config (--define-prefix). Runs the
+# Builds the Debian packages of a build folder (cpack -G DEB), checks what each holds and asks
+# of the others, runs lintian over them (no error allowed), and builds and runs
+# tests/package_consumer (tests/package_consumer/build_consumers.sh: CMake with and without Qt,
+# pkg-config) twice: against the packages unpacked into a temporary root (dpkg -x; they are
+# installed to /usr), and against `cmake --install --prefix` into a temporary folder. Runs the
 # packaged `dremal` program too. Nothing is installed on the machine.
 #   tools/package_check.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:?usage: tools/package_check.sh BUILD_DIR}")
-src=$PWD/tests/package_consumer
+consumers=$PWD/tests/package_consumer/build_consumers.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package_check: $*" >&2; exit 1; }
+command -v lintian > /dev/null || fail "lintian is not installed (tools/setup.sh test installs it)"
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" > "$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-deb=$(find "$work/pkg" -maxdepth 1 -name 'dremal_*.deb' | head -n 1)
-[ -n "$deb" ] || fail "no package was made"
-echo "package_check: $(basename "$deb")"
+soversion=$(sed -n 's/^CMAKE_PROJECT_VERSION_MAJOR:STATIC=//p' "$build/CMakeCache.txt")
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+designer=false
+grep -q '^DREMAL_BUILD_DESIGNER:BOOL=ON' "$build/CMakeCache.txt" && designer=true
 
-# What the package must hold.
-dpkg-deb -c "$deb" | sed 's/ -> .*//' | awk '{print $NF}' > "$work/contents"
-for f in ./usr/bin/dremal ./usr/lib/libdremal.a ./usr/lib/libdremal.so.1 \
-         ./usr/include/dremal/controls/numeric/num_input_box.h ./usr/include/dremal/abi/dremal_c.h \
-         ./usr/include/dremal/designer/widgets.h ./usr/lib/cmake/Dremal/DremalConfig.cmake \
-         ./usr/lib/pkgconfig/dremal.pc ./usr/share/dremal/settings-server.sql; do
-  grep -qxF "$f" "$work/contents" || fail "the package lacks $f"
-done
-# What a consumer of the static library links besides it: SQLite and libpq.
-depends=$(dpkg-deb -f "$deb" Depends)
-for d in libsqlite3-dev libpq-dev; do
-  case "$depends" in *"$d"*) ;; *) fail "the package does not depend on $d: $depends" ;; esac
-done
-if grep -q '^DREMAL_BUILD_DESIGNER:BOOL=ON' "$build/CMakeCache.txt"; then
+# deb NAME: the package file of the package NAME.
+deb() {
+  local f
+  f=$(find "$work/pkg" -maxdepth 1 -name "$1_${version}_*.deb" | head -n 1)
+  [ -n "$f" ] || fail "no package $1 was made"
+  echo "$f"
+}
+# holds NAME FILE...: package NAME holds each FILE (paths as dpkg-deb -c lists them).
+holds() {
+  local name=$1 f
+  shift
+  dpkg-deb -c "$(deb "$name")" | sed 's/ -> .*//' | awk '{print $NF}' > "$work/$name.contents"
+  for f in "$@"; do
+    grep -qxF "$f" "$work/$name.contents" || fail "the package $name lacks $f"
+  done
+}
+# field NAME FIELD: a control field of package NAME.
+field() { dpkg-deb -f "$(deb "$1")" "$2"; }
+
+lib=libdremal$soversion
+packages=("$lib" libdremal-dev dremal)
+holds "$lib" "./usr/lib/libdremal.so.$soversion" "./usr/lib/libdremal.so.$version" \
+  "./usr/share/doc/$lib/copyright" "./usr/share/doc/$lib/changelog.gz"
+holds libdremal-dev ./usr/lib/libdremal.so ./usr/lib/libdremal.a ./usr/lib/libdremal-qt.a \
+  ./usr/include/dremal/dremal.h ./usr/include/dremal/qt.h \
+  ./usr/include/dremal/controls/numeric/num_input_box.h ./usr/include/dremal/abi/dremal_c.h \
+  ./usr/include/dremal/designer/widgets.h ./usr/lib/cmake/Dremal/DremalConfig.cmake \
+  ./usr/lib/pkgconfig/dremal.pc ./usr/share/dremal/settings-server.sql
+holds dremal ./usr/bin/dremal
+if grep -q "libdremal\.so" "$work/dremal.contents"; then fail "the dremal package holds a library"; fi
+if $designer; then
   plugin_dir=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
-  grep -qxF ".$plugin_dir/designer/libdremal_designer.so" "$work/contents" ||
-    fail "the package lacks the Designer plugin in $plugin_dir/designer"
+  holds dremal-designer-plugin ".$plugin_dir/designer/libdremal_designer.so"
+  packages+=(dremal-designer-plugin)
 fi
+case "$(field libdremal-dev Depends)" in
+  *"$lib (= $version)"*) ;;
+  *) fail "libdremal-dev does not depend on $lib of its version: $(field libdremal-dev Depends)" ;;
+esac
+# What a consumer of the static library links besides it: SQLite and libpq.
+for d in libsqlite3-dev libpq-dev; do
+  case "$(field libdremal-dev Depends)" in
+    *"$d"*) ;;
+    *) fail "libdremal-dev does not depend on $d: $(field libdremal-dev Depends)" ;;
+  esac
+done
+dpkg-deb --ctrl-tarfile "$(deb "$lib")" | tar -t | grep -qx './shlibs' || fail "$lib has no shlibs file"
+for p in "${packages[@]}"; do echo "package_check: $(basename "$(deb "$p")")"; done
 
+# lintian: warnings are reported, errors fail.
+lintian_files=()
+for p in "${packages[@]}"; do lintian_files+=("$(deb "$p")"); done
+lintian --fail-on error "${lintian_files[@]}" > "$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log" >&2; fail "lintian found errors"; }
+sed 's/^/package_check: lintian: /' "$work/lintian.log"
+
+# The packages, unpacked together as if installed to /usr.
 root=$work/root
-dpkg -x "$deb" "$root"
-export QT_QPA_PLATFORM=offscreen DREMAL_CONFIG_HOME=$work/config
+for p in "${packages[@]}"; do dpkg -x "$(deb "$p")" "$root"; done
+"$consumers" "$work/deb" /usr "$root"
+DREMAL_CONFIG_HOME=$work/config "$root/usr/bin/dremal" typelib > "$work/typelib.txt" ||
+  fail "the packaged dremal program does not run"
 
-# CMake: find_package(Dremal) from the unpacked root.
-cmake -S "$src" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$root/usr" > "$work/cmake.log" 2>&1 &&
-  cmake --build "$work/cmake" >> "$work/cmake.log" 2>&1 ||
-  { cat "$work/cmake.log" >&2; fail "the CMake consumer does not build"; }
-"$work/cmake/consumer"
-if [ -x "$work/cmake/consumer_form" ]; then "$work/cmake/consumer_form"; fi
-
-# pkg-config: the .pc file's prefix redefined to the unpacked root.
-flags=$(PKG_CONFIG_PATH="$root/usr/lib/pkgconfig" pkg-config --define-prefix --cflags --libs dremal)
-case "$flags" in *"$root"*) ;; *) fail "pkg-config did not point into the unpacked root: $flags" ;; esac
-case "$flags" in *-lpq*) ;; *) fail "pkg-config does not name libpq: $flags" ;; esac
-# shellcheck disable=SC2086  # the flags are words
-c++ -std=c++20 "$src/consumer.cpp" -o "$work/pc-consumer" $flags || fail "the pkg-config consumer does not build"
-"$work/pc-consumer"
-
-"$root/usr/bin/dremal" typelib > "$work/typelib.txt" || fail "the packaged dremal program does not run"
-echo "package_check: the package builds a CMake and a pkg-config consumer, and its program runs"
+# The build installed into a folder of its own.
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 ||
+  { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+"$consumers" "$work/install" "$prefix"
+echo "package_check: the packages and an install into a folder of its own each build a CMake and a pkg-config consumer, and the packaged program runs"

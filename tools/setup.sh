@@ -3,8 +3,9 @@
 #   tools/setup.sh sample   install what is missing, build, run the sample order-entry form
 #   tools/setup.sh test     install what is missing (also clang for tools/fuzz.sh), build with
 #                           warnings as errors, run the whole suite, the Qt tests once more under
-#                           Xvfb with a window manager, build the Debian package and a consumer
-#                           against it (tools/package_check.sh), then build and run the suite
+#                           Xvfb with a window manager, build the Debian packages, check them
+#                           with lintian and build consumers against them and against an
+#                           install (tools/package_check.sh), then build and run the suite
 #                           again under AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,12 +16,13 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
 # What only testing needs: clang and its libFuzzer runtime for the fuzz targets (tools/fuzz.sh),
 # a small window manager for the Qt tests on a real X display, what tools/screenshots.sh drives
 # and captures windows with (its test docs/screenshots runs in the suite), AT-SPI with its Python
-# binding and a D-Bus session for the accessibility test, and a PostgreSQL server for the tests
-# of the server settings store, which start clusters of their own (run as root, as here in CI,
-# they run the server as the user nobody, since initdb refuses root). The package's own cluster
-# is not used; its initdb and pg_ctl are found in /usr/lib/postgresql/<n>/bin.
+# binding and a D-Bus session for the accessibility test, lintian for the Debian packages
+# (tools/package_check.sh), and a PostgreSQL server for the tests of the server settings store,
+# which start clusters of their own (run as root, as here in CI, they run the server as the user
+# nobody, since initdb refuses root). The package's own cluster is not used; its initdb and
+# pg_ctl are found in /usr/lib/postgresql/<n>/bin.
 test_packages=(clang-14 libclang-rt-14-dev openbox scrot x11-utils python3-pyatspi at-spi2-core
-               dbus-x11 postgresql-15)
+               dbus-x11 lintian postgresql-15)
 
 # Installs those of the packages named that are not installed yet.
 install_missing() {

@@ -275,6 +275,21 @@ void LetMember(Object& obj, std::u16string_view name, std::span<Variant> args,
 void SetMember(Object& obj, std::u16string_view name, std::span<Variant> args,
                const Variant& value);
 Variant CallMember(Object& obj, std::u16string_view name, std::span<Variant> args = {});
+// The same with the member's name in UTF-8: GetMember(box, "UpperLimit").
+inline Variant GetMember(Object& obj, std::string_view name, std::span<Variant> args = {}) {
+  return GetMember(obj, std::u16string_view(FromUtf8(name)), args);
+}
+inline void LetMember(Object& obj, std::string_view name, std::span<Variant> args,
+                      const Variant& value) {
+  LetMember(obj, std::u16string_view(FromUtf8(name)), args, value);
+}
+inline void SetMember(Object& obj, std::string_view name, std::span<Variant> args,
+                      const Variant& value) {
+  SetMember(obj, std::u16string_view(FromUtf8(name)), args, value);
+}
+inline Variant CallMember(Object& obj, std::string_view name, std::span<Variant> args = {}) {
+  return CallMember(obj, std::u16string_view(FromUtf8(name)), args);
+}
 // The member that a by-name access to `name` would reach, and the object that holds it.
 std::pair<Object*, const MemberInfo*> ResolveMember(Object& obj, std::u16string_view name);
 

@@ -54,6 +54,7 @@ Variant Variant::Double(double x) { return Variant(Type::kDouble, x); }
 Variant Variant::Bool(bool x) { return BoolRaw(x ? -1 : 0); }
 Variant Variant::BoolRaw(int16_t raw) { return Variant(Type::kBool, BoolValue{raw}); }
 Variant Variant::Text(std::u16string x) { return Variant(Type::kText, std::move(x)); }
+Variant Variant::Text(std::string_view utf8) { return Text(FromUtf8(utf8)); }
 Variant Variant::FromFont(FontPtr f) { return Variant(Type::kFont, std::move(f)); }
 Variant Variant::FromObject(ObjectPtr o) { return Variant(Type::kObject, std::move(o)); }
 Variant Variant::Array(VariantArray a) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -61,6 +62,8 @@ class Variant {
   // A boolean that keeps its raw 16-bit value (bool:5).
   static Variant BoolRaw(int16_t raw);
   static Variant Text(std::u16string v);
+  // A text given in UTF-8 (FromUtf8 of text.h): Variant::Text("Größe").
+  static Variant Text(std::string_view utf8);
   static Variant FromFont(FontPtr f);
   static Variant FromObject(ObjectPtr o);
   static Variant Array(VariantArray a);

@@ -9,6 +9,7 @@
 //   NumInputBox& box = form.Place<NumInputBox>(u"n2");   // at 0, 0 in its design size
 //   auto& list = form.Place<DropDownList>(u"l1", std::nullopt,   // with design-time values
 //                                         {{u"DefaultValue", Variant::Int32(0)}});
+//   auto& memo = form.Place<MemoBox>("txtNotes", {120, 600, 4800, 1200});   // a UTF-8 name
 //   FormRecord saved = form.Record();                     // what a form file holds
 //   form.DialogKey(focused_widget, kKeyEnter, 0);          // clicks the default button
 #pragma once
@@ -18,11 +19,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dremal/framework/class_registry.h"
 #include "dremal/framework/host.h"
 #include "dremal/framework/property_bag.h"
+#include "dremal/framework/text.h"
 #include "dremal/framework/widgets.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/site_base.h"
@@ -167,14 +170,38 @@ class FormOf : public FormBase {
 
   Host& host() const { return static_cast<Host&>(FormBase::host()); }
 
+  // Placed as FormBase::Place places it. The name may be given in UTF-8, and the rect as a
+  // braced list: Place(cls, "n1", {120, 120, 2400, 390}).
   Site& Place(const ControlClass& cls, std::u16string name,
               std::optional<Rect> rect = std::nullopt) {
     return static_cast<Site&>(FormBase::Place(cls, std::move(name), rect));
   }
-  // The control of class C, placed.
+  Site& Place(const ControlClass& cls, std::u16string name, Rect rect) {
+    return Place(cls, std::move(name), std::optional<Rect>(rect));
+  }
+  Site& Place(const ControlClass& cls, std::string_view name,
+              std::optional<Rect> rect = std::nullopt) {
+    return Place(cls, FromUtf8(name), rect);
+  }
+  Site& Place(const ControlClass& cls, std::string_view name, Rect rect) {
+    return Place(cls, FromUtf8(name), std::optional<Rect>(rect));
+  }
+  // The control of class C, placed, with the same choices of name and rect.
   template <class C>
   C& Place(std::u16string name, std::optional<Rect> rect = std::nullopt) {
     return static_cast<C&>(Place(C::Class(), std::move(name), rect).control());
+  }
+  template <class C>
+  C& Place(std::u16string name, Rect rect) {
+    return Place<C>(std::move(name), std::optional<Rect>(rect));
+  }
+  template <class C>
+  C& Place(std::string_view name, std::optional<Rect> rect = std::nullopt) {
+    return Place<C>(FromUtf8(name), rect);
+  }
+  template <class C>
+  C& Place(std::string_view name, Rect rect) {
+    return Place<C>(FromUtf8(name), std::optional<Rect>(rect));
   }
   // The control of class C, placed with its design-time values: loaded from `saved` as a form
   // file loads it (create, ReadProperties, Resize, Show), so that a property a control takes
@@ -201,6 +228,7 @@ class FormOf : public FormBase {
     return static_cast<Site&>(FormBase::Load(cls, std::move(name), rect, bag, errors));
   }
   Site* Find(std::u16string_view name) const { return sites_.Find(name); }
+  Site* Find(std::string_view name) const { return Find(std::u16string_view(FromUtf8(name))); }
   SiteBase* FindSite(std::u16string_view name) const override { return Find(name); }
   const std::vector<std::unique_ptr<Site>>& sites() const { return sites_.sites(); }
   std::vector<Object*> Controls() override { return sites_.Objects(); }

@@ -16,11 +16,13 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "dremal/framework/error.h"
 #include "dremal/framework/host.h"
+#include "dremal/framework/text.h"
 #include "dremal/host/form_base.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/trace_format.h"
@@ -186,8 +188,16 @@ class HostOf : public HostBase {
                 float height = kDefaultFormHeight) {
     return static_cast<Form&>(AddForm(std::move(name), Rect{left, top, width, height}));
   }
+  // The same with the name in UTF-8.
+  Form& NewForm(std::string_view name, float left = 0, float top = 0,
+                float width = kDefaultFormWidth, float height = kDefaultFormHeight) {
+    return NewForm(FromUtf8(name), left, top, width, height);
+  }
   Form& OpenForm(const FormRecord& record) { return static_cast<Form&>(OpenRecord(record)); }
   Form* FindForm(std::u16string_view name) const { return static_cast<Form*>(FindFormBase(name)); }
+  Form* FindForm(std::string_view name) const {
+    return FindForm(std::u16string_view(FromUtf8(name)));
+  }
   Form* current_form() const { return static_cast<Form*>(current_form_base()); }
 
  protected:

@@ -38,34 +38,41 @@ class SettingHandle : public IconControl {
   static const Prop<SettingHandle, std::u16string> kAppName;
   static const Prop<SettingHandle, std::u16string> kIniFileName;
 
+  // Arguments the type library gives as optional may be left out in C++ too.
   // One key. The file (or application) is the argument when given and not empty, else the
   // property; when both are empty, or SectionName or KeyName is empty, nothing happens and a
   // get returns the empty variant. SaveIni and GetIni pass on their own failures (a value
   // without a text form, a file that cannot be written); the store's failures are ignored.
-  void SaveIni(std::u16string SectionName, std::u16string KeyName, Variant NewValue,
-               std::optional<std::u16string> strIniFileName);
-  Variant GetIni(std::u16string SectionName, std::u16string KeyName, Variant DefaultValue,
-                 std::optional<std::u16string> strIniFileName);
+  void SaveIni(std::u16string SectionName, std::u16string KeyName,
+               Variant NewValue = Variant::Missing(),
+               std::optional<std::u16string> strIniFileName = std::nullopt);
+  Variant GetIni(std::u16string SectionName, std::u16string KeyName,
+                 Variant DefaultValue = Variant::Missing(),
+                 std::optional<std::u16string> strIniFileName = std::nullopt);
   void SaveRegistry(std::u16string SectionName, std::u16string KeyName, Variant Setting,
-                    std::optional<std::u16string> strAppName);
-  Variant GetRegistry(std::u16string SectionName, std::u16string KeyName, Variant DefaultValue,
-                      std::optional<std::u16string> strAppName);
+                    std::optional<std::u16string> strAppName = std::nullopt);
+  Variant GetRegistry(std::u16string SectionName, std::u16string KeyName,
+                      Variant DefaultValue = Variant::Missing(),
+                      std::optional<std::u16string> strAppName = std::nullopt);
 
   // One control, read and written by name; any failure leaves everything as it was.
-  void SaveAControlToIni(ObjectPtr objControl, std::optional<std::u16string> strIniFileName);
-  void SaveAControlToRegistry(ObjectPtr objControl, std::optional<std::u16string> strAppName);
+  void SaveAControlToIni(ObjectPtr objControl,
+                         std::optional<std::u16string> strIniFileName = std::nullopt);
+  void SaveAControlToRegistry(ObjectPtr objControl,
+                              std::optional<std::u16string> strAppName = std::nullopt);
   // The default is the control's own DefaultValue; the DefaultValue argument is accepted and
   // not used.
-  void GetAControlFromRegistry(ObjectPtr objControl, std::optional<std::u16string> DefaultValue,
-                               std::optional<std::u16string> strAppName);
+  void GetAControlFromRegistry(ObjectPtr objControl,
+                               std::optional<std::u16string> DefaultValue = std::nullopt,
+                               std::optional<std::u16string> strAppName = std::nullopt);
 
   // Every control of the form, in the order of its Controls; a control that lacks a member
   // or refuses the value is skipped. Each is done as one batch (one read or one atomic write
   // of the file, one transaction of the store) and never raises.
-  void SaveControlsToIni(Variant strIniFileName);
-  void GetControlsFromIni(Variant strIniFileName);
-  void SaveControlsToRegistry(Variant strAppName);
-  void GetControlsFromRegistry(Variant strAppName);
+  void SaveControlsToIni(Variant strIniFileName = Variant::Missing());
+  void GetControlsFromIni(Variant strIniFileName = Variant::Missing());
+  void SaveControlsToRegistry(Variant strAppName = Variant::Missing());
+  void GetControlsFromRegistry(Variant strAppName = Variant::Missing());
 
   void InitProperties() override;
   void ReadProperties(const PropertyBag& bag) override;

@@ -28,22 +28,8 @@
 #include <optional>
 #include <string>
 
-#include "dremal/controls/choice/boolean_box.h"
-#include "dremal/controls/choice/multi_option.h"
-#include "dremal/controls/filename/file_name_box.h"
-#include "dremal/controls/lists/drop_down_combo.h"
-#include "dremal/controls/lists/list_box_ex.h"
-#include "dremal/controls/numeric/num_input_box.h"
-#include "dremal/controls/text/memo_box.h"
-#include "dremal/controls/text/shadowed_line.h"
-#include "dremal/dialogs/file_dialog_box.h"
-#include "dremal/dialogs/message_box.h"
-#include "dremal/framework/error.h"
-#include "dremal/framework/variant.h"
-#include "dremal/host/intrinsic_controls.h"
-#include "dremal/host/qt/qt_form.h"
-#include "dremal/host/qt/qt_host.h"
-#include "dremal/utilities/setting_handle.h"
+#include <dremal/qt.h>
+
 #include "examples/qt_app/report_columns.h"
 
 namespace {
@@ -197,7 +183,7 @@ class OrderForm {
     notes_.SetKeyName(u"Notes");
 
     settings_.SetIniFileName(u"qt_app.ini");
-    settings_.GetControlsFromIni(dremal::Variant::Missing());
+    settings_.GetControlsFromIni();
     UpdateTotal();
     form_.on_query_close = [this] { return confirmed_ || CheckEntries(); };
     form_.on_close = [this] {
@@ -209,7 +195,7 @@ class OrderForm {
 
   dremal::qt::QtForm& form() { return form_; }
   ReportColumns& columns() { return columns_; }
-  void Save() { settings_.SaveControlsToIni(dremal::Variant::Missing()); }
+  void Save() { settings_.SaveControlsToIni(); }
 
   // The check of OK and of closing the window: each entry, in Tab order, runs its own check;
   // the first that fails has shown its message, gets the focus back, and the result is false.

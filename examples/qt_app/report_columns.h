@@ -16,11 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "dremal/controls/lists/move_list.h"
-#include "dremal/framework/variant.h"
-#include "dremal/host/intrinsic_controls.h"
-#include "dremal/host/qt/qt_form.h"
-#include "dremal/host/qt/qt_host.h"
+#include <dremal/qt.h>
 
 class ReportColumns {
  public:
@@ -78,9 +74,9 @@ class ReportColumns {
     for (const char16_t* c : {u"Quantity", u"Unit price", u"Discount %", u"Total", u"Attachment",
                               u"Notes", u"Order date", u"Customer"}) {
       const bool chosen = std::find(chosen_.begin(), chosen_.end(), c) != chosen_.end();
-      if (!chosen) columns_.LAddItem(c, dremal::Variant::Missing());
+      if (!chosen) columns_.LAddItem(c);
     }
-    for (const auto& c : chosen_) columns_.RAddItem(c, dremal::Variant::Missing());
+    for (const auto& c : chosen_) columns_.RAddItem(c);
   }
 
   dremal::qt::QtForm& owner_;

@@ -34,6 +34,11 @@ expect(dremal/abi/c_api.cpp dremal/host/headless/headless_host.h "")
 expect(dremal/controls/numeric/box_test.cpp dremal/host/headless/headless_host.h "")
 expect(dremal/platform/file_test.cpp tests/support/temp_folder.h "")
 expect(tools/dremal/show.cpp dremal/host/qt/qt_host.h "")
+# The single includes: dremal.h gathers up to the headless host, qt.h the Qt host and widgets.
+expect(dremal/dremal.h dremal/host/headless/headless_host.h "")
+expect(dremal/qt.h dremal/host/qt/qt_host.h "")
+expect(dremal/qt.h dremal/designer/widgets.h "")
+expect(dremal/qt.h dremal/dremal.h "")
 
 # Up a layer: a control's header that uses a host's types only still fails.
 expect(dremal/controls/numeric/box.h dremal/host/headless/headless_host.h
@@ -55,6 +60,12 @@ expect(dremal/host/site_base.h tests/support/probe_control.h
 expect(dremal/controls/numeric/box_test.cpp dremal/host/qt/qt_host.h
   "dremal/controls/numeric/box_test.cpp includes dremal/host/qt/qt_host.h")
 expect(dremal/host/form_file.cpp tools/dremal/runner.h "dremal/host/form_file.cpp includes tools/dremal/runner.h")
+expect(dremal/dremal.h dremal/host/qt/qt_host.h
+  "dremal/dremal.h includes dremal/host/qt/qt_host.h: dremal/dremal.h may include only from")
+expect(dremal/dremal.h dremal/qt.h "dremal/dremal.h includes dremal/qt.h")
+expect(dremal/qt.h tools/dremal/runner.h "dremal/qt.h includes tools/dremal/runner.h")
+# Nothing else sits beside the single includes.
+expect(dremal/extra.h dremal/framework/error.h "the folder dremal has no place in the layers")
 # A folder the layers do not know.
 expect(dremal/gadgets/gadget.h dremal/framework/error.h "the folder dremal/gadgets has no place in the layers")
 file(REMOVE_RECURSE ${WORK}/tree)

@@ -52,7 +52,7 @@ class DropDownCombo : public ListValueControl, public StandardEvents {
   static const Prop<DropDownCombo, std::u16string> kSelText;
 
   // Passed on to the combo box: an omitted Index appends; the box's Error 5 for a bad index.
-  void AddItem(std::u16string Item, Variant Index);
+  void AddItem(std::u16string Item, Variant Index = Variant::Missing());
   void Clear();
   void RemoveItem(int16_t Index);
 

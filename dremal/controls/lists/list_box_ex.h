@@ -66,7 +66,7 @@ class ListBoxEx : public ListValueControl, public ClickEvents<1>, public KeyMous
   // one); measures the text, raises the widest width, refreshes the extent if automatic.
   // Error 5, before anything changes, for a text holding a lone surrogate, which the narrow
   // text it is measured in cannot hold.
-  void AddItem(std::u16string strItem, std::optional<int16_t> intIndex);
+  void AddItem(std::u16string strItem, std::optional<int16_t> intIndex = std::nullopt);
   // Removes the item; when it was as wide as the widest, the widest is recomputed from the
   // remaining items. Refreshes the extent if automatic.
   void RemoveItem(int16_t intIndex);

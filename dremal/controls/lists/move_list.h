@@ -47,8 +47,8 @@ class MoveList : public Control {
   // properties, 5 for RemoveItem and an AddItem index beyond the end, 380 for ListIndex)
   // Adds Item (Index omitted: at the end), runs the enabling rule, then sorts the list if
   // LSorted is exactly true (-1).
-  void LAddItem(std::u16string Item, Variant Index);
-  void RAddItem(std::u16string Item, Variant Index);
+  void LAddItem(std::u16string Item, Variant Index = Variant::Missing());
+  void RAddItem(std::u16string Item, Variant Index = Variant::Missing());
   // Removes / clears, then runs the enabling rule. Clear empties the left list, then the right.
   void LRemoveItem(int16_t Index);
   void RRemoveItem(int16_t Index);

@@ -4,14 +4,18 @@
 // mouse on the surface itself goes to the control's surface handlers.
 //
 //   QtForm& form = host.NewForm(u"Form1");
-//   NumInputBox& n1 = form.Place<NumInputBox>(u"n1", Rect{120, 120, 2400, 390});
+//   NumInputBox& n1 = form.Place<NumInputBox>(u"n1", {120, 120, 2400, 390});
+//   auto& n2 = form.Place<NumInputBox>(QStringLiteral("n2"));   // a name in UTF-8 or a QString
 //   form.on_query_close = [&] { return /* every entry is valid */ true; };
 //   form.on_close = [&] { /* the user closes the window: save what is to be kept */ };
 //   form.Show();
 #pragma once
 
+#include <QString>
+#include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dremal/framework/class_registry.h"
@@ -56,6 +60,20 @@ class QtForm : public FormOf<QtSite, QtHost> {
   ~QtForm() override;
 
   QWidget& window() const;
+
+  // Placing a control (FormOf::Place), also with its name as a QString. (Only a QString itself
+  // is taken here, so that a string literal still means UTF-8.)
+  using FormOf<QtSite, QtHost>::Place;
+  template <class C, class S>
+    requires std::same_as<S, QString>
+  C& Place(const S& name, std::optional<Rect> rect = std::nullopt) {
+    return Place<C>(name.toStdU16String(), rect);
+  }
+  template <class C, class S>
+    requires std::same_as<S, QString>
+  C& Place(const S& name, Rect rect) {
+    return Place<C>(name.toStdU16String(), rect);
+  }
 
   // Left, Top, Width and Height are the window's position (of its frame) and the size of its
   // inside, in twips. What was set reads back as it was while the window keeps the pixels it

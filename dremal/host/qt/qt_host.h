@@ -23,7 +23,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QString>
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +62,14 @@ class QtHost : public HostOf<QtHost, QtForm> {
   void SetMsgBoxHandler(MsgBoxHandler handler) { msgbox_handler_ = std::move(handler); }
 
   // --- forms
+  // NewForm (HostOf::NewForm), also with the name as a QString.
+  using HostOf<QtHost, QtForm>::NewForm;
+  template <class S>
+    requires std::same_as<S, QString>
+  QtForm& NewForm(const S& name, float left = 0, float top = 0, float width = kDefaultFormWidth,
+                  float height = kDefaultFormHeight) {
+    return NewForm(name.toStdU16String(), left, top, width, height);
+  }
   // OpenForm(record) makes a form from a form file's record (HostBase::OpenRecord); its window
   // is not shown yet. Classes are looked up with FindQtClass.
   const ControlClass* FindClass(std::u16string_view name) const override;

@@ -8,6 +8,7 @@
 #include "dremal/controls/lists/drop_down_combo.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/member_table.h"
+
 #include "tests/support/probe_control.h"
 #include "tests/support/qt_test_support.h"
 #include "dremal/utilities/setting_handle.h"
@@ -25,6 +26,22 @@ class SiteTest : public QObject {
     QCOMPARE(QString::fromStdString(probe.log[0]), QStringLiteral("InitProperties 3000x390"));
     QCOMPARE(QString::fromStdString(probe.log[1]), QStringLiteral("Resize 3000x390"));
     QCOMPARE(QString::fromStdString(probe.log[2]), QStringLiteral("Show 3000x390"));
+  }
+
+  // The Qt host's forms and controls take their names as a QString too (UTF-16, so beyond
+  // ASCII as well), besides UTF-8 and UTF-16; a string literal stays UTF-8.
+  void namesAsQString() {
+    QtFixture f;
+    auto& form = f.host->NewForm(QStringLiteral("frmGr\u00f6\u00dfe"), 0, 0, 4800, 3600);
+    QCOMPARE(form.name(), std::u16string(u"frmGr\u00f6\u00dfe"));
+    QCOMPARE(f.host->FindForm(u"frmGr\u00f6\u00dfe"), &form);
+    auto& qty = form.Place<NumInputBox>(QStringLiteral("txtQty"), {120, 240, 2400, 390});
+    auto* site = form.Find("txtQty");
+    QVERIFY(site != nullptr);
+    QCOMPARE(&site->control(), static_cast<Control*>(&qty));
+    QCOMPARE(site->Top(), 240.0f);
+    auto& other = form.Place<NumInputBox>("txtOther");
+    QCOMPARE(&form.Find(u"txtOther")->control(), static_cast<Control*>(&other));
   }
 
   void mouseOnTheSurfaceReachesTheControl() {
