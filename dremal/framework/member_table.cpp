@@ -88,10 +88,11 @@ void RequireValue(const MemberInfo* m) {
   }
 }
 
-// Error 438 unless `m` is a property, Error 383 when it is read-only.
+// Error 438 unless `m` is a property, Error 383 when it is read-only, Error 450 when it is
+// assigned by reference only (a font: Set, not Let).
 void RequireLet(const MemberInfo* m) {
   if (m == nullptr || m->kind != MemberKind::kProperty) throw Error::Standard(kErrNoSuchMember);
-  if (!m->let) throw Error::Standard(kErrReadOnly);
+  if (!m->let) throw Error::Standard(m->set ? kErrWrongArguments : kErrReadOnly);
 }
 
 }  // namespace

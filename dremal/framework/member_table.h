@@ -573,6 +573,9 @@ Signature<R, A...> SignatureOf(R (C::*)(A...) const);
 
 }  // namespace internal
 
+// An event argument passed by reference (below).
+inline ParamInfo RefArg(std::u16string name, ValueType type);
+
 // Builds a class's member table once. Dispatch numbers of properties and methods are given in
 // declaration order starting at 1; events carry the numbers given.
 template <class C>
@@ -595,19 +598,21 @@ class MemberTableBuilder {
     m.get_view = internal::BindGetView(getter);
     return Add(std::move(m));
   }
-  // A read-write property; an object-typed one is assigned by reference (Set) and also by Let.
+  // A read-write property. A font is assigned by reference only (Set, no Let); an object or a
+  // variant is assigned by reference (Set) and also by Let.
   template <class G, class P>
   MemberTableBuilder& Property(std::u16string name, G getter, P setter,
                                std::initializer_list<std::u16string_view> index_names = {}) {
     Property(std::move(name), getter, index_names);
     MemberInfo& m = members_.back();
+    if (m.type == ValueType::kFont) {
+      m.set = internal::Bind(setter);
+      return *this;
+    }
     m.let = internal::Bind(setter);
     m.let_move = internal::BindLetMove(setter);
     m.let_text = internal::BindLetText(setter);
-    if (m.type == ValueType::kFont || m.type == ValueType::kObject ||
-        m.type == ValueType::kVariant) {
-      m.set = m.let;
-    }
+    if (m.type == ValueType::kObject || m.type == ValueType::kVariant) m.set = m.let;
     return *this;
   }
   template <class F>
@@ -703,10 +708,12 @@ class MemberTableBuilder {
   }
   // InitProperties, ReadProperties and WriteProperties, numbered from `first`: declared by the
   // event interface of a control and never raised.
+  // ReadProperties and WriteProperties pass the property bag (PropBag), an object by reference.
   MemberTableBuilder& PersistenceEvents(int32_t first) {
+    const std::vector<ParamInfo> bag = {RefArg(u"PropBag", ValueType::kObject)};
     return Event(u"InitProperties", first)
-        .Event(u"ReadProperties", first + 1)
-        .Event(u"WriteProperties", first + 2);
+        .Event(u"ReadProperties", first + 1, bag)
+        .Event(u"WriteProperties", first + 2, bag);
   }
   MemberTable Build() { return MemberTable(class_name_, std::move(members_), std::move(events_)); }
 

@@ -200,6 +200,11 @@ TEST(MemberTableTest, ObjectPropertyIsSetByReference) {
   f->SetBold(true);
   EXPECT_TRUE(g.Font()->Bold());
   EXPECT_EQ(ErrorOf([&] { SetMember(g, u"Count", {}, Variant::Int32(1)); }), kErrWrongArguments);
+  // A font is assigned by reference only: no Let, by name or through a MemberRef.
+  EXPECT_EQ(ErrorOf([&] { LetMember(g, u"Font", {}, Variant::FromFont(f)); }), kErrWrongArguments);
+  const MemberRef font{&g, g.Members().Find(u"Font")};
+  EXPECT_EQ(ErrorOf([&] { font.Let(Variant::FromFont(f)); }), kErrWrongArguments);
+  EXPECT_EQ(g.Font(), f);
 }
 
 TEST(MemberTableTest, EventsCarryTheirNumbers) {

@@ -46,7 +46,17 @@ TEST(TypeLibrary, EveryClassKeepsTheInterfaceRules) {
     EXPECT_EQ(events[n - 3]["name"], "InitProperties");
     EXPECT_EQ(events[n - 2]["name"], "ReadProperties");
     EXPECT_EQ(events[n - 1]["name"], "WriteProperties");
-    for (size_t k = n - 3; k < n; ++k) EXPECT_TRUE(events[k]["params"].empty());
+    // InitProperties has no argument; ReadProperties and WriteProperties pass the property bag,
+    // an object by reference.
+    EXPECT_TRUE(events[n - 3]["params"].empty());
+    for (size_t k = n - 2; k < n; ++k) {
+      const Json& params = events[k]["params"];
+      ASSERT_EQ(params.size(), 1u);
+      EXPECT_EQ(params[0]["name"], "PropBag");
+      EXPECT_EQ(params[0]["type"], "object");
+      EXPECT_EQ(params[0]["by_ref"], true);
+      EXPECT_EQ(params[0]["optional"], false);
+    }
   }
 }
 

@@ -233,7 +233,12 @@ void ControlWidget::TakeProperty(const QByteArray& name) {
       saved_.Put(p->name, std::move(v));
       return;
     }
-    LetMember(site_->control(), p->name, {}, v);
+    // A font is assigned by reference (Set); other values by Let.
+    if (p->member->type == ValueType::kFont) {
+      SetMember(site_->control(), p->name, {}, v);
+    } else {
+      LetMember(site_->control(), p->name, {}, v);
+    }
   } catch (const Error& e) {
     Refused(p->name, e);
   }

@@ -14,7 +14,8 @@ namespace {
 
 // A member that a designer can show and assign as one value.
 bool Assignable(const MemberInfo* m) {
-  return m != nullptr && m->kind == MemberKind::kProperty && m->get && m->let && m->params.empty();
+  return m != nullptr && m->kind == MemberKind::kProperty && m->get && (m->let || m->set) &&
+         m->params.empty();
 }
 
 std::vector<DesignProperty> WorkOut(const ControlClass& cls) {

@@ -62,15 +62,14 @@ const Prop<M, std::u16string> M::kText{
 const Prop<M, std::u16string> M::kValue{
     u"Value",          &M::Boxes, &TextBox::Text,
     &TextBox::SetText, u"",       {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<M, int32_t> M::kSelStart{
-    u"SelStart",           &M::Boxes, &TextBox::SelStart,
-    &TextBox::SetSelStart, 0,         {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<M, int32_t> M::kSelStart{u"SelStart",           &M::Boxes, &TextBox::SelStart,
+                                    &TextBox::SetSelStart, 0,         {.flags = kPropRunTimeOnly}};
 const Prop<M, int32_t> M::kSelLength{
     u"SelLength",           &M::Boxes, &TextBox::SelLength,
-    &TextBox::SetSelLength, 0,         {.flags = kPropHidden | kPropRunTimeOnly}};
+    &TextBox::SetSelLength, 0,         {.flags = kPropRunTimeOnly}};
 const Prop<M, std::u16string> M::kSelText{
     u"SelText",           &M::Active, &TextBox::SelText,
-    &TextBox::SetSelText, u"",        {.flags = kPropHidden | kPropRunTimeOnly}};
+    &TextBox::SetSelText, u"",        {.flags = kPropRunTimeOnly}};
 const Prop<M, std::u16string> M::kDefaultValue{u"DefaultValue",
                                                &M::fields_,
                                                &F::default_value,
