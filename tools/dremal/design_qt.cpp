@@ -1,15 +1,9 @@
 // `dremal design FORM` over the Qt host: the form file in a real window at design time
 // (Ambient.UserMode false, so the controls invisible at run time show their toolbox
-// pictures), a context menu on each control ("Properties..." for a control with pages,
-// "About..." for one with an About entry, "Save"), and Save (also Ctrl+S), which writes the form
-// file through every control's WriteProperties, as the headless `save` does.
-#include <QAction>
+// pictures), designed by a Designer (tools/dremal/designer.h); its batch modes write the form
+// file (--save) or pictures (--screenshot) and end.
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QKeySequence>
-#include <QMenu>
 #include <QPixmap>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
@@ -24,6 +18,7 @@
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
 #include "dremal/host/qt/qt_property_dialog.h"
+#include "tools/dremal/designer.h"
 #include "tools/dremal/qt_session.h"
 #include "tools/dremal/show.h"
 #include "tools/dremal/usage.h"
@@ -71,14 +66,6 @@ std::optional<std::string> ParseDesignArgs(int argc, char** argv, DesignOptions&
   return std::nullopt;
 }
 
-// The member of a control that is its About entry; nullptr for none.
-const MemberInfo* AboutEntry(Control& control) {
-  for (const MemberInfo& m : control.Members().members()) {
-    if (m.dispid == kDispidAboutBox) return &m;
-  }
-  return nullptr;
-}
-
 // Lets the window be laid out and painted, then writes its picture.
 bool Grab(QWidget& window, const std::string& file) {
   QApplication::processEvents();
@@ -93,68 +80,6 @@ std::string Numbered(const std::string& file, int n) {
   const std::string ext = dot == std::string::npos ? std::string(".png") : file.substr(dot);
   return stem + "-" + std::to_string(n) + ext;
 }
-
-// The design window's behaviour: context menus on its controls and Save.
-class Designer : public QObject {
- public:
-  Designer(qt::QtHost& host, qt::QtForm& form, std::string file)
-      : host_(host), form_(form), file_(std::move(file)) {
-    auto* save = new QShortcut(QKeySequence::Save, &form.window());
-    connect(save, &QShortcut::activated, this, [this] { Save(); });
-    qApp->installEventFilter(this);
-  }
-  ~Designer() override { qApp->removeEventFilter(this); }
-
-  // Writes the form file from every control's WriteProperties; an error is shown in a box.
-  void Save() {
-    host_.Guard([this] {
-      WriteFormFile(file_, form_.Record());
-      std::cout << "saved " << file_ << std::endl;
-    });
-  }
-
-  void OpenPages(qt::QtSite& site) { qt::ShowPropertyPages(host_, site, &form_.window()); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() != QEvent::ContextMenu) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    QWidget& window = form_.window();
-    if (widget == nullptr || (widget != &window && !window.isAncestorOf(widget))) return false;
-    Menu(SiteOf(widget), static_cast<QContextMenuEvent*>(e)->globalPos());
-    return true;
-  }
-
- private:
-  // The control whose surface holds `widget`; nullptr for the form itself.
-  qt::QtSite* SiteOf(QWidget* widget) const {
-    for (const auto& s : form_.sites()) {
-      if (&s->surface() == widget || s->surface().isAncestorOf(widget)) return s.get();
-    }
-    return nullptr;
-  }
-
-  void Menu(qt::QtSite* site, const QPoint& at) {
-    QMenu menu;
-    if (site != nullptr) {
-      QAction* pages = menu.addAction(QStringLiteral("Properties..."));
-      pages->setEnabled(qt::HasPropertyPages(*site));
-      connect(pages, &QAction::triggered, this, [this, site] { OpenPages(*site); });
-      if (const MemberInfo* about = AboutEntry(site->control())) {
-        const std::u16string name = about->name;
-        connect(menu.addAction(QStringLiteral("About...")), &QAction::triggered, this,
-                [this, site, name] { host_.Guard([&] { CallMember(site->control(), name); }); });
-      }
-      menu.addSeparator();
-    }
-    connect(menu.addAction(QStringLiteral("Save")), &QAction::triggered, this, [this] { Save(); });
-    menu.exec(at);
-  }
-
-  qt::QtHost& host_;
-  qt::QtForm& form_;
-  std::string file_;
-};
 
 qt::QtSite* FindSite(qt::QtForm& form, const std::string& name) {
   return form.Find(FromUtf8(name));
@@ -194,17 +119,17 @@ int Screenshot(qt::QtHost& host, qt::QtForm& form, const DesignOptions& o) {
 
 // Opens the pages or runs the About entry that the options name, once the window is up; 2 when
 // there is no such control.
-int StartWith(Designer& designer, qt::QtHost& host, qt::QtForm& form, const DesignOptions& o) {
+int StartWith(Designer& designer, qt::QtForm& form, const DesignOptions& o) {
   if (o.pages.empty() && o.about.empty()) return 0;
   const std::string& name = o.pages.empty() ? o.about : o.pages;
   qt::QtSite* site = FindSite(form, name);
   if (site == nullptr) return Fail(name + ": no such control");
   const bool pages = !o.pages.empty();
-  QTimer::singleShot(0, &designer, [&designer, &host, site, pages] {
+  QTimer::singleShot(0, &designer, [&designer, site, pages] {
     if (pages) {
       designer.OpenPages(*site);
-    } else if (const MemberInfo* about = AboutEntry(site->control())) {
-      host.Guard([&] { CallMember(site->control(), about->name); });
+    } else {
+      designer.RunAbout(*site);
     }
   });
   return 0;
@@ -242,7 +167,7 @@ int RunDesign(int argc, char** argv) {
     return Fail(o.form_file + ": " + ToUtf8(e.description()));
   }
   Designer designer(host, *form, o.form_file);
-  if (const int failed = StartWith(designer, host, *form, o)) return failed;
+  if (const int failed = StartWith(designer, *form, o)) return failed;
   return QApplication::exec();
 }
 
