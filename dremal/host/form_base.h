@@ -83,6 +83,9 @@ class FormBase : public Object, public ParentForm {
   virtual void Withdraw() {}
   // The form and its controls as a form file holds them (each control's WriteProperties).
   FormRecord Record();
+  // The same with every key each control's WriteProperties writes, also those equal to their
+  // defaults (PropertyBag::KeepDefaults), for a writer that keeps the keys of a file.
+  FormRecord RecordEveryKey();
 
   // --- default and cancel buttons
   // The host's CommandButtons that Enter and Escape click: at most one of each per form.
@@ -115,6 +118,7 @@ class FormBase : public Object, public ParentForm {
   Rect rect_;
 
  private:
+  FormRecord MakeRecord(bool every_key);
   template <class Step>
   SiteBase& AddAndRun(const ControlClass& cls, std::u16string name, const std::optional<Rect>& rect,
                       Step step);

@@ -1,6 +1,5 @@
-# `dremal design`: Save (--save) writes the form file as the headless `save` writes it (the same
-# writer, every control's WriteProperties at design time); the property pages and the About
-# entry render to pictures; a control without pages is refused. Run with -DDREMAL=<program>
+# `dremal design`: Save (--save) of an untouched form leaves the file as it was; the property
+# pages and the About entry render to pictures; a control without pages is refused. Run with -DDREMAL=<program>
 # -DFORM=<a form file> -DWORK=<a scratch folder>.
 file(REMOVE_RECURSE ${WORK}/design)
 file(MAKE_DIRECTORY ${WORK}/design)
@@ -10,16 +9,11 @@ execute_process(COMMAND ${DREMAL} design ${dir}/designed.json --save RESULT_VARI
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "dremal design --save exited with ${rc}: ${err}")
 endif()
-file(WRITE ${dir}/save.txt "save \"headless.json\"\n")
-execute_process(COMMAND ${DREMAL} run ${FORM} --script ${dir}/save.txt WORKING_DIRECTORY ${dir}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out)
-if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
-  message(FATAL_ERROR "dremal run with save exited with ${rc}: ${out}")
-endif()
+# An untouched form is not rewritten: the file keeps the bytes the user wrote.
+file(READ ${FORM} original)
 file(READ ${dir}/designed.json designed)
-file(READ ${dir}/headless.json headless)
-if(NOT designed STREQUAL headless)
-  message(FATAL_ERROR "design's Save and the headless save differ:\n${designed}\n---\n${headless}")
+if(NOT designed STREQUAL original)
+  message(FATAL_ERROR "design's Save changed an untouched form:\n${designed}\n---\n${original}")
 endif()
 
 execute_process(COMMAND ${DREMAL} design ${FORM} --pages dlgExport --screenshot ${dir}/pages.png

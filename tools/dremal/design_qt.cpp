@@ -157,7 +157,10 @@ int RunDesign(int argc, char** argv) {
   try {
     form = &host.OpenForm(session->record());
     if (o.save) {
-      WriteFormFile(o.form_file, form->Record());
+      // The form as loaded is what the file says: an untouched form is not rewritten.
+      const FormSource source{session->text(), form->Record(), form->RecordEveryKey()};
+      if (SerializeFormFile(form->Record(), form->RecordEveryKey(), source) != source.text)
+        WriteFormFile(o.form_file, form->Record(), form->RecordEveryKey(), source);
       return 0;
     }
     form->window().setMinimumSize(form->window().size());
@@ -166,7 +169,7 @@ int RunDesign(int argc, char** argv) {
   } catch (const Error& e) {
     return Fail(o.form_file + ": " + ToUtf8(e.description()));
   }
-  Designer designer(host, *form, o.form_file);
+  Designer designer(host, *form, o.form_file, session->text());
   if (const int failed = StartWith(designer, *form, o)) return failed;
   return QApplication::exec();
 }

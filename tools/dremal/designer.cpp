@@ -32,8 +32,11 @@ const MemberInfo* AboutEntry(Control& control) {
   return nullptr;
 }
 
-Designer::Designer(qt::QtHost& host, qt::QtForm& form, std::string file)
-    : host_(host), form_(form), file_(std::move(file)) {
+Designer::Designer(qt::QtHost& host, qt::QtForm& form, std::string file, std::string text)
+    : host_(host),
+      form_(form),
+      file_(std::move(file)),
+      source_{std::move(text), form.Record(), form.RecordEveryKey()} {
   auto* save = new QShortcut(QKeySequence::Save, &form.window());
   connect(save, &QShortcut::activated, this, [this] { Save(); });
   form_.on_query_close = [this] { return MayClose(); };
@@ -48,7 +51,11 @@ Designer::~Designer() {
 
 bool Designer::Save() {
   try {
-    WriteFormFile(file_, form_.Record());
+    FormRecord saved = form_.Record();
+    FormRecord every_key = form_.RecordEveryKey();
+    source_.text = WriteFormFile(file_, saved, every_key, source_);
+    source_.saved = std::move(saved);
+    source_.every_key = std::move(every_key);
   } catch (const Error& e) {
     QMessageBox::warning(&form_.window(), QApplication::applicationDisplayName(),
                          QStringLiteral("%1 was not saved: %2")

@@ -6,7 +6,7 @@
 // says why in a box and the window stays open with its changes. Each control has a context menu
 // ("Properties..." for a control with pages, "About..." for one with an About entry, "Save").
 //
-//   Designer designer(host, form, "order.form.json");
+//   Designer designer(host, form, "order.form.json", session.text());
 //   designer.Save();        // false after a failed save (its box shown)
 #pragma once
 
@@ -24,8 +24,10 @@ namespace dremal::cli {
 
 class Designer : public QObject {
  public:
-  // Designs `form`, opened from `file`, until its window closes.
-  Designer(qt::QtHost& host, qt::QtForm& form, std::string file);
+  // Designs `form`, just opened from `file` whose text was `text`, until its window closes. A
+  // save keeps what the file says where the form is unchanged (SerializeFormFile with a
+  // FormSource).
+  Designer(qt::QtHost& host, qt::QtForm& form, std::string file, std::string text);
   ~Designer() override;
   Designer(const Designer&) = delete;
   Designer& operator=(const Designer&) = delete;
@@ -58,6 +60,7 @@ class Designer : public QObject {
   qt::QtHost& host_;
   qt::QtForm& form_;
   std::string file_;
+  FormSource source_;  // the file as last read or written
   bool modified_ = false;
 };
 

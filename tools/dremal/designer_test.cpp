@@ -78,7 +78,7 @@ struct Fixture {
     host->SetUserMode(false);
     form = &host->OpenForm(ReadFormFile(file, &qt::FindQtClass));
     form->Show();
-    designer = std::make_unique<Designer>(*host, *form, file);
+    designer = std::make_unique<Designer>(*host, *form, file, text);
   }
   QWidget& window() const { return form->window(); }
 

@@ -48,11 +48,14 @@ class QtSession {
   QtSession& operator=(const QtSession&) = delete;
 
   const FormRecord& record() const { return record_; }
+  // The form file's text as read, for a save that keeps what the file says.
+  const std::string& text() const { return text_; }
   qt::QtHost& host() { return *host_; }
 
  private:
   void AnswerBoxesUnseen();
 
+  std::string text_;
   FormRecord record_;
   int argc_ = 1;
   char program_[7] = "dremal";
