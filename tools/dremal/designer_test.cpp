@@ -13,15 +13,18 @@
 #include <sstream>
 #include <string>
 
+#include "dremal/framework/member_table.h"
 #include "dremal/host/form_file.h"
+#include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
+#include "tools/dremal/design_surface.h"
 #include "tools/dremal/designer.h"
 
 namespace dremal::cli {
 namespace {
 
-// A form file in the library's own layout: two labels and a NumInputBox.
+// A form file in the library's own layout: two labels, a NumInputBox and a FileDialogBox.
 const char* const kForm = R"({
   "format": 1,
   "name": "frmTest",
@@ -62,6 +65,14 @@ const char* const kForm = R"({
       "width": 1200,
       "height": 360,
       "properties": {}
+    },
+    {
+      "class": "FileDialogBox",
+      "name": "dlgD",
+      "left": 240,
+      "top": 2400,
+      "width": 480,
+      "height": 480
     }
   ]
 }
@@ -79,6 +90,8 @@ struct Fixture {
     form = &host->OpenForm(ReadFormFile(file, &qt::FindQtClass));
     form->Show();
     designer = std::make_unique<Designer>(*host, *form, file, text);
+    // The designer's shortcuts work in the active window.
+    active = QTest::qWaitForWindowActive(&form->window());
   }
   QWidget& window() const { return form->window(); }
 
@@ -87,6 +100,7 @@ struct Fixture {
   std::unique_ptr<qt::QtHost> host;
   qt::QtForm* form = nullptr;
   std::unique_ptr<Designer> designer;
+  bool active = false;
 };
 
 // Answers the next modal message box with `button` once it is up; `text` gets its text.
@@ -102,21 +116,43 @@ void AnswerBox(QMessageBox::StandardButton button, QString* text = nullptr) {
   });
 }
 
+QPoint Pixels(const Fixture& f, float x, float y) {
+  return QPoint(qt::ToPixelsX(*f.host, x), qt::ToPixelsY(*f.host, y));
+}
+
+// A control's position and size (twips); -1s for none.
+QRectF RectOf(const Fixture& f, std::u16string_view name) {
+  const qt::QtSite* s = f.form->Find(name);
+  return s == nullptr ? QRectF(-1, -1, -1, -1)
+                      : QRectF(s->Left(), s->Top(), s->Width(), s->Height());
+}
+
+std::u16string Names(const Designer& d) {
+  std::u16string names;
+  for (const qt::QtSite* s : d.SelectedSites()) names += (names.empty() ? u"" : u" ") + s->name();
+  return names;
+}
+
 class DesignerTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void ModifiedMarkFollowsChangesAndSave() {
+  void ModifiedMarkFollowsTheUndoStackAndSave() {
     Fixture f;
+    QVERIFY(f.active);
     QVERIFY(!f.window().isWindowModified());
     QCOMPARE(f.window().windowTitle(), QStringLiteral("Test[*]"));
-    f.designer->SetModified(true);
+    f.designer->Select({u"txtB"});
+    f.designer->MoveSelection(120, 0);
+    QVERIFY(f.window().isWindowModified());
+    f.designer->undo_stack().undo();  // back where the file is
+    QVERIFY(!f.window().isWindowModified());
+    f.designer->undo_stack().redo();
     QVERIFY(f.window().isWindowModified());
     // Ctrl+S saves and clears the mark.
-    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
-    QTest::keyClick(&f.window(), Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(!f.designer->modified());
+    QTest::keyClick(&f.designer->surface(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!f.window().isWindowModified());
+    QCOMPARE(ReadFormFile(f.file, &qt::FindQtClass).controls[1].left, 360.0f);
   }
 
   void ClosePromptAnswers_data() {
@@ -132,8 +168,8 @@ class DesignerTest : public QObject {
     QFETCH(bool, closes);
     QFETCH(bool, saved);
     Fixture f;
-    f.form->Find(u"txtB")->SetLeft(480);
-    f.designer->SetModified(true);
+    f.designer->Select({u"txtB"});
+    f.designer->MoveSelection(240, 0);
     QString text;
     AnswerBox(static_cast<QMessageBox::StandardButton>(answer), &text);
     QCOMPARE(f.window().close(), closes);
@@ -150,7 +186,8 @@ class DesignerTest : public QObject {
 
   void FailedSaveSaysWhyAndKeepsTheWindow() {
     Fixture f;
-    f.designer->SetModified(true);
+    f.designer->Select({u"txtB"});
+    f.designer->MoveSelection(240, 0);
     std::filesystem::remove(f.file);
     std::filesystem::create_directory(f.file);  // a folder cannot be replaced by the file
     QString why;
@@ -163,6 +200,144 @@ class DesignerTest : public QObject {
     AnswerBox(QMessageBox::Ok);
     QVERIFY(!f.window().close());
     QVERIFY(f.window().isVisible());
+  }
+
+  void ClickSelectsCtrlClickAddsRubberBandSelectsSeveral() {
+    Fixture f;
+    QWidget* s = &f.designer->surface();
+    QTest::mouseClick(s, Qt::LeftButton, {}, Pixels(f, 300, 800));
+    QCOMPARE(Names(*f.designer), u"txtB");
+    QTest::mouseClick(s, Qt::LeftButton, Qt::ControlModifier, Pixels(f, 300, 300));
+    QCOMPARE(Names(*f.designer), u"txtB lblA");
+    QTest::mouseClick(s, Qt::LeftButton, Qt::ControlModifier, Pixels(f, 300, 800));
+    QCOMPARE(Names(*f.designer), u"lblA");
+    QTest::mouseClick(s, Qt::LeftButton, {}, Pixels(f, 4000, 3000));  // the form: none
+    QCOMPARE(Names(*f.designer), u"");
+    // A band from the form's top left to the middle of txtB touches lblA and txtB, not lblC.
+    QTest::mousePress(s, Qt::LeftButton, {}, Pixels(f, 60, 60));
+    QTest::mouseMove(s, Pixels(f, 1000, 900));
+    QTest::mouseRelease(s, Qt::LeftButton, {}, Pixels(f, 1000, 900));
+    QCOMPARE(Names(*f.designer), u"lblA txtB");
+    QVERIFY(!f.designer->modified());  // selecting changes nothing
+  }
+
+  void DragMovesSnappedToTheGridAndUndoRedoIt() {
+    Fixture f;
+    QWidget* s = &f.designer->surface();
+    QTest::mousePress(s, Qt::LeftButton, {}, Pixels(f, 300, 800));
+    QTest::mouseMove(s, Pixels(f, 300 + 500, 800 + 130));
+    QTest::mouseRelease(s, Qt::LeftButton, {}, Pixels(f, 300 + 500, 800 + 130));
+    // 240 + ~500 snaps to 720, 720 + ~130 to 840.
+    QCOMPARE(RectOf(f, u"txtB"), QRectF(720, 840, 2400, 390));
+    f.designer->undo_stack().undo();
+    QCOMPARE(RectOf(f, u"txtB"), QRectF(240, 720, 2400, 390));
+    f.designer->undo_stack().redo();
+    QCOMPARE(RectOf(f, u"txtB"), QRectF(720, 840, 2400, 390));
+  }
+
+  void HandleResizesSnappedToTheGrid() {
+    Fixture f;
+    f.designer->Select({u"lblA"});
+    QWidget* s = &f.designer->surface();
+    // lblA: 240, 240, 1200 x 360; its bottom right handle at 1440, 600.
+    QTest::mousePress(s, Qt::LeftButton, {}, Pixels(f, 1440, 600) - QPoint(1, 1));
+    QTest::mouseMove(s, Pixels(f, 1440 + 250, 600 + 250));
+    QTest::mouseRelease(s, Qt::LeftButton, {}, Pixels(f, 1440 + 250, 600 + 250));
+    QCOMPARE(RectOf(f, u"lblA"), QRectF(240, 240, 1440, 600));
+    QTest::keyClick(s, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(RectOf(f, u"lblA"), QRectF(240, 240, 1200, 360));
+    QTest::keyClick(s, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(RectOf(f, u"lblA"), QRectF(240, 240, 1440, 600));
+  }
+
+  void ArrowsMoveAndShiftArrowsResizeByAGridStep() {
+    Fixture f;
+    f.designer->SetGrid(60);
+    f.designer->Select({u"txtB", u"lblA"});
+    QWidget* s = &f.designer->surface();
+    QTest::keyClick(s, Qt::Key_Right);
+    QTest::keyClick(s, Qt::Key_Down);
+    QCOMPARE(RectOf(f, u"txtB"), QRectF(300, 780, 2400, 390));
+    QCOMPARE(RectOf(f, u"lblA"), QRectF(300, 300, 1200, 360));
+    QTest::keyClick(s, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(RectOf(f, u"lblA"), QRectF(300, 300, 1140, 360));
+    QTest::keyClick(s, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(RectOf(f, u"lblA"), QRectF(300, 300, 1140, 420));
+    QCOMPARE(f.designer->undo_stack().count(), 4);
+    for (int i = 0; i < 4; ++i) f.designer->undo_stack().undo();
+    QCOMPARE(RectOf(f, u"lblA"), QRectF(240, 240, 1200, 360));
+    QCOMPARE(RectOf(f, u"txtB"), QRectF(240, 720, 2400, 390));
+  }
+
+  void DeleteRemovesAndUndoBringsBackTheWholeControl() {
+    Fixture f;
+    f.designer->Select({u"txtB"});
+    QTest::keyClick(&f.designer->surface(), Qt::Key_Delete);
+    QVERIFY(f.form->Find(u"txtB") == nullptr);
+    QVERIFY(f.designer->modified());
+    f.designer->undo_stack().undo();
+    qt::QtSite* back = f.form->Find(u"txtB");
+    QVERIFY(back != nullptr);
+    QCOMPARE(RectOf(f, u"txtB"), QRectF(240, 720, 2400, 390));
+    QCOMPARE(GetMember(*back, u"MaxLength").ToInt32(), 5);
+    f.designer->undo_stack().redo();
+    QVERIFY(f.form->Find(u"txtB") == nullptr);
+  }
+
+  void UndoRestoresTheWholeStateOfAChange() {
+    Fixture f;
+    // One step that changes interlocked properties: undone at once, whatever their order.
+    f.designer->Change(QStringLiteral("Properties"), {u"txtB"}, [&] {
+      LetMember(*f.form->Find(u"txtB"), u"MaxLength", {}, Variant::Int32(9));
+      LetMember(*f.form->Find(u"txtB"), u"Mode", {}, Variant::Int32(1));
+    });
+    QCOMPARE(f.designer->undo_stack().count(), 1);
+    f.designer->undo_stack().undo();
+    QCOMPARE(GetMember(*f.form->Find(u"txtB"), u"MaxLength").ToInt32(), 5);
+    QCOMPARE(GetMember(*f.form->Find(u"txtB"), u"Mode").ToInt32(), 0);
+    // A change that changes nothing is no step.
+    f.designer->Change(QStringLiteral("Nothing"), {u"txtB"}, [] {});
+    QCOMPARE(f.designer->undo_stack().count(), 1);
+  }
+
+  void TabWalksTheControlsInTheFormsOrder() {
+    Fixture f;
+    QWidget* s = &f.designer->surface();
+    s->setFocus();
+    QTest::keyClick(s, Qt::Key_Tab);
+    QCOMPARE(Names(*f.designer), u"lblA");
+    QTest::keyClick(s, Qt::Key_Tab);
+    QCOMPARE(Names(*f.designer), u"txtB");
+    QTest::keyClick(s, Qt::Key_Tab);
+    QTest::keyClick(s, Qt::Key_Tab);
+    QCOMPARE(Names(*f.designer), u"dlgD");
+    QTest::keyClick(s, Qt::Key_Tab);
+    QCOMPARE(Names(*f.designer), u"lblA");
+    QTest::keyClick(s, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(Names(*f.designer), u"dlgD");
+  }
+
+  void TheControlsNeverGetTheKeys() {
+    Fixture f;
+    QWidget* edit = dynamic_cast<QWidget*>(f.form->Find(u"txtB")->control().FirstWidget());
+    QVERIFY(edit != nullptr);
+    const Variant before = GetMember(*f.form->Find(u"txtB"), u"Text");
+    f.designer->Select({u"txtB"});
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    QTest::keyClick(edit, Qt::Key_Right);
+    QCOMPARE(GetMember(*f.form->Find(u"txtB"), u"Text").ToText(), before.ToText());
+    QCOMPARE(RectOf(f, u"txtB"), QRectF(360, 720, 2400, 390));  // the arrow moved it
+  }
+
+  void TheAboutFormClosesOnEscape() {
+    Fixture f;
+    const size_t forms = f.host->forms().size();
+    f.designer->RunAbout(*f.form->Find(u"dlgD"));
+    QCOMPARE(f.host->forms().size(), forms + 1);
+    QWidget& notes = static_cast<qt::QtForm&>(*f.host->forms().back()).window();
+    QVERIFY(QTest::qWaitForWindowActive(&notes));
+    QTest::keyClick(&notes, Qt::Key_Escape);
+    QVERIFY(!notes.isVisible());
   }
 };
 
