@@ -141,6 +141,8 @@ void DesignSurface::mousePressEvent(QMouseEvent* e) {
       designer_.ToggleSelected(*hit);
     } else if (!was_selected) {
       designer_.Select({hit->name()});
+    } else {
+      designer_.MakeFirst(*hit);  // the one the property list shows; the others stay
     }
     gesture_ = designer_.IsSelected(*hit) ? Gesture::kMove : Gesture::kNone;
   }

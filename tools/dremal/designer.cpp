@@ -5,10 +5,12 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,8 @@
 #include "dremal/host/qt/qt_property_dialog.h"
 #include "tools/dremal/design_steps.h"
 #include "tools/dremal/design_surface.h"
+#include "tools/dremal/property_list.h"
+#include "tools/dremal/toolbox.h"
 
 namespace dremal::cli {
 
@@ -59,13 +63,38 @@ Designer::Designer(qt::QtHost& host, qt::QtForm& form, std::string file, std::st
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { undo_.redo(); });
   connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
   form_.on_query_close = [this] { return MayClose(); };
+  form_.on_close = [this] { tools_->close(); };
+  MakeTools();
   UpdateTitle();
   qApp->installEventFilter(this);
+}
+
+void Designer::MakeTools() {
+  constexpr int kGap = 8;            // pixels between the form and the tool window
+  constexpr int kToolsHeight = 480;  // pixels
+  tools_ = std::make_unique<QWidget>();
+  tools_->setAttribute(Qt::WA_QuitOnClose, false);     // the form's window ends the program
+  tools_->setAttribute(Qt::WA_ShowWithoutActivating);  // the form stays the active window
+  tools_->setWindowTitle(QStringLiteral("Toolbox and properties"));
+  auto* layout = new QVBoxLayout(tools_.get());
+  toolbox_ = new Toolbox(*this, tools_.get());
+  properties_ = new PropertyList(*this, tools_.get());
+  layout->addWidget(toolbox_);
+  layout->addWidget(new QLabel(QStringLiteral("Properties"), tools_.get()));
+  layout->addWidget(properties_, 1);
+  const QWidget& window = form_.window();
+  tools_->resize(tools_->sizeHint().width(), kToolsHeight);
+  tools_->move(window.frameGeometry().right() + kGap, window.frameGeometry().top());
+  if (window.isVisible()) {
+    tools_->show();
+    form_.window().activateWindow();
+  }
 }
 
 Designer::~Designer() {
   qApp->removeEventFilter(this);
   form_.on_query_close = nullptr;
+  form_.on_close = nullptr;
   undo_.clear();
 }
 
@@ -161,6 +190,14 @@ void Designer::ToggleSelected(const qt::QtSite& site) {
   Changed();
 }
 
+void Designer::MakeFirst(const qt::QtSite& site) {
+  if (!IsSelected(site)) return;
+  std::erase_if(selection_,
+                [&](const std::u16string& n) { return EqualsIgnoreCase(n, site.name()); });
+  selection_.insert(selection_.begin(), site.name());
+  Changed();
+}
+
 void Designer::SelectTouching(QRectF twips, bool add) {
   if (!add) selection_.clear();
   for (const auto& s : form_.sites()) {
@@ -188,6 +225,8 @@ void Designer::Changed() {
   UpdateTitle();
   surface_->raise();
   surface_->update();
+  const std::vector<qt::QtSite*> selected = SelectedSites();
+  properties_->Show(selected.empty() ? nullptr : selected.front());
   if (on_selection_changed) on_selection_changed();
 }
 

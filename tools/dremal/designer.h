@@ -10,7 +10,9 @@
 // the form differs from its file (the undo stack is not at its clean state); closing a changed
 // form (its close button, Alt+F4) asks whether to save it ("Save", "Discard", "Cancel"), and
 // Ctrl+S saves. A save that fails says why in a box and the window stays open with its changes.
-// A right click opens a control's menu ("Properties..." for a control with pages, "About..." for
+// Beside the form, a tool window holds the Toolbox (toolbox.h) and the PropertyList of the first
+// selected control (property_list.h); it closes with the form. A right click opens a control's
+// menu ("Properties..." for a control with pages, "About..." for
 // one with an About entry, "Save").
 //
 //   Designer designer(host, form, "order.form.json", session.text());
@@ -23,7 +25,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QUndoStack>
+#include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,8 @@
 namespace dremal::cli {
 
 class DesignSurface;
+class PropertyList;
+class Toolbox;
 
 // The grid of a form unless set otherwise: 120 twips.
 inline constexpr float kDefaultGrid = 120;
@@ -51,6 +57,10 @@ class Designer : public QObject {
   qt::QtHost& host() const { return host_; }
   qt::QtForm& form() const { return form_; }
   DesignSurface& surface() const { return *surface_; }
+  // The tool window beside the form, its toolbox and its property list.
+  QWidget& tools() const { return *tools_; }
+  Toolbox& toolbox() const { return *toolbox_; }
+  PropertyList& property_list() const { return *properties_; }
   QUndoStack& undo_stack() { return undo_; }
   const std::string& file() const { return file_; }
 
@@ -76,6 +86,8 @@ class Designer : public QObject {
   bool IsSelected(const qt::QtSite& site) const;
   void Select(std::vector<std::u16string> names);
   void ToggleSelected(const qt::QtSite& site);
+  // Makes a selected control the first of the selection.
+  void MakeFirst(const qt::QtSite& site);
   // Selects the controls that a rectangle (twips) touches; `add` keeps the selection there was.
   void SelectTouching(QRectF twips, bool add);
   // Selects the control after the first selected one in the form's control order (the first
@@ -112,6 +124,7 @@ class Designer : public QObject {
   void Menu(qt::QtSite* site, const QPoint& at);
   void UpdateTitle();
   void Changed();  // after a step, an undo or a redo: the window and the selection follow
+  void MakeTools();
   bool InWindow(QObject* watched) const;
 
   qt::QtHost& host_;
@@ -122,6 +135,9 @@ class Designer : public QObject {
   float grid_ = kDefaultGrid;
   std::vector<std::u16string> selection_;
   DesignSurface* surface_ = nullptr;  // owned by the form window
+  std::unique_ptr<QWidget> tools_;
+  Toolbox* toolbox_ = nullptr;          // owned by tools_
+  PropertyList* properties_ = nullptr;  // owned by tools_
 };
 
 // The member of a control that is its About entry; nullptr for none.

@@ -20,6 +20,8 @@
 #include "dremal/host/qt/qt_host.h"
 #include "tools/dremal/design_surface.h"
 #include "tools/dremal/designer.h"
+#include "tools/dremal/property_list.h"
+#include "tools/dremal/toolbox.h"
 
 namespace dremal::cli {
 namespace {
@@ -87,6 +89,11 @@ struct Fixture {
     paths.SetConfigFolder(dir.path().toStdString());
     host = std::make_unique<qt::QtHost>(paths);
     host->SetUserMode(false);
+    host->SetMsgBoxHandler([this](const qt::MsgBoxRequest& r) {
+      boxes.push_back(qt::ToQString(r.prompt));
+      return MsgBoxDefaultAnswer(r.style);
+    });
+    host->SetErrorHandler([this](const Error& e) { errors.push_back(e.number()); });
     form = &host->OpenForm(ReadFormFile(file, &qt::FindQtClass));
     form->Show();
     designer = std::make_unique<Designer>(*host, *form, file, text);
@@ -101,6 +108,8 @@ struct Fixture {
   qt::QtForm* form = nullptr;
   std::unique_ptr<Designer> designer;
   bool active = false;
+  std::vector<QString> boxes;   // the prompts of the host's message boxes
+  std::vector<int32_t> errors;  // the errors the host reported
 };
 
 // Answers the next modal message box with `button` once it is up; `text` gets its text.
@@ -327,6 +336,71 @@ class DesignerTest : public QObject {
     QTest::keyClick(edit, Qt::Key_Right);
     QCOMPARE(GetMember(*f.form->Find(u"txtB"), u"Text").ToText(), before.ToText());
     QCOMPARE(RectOf(f, u"txtB"), QRectF(360, 720, 2400, 390));  // the arrow moved it
+  }
+
+  void PropertyListShowsTheFirstSelectedControlsSavedProperties() {
+    Fixture f;
+    PropertyList& list = f.designer->property_list();
+    QVERIFY(list.Names().empty());
+    f.designer->Select({u"txtB", u"lblA"});
+    QCOMPARE(list.control(), u"txtB");
+    const std::vector<std::u16string> names = list.Names();
+    for (const char16_t* p : {u"MaxLength", u"Mode", u"LowerLimit", u"UpperLimit"})
+      QVERIFY(std::find(names.begin(), names.end(), p) != names.end());
+    QCOMPARE(list.ValueOf(u"MaxLength"), QStringLiteral("5"));
+    QTest::mouseClick(&f.designer->surface(), Qt::LeftButton, {}, Pixels(f, 300, 300));
+    QCOMPARE(list.control(), u"lblA");
+    QCOMPARE(list.ValueOf(u"Caption"), QStringLiteral("A"));
+  }
+
+  void PropertyEditIsAStepAndARefusedValueSpringsBack() {
+    Fixture f;
+    f.designer->Select({u"txtB"});
+    PropertyList& list = f.designer->property_list();
+    // Refused by the control at design time: its own box, the value kept.
+    QVERIFY(!list.Edit(u"Mode", QStringLiteral("7")));
+    QCOMPARE(f.boxes, std::vector<QString>{QStringLiteral("Valid value is from 0 to 4.")});
+    QCOMPARE(list.ValueOf(u"Mode"), QStringLiteral("0"));
+    // Refused by the property's type: the error the host reports.
+    QVERIFY(!list.Edit(u"MaxLength", QStringLiteral("many")));
+    QCOMPARE(f.errors, std::vector<int32_t>{13});
+    QCOMPARE(list.ValueOf(u"MaxLength"), QStringLiteral("5"));
+    QVERIFY(!f.designer->modified());
+    // Taken through the table's own editing: one step, undone and redone.
+    const int row = [&] {
+      const auto names = list.Names();
+      return static_cast<int>(std::find(names.begin(), names.end(), u"MaxLength") - names.begin());
+    }();
+    list.item(row, 1)->setText(QStringLiteral("7"));
+    QTRY_COMPARE(f.designer->undo_stack().count(), 1);
+    QCOMPARE(GetMember(f.form->Find(u"txtB")->control(), u"MaxLength").ToInt32(), 7);
+    QCOMPARE(list.ValueOf(u"MaxLength"), QStringLiteral("7"));
+    f.designer->undo_stack().undo();
+    QCOMPARE(list.ValueOf(u"MaxLength"), QStringLiteral("5"));
+    f.designer->undo_stack().redo();
+    QCOMPARE(list.ValueOf(u"MaxLength"), QStringLiteral("7"));
+  }
+
+  void ToolboxPlacesControlsWithFreshNamesAndDefaults() {
+    Fixture f;
+    Toolbox& toolbox = f.designer->toolbox();
+    QCOMPARE(toolbox.buttons().size(), size_t{16 + 9});  // the library's and the host's
+    for (const QToolButton* b : toolbox.buttons()) QVERIFY(!b->icon().isNull());
+    QVERIFY(toolbox.ButtonOf(u"NumInputBox") != nullptr);
+    QVERIFY(toolbox.ButtonOf(u"CommandButton") != nullptr);
+    toolbox.ButtonOf(u"NumInputBox")->click();
+    toolbox.ButtonOf(u"NumInputBox")->click();
+    qt::QtSite* second = f.form->Find(u"NumInputBox2");
+    QVERIFY(f.form->Find(u"NumInputBox1") != nullptr);
+    QVERIFY(second != nullptr);
+    QCOMPARE(Names(*f.designer), u"NumInputBox2");
+    QCOMPARE(RectOf(f, u"NumInputBox2").topLeft(), QPointF(120, 120));
+    QCOMPARE(GetMember(second->control(), u"MaxLength").ToInt32(), 0);  // InitProperties
+    QVERIFY(f.designer->modified());
+    f.designer->undo_stack().undo();
+    QVERIFY(f.form->Find(u"NumInputBox2") == nullptr);
+    f.designer->undo_stack().redo();
+    QVERIFY(f.form->Find(u"NumInputBox2") != nullptr);
   }
 
   void TheAboutFormClosesOnEscape() {
