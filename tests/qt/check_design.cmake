@@ -1,6 +1,7 @@
 # `dremal design`: Save (--save) of an untouched form leaves the file as it was; the property
-# pages and the About entry render to pictures; a control without pages is refused. Run with -DDREMAL=<program>
-# -DFORM=<a form file> -DWORK=<a scratch folder>.
+# pages, the About entry, the design surface and its tool window render to pictures; a control
+# without pages, an unknown control to select and a wrong grid are refused. Run with
+# -DDREMAL=<program> -DFORM=<a form file> -DWORK=<a scratch folder>.
 file(REMOVE_RECURSE ${WORK}/design)
 file(MAKE_DIRECTORY ${WORK}/design)
 set(dir ${WORK}/design)
@@ -35,4 +36,21 @@ execute_process(COMMAND ${DREMAL} design ${FORM} --pages cmdExport --screenshot 
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 2 OR NOT err MATCHES "cmdExport: no control with pages")
   message(FATAL_ERROR "a control without pages: exit ${rc}: ${err}")
+endif()
+# The designer's pictures: the form with its selection, and the toolbox with the property list.
+execute_process(COMMAND ${DREMAL} design ${FORM} --select dlgExport --grid 60
+                        --screenshot ${dir}/surface.png --tools ${dir}/tools.png
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${dir}/surface.png OR NOT EXISTS ${dir}/tools.png)
+  message(FATAL_ERROR "no pictures of the design surface and its tools (exit ${rc}): ${err}")
+endif()
+execute_process(COMMAND ${DREMAL} design ${FORM} --select dlgExport,nope --tools ${dir}/none.png
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "nope: no such control")
+  message(FATAL_ERROR "an unknown control to select: exit ${rc}: ${err}")
+endif()
+execute_process(COMMAND ${DREMAL} design ${FORM} --grid 0 --tools ${dir}/none.png
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--grid needs TWIPS from 1 to 1440")
+  message(FATAL_ERROR "a grid of 0 twips: exit ${rc}: ${err}")
 endif()

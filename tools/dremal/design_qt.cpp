@@ -7,9 +7,12 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dremal/framework/error.h"
 #include "dremal/framework/text.h"
@@ -27,6 +30,9 @@ namespace dremal::cli {
 
 namespace {
 
+// The coarsest grid --grid takes: an inch.
+constexpr float kMaxGrid = 1440;
+
 int Fail(const std::string& message) {
   std::cerr << "dremal design: " << message << "\n";
   return 2;
@@ -34,21 +40,52 @@ int Fail(const std::string& message) {
 
 struct DesignOptions {
   std::string form_file;
-  std::string screenshot;  // with --pages: FILE-1.png, FILE-2.png ... one per tab
-  std::string pages;       // open this control's property pages at once
-  std::string about;       // run this control's About entry at once
-  bool save = false;       // save the form at once and end, as Save in the window does
+  std::string screenshot;              // with --pages: FILE-1.png, FILE-2.png ... one per tab
+  std::string pages;                   // open this control's property pages at once
+  std::string about;                   // run this control's About entry at once
+  std::string tools;                   // write the picture of the toolbox and property list
+  std::vector<std::u16string> select;  // the controls selected at first
+  float grid = kDefaultGrid;           // twips
+  bool save = false;                   // save the form at once and end, as Save in the window does
 };
+
+// "a,b" -> {"a", "b"}.
+std::vector<std::u16string> Names(const std::string& list) {
+  std::vector<std::u16string> names;
+  size_t from = 0;
+  while (from <= list.size()) {
+    const size_t comma = std::min(list.find(',', from), list.size());
+    names.push_back(FromUtf8(list.substr(from, comma - from)));
+    from = comma + 1;
+  }
+  return names;
+}
 
 // Reads the arguments of `dremal design`; the message of the first wrong one.
 std::optional<std::string> ParseDesignArgs(int argc, char** argv, DesignOptions& o) {
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
     const bool has_value = i + 1 < argc;
-    if (a == "--screenshot" || a == "--pages" || a == "--about") {
-      if (!has_value) return a + (a == "--screenshot" ? " needs a FILE.png" : " needs a CONTROL");
-      std::string& field = a == "--screenshot" ? o.screenshot : a == "--pages" ? o.pages : o.about;
+    if (a == "--screenshot" || a == "--tools" || a == "--pages" || a == "--about") {
+      const bool picture = a == "--screenshot" || a == "--tools";
+      if (!has_value) return a + (picture ? " needs a FILE.png" : " needs a CONTROL");
+      std::string& field = a == "--screenshot" ? o.screenshot
+                           : a == "--tools"    ? o.tools
+                           : a == "--pages"    ? o.pages
+                                               : o.about;
       field = argv[++i];
+    } else if (a == "--select") {
+      if (!has_value) return "--select needs CONTROL[,CONTROL...]";
+      o.select = Names(argv[++i]);
+    } else if (a == "--grid") {
+      if (!has_value) return "--grid needs TWIPS";
+      const std::string v = argv[++i];
+      char* end = nullptr;
+      const double twips = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || !(twips > 0 && twips <= kMaxGrid))
+        return "--grid needs TWIPS from 1 to " + std::to_string(static_cast<int>(kMaxGrid)) +
+               ", not " + QuotedArgument(v);
+      o.grid = static_cast<float>(twips);
     } else if (a == "--save") {
       o.save = true;
     } else if (a.starts_with("-")) {
@@ -61,8 +98,10 @@ std::optional<std::string> ParseDesignArgs(int argc, char** argv, DesignOptions&
   }
   if (o.form_file.empty()) return "needs a FORM";
   if (!o.pages.empty() && !o.about.empty()) return "--pages and --about exclude each other";
-  if (o.save && (!o.screenshot.empty() || !o.pages.empty() || !o.about.empty()))
-    return "--save goes alone (no --screenshot, --pages or --about)";
+  if (o.save && (!o.screenshot.empty() || !o.tools.empty() || !o.pages.empty() || !o.about.empty()))
+    return "--save goes alone (no --screenshot, --tools, --pages or --about)";
+  if (!o.tools.empty() && (!o.pages.empty() || !o.about.empty()))
+    return "--tools goes without --pages and --about";
   return std::nullopt;
 }
 
@@ -117,6 +156,26 @@ int Screenshot(qt::QtHost& host, qt::QtForm& form, const DesignOptions& o) {
   return 0;
 }
 
+// Selects the controls the options name and sets the grid; 2 for a control not on the form.
+int Prepare(Designer& designer, const DesignOptions& o) {
+  designer.SetGrid(o.grid);
+  for (const std::u16string& name : o.select) {
+    if (designer.form().Find(name) == nullptr) return Fail(ToUtf8(name) + ": no such control");
+  }
+  designer.Select(o.select);
+  return 0;
+}
+
+// The pictures of the design window and of its tool window, as the options name them.
+int ScreenshotDesigner(Designer& designer, const DesignOptions& o) {
+  if (const int failed = Prepare(designer, o)) return failed;
+  if (!o.screenshot.empty() && !Grab(designer.form().window(), o.screenshot))
+    return Fail(o.screenshot + ": cannot be written");
+  if (!o.tools.empty() && !Grab(designer.tools(), o.tools))
+    return Fail(o.tools + ": cannot be written");
+  return 0;
+}
+
 // Opens the pages or runs the About entry that the options name, once the window is up; 2 when
 // there is no such control.
 int StartWith(Designer& designer, qt::QtForm& form, const DesignOptions& o) {
@@ -141,7 +200,7 @@ int RunDesign(int argc, char** argv) {
   DesignOptions o;
   if (const auto wrong = ParseDesignArgs(argc, argv, o)) return WrongArgument("design", *wrong);
   // A save or a screenshot ends by itself: no box waits for a person.
-  const bool batch = o.save || !o.screenshot.empty();
+  const bool batch = o.save || !o.screenshot.empty() || !o.tools.empty();
   std::optional<QtSession> session;
   try {
     session.emplace("design", o.form_file, /*user_mode=*/false,
@@ -165,11 +224,14 @@ int RunDesign(int argc, char** argv) {
     }
     form->window().setMinimumSize(form->window().size());
     form->Show();
-    if (!o.screenshot.empty()) return Screenshot(host, *form, o);
+    if (!o.screenshot.empty() && (!o.pages.empty() || !o.about.empty()))
+      return Screenshot(host, *form, o);
   } catch (const Error& e) {
     return Fail(o.form_file + ": " + ToUtf8(e.description()));
   }
   Designer designer(host, *form, o.form_file, session->text());
+  if (batch) return ScreenshotDesigner(designer, o);
+  if (const int failed = Prepare(designer, o)) return failed;
   if (const int failed = StartWith(designer, *form, o)) return failed;
   return QApplication::exec();
 }

@@ -71,7 +71,7 @@ Designer::Designer(qt::QtHost& host, qt::QtForm& form, std::string file, std::st
 
 void Designer::MakeTools() {
   constexpr int kGap = 8;            // pixels between the form and the tool window
-  constexpr int kToolsHeight = 480;  // pixels
+  constexpr int kToolsHeight = 560;  // pixels
   tools_ = std::make_unique<QWidget>();
   tools_->setAttribute(Qt::WA_QuitOnClose, false);     // the form's window ends the program
   tools_->setAttribute(Qt::WA_ShowWithoutActivating);  // the form stays the active window

@@ -44,6 +44,8 @@ PropertyList::PropertyList(Designer& designer, QWidget* parent)
     : QTableWidget(0, kColumns, parent), designer_(designer) {
   setHorizontalHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
   verticalHeader()->hide();
+  constexpr int kRowPadding = 6;  // pixels above and below a row's text
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
   horizontalHeader()->setStretchLastSection(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

@@ -142,8 +142,9 @@ Toolbox::Toolbox(Designer& designer, QWidget* parent) : QWidget(parent) {
   for (const ControlClass* cls : classes) {
     auto* button = new QToolButton(this);
     const QPixmap picture = ToolboxPixmap(*cls);
-    button->setIcon(QIcon(picture));
-    button->setIconSize(picture.size() * kIconScale);
+    const QSize shown = picture.size() * kIconScale;
+    button->setIcon(QIcon(picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    button->setIconSize(shown);
     button->setToolTip(qt::ToQString(cls->name));
     button->setObjectName(qt::ToQString(cls->name));
     button->setAutoRaise(true);
