@@ -1,5 +1,7 @@
 #include "tools/dremal/design_steps.h"
 
+#include <algorithm>
+
 #include "dremal/host/form_file.h"
 #include "dremal/host/qt/qt_host.h"
 
@@ -11,6 +13,10 @@ ControlStates CaptureStates(qt::QtForm& form, const std::vector<std::u16string>&
     ControlState s;
     s.name = name;
     if (qt::QtSite* site = form.Find(name)) {
+      const auto& sites = form.sites();
+      s.index = static_cast<size_t>(
+          std::find_if(sites.begin(), sites.end(), [&](const auto& p) { return p.get() == site; }) -
+          sites.begin());
       s.cls = &site->control_class();
       s.rect = Rect{site->Left(), site->Top(), site->Width(), site->Height()};
       site->control().WriteProperties(s.bag);
@@ -26,7 +32,7 @@ void RestoreStates(qt::QtForm& form, const ControlStates& states) {
     if (s.cls == nullptr) {
       if (site != nullptr) form.Unload(*site);
     } else if (site == nullptr) {
-      form.Load(*s.cls, s.name, s.rect, s.bag);
+      form.SetOrderIndex(form.Load(*s.cls, s.name, s.rect, s.bag), s.index);
     } else {
       site->control().ReadProperties(s.bag);
       site->MoveTo(s.rect.left, s.rect.top);

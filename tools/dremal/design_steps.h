@@ -3,8 +3,8 @@
 // size, and the bag of its WriteProperties. Undoing or redoing puts that state back: the control
 // reads the bag again (ReadProperties) and its site takes the position and size through MoveTo
 // and SetSize; a control that did not exist on that side is unloaded, one that did not exist now
-// is loaded again. Restoring whole states, not single properties, keeps interlocked properties
-// right whatever order they were changed in.
+// is loaded again at its place in the control order. Restoring whole states, not single properties,
+// keeps interlocked properties right whatever order they were changed in.
 //
 //   ControlStates before = CaptureStates(form, {u"txtQty"});
 //   site.MoveTo(480, 240);
@@ -28,6 +28,7 @@ struct ControlState {
   const ControlClass* cls = nullptr;
   Rect rect;
   PropertyBag bag;
+  size_t index = 0;  // its place in the form's control order
 };
 using ControlStates = std::vector<ControlState>;
 

@@ -14,10 +14,13 @@
 #include <string>
 
 #include "dremal/framework/member_table.h"
+#include "dremal/framework/text.h"
 #include "dremal/host/form_file.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
+#include "dremal/module/classes.h"
 #include "tools/dremal/design_surface.h"
 #include "tools/dremal/designer.h"
 #include "tools/dremal/property_list.h"
@@ -79,6 +82,13 @@ const char* const kForm = R"({
   ]
 }
 )";
+
+std::string ReadAll(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 // A form file opened at design time in a shown window, with its designer.
 struct Fixture {
@@ -289,6 +299,11 @@ class DesignerTest : public QObject {
     QVERIFY(back != nullptr);
     QCOMPARE(RectOf(f, u"txtB"), QRectF(240, 720, 2400, 390));
     QCOMPARE(GetMember(*back, u"MaxLength").ToInt32(), 5);
+    QCOMPARE(f.form->sites()[1].get(), back);  // at its place in the control order
+    // Saved now, the file is what it was, to the byte.
+    QVERIFY(!f.designer->modified());
+    QVERIFY(f.designer->Save());
+    QCOMPARE(ReadAll(f.file), std::string(kForm));
     f.designer->undo_stack().redo();
     QVERIFY(f.form->Find(u"txtB") == nullptr);
   }
@@ -401,6 +416,36 @@ class DesignerTest : public QObject {
     QVERIFY(f.form->Find(u"NumInputBox2") == nullptr);
     f.designer->undo_stack().redo();
     QVERIFY(f.form->Find(u"NumInputBox2") != nullptr);
+  }
+
+  // Undo reads a control's saved state back into the live control: for every class, the
+  // control after an undo saves what it saved before the change (nothing doubled or lost).
+  void UndoGivesEveryClassItsSavedStateBack() {
+    Fixture f;
+    std::vector<const ControlClass*> classes;
+    for (const ControlClass& c : ControlClasses()) classes.push_back(&c);
+    for (const ControlClass& c : IntrinsicClasses()) classes.push_back(&c);
+    for (const ControlClass* cls : classes) {
+      qt::QtSite* site = f.designer->Add(*cls);
+      QVERIFY2(site != nullptr, ToUtf8(cls->name).c_str());
+      const std::u16string name = site->name();
+      // A change of a saved list and of the position, as one step.
+      f.designer->Change(QStringLiteral("Change"), {name}, [&] {
+        const std::u16string key =
+            ResolveMember(*f.form->Find(name), u"ListTexts").second ? u"ListTexts" : u"";
+        if (!key.empty()) LetMember(*f.form->Find(name), key, {}, Variant::Text(u"a|b|c"));
+      });
+      const std::string before = SerializeFormFile(f.form->RecordEveryKey());
+      f.designer->MoveSelection(240, 120);
+      f.designer->undo_stack().undo();
+      QCOMPARE(SerializeFormFile(f.form->RecordEveryKey()), before);
+      f.designer->undo_stack().redo();
+      f.designer->undo_stack().undo();
+      QCOMPARE(SerializeFormFile(f.form->RecordEveryKey()), before);
+      f.designer->DeleteSelection();
+      f.designer->undo_stack().undo();
+      QCOMPARE(SerializeFormFile(f.form->RecordEveryKey()), before);
+    }
   }
 
   void TheAboutFormClosesOnEscape() {
