@@ -2,6 +2,9 @@
 // platform): changes are marked and never lost without a question, saving keeps the user's
 // file.
 #include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -9,6 +12,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +24,7 @@
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
+#include "dremal/host/qt/qt_property_dialog.h"
 #include "dremal/module/classes.h"
 #include "tools/dremal/design_surface.h"
 #include "tools/dremal/designer.h"
@@ -446,6 +451,66 @@ class DesignerTest : public QObject {
       f.designer->undo_stack().undo();
       QCOMPARE(SerializeFormFile(f.form->RecordEveryKey()), before);
     }
+  }
+
+  void APageAppliedIsOneStep() {
+    Fixture f;
+    qt::QtSite& dlg = *f.form->Find(u"dlgD");
+    bool ticked = false;
+    // Ticks "share aware" on the fourth page once the dialog is up, then OK.
+    std::function<void()> use_dialog = [&] {
+      auto* dialog = dynamic_cast<qt::QtPropertyDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        QTimer::singleShot(0, use_dialog);
+        return;
+      }
+      dialog->tabs().setCurrentIndex(3);
+      auto* share =
+          dynamic_cast<QCheckBox*>(dialog->page(3).FindWidget(u"chkShareAware", std::nullopt));
+      if (share != nullptr) {
+        share->click();
+        ticked = share->isChecked();
+      }
+      dialog->okButton().click();
+    };
+    QTimer::singleShot(0, use_dialog);
+    f.designer->OpenPages(dlg);
+    QVERIFY(ticked);
+    QCOMPARE(GetMember(dlg, u"ShareAware").ToInt32(), -1);
+    QCOMPARE(f.designer->undo_stack().count(), 1);
+    QVERIFY(f.window().isWindowModified());
+    f.designer->undo_stack().undo();
+    QCOMPARE(GetMember(*f.form->Find(u"dlgD"), u"ShareAware").ToInt32(), 0);
+    f.designer->undo_stack().redo();
+    QCOMPARE(GetMember(*f.form->Find(u"dlgD"), u"ShareAware").ToInt32(), -1);
+  }
+
+  void RightClickOpensTheControlsMenuThroughTheSurface() {
+    Fixture f;
+    QStringList items;
+    std::function<void()> read_menu = [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) {
+        QTimer::singleShot(0, read_menu);
+        return;
+      }
+      for (const QAction* a : menu->actions()) {
+        if (!a->isSeparator()) items << a->text() + (a->isEnabled() ? "" : " (off)");
+      }
+      menu->close();
+    };
+    QTimer::singleShot(0, read_menu);
+    QWidget* s = &f.designer->surface();
+    const QPoint at = Pixels(f, 300, 2500);  // on dlgD
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, s->mapToGlobal(at));
+    QApplication::sendEvent(s, &e);
+    QCOMPARE(items, (QStringList{"Properties...", "About...", "Save"}));
+    items.clear();
+    QTimer::singleShot(0, read_menu);
+    const QPoint on_label = Pixels(f, 300, 300);
+    QContextMenuEvent e2(QContextMenuEvent::Mouse, on_label, s->mapToGlobal(on_label));
+    QApplication::sendEvent(s, &e2);
+    QCOMPARE(items, (QStringList{"Properties... (off)", "Save"}));
   }
 
   void TheAboutFormClosesOnEscape() {
