@@ -399,6 +399,13 @@ class DesignerTest : public QObject {
     QCOMPARE(list.ValueOf(u"MaxLength"), QStringLiteral("5"));
     f.designer->undo_stack().redo();
     QCOMPARE(list.ValueOf(u"MaxLength"), QStringLiteral("7"));
+    // Values as the list shows them: a boolean as True or False, a number, a text.
+    QVERIFY(list.Edit(u"LimitCheck", QStringLiteral("True")));
+    QCOMPARE(GetMember(f.form->Find(u"txtB")->control(), u"LimitCheck").ToInt32(), -1);
+    QVERIFY(list.Edit(u"UpperLimit", QStringLiteral("2.5")));
+    QCOMPARE(list.ValueOf(u"UpperLimit"), QStringLiteral("2.5"));
+    QVERIFY(list.Edit(u"KeyName", QStringLiteral("Quantity")));
+    QCOMPARE(list.ValueOf(u"KeyName"), QStringLiteral("Quantity"));
   }
 
   void ToolboxPlacesControlsWithFreshNamesAndDefaults() {
