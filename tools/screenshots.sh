@@ -6,6 +6,8 @@
 # the test docs/screenshots runs it into a folder of the build tree. The pictures come from:
 #   property-pages-*.png  `dremal design examples/dialogs.form.json` with --pages, --about,
 #                         --screenshot (the window rendered by the program itself)
+#   design-window*.png    `dremal design examples/order-entry.form.json` with --select,
+#                         --screenshot and --tools (the design surface, toolbox and property list)
 #   qt-move-list.png      `qt_app --columns-screenshot`
 #   qt-app-*.png          qt_app's window with openbox's frame, from a qt_app.ini holding an
 #                         order, driven with xdotool and captured with scrot
@@ -145,6 +147,9 @@ take_property_pages() {
   shot property-pages-notes "$dremal" design "$form" --about dlgExport \
     --screenshot "$out/property-pages-notes.png"
   shot property-pages-design "$dremal" design "$form" --screenshot "$out/property-pages-design.png"
+  shot design-window "$dremal" design "$root/examples/order-entry.form.json" \
+    --select txtQuantity,txtUnitPrice --screenshot "$out/design-window.png" \
+    --tools "$out/design-window-tools.png"
   shot qt-move-list env DREMAL_CONFIG_HOME="$work/qt_app" "$qt_app" \
     --columns-screenshot "$out/qt-move-list.png"
 }
@@ -228,6 +233,8 @@ expect property-pages-filedlg-4.png 666x422
 expect property-pages-msgbox-1.png 666x402
 expect property-pages-notes.png 480x360
 expect property-pages-design.png 360x160
+expect design-window.png 480x360
+expect design-window-tools.png 278x560
 expect qt-move-list.png 420x220
 expect designer.png 1600x900
 expect qt-app-order.png 674x553

@@ -125,7 +125,11 @@ void FormBase::Unload(SiteBase& site) {
   RemoveSite(site);
 }
 
-FormRecord FormBase::Record() {
+FormRecord FormBase::Record() { return MakeRecord(false); }
+
+FormRecord FormBase::RecordEveryKey() { return MakeRecord(true); }
+
+FormRecord FormBase::MakeRecord(bool every_key) {
   FormRecord r;
   r.name = name_;
   r.caption = caption_;
@@ -141,6 +145,7 @@ FormRecord FormBase::Record() {
     c.top = s->Top();
     c.width = s->Width();
     c.height = s->Height();
+    if (every_key) c.properties.KeepDefaults();
     s->control().WriteProperties(c.properties);
     r.controls.push_back(std::move(c));
   }

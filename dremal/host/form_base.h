@@ -101,10 +101,16 @@ class FormBase : public Object, public ParentForm {
   void Unload(SiteBase& site);
   // Ends every control (Terminate) and removes them.
   virtual void Close() = 0;
+  // Puts a control at `index` of the control order (the last place when beyond it), as a
+  // designer puts a deleted control back where it was.
+  virtual void SetOrderIndex(SiteBase& site, size_t index) = 0;
   // Takes the form off the screen before the host discards it.
   virtual void Withdraw() {}
   // The form and its controls as a form file holds them (each control's WriteProperties).
   FormRecord Record();
+  // The same with every key each control's WriteProperties writes, also those equal to their
+  // defaults (PropertyBag::KeepDefaults), for a writer that keeps the keys of a file.
+  FormRecord RecordEveryKey();
 
   // --- default and cancel buttons
   // The host's CommandButtons that Enter and Escape click: at most one of each per form.
@@ -145,6 +151,7 @@ class FormBase : public Object, public ParentForm {
   Rect rect_;
 
  private:
+  FormRecord MakeRecord(bool every_key);
   template <class Step>
   SiteBase& AddAndRun(const ControlClass& cls, std::u16string name, const std::optional<Rect>& rect,
                       Step step);
@@ -233,6 +240,9 @@ class FormOf : public FormBase {
   const std::vector<std::unique_ptr<Site>>& sites() const { return sites_.sites(); }
   std::vector<Object*> Controls() override { return sites_.Objects(); }
   void Close() override { sites_.Close(); }
+  void SetOrderIndex(SiteBase& site, size_t index) override {
+    sites_.MoveTo(static_cast<Site&>(site), index);
+  }
 
  protected:
   virtual std::unique_ptr<Site> NewSite(const ControlClass& cls, std::u16string name) = 0;

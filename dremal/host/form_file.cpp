@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -211,6 +212,27 @@ void CheckType(const ControlClass& cls, const std::u16string& key, const Variant
   }
 }
 
+// Whole numbers up to this size are written as integers: a double holds each of them exactly.
+constexpr double kLargestWholeNumber = 9007199254740992.0;  // 2^53
+
+// A number as a form file holds it: one without a fraction as an integer.
+Json NumberToJson(double v) {
+  if (std::isfinite(v) && std::trunc(v) == v && std::fabs(v) <= kLargestWholeNumber)
+    return Json(static_cast<int64_t>(v));
+  return Json(v);
+}
+
+// A single as the shortest decimal that reads back as the same single (0.1, not
+// 0.100000001490116).
+Json SingleToJson(float v) {
+  if (!std::isfinite(v)) return NumberToJson(v);
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, v);
+  double shortest = v;
+  std::from_chars(text, written.ptr, shortest);
+  return NumberToJson(shortest);
+}
+
 Json ValueToJson(const Variant& v) {
   using T = Variant::Type;
   switch (v.type()) {
@@ -221,16 +243,16 @@ Json ValueToJson(const Variant& v) {
     case T::kInt32:
       return Json(v.int32());
     case T::kSingle:
-      return Json(static_cast<double>(v.single()));
+      return SingleToJson(v.single());
     case T::kDouble:
-      return Json(v.dbl());
+      return NumberToJson(v.dbl());
     case T::kText:
       return Json(ToUtf8(v.text()));
     case T::kFont: {
       const FontPtr& f = v.font();
       Json font = Json::object();
       font["name"] = ToUtf8(f->Name());
-      font["size"] = static_cast<double>(f->Size());
+      font["size"] = SingleToJson(f->Size());
       font["bold"] = f->Bold();
       font["italic"] = f->Italic();
       font["underline"] = f->Underline();
@@ -534,6 +556,163 @@ void ReadFormFields(const Json& root, std::string_view label, FormRecord& form) 
     Refuse(label, "form", "\"controls\" must be an array");
 }
 
+// --- writing
+
+std::string Dump(const Json& root) { return root.dump(2) + "\n"; }
+
+Json ControlToJson(const ControlRecord& c) {
+  Json jc = Json::object();
+  jc["class"] = ToUtf8(c.class_name);
+  jc["name"] = ToUtf8(c.name);
+  jc["left"] = SingleToJson(c.left);
+  jc["top"] = SingleToJson(c.top);
+  jc["width"] = SingleToJson(c.width);
+  jc["height"] = SingleToJson(c.height);
+  Json props = Json::object();
+  // The bag's keys are already unique: appended without a search, in linear time.
+  auto& members = Members(props);
+  for (const auto& e : c.properties.entries())
+    members.emplace_back(ToUtf8(e.key), ValueToJson(e.value));
+  jc["properties"] = std::move(props);
+  return jc;
+}
+
+// The member of an object whose key matches `key` without regard to case; nullptr for none.
+Json* FindKey(Json& object, std::u16string_view key) {
+  for (auto& [k, v] : Members(object)) {
+    if (EqualsIgnoreCase(FromUtf8(k), key)) return &v;
+  }
+  return nullptr;
+}
+
+// Whether a saved value is what it was.
+bool SameValue(const Variant& a, const Variant& b) {
+  if (a.type() == Variant::Type::kFont || b.type() == Variant::Type::kFont) {
+    return a.type() == b.type() && a.font() && b.font() && a.font()->SameAs(*b.font());
+  }
+  if (a.IsText() != b.IsText() || a.IsEmpty() != b.IsEmpty()) return false;
+  return a == b;
+}
+
+// Brings a form file's tree to the form's values now, keeping what the file says where the form
+// holds what it held when the text was read, and notes whether anything changed.
+class FileUpdate {
+ public:
+  FileUpdate(const FormRecord& form, const FormRecord& every_key, const FormSource& source)
+      : form_(form), every_key_(every_key), source_(source) {}
+
+  bool changed() const { return changed_; }
+
+  void Form(Json& root) {
+    const FormRecord& was = source_.saved;
+    Text(root, "name", form_.name, was.name);
+    Text(root, "caption", form_.caption, was.caption);
+    Number(root, "left", form_.left, was.left);
+    Number(root, "top", form_.top, was.top);
+    Number(root, "width", form_.width, was.width);
+    Number(root, "height", form_.height, was.height);
+    Controls(root);
+  }
+
+ private:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  void Set(Json& object, const char* key, Json value) {
+    object[key] = std::move(value);
+    changed_ = true;
+  }
+  void Number(Json& object, const char* key, float now, float was) {
+    if (now != was) Set(object, key, SingleToJson(now));
+  }
+  void Text(Json& object, const char* key, const std::u16string& now, const std::u16string& was) {
+    if (now != was) Set(object, key, ToUtf8(now));
+  }
+
+  void Controls(Json& root) {
+    Json old = Json::array();
+    if (const auto it = root.find("controls"); it != root.end() && it->is_array()) old = *it;
+    Json now = Json::array();
+    for (size_t i = 0; i < form_.controls.size(); ++i) {
+      const ControlRecord& c = form_.controls[i];
+      const size_t at = FindJson(old, c.name);
+      const size_t was = FindRecord(source_.saved, c.name);
+      if (at == kNone || was == kNone) {
+        now.push_back(ControlToJson(c));
+        changed_ = true;
+        continue;
+      }
+      if (at != i) changed_ = true;  // in another order
+      Json jc = old[at];
+      Control(jc, c, every_key_.controls.at(i), source_.saved.controls[was],
+              source_.every_key.controls.at(was));
+      now.push_back(std::move(jc));
+    }
+    if (old.size() != now.size()) changed_ = true;  // a control removed
+    if (changed_) root["controls"] = std::move(now);
+  }
+
+  static size_t FindJson(const Json& controls, const std::u16string& name) {
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const Json& c = controls[i];
+      if (!c.is_object()) continue;
+      const auto it = c.find("name");
+      if (it != c.end() && it->is_string() &&
+          EqualsIgnoreCase(FromUtf8(it->get<std::string>()), name))
+        return i;
+    }
+    return kNone;
+  }
+  static size_t FindRecord(const FormRecord& form, const std::u16string& name) {
+    for (size_t i = 0; i < form.controls.size(); ++i) {
+      if (EqualsIgnoreCase(form.controls[i].name, name)) return i;
+    }
+    return kNone;
+  }
+
+  void Control(Json& jc, const ControlRecord& c, const ControlRecord& every_key,
+               const ControlRecord& was, const ControlRecord& was_every_key) {
+    Number(jc, "left", c.left, was.left);
+    Number(jc, "top", c.top, was.top);
+    Number(jc, "width", c.width, was.width);
+    Number(jc, "height", c.height, was.height);
+    Json* props = &jc["properties"];
+    if (props->is_null()) {
+      if (c.properties.entries().empty()) {
+        jc.erase("properties");
+        return;
+      }
+      *props = Json::object();
+    }
+    if (props->is_object())
+      Properties(*props, c.properties, every_key.properties, was_every_key.properties);
+  }
+
+  void Properties(Json& props, const PropertyBag& saved, const PropertyBag& every_key,
+                  const PropertyBag& was) {
+    const auto unchanged = [&](const std::u16string& key, const Variant& now) {
+      return was.Contains(key) && SameValue(was.ReadProperty(key, Variant()), now);
+    };
+    for (auto& [key, value] : Members(props)) {
+      const std::u16string k = FromUtf8(key);
+      if (!every_key.Contains(k)) continue;  // a key the control does not save
+      const Variant now = every_key.ReadProperty(k, Variant());
+      if (unchanged(k, now)) continue;
+      value = ValueToJson(now);
+      changed_ = true;
+    }
+    for (const auto& e : saved.entries()) {
+      if (FindKey(props, e.key) != nullptr || unchanged(e.key, e.value)) continue;
+      Members(props).emplace_back(ToUtf8(e.key), ValueToJson(e.value));
+      changed_ = true;
+    }
+  }
+
+  const FormRecord& form_;
+  const FormRecord& every_key_;
+  const FormSource& source_;
+  bool changed_ = false;
+};
+
 }  // namespace
 
 bool IsObjectName(std::u16string_view name) {
@@ -589,29 +768,28 @@ std::string SerializeFormFile(const FormRecord& form) {
   root["format"] = kFormat;
   root["name"] = ToUtf8(form.name);
   root["caption"] = ToUtf8(form.caption);
-  root["left"] = form.left;
-  root["top"] = form.top;
-  root["width"] = form.width;
-  root["height"] = form.height;
+  root["left"] = SingleToJson(form.left);
+  root["top"] = SingleToJson(form.top);
+  root["width"] = SingleToJson(form.width);
+  root["height"] = SingleToJson(form.height);
   Json controls = Json::array();
-  for (const auto& c : form.controls) {
-    Json jc = Json::object();
-    jc["class"] = ToUtf8(c.class_name);
-    jc["name"] = ToUtf8(c.name);
-    jc["left"] = c.left;
-    jc["top"] = c.top;
-    jc["width"] = c.width;
-    jc["height"] = c.height;
-    Json props = Json::object();
-    // The bag's keys are already unique: appended without a search, in linear time.
-    auto& members = Members(props);
-    for (const auto& e : c.properties.entries())
-      members.emplace_back(ToUtf8(e.key), ValueToJson(e.value));
-    jc["properties"] = props;
-    controls.push_back(jc);
+  for (const auto& c : form.controls) controls.push_back(ControlToJson(c));
+  root["controls"] = std::move(controls);
+  return Dump(root);
+}
+
+std::string SerializeFormFile(const FormRecord& form, const FormRecord& every_key,
+                              const FormSource& source) {
+  Json root;
+  try {
+    root = Json::parse(source.text);
+  } catch (const Json::exception&) {
+    return SerializeFormFile(form);
   }
-  root["controls"] = controls;
-  return root.dump(2) + "\n";
+  if (!root.is_object()) return SerializeFormFile(form);
+  FileUpdate update(form, every_key, source);
+  update.Form(root);
+  return update.changed() ? Dump(root) : source.text;
 }
 
 std::string ReadFormText(const std::filesystem::path& file, std::string_view label) {
@@ -652,6 +830,13 @@ void WriteFormFile(const std::filesystem::path& file, const FormRecord& form) {
   const std::filesystem::path target = platform::ReplaceTarget(file);
   platform::ReplaceFile(target, SerializeFormFile(form));
   platform::RemoveStaleTemporaries(target.parent_path());
+}
+
+std::string WriteFormFile(const std::filesystem::path& file, const FormRecord& form,
+                          const FormRecord& every_key, const FormSource& source) {
+  std::string text = SerializeFormFile(form, every_key, source);
+  platform::ReplaceFile(platform::ReplaceTarget(file), text);
+  return text;
 }
 
 }  // namespace dremal

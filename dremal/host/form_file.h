@@ -65,7 +65,32 @@ using ClassLookup = std::function<const ControlClass*(std::u16string_view)>;
 // `label` names the file in messages. Each control's class must be known to `lookup`, and
 // every saved key that names a property of the class must hold a value of its type.
 FormRecord ParseFormFile(std::string_view json, std::string_view label, const ClassLookup& lookup);
+// The form in the library's own layout: keys in a fixed order, two spaces of indent, numbers
+// without a fraction as integers (1200, not 1200.0), a single as the shortest decimal that
+// reads back as it (0.1).
 std::string SerializeFormFile(const FormRecord& form);
+
+// A form file's text and the form that a designer opened from it, as the form was when the text
+// was read (or last written): FormSource{text, form.Record(), form.RecordEveryKey()}.
+struct FormSource {
+  std::string text;
+  FormRecord saved;      // FormBase::Record
+  FormRecord every_key;  // FormBase::RecordEveryKey: also the keys equal to their defaults
+};
+// The form saved over the file it was opened from, keeping what the user wrote. `form` is the
+// form as FormBase::Record gives it now, `every_key` as FormBase::RecordEveryKey does.
+//
+// A value the form holds as it did when the text was read stays as the file has it: as the file
+// spells it (1200.0), or absent, whatever the control made of it when it loaded. When nothing
+// changed, that is the file's own text (the same bytes). Otherwise the file's keys in the file's
+// order, each changed value written anew, also one that went back to its default, since the file
+// held its key; a key the file did not hold is added after them when its value changed and is not
+// its default; a key the control does not save stays. Controls follow the form's order, a new one
+// in the library's layout, a removed one gone. The text is in the library's layout
+// (SerializeFormFile), so a file written by the library and changed in one control differs in
+// that control's lines only. A text that is not a JSON object is replaced by SerializeFormFile's.
+std::string SerializeFormFile(const FormRecord& form, const FormRecord& every_key,
+                              const FormSource& source);
 
 // The whole text of a form file. Refuses (kErrFormFile, naming `label`) a file that cannot be
 // opened, is not a regular file (a FIFO, a device, a folder: it is opened without blocking and
@@ -85,5 +110,8 @@ Error LoadError(std::string_view label, const ControlRecord& control, const Erro
 // killed in mid-write (platform::RemoveStaleTemporaries: their process is gone, and they are
 // older than a minute).
 void WriteFormFile(const std::filesystem::path& file, const FormRecord& form);
+// WriteFormFile of the text of SerializeFormFile(form, every_key, source), which it returns.
+std::string WriteFormFile(const std::filesystem::path& file, const FormRecord& form,
+                          const FormRecord& every_key, const FormSource& source);
 
 }  // namespace dremal

@@ -14,6 +14,7 @@
 //   s.SetSize(3000, 400);   // Resize runs again
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -187,6 +188,16 @@ class SiteList {
   void Remove(Site& site) {
     by_name_.erase(site.name());
     std::erase_if(sites_, [&site](const auto& s) { return s.get() == &site; });
+  }
+  // Puts a site at `index` of the order (the last place when beyond it).
+  void MoveTo(Site& site, size_t index) {
+    const auto it = std::find_if(sites_.begin(), sites_.end(),
+                                 [&site](const auto& s) { return s.get() == &site; });
+    if (it == sites_.end()) return;
+    std::unique_ptr<Site> moved = std::move(*it);
+    sites_.erase(it);
+    index = std::min(index, sites_.size());
+    sites_.insert(sites_.begin() + static_cast<std::ptrdiff_t>(index), std::move(moved));
   }
   // Ends every control (Terminate) and removes the sites.
   void Close() {

@@ -196,8 +196,9 @@ if(DEFINED ENV{QT_QPA_PLATFORM})
   expect_run(design_save_with_control_error 0
              "dremal design: ${work}/lists.json: control \"few\": error 9: Subscript out of range"
              ${DREMAL} design ${work}/lists.json --save)
+  # The form was not changed, so the save keeps the file as it was, the refused value included.
   file(READ ${work}/lists.json saved)
-  string(FIND "${saved}" "\"ItemdataNums\": \"4\"" kept)
+  string(FIND "${saved}" "\"ItemDataNums\": \"4\"" kept)
   if(kept EQUAL -1)
     message(FATAL_ERROR "design_save_with_control_error: the saved form lost ItemDataNums:\n${saved}")
   endif()

@@ -27,8 +27,17 @@ constexpr std::string_view kLabel = "fuzz.form.json";
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+bool IsNumber(const Variant& v) { return v.IsNumeric() && v.type() != Variant::Type::kBool; }
+
 bool SameValue(const Variant& a, const Variant& b) {
   using T = Variant::Type;
+  // A number without a fraction is written as an integer and reads back as one; a single as
+  // the shortest decimal that reads back as the same single.
+  if (IsNumber(a) && IsNumber(b) && a.type() != b.type()) {
+    if (a.type() == T::kSingle || b.type() == T::kSingle)
+      return SameBits(static_cast<float>(a.ToDouble()), static_cast<float>(b.ToDouble()));
+    return a.ToDouble() == b.ToDouble();
+  }
   if (a.type() != b.type()) return false;
   switch (a.type()) {
     case T::kInt16:

@@ -1,7 +1,7 @@
-# `dremal design`: Save (--save) writes the form file as the headless `save` writes it (the same
-# writer, every control's WriteProperties at design time); the property pages and the About
-# entry render to pictures; a control without pages is refused. Run with -DDREMAL=<program>
-# -DFORM=<a form file> -DWORK=<a scratch folder>.
+# `dremal design`: Save (--save) of an untouched form leaves the file as it was; the property
+# pages, the About entry, the design surface and its tool window render to pictures; a control
+# without pages, an unknown control to select and a wrong grid are refused. Run with
+# -DDREMAL=<program> -DFORM=<a form file> -DWORK=<a scratch folder>.
 file(REMOVE_RECURSE ${WORK}/design)
 file(MAKE_DIRECTORY ${WORK}/design)
 set(dir ${WORK}/design)
@@ -10,16 +10,11 @@ execute_process(COMMAND ${DREMAL} design ${dir}/designed.json --save RESULT_VARI
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "dremal design --save exited with ${rc}: ${err}")
 endif()
-file(WRITE ${dir}/save.txt "save \"headless.json\"\n")
-execute_process(COMMAND ${DREMAL} run ${FORM} --script ${dir}/save.txt WORKING_DIRECTORY ${dir}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out)
-if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
-  message(FATAL_ERROR "dremal run with save exited with ${rc}: ${out}")
-endif()
+# An untouched form is not rewritten: the file keeps the bytes the user wrote.
+file(READ ${FORM} original)
 file(READ ${dir}/designed.json designed)
-file(READ ${dir}/headless.json headless)
-if(NOT designed STREQUAL headless)
-  message(FATAL_ERROR "design's Save and the headless save differ:\n${designed}\n---\n${headless}")
+if(NOT designed STREQUAL original)
+  message(FATAL_ERROR "design's Save changed an untouched form:\n${designed}\n---\n${original}")
 endif()
 
 execute_process(COMMAND ${DREMAL} design ${FORM} --pages dlgExport --screenshot ${dir}/pages.png
@@ -41,4 +36,21 @@ execute_process(COMMAND ${DREMAL} design ${FORM} --pages cmdExport --screenshot 
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 2 OR NOT err MATCHES "cmdExport: no control with pages")
   message(FATAL_ERROR "a control without pages: exit ${rc}: ${err}")
+endif()
+# The designer's pictures: the form with its selection, and the toolbox with the property list.
+execute_process(COMMAND ${DREMAL} design ${FORM} --select dlgExport --grid 60
+                        --screenshot ${dir}/surface.png --tools ${dir}/tools.png
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${dir}/surface.png OR NOT EXISTS ${dir}/tools.png)
+  message(FATAL_ERROR "no pictures of the design surface and its tools (exit ${rc}): ${err}")
+endif()
+execute_process(COMMAND ${DREMAL} design ${FORM} --select dlgExport,nope --tools ${dir}/none.png
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "nope: no such control")
+  message(FATAL_ERROR "an unknown control to select: exit ${rc}: ${err}")
+endif()
+execute_process(COMMAND ${DREMAL} design ${FORM} --grid 0 --tools ${dir}/none.png
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--grid needs TWIPS from 1 to 1440")
+  message(FATAL_ERROR "a grid of 0 twips: exit ${rc}: ${err}")
 endif()

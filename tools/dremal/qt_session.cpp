@@ -67,7 +67,8 @@ void ChoosePlatform(const std::string& verb, QtSession::Kind kind) {
 
 QtSession::QtSession(const std::string& verb, const std::string& form_file, bool user_mode,
                      Kind kind)
-    : record_(ReadFormFile(form_file, &qt::FindQtClass)) {
+    : text_(ReadFormText(form_file, form_file)),
+      record_(ParseFormFile(text_, form_file, &qt::FindQtClass)) {
   ChoosePlatform(verb, kind);
   starting_verb = &verb;
   usual_messages = qInstallMessageHandler(&StartupMessages);

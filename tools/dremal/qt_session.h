@@ -54,11 +54,14 @@ class QtSession {
   // printed on standard error as `dremal VERB: FILE: control "NAME": error N: DESCRIPTION`.
   // A control that cannot be created raises the host's Error.
   qt::QtForm& OpenForm(std::string_view verb);
+  // The form file's text as read, for a save that keeps what the file says.
+  const std::string& text() const { return text_; }
   qt::QtHost& host() { return *host_; }
 
  private:
   void AnswerBoxesUnseen();
 
+  std::string text_;
   FormRecord record_;
   int argc_ = 1;
   char program_[7] = "dremal";
