@@ -1,7 +1,7 @@
 # The Debian packages (`cpack -G DEB`), one per install component, as Debian splits a library:
 #   libdremalN              `lib`: libdremal.so.N, named after its SONAME
 #   libdremal-dev           `dev`: headers, static libraries, the .so link, CMake and pkg-config files
-#   dremal                  `tools`: the dremal program
+#   dremal                  `tools`: the dremal program, and the Qt module of its show and design
 #   dremal-designer-plugin  `designer`: the Qt Designer plugin, where it is built
 # Each holds its copyright and changelog under /usr/share/doc/PACKAGE. The run-time libraries
 # each links are found by dpkg-shlibdeps; what building against libdremal-dev needs besides is
@@ -75,7 +75,7 @@ ${dremal_deb_about}
 
 This package holds the dremal program: it runs form files with scripts
 headless, checks transcripts, shows and designs forms on Qt and lists the
-type library.")
+type library. Only show and design load Qt, from /usr/lib/dremal/modules/.")
 
 # designer: the controls in Qt Designer's widget box.
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_NAME dremal-designer-plugin)

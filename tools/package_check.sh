@@ -21,6 +21,10 @@ soversion=$(sed -n 's/^CMAKE_PROJECT_VERSION_MAJOR:STATIC=//p' "$build/CMakeCach
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 designer=false
 grep -q '^DREMAL_BUILD_DESIGNER:BOOL=ON' "$build/CMakeCache.txt" && designer=true
+# With the Qt host, `dremal show` and `dremal design` are a module the program loads from
+# lib/dremal/modules/ beside its bin/.
+qt_verbs=false
+[ -n "$(find "$build/tools" -name dremal-qt-verbs.so -print -quit)" ] && qt_verbs=true
 
 # deb NAME: the package file of the package NAME.
 deb() {
@@ -51,6 +55,7 @@ holds libdremal-dev ./usr/lib/libdremal.so ./usr/lib/libdremal.a ./usr/lib/libdr
   ./usr/include/dremal/designer/widgets.h ./usr/lib/cmake/Dremal/DremalConfig.cmake \
   ./usr/lib/pkgconfig/dremal.pc ./usr/share/dremal/settings-server.sql
 holds dremal ./usr/bin/dremal
+if $qt_verbs; then holds dremal ./usr/bin/dremal ./usr/lib/dremal/modules/dremal-qt-verbs.so; fi
 if grep -q "libdremal\.so" "$work/dremal.contents"; then fail "the dremal package holds a library"; fi
 if $designer; then
   plugin_dir=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
@@ -84,10 +89,21 @@ for p in "${packages[@]}"; do dpkg -x "$(deb "$p")" "$root"; done
 "$consumers" "$work/deb" /usr "$root"
 DREMAL_CONFIG_HOME=$work/config "$root/usr/bin/dremal" typelib > "$work/typelib.txt" ||
   fail "the packaged dremal program does not run"
+# shows FOLDER: the program of FOLDER/bin finds its Qt module and draws a form.
+shows() {
+  $qt_verbs || return 0
+  QT_QPA_PLATFORM=offscreen DREMAL_CONFIG_HOME=$work/config "$1/bin/dremal" show \
+    examples/order-entry.form.json --screenshot "$work/shown.png" > "$work/show.log" 2>&1 ||
+    { cat "$work/show.log" >&2; fail "dremal show of $1 does not run"; }
+  [ -s "$work/shown.png" ] || fail "dremal show of $1 drew no picture"
+  rm -f "$work/shown.png"
+}
+shows "$root/usr"
 
 # The build installed into a folder of its own.
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 "$consumers" "$work/install" "$prefix"
-echo "package_check: the packages and an install into a folder of its own each build a CMake and a pkg-config consumer, and the packaged program runs"
+shows "$prefix"
+echo "package_check: the packages and an install into a folder of its own each build a CMake and a pkg-config consumer, and the packaged and the installed program run"

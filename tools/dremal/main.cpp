@@ -12,7 +12,7 @@
 #include "dremal/platform/config_folder.h"
 #include "tools/dremal/runner.h"
 #include "tools/dremal/script.h"
-#include "tools/dremal/show.h"
+#include "tools/dremal/qt_verbs.h"
 #include "tools/dremal/transcript.h"
 #include "tools/dremal/typelib.h"
 #include "tools/dremal/usage.h"
@@ -116,8 +116,8 @@ struct ProgramVerb {
 constexpr ProgramVerb kVerbs[] = {
     {"run", &Run},
     {"test", &Test},
-    {"show", &dremal::cli::RunShow},
-    {"design", &dremal::cli::RunDesign},
+    {"show", &dremal::cli::ShowVerb},
+    {"design", &dremal::cli::DesignVerb},
     {"typelib", &dremal::cli::RunTypelib},
     {"help", &Help},
 };
