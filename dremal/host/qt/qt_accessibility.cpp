@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTextCursor>
 #include <array>
+#include <utility>
 
 #include "dremal/framework/widgets.h"
 
@@ -22,8 +23,7 @@ namespace dremal::qt {
 
 namespace {
 
-// The accessible role of a widget whose hidden children are left out (a control's surface, a
-// form's window).
+// The accessible role of a form's window, whose hidden children are left out.
 constexpr char kContainerRole[] = "dremalAccessibleRole";
 
 QString WithoutMnemonic(QString text) {
@@ -145,7 +145,9 @@ class MemoAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 // widgets on it.
 class ContainerAccessible : public QAccessibleWidget {
  public:
-  ContainerAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+  // `name`: a surface's, its control's name; empty for a window (its title).
+  ContainerAccessible(QWidget* w, QAccessible::Role role, QString name = QString())
+      : QAccessibleWidget(w, role), name_(std::move(name)) {}
 
   int childCount() const override { return static_cast<int>(Shown().size()); }
   QAccessibleInterface* child(int index) const override {
@@ -160,11 +162,13 @@ class ContainerAccessible : public QAccessibleWidget {
   QString text(QAccessible::Text t) const override {
     // A surface is named as its control; a window keeps its title.
     if (t == QAccessible::Name && !widget()->isWindow() && widget()->accessibleName().isEmpty())
-      return widget()->objectName();
+      return name_;
     return QAccessibleWidget::text(t);
   }
 
  private:
+  QString name_;
+
   QList<QWidget*> Shown() const {
     QList<QWidget*> out;
     for (QObject* o : widget()->children()) {
@@ -178,6 +182,8 @@ class ContainerAccessible : public QAccessibleWidget {
 QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
   auto* w = static_cast<QWidget*>(object);
+  if (const QtSite* site = SiteOfSurface(*w))
+    return new ContainerAccessible(w, QAccessible::Grouping, ToQString(site->name()));
   if (const QVariant role = w->property(kContainerRole); role.isValid())
     return new ContainerAccessible(w, static_cast<QAccessible::Role>(role.toInt()));
   if (auto* b = qobject_cast<QRadioButton*>(w); b != nullptr && !b->autoExclusive())
@@ -232,11 +238,6 @@ void InstallAccessibleFactory() {
     return true;
   }();
   (void)installed;
-}
-
-void MarkSurface(QWidget& surface, const QString& name) {
-  surface.setProperty(kContainerRole, static_cast<int>(QAccessible::Grouping));
-  surface.setObjectName(name);
 }
 
 void MarkFormWindow(QWidget& window) {

@@ -23,8 +23,8 @@ class QtForm;
 
 // Installs the factory of the host's accessible interfaces; later calls do nothing.
 void InstallAccessibleFactory();
-// Marks `surface` as a control's surface, named `name` for screen readers; and a form's window.
-void MarkSurface(QWidget& surface, const QString& name);
+// Marks a form's window (a control's surface is known by its class: SiteOfSurface; screen
+// readers see it as a group named as its control).
 void MarkFormWindow(QWidget& window);
 // Names the form's fields and MoveList's buttons as above.
 void NameForAccessibility(QtForm& form);

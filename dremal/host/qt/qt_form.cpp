@@ -51,12 +51,14 @@ class FormWindow : public QWidget {
 namespace {
 
 // A control's surface: the user's mouse on it, where no child widget is, goes to the control.
+// It is known as a surface by its class (SiteOfSurface), and so carries no property or object
+// name of its own: it costs what a plain QWidget does.
 class SurfaceWidget : public QWidget {
  public:
   SurfaceWidget(QtSite& site, QWidget* parent) : QWidget(parent), site_(site) {
     setMouseTracking(true);
-    MarkSurface(*this, ToQString(site.name()));
   }
+  const QtSite& site() const { return site_; }
 
  protected:
   void mousePressEvent(QMouseEvent* e) override { Deliver(MouseAction::kDown, *e, e->button()); }
@@ -77,6 +79,11 @@ class SurfaceWidget : public QWidget {
 };
 
 }  // namespace
+
+const QtSite* SiteOfSurface(const QWidget& w) {
+  const auto* surface = dynamic_cast<const SurfaceWidget*>(&w);
+  return surface != nullptr ? &surface->site() : nullptr;
+}
 
 // --- QtSite ------------------------------------------------------------------------------
 

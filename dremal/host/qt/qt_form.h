@@ -54,6 +54,9 @@ class QtSite : public SiteOf<QtForm, QtHost> {
   std::unique_ptr<QWidget> surface_;
 };
 
+// The site whose surface `w` is; nullptr for any other widget.
+const QtSite* SiteOfSurface(const QWidget& w);
+
 class QtForm : public FormOf<QtSite, QtHost> {
  public:
   QtForm(HostBase& host, std::u16string name, int32_t hwnd, Rect rect);
