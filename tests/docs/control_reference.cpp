@@ -480,6 +480,23 @@ std::vector<std::string> UnknownProps(const fs::path& root) {
   return unknown;
 }
 
+// The rows a page has and --write would not write, and those --write would add (a few of each).
+void ShowDifference(const std::string& page, const std::string& made) {
+  constexpr int kShown = 8;
+  const std::vector<std::string> have = Lines(page);
+  const std::vector<std::string> want = Lines(made);
+  const std::multiset<std::string> have_set(have.begin(), have.end());
+  const std::multiset<std::string> want_set(want.begin(), want.end());
+  int shown = 0;
+  for (const std::string& line : have) {
+    if (!want_set.contains(line) && shown++ < kShown) std::cerr << "  - " << line << "\n";
+  }
+  shown = 0;
+  for (const std::string& line : want) {
+    if (!have_set.contains(line) && shown++ < kShown) std::cerr << "  + " << line << "\n";
+  }
+}
+
 int Run(bool write, const fs::path& root) {
   const Classes classes;
   Problems problems;
@@ -511,6 +528,7 @@ int Run(bool write, const fs::path& root) {
     } else {
       ++stale;
       std::cerr << path.string() << ": its tables differ from the member tables\n";
+      ShowDifference(text, made);
     }
   }
   for (const std::string& p : problems.lines) std::cerr << p << "\n";
