@@ -36,8 +36,16 @@ using namespace dremal;
 
 namespace {
 
-// The default column of a property: its Prop's first value, "none" where it has no Prop.
+// The default column of a property: its Prop's first value, "none" where it has no Prop; keyed
+// by the name in lower case (a Prop may spell it otherwise than the member table: "hWnd").
 using Defaults = std::map<std::string, std::string>;
+
+std::string Lower(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
 
 std::string Code(std::string_view s) { return "`" + std::string(s) + "`"; }
 
@@ -98,7 +106,7 @@ struct IsProp<Prop<C, T>> : std::true_type {};
 template <class P>
 void AddDefault(Defaults& out, const P& p) {
   if constexpr (IsProp<P>::value) {
-    out.emplace(ToUtf8(p.name()), FirstText(p.first(), p.enumeration()));
+    out.emplace(Lower(ToUtf8(p.name())), FirstText(p.first(), p.enumeration()));
   }
   // An IndexedProp keeps no first value a page can show: its items have none.
 }
@@ -107,20 +115,25 @@ void AddDefault(Defaults& out, const P& p) {
 // lists what it declares and what it inherits. A Prop that a header declares and this list
 // lacks fails the check (KnownPropIdentifiers).
 #define DREMAL_PROP_NAMES(X)                                                                   \
-  X(kAlwaysFalseWhenNotEnabled) X(kAnswer) X(kAppName) X(kAutoRefreshScrollBar) X(kBackColor)  \
-  X(kBackStyle) X(kBorderStyle) X(kButtonFont) X(kButtonType) X(kCaption) X(kCaptionColor)     \
-  X(kCaptionFont) X(kColumns) X(kDefaultButtonType) X(kDefaultValue) X(kEnabled) X(kErrBase)   \
-  X(kErrFlag) X(kFont) X(kForeColor) X(kHelpButton) X(kHelpContext) X(kHelpFile) X(kHoriSpace) \
-  X(kIMEMode) X(kIconType) X(kIniFileName) X(kItemData) X(kItemDataNums) X(kKeyName)           \
-  X(kLItemData) X(kLList) X(kLListIndex) X(kLSelected) X(kLSorted) X(kLimitCheck) X(kList)     \
-  X(kListFont) X(kListIndex) X(kListTexts) X(kLocked) X(kLowerLimit) X(kMaxLength)             \
-  X(kMessageShow) X(kModalType) X(kMode) X(kMustEnter) X(kMustEnterColor) X(kOptionBackColor)  \
-  X(kOptionCaptions) X(kOptionFont) X(kOptionForeColor) X(kOptionHeight) X(kOptionLeft)        \
-  X(kOptionNum) X(kOptionNumPerLine) X(kOptionTop) X(kOptionWidth) X(kPrompt) X(kRItemData)    \
-  X(kRList) X(kRListIndex) X(kRSelected) X(kRSorted) X(kScrollBars) X(kSectionName)            \
-  X(kSelLength) X(kSelStart) X(kSelText) X(kSelected) X(kSetForeGround) X(kText) X(kTextRight) \
-  X(kTitle) X(kTopIndex) X(kUpperLimit) X(kValidateAtLostFocus) X(kValue) X(kVartSpace) X(kX1) \
-  X(kX2) X(kY1) X(kY2)
+  X(kAllowMultiselect) X(kAlwaysFalseWhenNotEnabled) X(kAnswer) X(kAppName)                    \
+  X(kAutoRefreshScrollBar) X(kBackColor) X(kBackStyle) X(kBorderStyle) X(kButtonFont)          \
+  X(kButtonType) X(kCancelError) X(kCancelSelected) X(kCaption) X(kCaptionColor)               \
+  X(kCaptionFont) X(kColumns) X(kCreatePrompt) X(kDefaultButtonType) X(kDefaultExt)            \
+  X(kDefaultValue) X(kDialogTitle) X(kEnabled) X(kErrBase) X(kErrFlag) X(kExplorer)            \
+  X(kFileMustExist) X(kFileName) X(kFileTitle) X(kFilter) X(kFilterIndex) X(kFlags) X(kFont)   \
+  X(kForeColor) X(kHelpButton) X(kHelpContext) X(kHelpFile) X(kHideReadOnly) X(kHoriSpace)     \
+  X(kHwnd) X(kIMEMode) X(kIconType) X(kIniFileName) X(kInitDir) X(kItemData) X(kItemDataNums)  \
+  X(kKeyName) X(kLItemData) X(kLList) X(kLListIndex) X(kLSelected) X(kLSorted) X(kLimitCheck)  \
+  X(kList) X(kListFont) X(kListIndex) X(kListTexts) X(kLocked) X(kLongNames) X(kLowerLimit)    \
+  X(kMaxFileSize) X(kMaxLength) X(kMessageShow) X(kModalType) X(kMode) X(kMustEnter)           \
+  X(kMustEnterColor) X(kNoChangeDir) X(kNoDereferenceLinks) X(kNoLongNames)                    \
+  X(kNoReadOnlyReturn) X(kNoValidate) X(kOptionBackColor) X(kOptionCaptions) X(kOptionFont)    \
+  X(kOptionForeColor) X(kOptionHeight) X(kOptionLeft) X(kOptionNum) X(kOptionNumPerLine)       \
+  X(kOptionTop) X(kOptionWidth) X(kOverwritePrompt) X(kPathMustExist) X(kPrompt) X(kRItemData) \
+  X(kRList) X(kRListIndex) X(kRSelected) X(kRSorted) X(kReadOnly) X(kScrollBars)               \
+  X(kSectionName) X(kSelLength) X(kSelStart) X(kSelText) X(kSelected) X(kSetForeGround)        \
+  X(kShareAware) X(kText) X(kTextRight) X(kTitle) X(kTopIndex) X(kUpperLimit)                  \
+  X(kValidateAtLostFocus) X(kValue) X(kVartSpace) X(kX1) X(kX2) X(kY1) X(kY2)
 
 const std::set<std::string>& KnownPropIdentifiers() {
 #define DREMAL_NAME(k) #k,
@@ -322,7 +335,7 @@ std::string MemberCells(const ClassDoc& doc, const MemberInfo& m) {
   std::string type = m.enumeration.empty() ? TypeName(m.type) : ToUtf8(m.enumeration);
   std::string def = "—";
   if (!method) {
-    auto it = doc.defaults.find(ToUtf8(m.name));
+    auto it = doc.defaults.find(Lower(ToUtf8(m.name)));
     def = it == doc.defaults.end() ? "none" : it->second;
   }
   return "| " + Signature(m.name, m.params, false) + " | " + (method ? "method" : "property") +
