@@ -9,6 +9,9 @@
 #   design-window*.png    `dremal design examples/order-entry.form.json` with --select,
 #                         --screenshot and --tools (the design surface, toolbox and property list)
 #   qt-move-list.png      `qt_app --columns-screenshot`
+#   controls/*.png        the reference pages' forms, docs/controls/forms/NAME.form.json: `dremal
+#                         show` (a running form), `dremal design` for the controls invisible at
+#                         run time, with --screenshot
 #   qt-app-*.png          qt_app's window with openbox's frame, from a qt_app.ini holding an
 #                         order, driven with xdotool and captured with scrot
 #   designer.png          the whole screen: Qt Designer with the build's plugin and
@@ -154,6 +157,19 @@ take_property_pages() {
     --columns-screenshot "$out/qt-move-list.png"
 }
 
+# One picture per reference page, from the page's form file.
+readonly invisible_controls=" FileDialogBox MessageBox SettingHandle FormHandle "
+take_controls() {
+  local form name verb
+  mkdir -p "$out/controls"
+  for form in "$root"/docs/controls/forms/*.form.json; do
+    name=$(basename "$form" .form.json)
+    verb=show
+    [[ "$invisible_controls" != *" $name "* ]] || verb=design
+    shot "controls/$name" "$dremal" "$verb" "$form" --screenshot "$out/controls/$name.png"
+  done
+}
+
 # Qt Designer filling the screen (no window manager yet), with the sample .ui form open.
 designer_steps() {
   local wid pid
@@ -210,6 +226,7 @@ qt_app_steps() {
 }
 
 take_property_pages
+take_controls
 shot designer designer_steps
 openbox >"$work/openbox.log" 2>&1 &
 started+=("$!")
@@ -240,4 +257,21 @@ expect designer.png 1600x900
 expect qt-app-order.png 674x553
 expect qt-app-notes.png 674x553
 expect qt-app-discount-error.png 674x553
+expect controls/BooleanBox.png 192x52
+expect controls/DropDownCombo.png 192x53
+expect controls/DropDownList.png 192x53
+expect controls/FileDialogBox.png 80x60
+expect controls/FileNameBox.png 368x60
+expect controls/FormHandle.png 80x60
+expect controls/ListBoxEx.png 192x100
+expect controls/MemoBox.png 272x112
+expect controls/MessageBox.png 80x60
+expect controls/MoveList.png 376x180
+expect controls/MultiOption.png 296x104
+expect controls/NumInputBox.png 288x60
+expect controls/NumInputBoxR.png 288x60
+expect controls/SettingHandle.png 80x60
+expect controls/ShadowedLine.png 272x72
+expect controls/SingleOption.png 192x52
+expect controls/intrinsic-controls.png 400x200
 exit "$failed"

@@ -1,12 +1,12 @@
-# The code blocks of README.md, examples/qt_app/README.md and docs/*.md (docs/architecture.md,
-# "Code in the docs"): doc_blocks checks each block's marker and the blocks taken from files, and writes each
-# C++ and C block into its harness; each is compiled here (-fsyntax-only: the types and calls
+# The code blocks of README.md, examples/qt_app/README.md, docs/*.md and docs/controls/*.md
+# (docs/architecture.md, "Code in the docs"): doc_blocks checks each block's marker and the
+# blocks taken from files, and writes each C++ and C block into its harness; each is compiled here (-fsyntax-only: the types and calls
 # are checked, nothing is linked). The blocks on the Qt host need a build with Qt.
 #   cmake -DDOC_BLOCKS=<doc_blocks> -DSOURCE=<source folder> -DWORK=<folder> -DFLAGS=<flags file>
 #         -P check_docs.cmake
 include(${FLAGS})  # DOCS_CXX, DOCS_CC, DOCS_INCLUDES, DOCS_HAVE_QT
 file(REMOVE_RECURSE ${WORK})
-file(GLOB docs RELATIVE ${SOURCE} ${SOURCE}/docs/*.md)
+file(GLOB docs RELATIVE ${SOURCE} ${SOURCE}/docs/*.md ${SOURCE}/docs/controls/*.md)
 list(SORT docs)
 set(docs README.md examples/qt_app/README.md ${docs})
 execute_process(COMMAND ${DOC_BLOCKS} ${SOURCE} ${WORK} ${docs} RESULT_VARIABLE rc)
