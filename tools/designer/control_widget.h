@@ -7,7 +7,7 @@
 // The control's saved properties are the widget's Qt properties of the same names (the design
 // properties of the class, from its member table): a property typed with a library enumeration
 // is a real property of the widget class, of that enumeration as a Qt enumeration
-// (enums::InputMode, which takes an int or a constant's name as well), the others are dynamic
+// (enums::InputMode::InputMode, which takes an int or a constant's name as well), the others are dynamic
 // properties. Properties set before the widget is
 // first shown are the control's saved properties: it is loaded from them as a form file loads
 // it (create, ReadProperties, Resize, Show). Later ones are assigned through the member table

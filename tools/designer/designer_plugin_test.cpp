@@ -22,6 +22,7 @@
 
 #include "dremal/controls/lists/drop_down_combo.h"
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/controls/text/memo_box.h"
 #include "dremal/designer/widgets.h"
 #include "dremal/framework/enumerations.h"
 #include "dremal/framework/member_table.h"
@@ -34,6 +35,7 @@
 #include "tools/designer/qt_values.h"
 #include "tools/designer/task_menu.h"
 #include "ui_bad_values.h"
+#include "ui_named_choices.h"
 #include "ui_three_controls.h"
 
 namespace dremal::designer {
@@ -307,7 +309,7 @@ class DesignerPluginTest : public QObject {
     for (const auto& c : kCases) {
       QVERIFY(box.setProperty("Mode", c.value));
       QCOMPARE(box.control<dremal::NumInputBox>().Mode(), c.mode);
-      QCOMPARE(int(box.property("Mode").value<enums::InputMode>()), c.mode);
+      QCOMPARE(int(box.property("Mode").value<enums::InputMode::InputMode>()), c.mode);
       QCOMPARE(int(box.Mode()), c.mode);
     }
     box.setMode(enums::InputMode::P_decimal);
@@ -315,6 +317,21 @@ class DesignerPluginTest : public QObject {
     // A name the enumeration lacks is no value of the property: nothing changes.
     QVERIFY(!box.setProperty("Mode", QStringLiteral("Often")));
     QCOMPARE(box.control<dremal::NumInputBox>().Mode(), 1);
+  }
+
+  // A uic form as Designer writes it now (a constant by its qualified name) and as earlier
+  // versions of the plugin wrote it (the number, as a dynamic property) loads the same values.
+  void uicFormTakesNamedChoices() {
+    QWidget window;
+    Ui::NamedChoices ui;
+    ui.setupUi(&window);
+    window.show();
+    QCOMPARE(ui.txtQuantity->control<dremal::NumInputBox>().Mode(),
+             EnumerationConstant(u"InputMode", u"Free"));
+    QCOMPARE(ui.txtPrice->control<dremal::NumInputBox>().Mode(),
+             EnumerationConstant(u"InputMode", u"P_Integer"));
+    QCOMPARE(ui.txtNotes->control<dremal::MemoBox>().ScrollBars(),
+             EnumerationConstant(u"ScrollBarsMode", u"barBoth"));
   }
 
   // In Designer, a value the control refuses springs back in the property sheet, and the

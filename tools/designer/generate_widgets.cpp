@@ -25,34 +25,42 @@ bool IsIdentifier(const std::string& s) {
   return true;
 }
 
-// Each library enumeration as a Qt enumeration, so that a property typed with it shows its
-// named constants in Designer and a .ui file may name them.
+// Each library enumeration as a Qt enumeration of the same name in a namespace of that name
+// (enums::InputMode::InputMode), so that a property typed with it shows its named constants
+// in Designer, and the name Designer writes into a .ui file for a constant
+// (dremal::designer::enums::InputMode::Free) is the constant's in C++ for uic.
 void WriteEnumerations(std::ostream& out) {
   out << "\n// The library's enumerations, for the widgets' properties typed with them.\n"
-         "namespace enums {\nQ_NAMESPACE\n";
+         "namespace enums {\n";
   for (const dremal::Enumeration& e : dremal::enumeration_data::kEnumerations) {
     const std::string name = dremal::ToUtf8(e.name);
-    out << "\nenum class " << name << " {\n";
+    out << "\nnamespace " << name << " {\nQ_NAMESPACE\nenum " << name << " {\n";
     for (const dremal::EnumConstant& c : e.values) {
       out << "  " << dremal::ToUtf8(c.name) << " = " << c.value << ",\n";
     }
-    out << "};\nQ_ENUM_NS(" << name << ")\n";
+    out << "};\nQ_ENUM_NS(" << name << ")\n}  // namespace " << name << "\n";
   }
   out << "\n}  // namespace enums\n";
+}
+
+// The C++ type of the Qt enumeration of `e`.
+std::string EnumType(const dremal::Enumeration& e) {
+  const std::string name = dremal::ToUtf8(e.name);
+  return "enums::" + name + "::" + name;
 }
 
 // A property typed with an enumeration, as a Qt property of that enumeration over the design
 // value that the widget keeps (an int, as a dynamic property holds it).
 void WriteEnumProperty(std::ostream& out, const dremal::designer::DesignProperty& p,
                        const dremal::Enumeration& e) {
-  const std::string name = dremal::ToUtf8(p.name), type = "enums::" + dremal::ToUtf8(e.name);
+  const std::string name = dremal::ToUtf8(p.name), type = EnumType(e);
   out << "  Q_PROPERTY(dremal::designer::" << type << " " << name << " READ " << name
       << " WRITE set" << name << ")\n";
 }
 
 void WriteEnumAccessors(std::ostream& out, const dremal::designer::DesignProperty& p,
                         const dremal::Enumeration& e) {
-  const std::string name = dremal::ToUtf8(p.name), type = "enums::" + dremal::ToUtf8(e.name);
+  const std::string name = dremal::ToUtf8(p.name), type = EnumType(e);
   out << "  " << type << " " << name << "() const { return static_cast<" << type
       << ">(DesignValue(\"" << name << "\").toInt()); }\n"
       << "  void set" << name << "(" << type << " v) { SetDesignValue(\"" << name
