@@ -9,6 +9,7 @@
 #   qt-move-list.png      `qt_app --columns-screenshot`
 #   qt-app-*.png          qt_app's window with openbox's frame, from a qt_app.ini holding an
 #                         order, driven with xdotool and captured with scrot
+#   qt-app-japanese.png   the box of a refused discount in qt_app with DREMAL_LOCALE=1041
 #   designer.png          the whole screen: Qt Designer with the build's plugin and
 #                         tools/designer/testdata/order_form.ui, txtQuantity selected
 # Needs Xvfb (xvfb), xdotool, x11-utils (xprop, xwininfo), scrot, openbox and designer-qt6
@@ -204,6 +205,26 @@ qt_app_steps() {
   done
 }
 
+# The same refused discount with DREMAL_LOCALE=1041: the box alone, in Japanese.
+qt_app_japanese_steps() {
+  local config=$work/qt_app_japanese wid box pid
+  mkdir -p "$config"
+  printf '%s\r\n' '[Order]' 'Quantity=1200' 'UnitPrice=1499.5' 'Discount=12.5' >"$config/qt_app.ini"
+  DREMAL_LOCALE=1041 DREMAL_CONFIG_HOME=$config "$qt_app" >"$work/qt-app-japanese.log" 2>&1 &
+  pid=$!
+  started+=("$pid")
+  wid=$(window "^Order entry$") || return 1
+  sleep 1
+  xdotool mousemove --window "$wid" 225 109 click 1 key ctrl+a || return 1
+  xdotool type --delay 5 "150" || return 1
+  xdotool key Return || return 1
+  box=$(window "警告") || return 1
+  sleep 1
+  capture "$box" "$out/qt-app-japanese.png" || return 1
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+
 take_property_pages
 shot designer designer_steps
 openbox >"$work/openbox.log" 2>&1 &
@@ -220,6 +241,7 @@ until xdotool get_desktop >/dev/null 2>&1; do
   sleep 0.2
 done
 shot qt-app qt_app_steps
+shot qt-app-japanese qt_app_japanese_steps
 
 expect property-pages-filedlg-1.png 666x422
 expect property-pages-filedlg-2.png 666x422
@@ -233,4 +255,5 @@ expect designer.png 1600x900
 expect qt-app-order.png 674x553
 expect qt-app-notes.png 674x553
 expect qt-app-discount-error.png 674x553
+expect qt-app-japanese.png 278x111
 exit "$failed"
