@@ -101,7 +101,8 @@ const ControlClass& ClassNamed(std::u16string_view name) {
 ControlWidget::ControlWidget(std::u16string_view class_name, QWidget* parent)
     : QWidget(parent), cls_(ClassNamed(class_name)) {
   showing_ = true;
-  for (const DesignProperty& p : DesignProperties(cls_)) Hold(p, ToQVariant(p.first_value, p.member->type));
+  for (const DesignProperty& p : DesignProperties(cls_))
+    Hold(p, ToQVariant(p.first_value, p.member->type));
   showing_ = false;
   resize(sizeHint());
   connect(this, &QObject::objectNameChanged, this, [this] {

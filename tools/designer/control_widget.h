@@ -7,11 +7,11 @@
 // The control's saved properties are the widget's Qt properties of the same names (the design
 // properties of the class, from its member table): a property typed with a library enumeration
 // is a real property of the widget class, of that enumeration as a Qt enumeration
-// (enums::InputMode::InputMode, which takes an int or a constant's name as well), the others are dynamic
-// properties. Properties set before the widget is
-// first shown are the control's saved properties: it is loaded from them as a form file loads
-// it (create, ReadProperties, Resize, Show). Later ones are assigned through the member table
-// and read back from it, so a refused value springs back and a message names the error.
+// (enums::InputMode::InputMode, which takes an int or a constant's name as well), the others are
+// dynamic properties. Properties set before the widget is first shown are the control's saved
+// properties: it is loaded from them as a form file loads it (create, ReadProperties, Resize,
+// Show). Later ones are assigned through the member table and read back from it, so a refused value
+// springs back and a message names the error.
 //
 // A value refused before the load (one of another type, one that ReadProperties refuses, a
 // dynamic property the class does not have, such as a misspelled name; after the load such a
