@@ -14,6 +14,7 @@
 #                         run time, with --screenshot
 #   qt-app-*.png          qt_app's window with openbox's frame, from a qt_app.ini holding an
 #                         order, driven with xdotool and captured with scrot
+#   qt-app-japanese.png   the box of a refused discount in qt_app with DREMAL_LOCALE=1041
 #   designer.png          the whole screen: Qt Designer with the build's plugin and
 #                         tools/designer/testdata/order_form.ui, txtQuantity selected
 # Needs Xvfb (xvfb), xdotool, x11-utils (xprop, xwininfo), scrot, openbox and designer-qt6
@@ -225,6 +226,26 @@ qt_app_steps() {
   done
 }
 
+# The same refused discount with DREMAL_LOCALE=1041: the box alone, in Japanese.
+qt_app_japanese_steps() {
+  local config=$work/qt_app_japanese wid box pid
+  mkdir -p "$config"
+  printf '%s\r\n' '[Order]' 'Quantity=1200' 'UnitPrice=1499.5' 'Discount=12.5' >"$config/qt_app.ini"
+  DREMAL_LOCALE=1041 DREMAL_CONFIG_HOME=$config "$qt_app" >"$work/qt-app-japanese.log" 2>&1 &
+  pid=$!
+  started+=("$pid")
+  wid=$(window "^Order entry$") || return 1
+  sleep 1
+  xdotool mousemove --window "$wid" 225 109 click 1 key ctrl+a || return 1
+  xdotool type --delay 5 "150" || return 1
+  xdotool key Return || return 1
+  box=$(window "警告") || return 1
+  sleep 1
+  capture "$box" "$out/qt-app-japanese.png" || return 1
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+
 take_property_pages
 take_controls
 shot designer designer_steps
@@ -242,6 +263,7 @@ until xdotool get_desktop >/dev/null 2>&1; do
   sleep 0.2
 done
 shot qt-app qt_app_steps
+shot qt-app-japanese qt_app_japanese_steps
 
 expect property-pages-filedlg-1.png 666x422
 expect property-pages-filedlg-2.png 666x422
@@ -274,4 +296,5 @@ expect controls/SettingHandle.png 80x60
 expect controls/ShadowedLine.png 272x72
 expect controls/SingleOption.png 192x52
 expect controls/intrinsic-controls.png 400x200
+expect qt-app-japanese.png 278x111
 exit "$failed"

@@ -101,10 +101,8 @@ const ControlClass& ClassNamed(std::u16string_view name) {
 ControlWidget::ControlWidget(std::u16string_view class_name, QWidget* parent)
     : QWidget(parent), cls_(ClassNamed(class_name)) {
   showing_ = true;
-  for (const DesignProperty& p : DesignProperties(cls_)) {
-    setProperty(qt::ToQString(p.name).toLatin1().constData(),
-                ToQVariant(p.first_value, p.member->type));
-  }
+  for (const DesignProperty& p : DesignProperties(cls_))
+    Hold(p, ToQVariant(p.first_value, p.member->type));
   showing_ = false;
   resize(sizeHint());
   connect(this, &QObject::objectNameChanged, this, [this] {
@@ -216,8 +214,29 @@ qt::QtSite& ControlWidget::LoadSite(const Rect& rect) {
   }
 }
 
+QVariant ControlWidget::DesignValue(const char* name) const { return Held(name); }
+
+void ControlWidget::SetDesignValue(const char* name, const QVariant& value) {
+  declared_[name] = value;
+  if (!showing_) TakeProperty(name);
+}
+
+QVariant ControlWidget::Held(const QByteArray& name) const {
+  const auto it = declared_.find(name);
+  return it != declared_.end() ? it->second : property(name.constData());
+}
+
+void ControlWidget::Hold(const DesignProperty& p, const QVariant& value) {
+  const QByteArray name = qt::ToQString(p.name).toLatin1();
+  if (QtEnumerationOf(p) != nullptr) {
+    declared_[name] = value;
+  } else {
+    setProperty(name.constData(), value);
+  }
+}
+
 void ControlWidget::TakeProperty(const QByteArray& name) {
-  const QVariant value = property(name.constData());
+  const QVariant value = Held(name);
   if (!value.isValid() || IsQtOwnProperty(name)) return;
   const std::u16string key = qt::FromQString(QString::fromLatin1(name));
   const DesignProperty* p = FindDesignProperty(cls_, key);
@@ -244,15 +263,14 @@ void ControlWidget::TakeProperty(const QByteArray& name) {
   }
   if (site_ == nullptr) return;
   ShowProperties();
-  const QVariant kept = property(name.constData());
+  const QVariant kept = Held(name);
   if (kept != value) emit propertyAdjusted(QString::fromLatin1(name), kept);
 }
 
 void ControlWidget::ShowProperties() {
   showing_ = true;
   for (const DesignProperty& p : DesignProperties(cls_)) {
-    const Variant v = GetMember(site_->control(), p.name);
-    setProperty(qt::ToQString(p.name).toLatin1().constData(), ToQVariant(v, p.member->type));
+    Hold(p, ToQVariant(GetMember(site_->control(), p.name), p.member->type));
   }
   showing_ = false;
 }

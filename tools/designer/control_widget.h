@@ -4,11 +4,14 @@
 // under one top-level window share one form of a Qt host (the form's Controls, SettingHandle's
 // walks, the focus moving between them), and each control's site sits inside its widget.
 //
-// The control's saved properties are the widget's dynamic Qt properties of the same names (the
-// design properties of the class, from its member table). Properties set before the widget is
-// first shown are the control's saved properties: it is loaded from them as a form file loads
-// it (create, ReadProperties, Resize, Show). Later ones are assigned through the member table
-// and read back from it, so a refused value springs back and a message names the error.
+// The control's saved properties are the widget's Qt properties of the same names (the design
+// properties of the class, from its member table): a property typed with a library enumeration
+// is a real property of the widget class, of that enumeration as a Qt enumeration
+// (enums::InputMode::InputMode, which takes an int or a constant's name as well), the others are
+// dynamic properties. Properties set before the widget is first shown are the control's saved
+// properties: it is loaded from them as a form file loads it (create, ReadProperties, Resize,
+// Show). Later ones are assigned through the member table and read back from it, so a refused value
+// springs back and a message names the error.
 //
 // A value refused before the load (one of another type, one that ReadProperties refuses, a
 // dynamic property the class does not have, such as a misspelled name; after the load such a
@@ -26,6 +29,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +44,7 @@
 namespace dremal::designer {
 
 class FormScope;
+struct DesignProperty;
 
 class ControlWidget : public QWidget {
   Q_OBJECT
@@ -98,6 +103,12 @@ class ControlWidget : public QWidget {
   void propertyAdjusted(const QString& name, const QVariant& value);
 
  protected:
+  // The value of a design property that the widget class declares as a real property, as a
+  // dynamic property would hold it (an int for an enumeration), and its assignment: taken as
+  // a dynamic property's change is.
+  QVariant DesignValue(const char* name) const;
+  void SetDesignValue(const char* name, const QVariant& value);
+
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
@@ -122,6 +133,9 @@ class ControlWidget : public QWidget {
   // `kept` (refused before the load): qWarning instead of a box when nothing takes it.
   void Report(const Error& e, bool kept = false);
   std::u16string SiteName() const;
+  // A design property's value as the widget holds it, and its setting without taking it.
+  QVariant Held(const QByteArray& name) const;
+  void Hold(const DesignProperty& p, const QVariant& value);
 
   const ControlClass& cls_;
   PropertyBag saved_;
@@ -133,6 +147,8 @@ class ControlWidget : public QWidget {
   bool load_failed_ = false;  // the load at the window's first show raised an error
   // Refused before the load: the property and its error, until the control is loaded.
   std::vector<std::pair<std::u16string, Error>> kept_;
+  // The values of the design properties that the widget class declares.
+  std::map<QByteArray, QVariant> declared_;
 };
 
 }  // namespace dremal::designer

@@ -55,4 +55,9 @@ const DesignProperty* FindDesignProperty(const ControlClass& cls, std::u16string
   return nullptr;
 }
 
+const Enumeration* QtEnumerationOf(const DesignProperty& p) {
+  if (p.member == nullptr || p.member->type != ValueType::kEnum) return nullptr;
+  return FindEnumeration(p.member->enumeration);
+}
+
 }  // namespace dremal::designer

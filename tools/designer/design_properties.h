@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dremal/framework/class_registry.h"
+#include "dremal/framework/enumerations.h"
 #include "dremal/framework/member_table.h"
 #include "dremal/framework/variant.h"
 
@@ -33,5 +34,10 @@ std::span<const DesignProperty> DesignProperties(const ControlClass& cls);
 
 // The design property of that name (without regard to case); nullptr when the class has none.
 const DesignProperty* FindDesignProperty(const ControlClass& cls, std::u16string_view name);
+
+// The library enumeration that a property typed with one has; the widget classes declare such
+// a property as a real Qt property of that enumeration (Q_ENUM), which Designer shows as named
+// choices. nullptr for any other property, which is a dynamic property of the widget.
+const Enumeration* QtEnumerationOf(const DesignProperty& p);
 
 }  // namespace dremal::designer

@@ -14,6 +14,8 @@
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/module/classes.h"
 #include "dremal/module/toolbox_pictures.h"
+#include "tools/designer/design_properties.h"
+#include "tools/designer/qt_values.h"
 #include "tools/designer/task_menu.h"
 
 namespace dremal::designer {
@@ -31,8 +33,16 @@ QString ObjectNameOf(const std::u16string& class_name) {
   return n;
 }
 
+// Whether a design property's value differs from what a newly placed control has: what
+// Designer marks as changed and writes into the .ui file.
+bool ChangedFromFirst(const ControlWidget& w, const QString& name, const QVariant& value) {
+  const DesignProperty* p = FindDesignProperty(w.control_class(), qt::FromQString(name));
+  return p == nullptr || value != ToQVariant(p->first_value, p->member->type);
+}
+
 // Puts a property's value into Designer's property sheet and, when the widget is the one being
-// edited, into its property editor.
+// edited, into its property editor; the property is marked as changed only when the value is
+// not the one a newly placed control has (a refused value leaves no mark of its own).
 void ShowInDesigner(QDesignerFormEditorInterface* core, ControlWidget& w, const QString& name,
                     const QVariant& value) {
   if (core == nullptr) return;
@@ -41,8 +51,12 @@ void ShowInDesigner(QDesignerFormEditorInterface* core, ControlWidget& w, const 
   const int index = sheet->indexOf(name);
   if (index < 0) return;
   sheet->setProperty(index, value);
+  const bool changed = ChangedFromFirst(w, name, value);
+  sheet->setChanged(index, changed);
   QDesignerPropertyEditorInterface* editor = core->propertyEditor();
-  if (editor != nullptr && editor->object() == &w) editor->setPropertyValue(name, value, true);
+  if (editor != nullptr && editor->object() == &w) {
+    editor->setPropertyValue(name, sheet->property(index), changed);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerPropertySheetExtension>
+#include <QtDesigner/QExtensionFactory>
 #include <QtDesigner/QExtensionManager>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
@@ -19,6 +22,7 @@
 
 #include "dremal/controls/lists/drop_down_combo.h"
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/controls/text/memo_box.h"
 #include "dremal/designer/widgets.h"
 #include "dremal/framework/enumerations.h"
 #include "dremal/framework/member_table.h"
@@ -31,6 +35,7 @@
 #include "tools/designer/qt_values.h"
 #include "tools/designer/task_menu.h"
 #include "ui_bad_values.h"
+#include "ui_named_choices.h"
 #include "ui_three_controls.h"
 
 namespace dremal::designer {
@@ -80,6 +85,66 @@ QVariant OtherValue(const DesignProperty& p) {
   }
 }
 
+// Designer's property sheet as far as the plugin uses it: each design property's value and
+// changed mark, which the test sets as Designer's property editor does.
+class FakeSheet : public QObject, public QDesignerPropertySheetExtension {
+  Q_OBJECT
+  Q_INTERFACES(QDesignerPropertySheetExtension)
+
+ public:
+  FakeSheet(const QStringList& names, QObject* parent) : QObject(parent), names_(names) {
+    values_.resize(names.size());
+    changed_.resize(names.size());
+  }
+  int count() const override { return int(names_.size()); }
+  int indexOf(const QString& name) const override { return int(names_.indexOf(name)); }
+  QString propertyName(int i) const override { return names_.value(i); }
+  QString propertyGroup(int) const override { return {}; }
+  void setPropertyGroup(int, const QString&) override {}
+  bool hasReset(int) const override { return false; }
+  bool reset(int) override { return false; }
+  bool isVisible(int) const override { return true; }
+  void setVisible(int, bool) override {}
+  bool isAttribute(int) const override { return false; }
+  void setAttribute(int, bool) override {}
+  QVariant property(int i) const override { return values_.value(i); }
+  void setProperty(int i, const QVariant& v) override { values_[i] = v; }
+  bool isChanged(int i) const override { return changed_.value(i); }
+  void setChanged(int i, bool c) override { changed_[i] = c; }
+  bool isEnabled(int) const override { return true; }
+
+ private:
+  QStringList names_;
+  QList<QVariant> values_;
+  QList<bool> changed_;
+};
+
+// Gives the one widget it is made for a FakeSheet of the design properties of NumInputBox.
+class FakeSheetFactory : public QExtensionFactory {
+ public:
+  FakeSheetFactory(QObject* widget, QExtensionManager* manager)
+      : QExtensionFactory(manager), widget_(widget) {}
+
+ protected:
+  QObject* createExtension(QObject* object, const QString& iid, QObject* parent) const override {
+    if (object != widget_ || iid != QLatin1String(Q_TYPEID(QDesignerPropertySheetExtension)))
+      return nullptr;
+    QStringList names;
+    for (const DesignProperty& p : DesignProperties(*FindControlClass(u"NumInputBox")))
+      names.push_back(qt::ToQString(p.name));
+    return new FakeSheet(names, parent);
+  }
+
+ private:
+  QObject* widget_;
+};
+
+// A form editor with nothing but its extension manager, as the plugin's widgets reach Designer.
+class BareFormEditor : public QDesignerFormEditorInterface {
+ public:
+  BareFormEditor() { setExtensionManager(new QExtensionManager(this)); }
+};
+
 }  // namespace
 
 class DesignerPluginTest : public QObject {
@@ -119,13 +184,33 @@ class DesignerPluginTest : public QObject {
       QCOMPARE(dom_class, w.name());
       QVERIFY(w.domXml().contains(QStringLiteral("displayname=\"%1\"").arg(cls)));
       QVERIFY(props.count(QStringLiteral("geometry")) == 1);
-      // What Designer's property editor lists: the widget's dynamic properties.
+      // What Designer's property editor lists: a property typed with an enumeration as a real
+      // property of that Qt enumeration, with the library's constants; the others as dynamic
+      // properties.
       const std::unique_ptr<QWidget> widget(w.createWidget(nullptr));
       const QList<QByteArray> dynamic = widget->dynamicPropertyNames();
       const auto design = DesignProperties(*classes[i]);
-      QCOMPARE(dynamic.size(), qsizetype(design.size()));
-      for (const DesignProperty& p : design)
-        QVERIFY2(dynamic.contains(qt::ToQString(p.name).toLatin1()), qPrintable(cls));
+      qsizetype declared = 0;
+      for (const DesignProperty& p : design) {
+        const QByteArray name = qt::ToQString(p.name).toLatin1();
+        const QMetaObject& meta = *widget->metaObject();
+        const int index = meta.indexOfProperty(name.constData());
+        const Enumeration* e = QtEnumerationOf(p);
+        QVERIFY2(dynamic.contains(name) == (e == nullptr), qPrintable(cls + u'.' + name));
+        QVERIFY2((index >= meta.propertyOffset()) == (e != nullptr), qPrintable(cls + u'.' + name));
+        if (e == nullptr) continue;
+        ++declared;
+        const QMetaEnum qe = meta.property(index).enumerator();
+        QVERIFY(meta.property(index).isEnumType());
+        QCOMPARE(QString::fromLatin1(qe.name()), qt::ToQString(e->name));
+        QCOMPARE(qe.keyCount(), int(e->values.size()));
+        for (int k = 0; k < qe.keyCount(); ++k) {
+          QCOMPARE(QString::fromLatin1(qe.key(k)), qt::ToQString(e->values[size_t(k)].name));
+          QCOMPARE(qe.value(k), e->values[size_t(k)].value);
+        }
+        QCOMPARE(meta.property(index).read(widget.get()).toInt(), p.first_value.ToInt32());
+      }
+      QCOMPARE(dynamic.size() + declared, qsizetype(design.size()));
     }
   }
 
@@ -150,15 +235,21 @@ class DesignerPluginTest : public QObject {
         const QVariant value = OtherValue(p);
         if (!value.isValid()) continue;
         const QString name = qt::ToQString(p.name);
-        // A dynamic property: setProperty answers false for a name the class does not declare.
-        QVERIFY(!widget->setProperty(name.toLatin1().constData(), value));
+        // setProperty answers false for a dynamic property, true for one the class declares.
+        QCOMPARE(widget->setProperty(name.toLatin1().constData(), value),
+                 QtEnumerationOf(p) != nullptr);
         QVariant now;
         QVERIFY(QMetaObject::invokeMethod(widget.get(), "memberValue", Q_RETURN_ARG(QVariant, now),
                                           Q_ARG(QString, name.toUpper())));
         QVERIFY2(errors_.isEmpty(),
                  qPrintable(w->name() + u' ' + name + u' ' + errors_.join(u',')));
         QCOMPARE(now, value);
-        QCOMPARE(widget->property(name.toLatin1().constData()), value);
+        const QVariant shown = widget->property(name.toLatin1().constData());
+        if (QtEnumerationOf(p) != nullptr) {
+          QCOMPARE(shown.toInt(), value.toInt());
+        } else {
+          QCOMPARE(shown, value);
+        }
         ++tried;
       }
       QVERIFY2(tried > 0 || DesignProperties(*cls).empty(), qPrintable(w->name()));
@@ -201,6 +292,86 @@ class DesignerPluginTest : public QObject {
     QCOMPARE(adjusted.size(), size_t{1});
     QCOMPARE(adjusted[0].first, QStringLiteral("Mode"));
     QCOMPARE(adjusted[0].second, QVariant(3));
+  }
+
+  // An enumeration's property takes the number a .ui file of earlier versions holds, a
+  // constant's name, and the Qt enumeration; it reads back as the Qt enumeration.
+  void enumPropertyTakesNumbersAndNames() {
+    NumInputBox box;
+    const struct {
+      QVariant value;
+      int32_t mode;
+    } kCases[] = {
+        {QVariant(3), 3},
+        {QVariant(QStringLiteral("Free")), 4},
+        {QVariant::fromValue(enums::InputMode::PM_Integer), 2},
+    };
+    for (const auto& c : kCases) {
+      QVERIFY(box.setProperty("Mode", c.value));
+      QCOMPARE(box.control<dremal::NumInputBox>().Mode(), c.mode);
+      QCOMPARE(int(box.property("Mode").value<enums::InputMode::InputMode>()), c.mode);
+      QCOMPARE(int(box.Mode()), c.mode);
+    }
+    box.setMode(enums::InputMode::P_decimal);
+    QCOMPARE(box.control<dremal::NumInputBox>().Mode(), 1);
+    // A name the enumeration lacks is no value of the property: nothing changes.
+    QVERIFY(!box.setProperty("Mode", QStringLiteral("Often")));
+    QCOMPARE(box.control<dremal::NumInputBox>().Mode(), 1);
+  }
+
+  // A uic form as Designer writes it now (a constant by its qualified name) and as earlier
+  // versions of the plugin wrote it (the number, as a dynamic property) loads the same values.
+  void uicFormTakesNamedChoices() {
+    QWidget window;
+    Ui::NamedChoices ui;
+    ui.setupUi(&window);
+    window.show();
+    QCOMPARE(ui.txtQuantity->control<dremal::NumInputBox>().Mode(),
+             EnumerationConstant(u"InputMode", u"Free"));
+    QCOMPARE(ui.txtPrice->control<dremal::NumInputBox>().Mode(),
+             EnumerationConstant(u"InputMode", u"P_Integer"));
+    QCOMPARE(ui.txtNotes->control<dremal::MemoBox>().ScrollBars(),
+             EnumerationConstant(u"ScrollBarsMode", u"barBoth"));
+  }
+
+  // In Designer, a value the control refuses springs back in the property sheet, and the
+  // property is marked as changed only when what the control kept is not a new control's value.
+  void refusedValueLeavesNoChangedMark() {
+    QDesignerCustomWidgetInterface* num = nullptr;
+    for (QDesignerCustomWidgetInterface* w : collection_->customWidgets()) {
+      if (w->name().endsWith(QStringLiteral("::NumInputBox"))) num = w;
+    }
+    QVERIFY(num != nullptr);
+    num->initialize(&core_);
+    const struct {
+      int kept_before;  // what the control has when Designer assigns the refused value
+      bool changed;     // the mark afterwards
+    } kCases[] = {{0, false}, {3, true}};
+    for (const auto& c : kCases) {
+      QWidget editor_form;
+      // Run mode (no form window of Designer's), where the refusal reaches controlError
+      // instead of the design-time box.
+      std::unique_ptr<QWidget> widget(num->createWidget(&editor_form));
+      connect(widget.get(), SIGNAL(controlError(int, QString, QString)), this,
+              SLOT(Record(int, QString)));
+      core_.extensionManager()->registerExtensions(
+          new FakeSheetFactory(widget.get(), core_.extensionManager()),
+          Q_TYPEID(QDesignerPropertySheetExtension));
+      editor_form.show();
+      widget->setProperty("Mode", c.kept_before);
+      auto* sheet =
+          qt_extension<QDesignerPropertySheetExtension*>(core_.extensionManager(), widget.get());
+      QVERIFY(sheet != nullptr);
+      const int index = sheet->indexOf(QStringLiteral("Mode"));
+      // Designer takes the user's value into its sheet, marks it and assigns it.
+      sheet->setProperty(index, 99);
+      sheet->setChanged(index, true);
+      widget->setProperty("Mode", 99);
+      QCOMPARE(errors_.size(), 1);
+      QTRY_COMPARE(sheet->property(index).toInt(), c.kept_before);
+      QCOMPARE(sheet->isChanged(index), c.changed);
+      errors_.clear();
+    }
   }
 
   // The properties set before the window shows are the control's saved properties: it is
@@ -426,6 +597,8 @@ class DesignerPluginTest : public QObject {
   QTemporaryDir config_;
   QPluginLoader loader_;
   QDesignerCustomWidgetCollectionInterface* collection_ = nullptr;
+  // The form editor that the plugin's NumInputBox is initialised with, as long as it lives.
+  BareFormEditor core_;
 };
 
 }  // namespace dremal::designer

@@ -8,8 +8,10 @@
 #include <iostream>
 #include <string>
 
+#include "dremal/framework/enumerations.h"
 #include "dremal/framework/text.h"
 #include "dremal/module/classes.h"
+#include "tools/designer/design_properties.h"
 
 namespace {
 
@@ -23,6 +25,48 @@ bool IsIdentifier(const std::string& s) {
   return true;
 }
 
+// Each library enumeration as a Qt enumeration of the same name in a namespace of that name
+// (enums::InputMode::InputMode), so that a property typed with it shows its named constants
+// in Designer, and the name Designer writes into a .ui file for a constant
+// (dremal::designer::enums::InputMode::Free) is the constant's in C++ for uic.
+void WriteEnumerations(std::ostream& out) {
+  out << "\n// The library's enumerations, for the widgets' properties typed with them.\n"
+         "namespace enums {\n";
+  for (const dremal::Enumeration& e : dremal::enumeration_data::kEnumerations) {
+    const std::string name = dremal::ToUtf8(e.name);
+    out << "\nnamespace " << name << " {\nQ_NAMESPACE\nenum " << name << " {\n";
+    for (const dremal::EnumConstant& c : e.values) {
+      out << "  " << dremal::ToUtf8(c.name) << " = " << c.value << ",\n";
+    }
+    out << "};\nQ_ENUM_NS(" << name << ")\n}  // namespace " << name << "\n";
+  }
+  out << "\n}  // namespace enums\n";
+}
+
+// The C++ type of the Qt enumeration of `e`.
+std::string EnumType(const dremal::Enumeration& e) {
+  const std::string name = dremal::ToUtf8(e.name);
+  return "enums::" + name + "::" + name;
+}
+
+// A property typed with an enumeration, as a Qt property of that enumeration over the design
+// value that the widget keeps (an int, as a dynamic property holds it).
+void WriteEnumProperty(std::ostream& out, const dremal::designer::DesignProperty& p,
+                       const dremal::Enumeration& e) {
+  const std::string name = dremal::ToUtf8(p.name), type = EnumType(e);
+  out << "  Q_PROPERTY(dremal::designer::" << type << " " << name << " READ " << name
+      << " WRITE set" << name << ")\n";
+}
+
+void WriteEnumAccessors(std::ostream& out, const dremal::designer::DesignProperty& p,
+                        const dremal::Enumeration& e) {
+  const std::string name = dremal::ToUtf8(p.name), type = EnumType(e);
+  out << "  " << type << " " << name << "() const { return static_cast<" << type
+      << ">(DesignValue(\"" << name << "\").toInt()); }\n"
+      << "  void set" << name << "(" << type << " v) { SetDesignValue(\"" << name
+      << "\", QVariant(static_cast<int>(v))); }\n";
+}
+
 void WriteHeader(std::ostream& out) {
   out << "// The ControlWidget class of each public control of the library, in the order the\n"
          "// library declares them, and their factory. Made from the class list by\n"
@@ -31,11 +75,21 @@ void WriteHeader(std::ostream& out) {
          "#include <QWidget>\n#include <string_view>\n\n"
          "#include \"dremal/designer/control_widget.h\"\n\n"
          "namespace dremal::designer {\n";
+  WriteEnumerations(out);
   for (const dremal::ControlClass& c : dremal::ControlClasses()) {
     const std::string name = dremal::ToUtf8(c.name);
-    out << "\nclass " << name << " : public ControlWidget {\n  Q_OBJECT\n\n public:\n"
+    out << "\nclass " << name << " : public ControlWidget {\n  Q_OBJECT\n";
+    const auto props = dremal::designer::DesignProperties(c);
+    for (const auto& p : props) {
+      if (const auto* e = dremal::designer::QtEnumerationOf(p)) WriteEnumProperty(out, p, *e);
+    }
+    out << "\n public:\n"
         << "  explicit " << name << "(QWidget* parent = nullptr) : ControlWidget(u\"" << name
-        << "\", parent) {}\n};\n";
+        << "\", parent) {}\n";
+    for (const auto& p : props) {
+      if (const auto* e = dremal::designer::QtEnumerationOf(p)) WriteEnumAccessors(out, p, *e);
+    }
+    out << "};\n";
   }
   out << "\n// A new widget of the library class of that name; nullptr for a name the library "
          "lacks.\nControlWidget* NewControlWidget(std::u16string_view class_name, QWidget* "
