@@ -144,12 +144,6 @@ class Control : public Object, public EventSink {
   Surface surface;
 
  protected:
-  // The set of a stored property: the field takes the value, then PropertyChanged(name).
-  template <class T>
-  void SetStored(T& field, T value, std::u16string_view name) {
-    field = std::move(value);
-    site_.PropertyChanged(name);
-  }
   // For FindWidget: the one of `widgets` named `name` (without regard to case); nullptr for
   // another name or for an index (none of them is an element of a widget array).
   static Widget* MatchWidget(std::u16string_view name, std::optional<int16_t> index,

@@ -14,7 +14,7 @@ const Prop<T, Color> T::kBackColor{u"BackColor", &T::box, &TextBox::BackColor,
                                    &TextBox::SetBackColor, kColorWindowBackground};
 const Prop<T, Color> T::kForeColor{u"ForeColor", &T::box, &TextBox::ForeColor,
                                    &TextBox::SetForeColor, kColorWindowText};
-// Saved through ReadFont and WriteFont (the ambient font is the default).
+// Saved with the ambient font as the default.
 const Prop<T, FontPtr> T::kFont{u"Font", &T::box, &TextBox::Font, &TextBox::SetFont, nullptr};
 const Prop<T, bool> T::kEnabled{u"Enabled", &T::box, &TextBox::Enabled, &TextBox::SetEnabled, true};
 // Saved with the control's own default (ReadBoxAppearance, WriteBoxAppearance).
@@ -110,19 +110,10 @@ void TextValueControl::ReadBoxAppearance(const PropertyBag& bag, int32_t ime_mod
   box_->SetIMEMode(bag.ReadProperty(kIMEMode.key(), Variant::Int32(ime_mode_default)).ToInt16());
 }
 
-void ValueControl::WriteFont(PropertyBag& bag, const FontPtr& font) const {
-  bag.WriteProperty(u"Font", Variant::FromFont(font), Variant::FromFont(site().ambient().Font()));
-}
-
-FontPtr ValueControl::ReadFont(const PropertyBag& bag) const {
-  const Variant saved = bag.ReadProperty(u"Font", Variant());
-  return saved.IsEmpty() ? site().ambient().Font()->Clone() : saved.ToFont();
-}
-
 void TextValueControl::WriteBoxAppearance(PropertyBag& bag, int32_t ime_mode_default) const {
   kBackColor.Write(*this, bag);
   kEnabled.Write(*this, bag);
-  WriteFont(bag, box_->Font());
+  kFont.Write(*this, bag);
   kForeColor.Write(*this, bag);
   WriteSaved(bag, kIMEMode.key(), box_->IMEMode(), ime_mode_default);
 }

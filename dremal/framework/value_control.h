@@ -57,18 +57,6 @@ class ValueControl : public Control {
   // Error 382 when the host runs (Ambient.UserMode true).
   void RequireDesignTime() const;
   bool UserMode() const { return site().ambient().UserMode(); }
-  // The font saved under "Font", or a copy of the ambient font when none is.
-  FontPtr ReadFont(const PropertyBag& bag) const;
-  // Saves `font` under "Font", with the ambient font as the default.
-  void WriteFont(PropertyBag& bag, const FontPtr& font) const;
-  void Changed(std::u16string_view property) { site().PropertyChanged(property); }
-
-  // Stores `v` in `field` and notifies `property`: the setter of a plain stored field.
-  template <class T>
-  void SetField(T& field, T v, std::u16string_view property) {
-    field = std::move(v);
-    Changed(property);
-  }
 
   std::u16string section_name_;
   std::u16string key_name_;

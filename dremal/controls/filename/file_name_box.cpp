@@ -145,7 +145,7 @@ const MemberTable& FileNameBox::Table() {
 
 void FileNameBox::SetValue(std::u16string v) {
   TextValueControl::SetValue(std::move(v));
-  Changed(kText.name());
+  kText.Notify(*this);
 }
 
 // --- decomposition --------------------------------------------------------------------
@@ -244,7 +244,7 @@ void FileNameBox::InitProperties() {
 void FileNameBox::ReadProperties(const PropertyBag& bag) {
   ReadBoxAppearance(bag, kDesignIMEMode);
   kMaxLength.Read(*this, bag);
-  kFont.Store(*this, ReadFont(bag));
+  kFont.Read(*this, bag);
   SavedAfterFont().Read(*this, bag);
   box().SetText(default_value_);
 }
