@@ -221,13 +221,28 @@ class Prop {
   void Store(C& c, T v) const { store_(c, std::move(v)); }
 
   // The setter's common part: Error 382 at run time for a design-time-only property (nothing
-  // changes), then the value is kept and PropertyChanged(name) is raised, on every set.
+  // changes), then the value is kept and PropertyChanged(name) is raised, on every set. An
+  // error raised on the way (382, the widget's own check) names the place, "n1.Mode" (Named).
   void Set(C& c, T v) const {
-    if (Has(kPropDesignTimeOnly) && c.site().ambient().UserMode()) {
-      throw Error::Standard(kErrNotAtRunTime);
+    Named(c, [&] {
+      if (Has(kPropDesignTimeOnly) && c.site().ambient().UserMode()) {
+        throw Error::Standard(kErrNotAtRunTime);
+      }
+      Store(c, std::move(v));
+      Notify(c);
+    });
+  }
+  // Runs `f` (a setter's own checks and steps around Set); an Error it raises without a place
+  // gets "CONTROL.NAME" (the control's name on its form, or its class name without one), its
+  // number, source and description unchanged.
+  template <class F>
+  void Named(const C& c, F&& f) const {
+    try {
+      std::forward<F>(f)();
+    } catch (Error& e) {
+      e.NameWhere(MemberPlace(c, name_));
+      throw;
     }
-    Store(c, std::move(v));
-    Notify(c);
   }
   // PropertyChanged(name) alone, for a setter that notifies after its own step.
   void Notify(C& c) const { c.site().PropertyChanged(name_); }

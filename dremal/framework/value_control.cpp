@@ -133,13 +133,13 @@ void TextValueControl::SetForeColor(Color c) {
 }
 
 void TextValueControl::SetFont(FontPtr f) {
-  if (!f) throw Error::Standard(kErrInvalidPropertyValue);
+  kFont.Named(*this, [&] { RequireFont(f); });
   kFont.Set(*this, std::move(f));
   RepaintOnAppearance();
 }
 
 void TextValueControl::SetIMEMode(int32_t v) {
-  RequireInt16(v);
+  kIMEMode.Named(*this, [&] { RequireInt16(v); });
   kIMEMode.Set(*this, v);
 }
 

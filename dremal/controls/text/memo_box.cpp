@@ -162,12 +162,12 @@ void MemoBox::SetBackColor(Color c) { kBackColor.Set(*this, c); }
 void MemoBox::SetForeColor(Color c) { kForeColor.Set(*this, c); }
 
 void MemoBox::SetFont(FontPtr f) {
-  if (!f) throw Error::Standard(kErrInvalidPropertyValue);
+  kFont.Named(*this, [&] { RequireFont(f); });
   kFont.Set(*this, std::move(f));
 }
 
 void MemoBox::SetIMEMode(int32_t v) {
-  RequireInt16(v);
+  kIMEMode.Named(*this, [&] { RequireInt16(v); });
   kIMEMode.Set(*this, static_cast<int16_t>(v));
 }
 
