@@ -347,6 +347,25 @@ MemberTableBuilder<D>& AddProperty(MemberTableBuilder<D>& b, const IndexedProp<C
   return b;
 }
 
+// Text, SelStart, SelLength and SelText of a control that edits text in widgets of type W (a
+// TextBox, a ComboBox), hidden and never saved: `boxes` is C's accessor of the widget (or widget
+// array: read from element 0, set on each) that keeps the text and the selection, `selected`
+// of the one whose selected text SelText is.
+template <class C, class W = TextBox>
+struct TextEntryProps {
+  static constexpr PropOptions kOptions{.flags = kPropHidden | kPropRunTimeOnly};
+  template <class A, class S>
+  TextEntryProps(A boxes, S selected)
+      : text{u"Text", boxes, &W::Text, &W::SetText, u"", kOptions},
+        sel_start{u"SelStart", boxes, &W::SelStart, &W::SetSelStart, 0, kOptions},
+        sel_length{u"SelLength", boxes, &W::SelLength, &W::SetSelLength, 0, kOptions},
+        sel_text{u"SelText", selected, &W::SelText, &W::SetSelText, u"", kOptions} {}
+  Prop<C, std::u16string> text;
+  Prop<C, int32_t> sel_start;
+  Prop<C, int32_t> sel_length;
+  Prop<C, std::u16string> sel_text;
+};
+
 // A control's saved properties in one order: D is the control, each listed Prop may belong to D
 // or to a base class of it. The list keeps references: list only Props with static storage.
 // Run-time-only properties are skipped.

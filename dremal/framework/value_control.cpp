@@ -23,21 +23,9 @@ const Prop<T, int32_t> T::kIMEMode{
     &TextBox::SetIMEMode, 0,       {.enumeration = u"DremalIMEMode"}};
 const Prop<T, int16_t> T::kMaxLength{u"MaxLength", &T::box, &TextBox::MaxLength,
                                      &TextBox::SetMaxLength, 0};
-const Prop<T, std::u16string> T::kText{
-    u"Text",           &T::box, &TextBox::Text,
-    &TextBox::SetText, u"",     {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<T, std::u16string> T::kValue{
-    u"Value",          &T::box, &TextBox::Text,
-    &TextBox::SetText, u"",     {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<T, int32_t> T::kSelStart{
-    u"SelStart",           &T::box, &TextBox::SelStart,
-    &TextBox::SetSelStart, 0,       {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<T, int32_t> T::kSelLength{
-    u"SelLength",           &T::box, &TextBox::SelLength,
-    &TextBox::SetSelLength, 0,       {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<T, std::u16string> T::kSelText{
-    u"SelText",           &T::box, &TextBox::SelText,
-    &TextBox::SetSelText, u"",     {.flags = kPropHidden | kPropRunTimeOnly}};
+const TextEntryProps<T> T::kEntry{&T::box, &T::box};
+const Prop<T, std::u16string> T::kValue{u"Value",          &T::box, &TextBox::Text,
+                                        &TextBox::SetText, u"",     TextEntryProps<T>::kOptions};
 const Prop<T, std::u16string> T::kDefaultValue{
     u"DefaultValue", &T::default_value_, u"", {.flags = kPropDesignTimeOnly}};
 const Prop<T, bool> T::kValidateAtLostFocus{u"ValidateAtLostFocus", &T::validate_at_lost_focus_,

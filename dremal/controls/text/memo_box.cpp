@@ -56,21 +56,9 @@ const Prop<M, int32_t> M::kScrollBars{u"ScrollBars",
                                       &F::scroll_bars,
                                       kFirst.scroll_bars,
                                       {.enumeration = u"ScrollBarsMode"}};
-const Prop<M, std::u16string> M::kText{
-    u"Text",           &M::Boxes, &TextBox::Text,
-    &TextBox::SetText, u"",       {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<M, std::u16string> M::kValue{
-    u"Value",          &M::Boxes, &TextBox::Text,
-    &TextBox::SetText, u"",       {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<M, int32_t> M::kSelStart{
-    u"SelStart",           &M::Boxes, &TextBox::SelStart,
-    &TextBox::SetSelStart, 0,         {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<M, int32_t> M::kSelLength{
-    u"SelLength",           &M::Boxes, &TextBox::SelLength,
-    &TextBox::SetSelLength, 0,         {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<M, std::u16string> M::kSelText{
-    u"SelText",           &M::Active, &TextBox::SelText,
-    &TextBox::SetSelText, u"",        {.flags = kPropHidden | kPropRunTimeOnly}};
+const TextEntryProps<M> M::kEntry{&M::Boxes, &M::Active};
+const Prop<M, std::u16string> M::kValue{u"Value",          &M::Boxes, &TextBox::Text,
+                                        &TextBox::SetText, u"",       TextEntryProps<M>::kOptions};
 const Prop<M, std::u16string> M::kDefaultValue{u"DefaultValue",
                                                &M::fields_,
                                                &F::default_value,
@@ -192,11 +180,11 @@ void MemoBox::SetAllTexts(const std::u16string& text) {
 }
 
 // Text and Value give the boxes the text one after the other, as SetAllTexts does.
-void MemoBox::SetText(std::u16string v) { kText.Set(*this, std::move(v)); }
+void MemoBox::SetText(std::u16string v) { kEntry.text.Set(*this, std::move(v)); }
 
 void MemoBox::SetValue(std::u16string v) {
   kValue.Set(*this, std::move(v));
-  kText.Notify(*this);
+  kEntry.text.Notify(*this);
 }
 
 void MemoBox::SetDefaultValue(std::u16string v) {
@@ -204,9 +192,9 @@ void MemoBox::SetDefaultValue(std::u16string v) {
   SetValue(std::move(v));
 }
 
-void MemoBox::SetSelStart(int32_t v) { kSelStart.Set(*this, v); }
-void MemoBox::SetSelLength(int32_t v) { kSelLength.Set(*this, v); }
-void MemoBox::SetSelText(std::u16string v) { kSelText.Set(*this, std::move(v)); }
+void MemoBox::SetSelStart(int32_t v) { kEntry.sel_start.Set(*this, v); }
+void MemoBox::SetSelLength(int32_t v) { kEntry.sel_length.Set(*this, v); }
+void MemoBox::SetSelText(std::u16string v) { kEntry.sel_text.Set(*this, std::move(v)); }
 
 // --- methods --------------------------------------------------------------------------
 
