@@ -185,7 +185,9 @@ const Prop<T, std::u16string> T::kFileTitle{
 const Prop<T, std::u16string> T::kFilter{u"Filter", &T::filter_, u""};
 const Prop<T, int16_t> T::kFilterIndex{u"FilterIndex", &T::filter_index_, 0};
 const Prop<T, int32_t> T::kFlags{u"Flags", &T::flags_, 0};
-const Prop<T, int32_t> T::kHwnd{u"hwnd", &T::hwnd_, 0, {.flags = kPropHidden | kPropRunTimeOnly}};
+// Notified as "hWnd".
+const Prop<T, int32_t> T::kHwnd{
+    u"hwnd", &T::hwnd_, 0, {.flags = kPropHidden | kPropRunTimeOnly, .notify = u"hWnd"}};
 const Prop<T, std::u16string> T::kInitDir{u"InitDir", &T::init_dir_, u""};
 const Prop<T, int32_t> T::kMaxFileSize{u"MaxFileSize", &T::max_file_size_, kDefaultMaxFileSize};
 const Prop<T, int32_t> T::kMode{u"Mode", &T::mode_, kOpenMode, {.enumeration = u"OpenOrSaveMode"}};
@@ -303,11 +305,7 @@ void FileDialogBox::SetFilterIndex(int16_t v) { kFilterIndex.Set(*this, v); }
 
 void FileDialogBox::SetFlags(int32_t v) { kFlags.Set(*this, v); }
 
-// Notifies its own spelling, "hWnd", not the member's.
-void FileDialogBox::Sethwnd(int32_t v) {
-  kHwnd.Store(*this, v);
-  site().PropertyChanged(u"hWnd");
-}
+void FileDialogBox::Sethwnd(int32_t v) { kHwnd.Set(*this, v); }
 
 void FileDialogBox::SetInitDir(std::u16string v) { kInitDir.Set(*this, std::move(v)); }
 

@@ -67,7 +67,8 @@
 // name; `flags` is a mix of kPropHidden (hidden from the host's property list), kPropReadOnly (no
 // setter row), kPropRunTimeOnly (never in a SavedProps list: Read and Write skip it) and
 // kPropDesignTimeOnly (Set raises Error 382 at run time and changes nothing); `enumeration`
-// lists the value as that enumeration in the type library.
+// lists the value as that enumeration in the type library; `notify` is the name Set and Notify
+// pass to PropertyChanged when it is spelled otherwise than the member.
 //
 // Set notifies on every set, same value or not. A setter that must do more after the store (a
 // repaint, showing a value) calls Set first and then does it; one that checks first checks, then
@@ -145,6 +146,7 @@ struct PropOptions {
   std::u16string_view key;          // the saved key; empty: the property's name
   uint32_t flags = 0;               // PropFlag values
   std::u16string_view enumeration;  // the enumeration the value belongs to; empty: none
+  std::u16string_view notify;       // the name PropertyChanged gets; empty: the property's name
 };
 
 // A property of class C (a control) whose value has type T.
@@ -244,8 +246,11 @@ class Prop {
       throw;
     }
   }
-  // PropertyChanged(name) alone, for a setter that notifies after its own step.
-  void Notify(C& c) const { c.site().PropertyChanged(name_); }
+  // PropertyChanged(name) alone, for a setter that notifies after its own step (the `notify`
+  // option's spelling when it has one).
+  void Notify(C& c) const {
+    c.site().PropertyChanged(options_.notify.empty() ? name_ : options_.notify);
+  }
 
   // Saving and loading, under key() with first() as the default (SavedForm: ReadSaved and
   // WriteSaved; a font with the ambient font).

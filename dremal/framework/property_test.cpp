@@ -69,6 +69,7 @@ class Gauge : public Control {
   static const Prop<Gauge, bool> kBeep;
   static const Prop<Gauge, std::u16string> kNote;
   static const Prop<Gauge, int32_t> kCount;
+  static const Prop<Gauge, int32_t> kShown;  // no row: notified under another spelling
 
   static const MemberTable& Table() {
     static const MemberTable table = [] {
@@ -106,6 +107,7 @@ const Prop<Gauge, std::u16string> Gauge::kNote{
     u"Note", &Gauge::note_, u"", {.flags = kPropRunTimeOnly}};
 const Prop<Gauge, int32_t> Gauge::kCount{
     u"Count", &Gauge::count_, 0, {.flags = kPropReadOnly | kPropHidden}};
+const Prop<Gauge, int32_t> Gauge::kShown{u"Shown", &Gauge::count_, 0, {.notify = u"SHOWN"}};
 
 class PropTest : public ::testing::Test {
  protected:
@@ -135,8 +137,10 @@ TEST_F(PropTest, EverySetNotifiesEvenWithTheSameValue) {
   LetMember(gauge, u"Level", {}, Variant::Int32(7));
   LetMember(gauge, u"Level", {}, Variant::Int32(7));
   gauge.SetNote(u"x");
+  Gauge::kShown.Set(gauge, 3);
   EXPECT_EQ(gauge.Level(), 7);
-  EXPECT_EQ(site.changed, (std::vector<std::u16string>{u"Level", u"Level", u"Note"}));
+  EXPECT_EQ(gauge.Count(), 3);
+  EXPECT_EQ(site.changed, (std::vector<std::u16string>{u"Level", u"Level", u"Note", u"SHOWN"}));
 }
 
 TEST_F(PropTest, TheControlsOwnCheckRunsBeforeTheStoreAndNothingIsNotified) {
