@@ -140,7 +140,7 @@ std::u16string ChosenName(const std::string& buffer, int32_t flags, int16_t file
 // The flag properties and the dialogs they are composed for.
 enum class ComposedFor { kOpen, kSave, kBoth };
 struct FlagBit {
-  Bool16 FileDialogBox::*field;
+  const Prop<FileDialogBox, Bool16>* prop;
   int32_t bit;
   ComposedFor composed_for;
 };
@@ -172,132 +172,154 @@ std::u16string FileDialogBox::ErrorText(int32_t number, int32_t locale_id) {
   return text;
 }
 
+using T = FileDialogBox;
+
+const Prop<T, bool> T::kCancelError{u"CancelError", &T::cancel_error_, false};
+const Prop<T, bool> T::kCancelSelected{
+    u"CancelSelected", &T::cancel_selected_, false, {.flags = kPropHidden | kPropRunTimeOnly}};
+const Prop<T, std::u16string> T::kDefaultExt{u"DefaultExt", &T::default_ext_, u""};
+const Prop<T, std::u16string> T::kDialogTitle{u"DialogTitle", &T::dialog_title_, u""};
+const Prop<T, std::u16string> T::kFileName{u"FileName", &T::file_name_, u""};
+const Prop<T, std::u16string> T::kFileTitle{
+    u"FileTitle", &T::file_title_, u"", {.flags = kPropReadOnly | kPropRunTimeOnly}};
+const Prop<T, std::u16string> T::kFilter{u"Filter", &T::filter_, u""};
+const Prop<T, int16_t> T::kFilterIndex{u"FilterIndex", &T::filter_index_, 0};
+const Prop<T, int32_t> T::kFlags{u"Flags", &T::flags_, 0};
+// Notified as "hWnd".
+const Prop<T, int32_t> T::kHwnd{
+    u"hwnd", &T::hwnd_, 0, {.flags = kPropHidden | kPropRunTimeOnly, .notify = u"hWnd"}};
+const Prop<T, std::u16string> T::kInitDir{u"InitDir", &T::init_dir_, u""};
+const Prop<T, int32_t> T::kMaxFileSize{u"MaxFileSize", &T::max_file_size_, kDefaultMaxFileSize};
+const Prop<T, int32_t> T::kMode{u"Mode", &T::mode_, kOpenMode, {.enumeration = u"OpenOrSaveMode"}};
+const Prop<T, Bool16> T::kAllowMultiselect{u"AllowMultiselect", &T::allow_multiselect_, kFalse16};
+const Prop<T, Bool16> T::kCreatePrompt{u"CreatePrompt", &T::create_prompt_, kFalse16};
+const Prop<T, Bool16> T::kExplorer{u"Explorer", &T::explorer_, kTrue16};
+const Prop<T, Bool16> T::kFileMustExist{u"FileMustExist", &T::file_must_exist_, kFalse16};
+const Prop<T, Bool16> T::kHelpButton{u"HelpButton", &T::help_button_, kFalse16};
+const Prop<T, Bool16> T::kHideReadOnly{u"HideReadOnly", &T::hide_read_only_, kFalse16};
+const Prop<T, Bool16> T::kLongNames{u"LongNames", &T::long_names_, kTrue16};
+const Prop<T, Bool16> T::kNoChangeDir{u"NoChangeDir", &T::no_change_dir_, kFalse16};
+const Prop<T, Bool16> T::kNoDereferenceLinks{u"NoDereferenceLinks", &T::no_dereference_links_,
+                                             kFalse16};
+const Prop<T, Bool16> T::kNoLongNames{u"NoLongNames", &T::no_long_names_, kFalse16};
+const Prop<T, Bool16> T::kNoReadOnlyReturn{u"NoReadOnlyReturn", &T::no_read_only_return_, kFalse16};
+const Prop<T, Bool16> T::kNoValidate{u"NoValidate", &T::no_validate_, kFalse16};
+const Prop<T, Bool16> T::kOverwritePrompt{u"OverwritePrompt", &T::overwrite_prompt_, kFalse16};
+const Prop<T, Bool16> T::kPathMustExist{u"PathMustExist", &T::path_must_exist_, kFalse16};
+const Prop<T, Bool16> T::kReadOnly{u"ReadOnly", &T::read_only_, kFalse16};
+const Prop<T, Bool16> T::kShareAware{u"ShareAware", &T::share_aware_, kFalse16};
+
 const MemberTable& FileDialogBox::Table() {
-  using T = FileDialogBox;
-  static const MemberTable table =
-      MemberTableBuilder<T>(u"FileDialogBox")
-          .Property(u"AllowMultiselect", &T::AllowMultiselect, &T::SetAllowMultiselect)
-          .Property(u"CancelSelected", &T::CancelSelected, &T::SetCancelSelected)
-          .Hidden()
-          .Property(u"CreatePrompt", &T::CreatePrompt, &T::SetCreatePrompt)
-          .Property(u"DefaultExt", &T::DefaultExt, &T::SetDefaultExt)
-          .Property(u"DialogTitle", &T::DialogTitle, &T::SetDialogTitle)
-          .Property(u"Explorer", &T::Explorer, &T::SetExplorer)
-          .Property(u"FileMustExist", &T::FileMustExist, &T::SetFileMustExist)
-          .Property(u"FileName", &T::FileName, &T::SetFileName)
-          .Property(u"FileTitle", &T::FileTitle)
-          .Property(u"Filter", &T::Filter, &T::SetFilter)
-          .Property(u"FilterIndex", &T::FilterIndex, &T::SetFilterIndex)
-          .Property(u"Flags", &T::Flags, &T::SetFlags)
-          .Property(u"hDC", &T::hDC)
-          .Hidden()
-          .Property(u"HelpButton", &T::HelpButton, &T::SetHelpButton)
-          .Property(u"HideReadOnly", &T::HideReadOnly, &T::SetHideReadOnly)
-          .Property(u"hwnd", &T::hwnd, &T::Sethwnd)
-          .Hidden()
-          .Property(u"InitDir", &T::InitDir, &T::SetInitDir)
-          .Property(u"LongNames", &T::LongNames, &T::SetLongNames)
-          .Property(u"MaxFileSize", &T::MaxFileSize, &T::SetMaxFileSize)
-          .Property(u"Mode", &T::Mode, &T::SetMode)
-          .AsEnum(u"OpenOrSaveMode")
-          .Property(u"NoChangeDir", &T::NoChangeDir, &T::SetNoChangeDir)
-          .Property(u"NoDereferenceLinks", &T::NoDereferenceLinks, &T::SetNoDereferenceLinks)
-          .Property(u"NoLongNames", &T::NoLongNames, &T::SetNoLongNames)
-          .Property(u"NoReadOnlyReturn", &T::NoReadOnlyReturn, &T::SetNoReadOnlyReturn)
-          .Property(u"NoValidate", &T::NoValidate, &T::SetNoValidate)
-          .Property(u"OverwritePrompt", &T::OverwritePrompt, &T::SetOverwritePrompt)
-          .Property(u"PathMustExist", &T::PathMustExist, &T::SetPathMustExist)
-          .Property(u"ReadOnly", &T::ReadOnly, &T::SetReadOnly)
-          .Property(u"ShareAware", &T::ShareAware, &T::SetShareAware)
-          .Method(u"ShowOpen", &T::ShowOpen)
-          .Method(u"ShowSave", &T::ShowSave)
-          .Method(u"FileOpen", &T::FileOpen)
-          .Method(u"FileSave", &T::FileSave)
-          .Method(u"Cls", &T::Cls)
-          .Method(u"ShowAbout", &T::ShowAbout)
-          .AboutBox()
-          .PersistenceEvents(1)
-          .Build();
+  static const MemberTable table = [] {
+    MemberTableBuilder<T> b(u"FileDialogBox");
+    AddProperty(b, kAllowMultiselect, &T::AllowMultiselect, &T::SetAllowMultiselect);
+    AddProperty(b, kCancelSelected, &T::CancelSelected, &T::SetCancelSelected);
+    AddProperty(b, kCreatePrompt, &T::CreatePrompt, &T::SetCreatePrompt);
+    AddProperty(b, kDefaultExt, &T::DefaultExt, &T::SetDefaultExt);
+    AddProperty(b, kDialogTitle, &T::DialogTitle, &T::SetDialogTitle);
+    AddProperty(b, kExplorer, &T::Explorer, &T::SetExplorer);
+    AddProperty(b, kFileMustExist, &T::FileMustExist, &T::SetFileMustExist);
+    AddProperty(b, kFileName, &T::FileName, &T::SetFileName);
+    AddProperty(b, kFileTitle, &T::FileTitle);
+    AddProperty(b, kFilter, &T::Filter, &T::SetFilter);
+    AddProperty(b, kFilterIndex, &T::FilterIndex, &T::SetFilterIndex);
+    AddProperty(b, kFlags, &T::Flags, &T::SetFlags);
+    b.Property(u"hDC", &T::hDC).Hidden();  // always 0: nothing kept, nothing saved
+    AddProperty(b, kHelpButton, &T::HelpButton, &T::SetHelpButton);
+    AddProperty(b, kHideReadOnly, &T::HideReadOnly, &T::SetHideReadOnly);
+    AddProperty(b, kHwnd, &T::hwnd, &T::Sethwnd);
+    AddProperty(b, kInitDir, &T::InitDir, &T::SetInitDir);
+    AddProperty(b, kLongNames, &T::LongNames, &T::SetLongNames);
+    AddProperty(b, kMaxFileSize, &T::MaxFileSize, &T::SetMaxFileSize);
+    AddProperty(b, kMode, &T::Mode, &T::SetMode);
+    AddProperty(b, kNoChangeDir, &T::NoChangeDir, &T::SetNoChangeDir);
+    AddProperty(b, kNoDereferenceLinks, &T::NoDereferenceLinks, &T::SetNoDereferenceLinks);
+    AddProperty(b, kNoLongNames, &T::NoLongNames, &T::SetNoLongNames);
+    AddProperty(b, kNoReadOnlyReturn, &T::NoReadOnlyReturn, &T::SetNoReadOnlyReturn);
+    AddProperty(b, kNoValidate, &T::NoValidate, &T::SetNoValidate);
+    AddProperty(b, kOverwritePrompt, &T::OverwritePrompt, &T::SetOverwritePrompt);
+    AddProperty(b, kPathMustExist, &T::PathMustExist, &T::SetPathMustExist);
+    AddProperty(b, kReadOnly, &T::ReadOnly, &T::SetReadOnly);
+    AddProperty(b, kShareAware, &T::ShareAware, &T::SetShareAware);
+    b.Method(u"ShowOpen", &T::ShowOpen)
+        .Method(u"ShowSave", &T::ShowSave)
+        .Method(u"FileOpen", &T::FileOpen)
+        .Method(u"FileSave", &T::FileSave)
+        .Method(u"Cls", &T::Cls)
+        .Method(u"ShowAbout", &T::ShowAbout)
+        .AboutBox()
+        .PersistenceEvents(1);
+    return b.Build();
+  }();
   return table;
 }
 
+namespace {
+
 // Every saved key, in the order of loading and saving.
-const PersistedFields<FileDialogBox>& FileDialogBox::Saved() {
-  using T = FileDialogBox;
-  static const PersistedFields<T> fields =
-      PersistedFields<T>()
-          .Field(u"CancelError", &T::cancel_error_, false)
-          .Field(u"FileName", &T::file_name_, std::u16string())
-          .Field(u"Flags", &T::flags_, int32_t{0})
-          .Field(u"AllowMultiselect", &T::allow_multiselect_, kFalse16)
-          .Field(u"CreatePrompt", &T::create_prompt_, kFalse16)
-          .Field(u"DefaultExt", &T::default_ext_, std::u16string())
-          .Field(u"DialogTitle", &T::dialog_title_, std::u16string())
-          .Field(u"Explorer", &T::explorer_, kTrue16)
-          .Field(u"FileMustExist", &T::file_must_exist_, kFalse16)
-          .Field(u"Filter", &T::filter_, std::u16string())
-          .Field(u"FilterIndex", &T::filter_index_, int16_t{0})
-          .Field(u"HelpButton", &T::help_button_, kFalse16)
-          .Field(u"HideReadOnly", &T::hide_read_only_, kFalse16)
-          .Field(u"InitDir", &T::init_dir_, std::u16string())
-          .Field(u"LongNames", &T::long_names_, kTrue16)
-          .Field(u"MaxFileSize", &T::max_file_size_, kDefaultMaxFileSize)
-          .Field(u"Mode", &T::mode_, kOpenMode)
-          .Field(u"NoChangeDir", &T::no_change_dir_, kFalse16)
-          .Field(u"NoDereferenceLinks", &T::no_dereference_links_, kFalse16)
-          .Field(u"NoLongNames", &T::no_long_names_, kFalse16)
-          .Field(u"NoReadOnlyReturn", &T::no_read_only_return_, kFalse16)
-          .Field(u"NoValidate", &T::no_validate_, kFalse16)
-          .Field(u"OverwritePrompt", &T::overwrite_prompt_, kFalse16)
-          .Field(u"PathMustExist", &T::path_must_exist_, kFalse16)
-          .Field(u"ReadOnly", &T::read_only_, kFalse16)
-          .Field(u"ShareAware", &T::share_aware_, kFalse16);
-  return fields;
+const SavedProps<T>& Saved() {
+  static const SavedProps<T> saved{T::kCancelError,
+                                   T::kFileName,
+                                   T::kFlags,
+                                   T::kAllowMultiselect,
+                                   T::kCreatePrompt,
+                                   T::kDefaultExt,
+                                   T::kDialogTitle,
+                                   T::kExplorer,
+                                   T::kFileMustExist,
+                                   T::kFilter,
+                                   T::kFilterIndex,
+                                   T::kHelpButton,
+                                   T::kHideReadOnly,
+                                   T::kInitDir,
+                                   T::kLongNames,
+                                   T::kMaxFileSize,
+                                   T::kMode,
+                                   T::kNoChangeDir,
+                                   T::kNoDereferenceLinks,
+                                   T::kNoLongNames,
+                                   T::kNoReadOnlyReturn,
+                                   T::kNoValidate,
+                                   T::kOverwritePrompt,
+                                   T::kPathMustExist,
+                                   T::kReadOnly,
+                                   T::kShareAware};
+  return saved;
 }
+
+}  // namespace
 
 // --- settings ---------------------------------------------------------------------------
 
-void FileDialogBox::SetCancelSelected(bool v) {
-  SetStored(cancel_selected_, std::move(v), u"CancelSelected");
-}
+void FileDialogBox::SetCancelSelected(bool v) { kCancelSelected.Set(*this, v); }
 
-void FileDialogBox::SetDefaultExt(std::u16string v) {
-  SetStored(default_ext_, std::move(v), u"DefaultExt");
-}
+void FileDialogBox::SetDefaultExt(std::u16string v) { kDefaultExt.Set(*this, std::move(v)); }
 
-void FileDialogBox::SetDialogTitle(std::u16string v) {
-  SetStored(dialog_title_, std::move(v), u"DialogTitle");
-}
+void FileDialogBox::SetDialogTitle(std::u16string v) { kDialogTitle.Set(*this, std::move(v)); }
 
-void FileDialogBox::SetFileName(std::u16string v) {
-  SetStored(file_name_, std::move(v), u"FileName");
-}
+void FileDialogBox::SetFileName(std::u16string v) { kFileName.Set(*this, std::move(v)); }
 
-void FileDialogBox::SetFilter(std::u16string v) { SetStored(filter_, std::move(v), u"Filter"); }
+void FileDialogBox::SetFilter(std::u16string v) { kFilter.Set(*this, std::move(v)); }
 
-void FileDialogBox::SetFilterIndex(int16_t v) {
-  SetStored(filter_index_, std::move(v), u"FilterIndex");
-}
+void FileDialogBox::SetFilterIndex(int16_t v) { kFilterIndex.Set(*this, v); }
 
-void FileDialogBox::SetFlags(int32_t v) { SetStored(flags_, std::move(v), u"Flags"); }
+void FileDialogBox::SetFlags(int32_t v) { kFlags.Set(*this, v); }
 
-void FileDialogBox::Sethwnd(int32_t v) { SetStored(hwnd_, std::move(v), u"hWnd"); }
+void FileDialogBox::Sethwnd(int32_t v) { kHwnd.Set(*this, v); }
 
-void FileDialogBox::SetInitDir(std::u16string v) { SetStored(init_dir_, std::move(v), u"InitDir"); }
+void FileDialogBox::SetInitDir(std::u16string v) { kInitDir.Set(*this, std::move(v)); }
 
-void FileDialogBox::SetMaxFileSize(int32_t v) {
-  SetStored(max_file_size_, std::move(v), u"MaxFileSize");
-}
+void FileDialogBox::SetMaxFileSize(int32_t v) { kMaxFileSize.Set(*this, v); }
 
 void FileDialogBox::SetMode(int32_t v) {
   mode_ = v;
   if (v == kSaveMode) {
     read_only_ = kFalse16;
     hide_read_only_ = kFalse16;
-    Changed(u"ReadOnly");
-    Changed(u"HideReadOnly");
+    kReadOnly.Notify(*this);
+    kHideReadOnly.Notify(*this);
   }
-  Changed(u"Mode");
+  kMode.Notify(*this);
 }
 
 // --- flag properties and their interlocks -------------------------------------------------
@@ -308,11 +330,11 @@ void FileDialogBox::SetAllowMultiselect(Bool16 v) {
     no_long_names_ = kFalse16;
     long_names_ = kTrue16;
     explorer_ = kTrue16;
-    Changed(u"LongNames");
-    Changed(u"NoLongNames");
-    Changed(u"Explorer");
+    kLongNames.Notify(*this);
+    kNoLongNames.Notify(*this);
+    kExplorer.Notify(*this);
   }
-  Changed(u"AllowMultiselect");
+  kAllowMultiselect.Notify(*this);
 }
 
 void FileDialogBox::SetExplorer(Bool16 v) {
@@ -325,9 +347,9 @@ void FileDialogBox::SetExplorer(Bool16 v) {
     long_names_ = kFalse16;
     no_long_names_ = kTrue16;
   }
-  Changed(u"LongNames");
-  Changed(u"NoLongNames");
-  Changed(u"Explorer");
+  kLongNames.Notify(*this);
+  kNoLongNames.Notify(*this);
+  kExplorer.Notify(*this);
 }
 
 // Without multi-selection long names are always on; with it and without Explorer always off.
@@ -345,16 +367,16 @@ void FileDialogBox::SetLongNames(Bool16 v) {
   long_names_ = v;
   no_long_names_ = IsTrue(v) ? kFalse16 : kTrue16;
   CorrectLongNames();
-  Changed(u"LongNames");
-  Changed(u"NoLongNames");
+  kLongNames.Notify(*this);
+  kNoLongNames.Notify(*this);
 }
 
 void FileDialogBox::SetNoLongNames(Bool16 v) {
   no_long_names_ = v;
   long_names_ = IsTrue(v) ? kFalse16 : kTrue16;
   CorrectLongNames();
-  Changed(u"NoLongNames");
-  Changed(u"LongNames");
+  kNoLongNames.Notify(*this);
+  kLongNames.Notify(*this);
 }
 
 void FileDialogBox::SetCreatePrompt(Bool16 v) {
@@ -362,97 +384,82 @@ void FileDialogBox::SetCreatePrompt(Bool16 v) {
   if (IsTrue(v)) {
     path_must_exist_ = kTrue16;
     file_must_exist_ = kTrue16;
-    Changed(u"PathMustExist");
-    Changed(u"FileMustExist");
+    kPathMustExist.Notify(*this);
+    kFileMustExist.Notify(*this);
   }
-  Changed(u"CreatePrompt");
+  kCreatePrompt.Notify(*this);
 }
 
 void FileDialogBox::SetFileMustExist(Bool16 v) {
   file_must_exist_ = v;
   if (IsTrue(v)) {
     path_must_exist_ = kTrue16;
-    Changed(u"PathMustExist");
+    kPathMustExist.Notify(*this);
   }
-  Changed(u"FileMustExist");
+  kFileMustExist.Notify(*this);
 }
 
 void FileDialogBox::SetPathMustExist(Bool16 v) {
   path_must_exist_ = IsTrue(file_must_exist_) ? kTrue16 : v;
-  Changed(u"PathMustExist");
+  kPathMustExist.Notify(*this);
 }
 
 void FileDialogBox::SetHideReadOnly(Bool16 v) {
   hide_read_only_ = v;
   if (IsTrue(v)) {
     read_only_ = kFalse16;
-    Changed(u"ReadOnly");
+    kReadOnly.Notify(*this);
   }
-  Changed(u"HideReadOnly");
+  kHideReadOnly.Notify(*this);
 }
 
 void FileDialogBox::SetReadOnly(Bool16 v) {
   read_only_ = v;
   if (IsTrue(v)) {
     hide_read_only_ = kFalse16;
-    Changed(u"HideReadOnly");
+    kHideReadOnly.Notify(*this);
   }
-  Changed(u"ReadOnly");
+  kReadOnly.Notify(*this);
 }
 
-void FileDialogBox::SetHelpButton(Bool16 v) {
-  SetStored(help_button_, std::move(v), u"HelpButton");
-}
+void FileDialogBox::SetHelpButton(Bool16 v) { kHelpButton.Set(*this, v); }
 
-void FileDialogBox::SetNoChangeDir(Bool16 v) {
-  SetStored(no_change_dir_, std::move(v), u"NoChangeDir");
-}
+void FileDialogBox::SetNoChangeDir(Bool16 v) { kNoChangeDir.Set(*this, v); }
 
-void FileDialogBox::SetNoDereferenceLinks(Bool16 v) {
-  SetStored(no_dereference_links_, std::move(v), u"NoDereferenceLinks");
-}
+void FileDialogBox::SetNoDereferenceLinks(Bool16 v) { kNoDereferenceLinks.Set(*this, v); }
 
-void FileDialogBox::SetNoReadOnlyReturn(Bool16 v) {
-  SetStored(no_read_only_return_, std::move(v), u"NoReadOnlyReturn");
-}
+void FileDialogBox::SetNoReadOnlyReturn(Bool16 v) { kNoReadOnlyReturn.Set(*this, v); }
 
-void FileDialogBox::SetNoValidate(Bool16 v) {
-  SetStored(no_validate_, std::move(v), u"NoValidate");
-}
+void FileDialogBox::SetNoValidate(Bool16 v) { kNoValidate.Set(*this, v); }
 
-void FileDialogBox::SetOverwritePrompt(Bool16 v) {
-  SetStored(overwrite_prompt_, std::move(v), u"OverwritePrompt");
-}
+void FileDialogBox::SetOverwritePrompt(Bool16 v) { kOverwritePrompt.Set(*this, v); }
 
-void FileDialogBox::SetShareAware(Bool16 v) {
-  SetStored(share_aware_, std::move(v), u"ShareAware");
-}
+void FileDialogBox::SetShareAware(Bool16 v) { kShareAware.Set(*this, v); }
 
 // The bits of the non-zero flag properties that the dialog of `mode` is composed from.
 int32_t FileDialogBox::ComposeFlags(FileDialogMode mode) const {
-  using T = FileDialogBox;
   static constexpr FlagBit kBits[] = {
-      {&T::read_only_, kOfnReadOnly, ComposedFor::kOpen},
-      {&T::overwrite_prompt_, kOfnOverwritePrompt, ComposedFor::kSave},
-      {&T::hide_read_only_, kOfnHideReadOnly, ComposedFor::kOpen},
-      {&T::no_change_dir_, kOfnNoChangeDir, ComposedFor::kBoth},
-      {&T::help_button_, kOfnHelpButton, ComposedFor::kBoth},
-      {&T::no_validate_, kOfnNoValidate, ComposedFor::kBoth},
-      {&T::allow_multiselect_, kOfnAllowMultiselect, ComposedFor::kBoth},
-      {&T::path_must_exist_, kOfnPathMustExist, ComposedFor::kBoth},
-      {&T::file_must_exist_, kOfnFileMustExist, ComposedFor::kBoth},
-      {&T::create_prompt_, kOfnCreatePrompt, ComposedFor::kBoth},
-      {&T::share_aware_, kOfnShareAware, ComposedFor::kBoth},
-      {&T::no_read_only_return_, kOfnNoReadOnlyReturn, ComposedFor::kBoth},
-      {&T::no_long_names_, kOfnNoLongNames, ComposedFor::kBoth},
-      {&T::explorer_, kOfnExplorer, ComposedFor::kOpen},
-      {&T::no_dereference_links_, kOfnNoDereferenceLinks, ComposedFor::kBoth},
-      {&T::long_names_, kOfnLongNames, ComposedFor::kBoth},
+      {&T::kReadOnly, kOfnReadOnly, ComposedFor::kOpen},
+      {&T::kOverwritePrompt, kOfnOverwritePrompt, ComposedFor::kSave},
+      {&T::kHideReadOnly, kOfnHideReadOnly, ComposedFor::kOpen},
+      {&T::kNoChangeDir, kOfnNoChangeDir, ComposedFor::kBoth},
+      {&T::kHelpButton, kOfnHelpButton, ComposedFor::kBoth},
+      {&T::kNoValidate, kOfnNoValidate, ComposedFor::kBoth},
+      {&T::kAllowMultiselect, kOfnAllowMultiselect, ComposedFor::kBoth},
+      {&T::kPathMustExist, kOfnPathMustExist, ComposedFor::kBoth},
+      {&T::kFileMustExist, kOfnFileMustExist, ComposedFor::kBoth},
+      {&T::kCreatePrompt, kOfnCreatePrompt, ComposedFor::kBoth},
+      {&T::kShareAware, kOfnShareAware, ComposedFor::kBoth},
+      {&T::kNoReadOnlyReturn, kOfnNoReadOnlyReturn, ComposedFor::kBoth},
+      {&T::kNoLongNames, kOfnNoLongNames, ComposedFor::kBoth},
+      {&T::kExplorer, kOfnExplorer, ComposedFor::kOpen},
+      {&T::kNoDereferenceLinks, kOfnNoDereferenceLinks, ComposedFor::kBoth},
+      {&T::kLongNames, kOfnLongNames, ComposedFor::kBoth},
   };
   const ComposedFor own = mode == FileDialogMode::kOpen ? ComposedFor::kOpen : ComposedFor::kSave;
   int32_t flags = 0;
   for (const FlagBit& b : kBits) {
-    if ((this->*b.field).raw != 0 &&
+    if (b.prop->Load(*this).raw != 0 &&
         (b.composed_for == ComposedFor::kBoth || b.composed_for == own))
       flags |= b.bit;
   }
@@ -528,10 +535,10 @@ std::u16string FileDialogBox::FileDialog(FileDialogMode mode) {
   } catch (const Error& e) {
     if (e.number() != kCdlCancel) throw;
     file_name_.clear();
-    Changed(u"FileName");
+    kFileName.Notify(*this);
     return {};
   }
-  Changed(u"FileTitle");
+  kFileTitle.Notify(*this);
   return file_name_;
 }
 

@@ -21,7 +21,7 @@
 #include "dremal/framework/file_dialog.h"
 #include "dremal/framework/icon_control.h"
 #include "dremal/framework/message_catalog.h"
-#include "dremal/framework/persisted_fields.h"
+#include "dremal/framework/property.h"
 
 namespace dremal {
 
@@ -141,9 +141,38 @@ class FileDialogBox : public IconControl {
   void ReadProperties(const PropertyBag& bag) override;
   void WriteProperties(PropertyBag& bag) override;
 
+  // --- the properties (file_dialog_box.cpp); CancelError is saved only
+  static const Prop<FileDialogBox, bool> kCancelError;
+  static const Prop<FileDialogBox, bool> kCancelSelected;
+  static const Prop<FileDialogBox, std::u16string> kDefaultExt;
+  static const Prop<FileDialogBox, std::u16string> kDialogTitle;
+  static const Prop<FileDialogBox, std::u16string> kFileName;
+  static const Prop<FileDialogBox, std::u16string> kFileTitle;
+  static const Prop<FileDialogBox, std::u16string> kFilter;
+  static const Prop<FileDialogBox, int16_t> kFilterIndex;
+  static const Prop<FileDialogBox, int32_t> kFlags;
+  static const Prop<FileDialogBox, int32_t> kHwnd;
+  static const Prop<FileDialogBox, std::u16string> kInitDir;
+  static const Prop<FileDialogBox, int32_t> kMaxFileSize;
+  static const Prop<FileDialogBox, int32_t> kMode;
+  static const Prop<FileDialogBox, Bool16> kAllowMultiselect;
+  static const Prop<FileDialogBox, Bool16> kCreatePrompt;
+  static const Prop<FileDialogBox, Bool16> kExplorer;
+  static const Prop<FileDialogBox, Bool16> kFileMustExist;
+  static const Prop<FileDialogBox, Bool16> kHelpButton;
+  static const Prop<FileDialogBox, Bool16> kHideReadOnly;
+  static const Prop<FileDialogBox, Bool16> kLongNames;
+  static const Prop<FileDialogBox, Bool16> kNoChangeDir;
+  static const Prop<FileDialogBox, Bool16> kNoDereferenceLinks;
+  static const Prop<FileDialogBox, Bool16> kNoLongNames;
+  static const Prop<FileDialogBox, Bool16> kNoReadOnlyReturn;
+  static const Prop<FileDialogBox, Bool16> kNoValidate;
+  static const Prop<FileDialogBox, Bool16> kOverwritePrompt;
+  static const Prop<FileDialogBox, Bool16> kPathMustExist;
+  static const Prop<FileDialogBox, Bool16> kReadOnly;
+  static const Prop<FileDialogBox, Bool16> kShareAware;
+
  private:
-  static const PersistedFields<FileDialogBox>& Saved();
-  void Changed(std::u16string_view property) { site().PropertyChanged(property); }
   void CorrectLongNames();
   int32_t ComposeFlags(FileDialogMode mode) const;
   void RunDialog(FileDialogMode mode);

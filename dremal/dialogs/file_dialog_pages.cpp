@@ -1,5 +1,6 @@
 #include "dremal/dialogs/file_dialog_pages.h"
 
+#include "dremal/dialogs/file_dialog_box.h"
 #include "dremal/framework/error.h"
 
 namespace dremal {
@@ -100,18 +101,18 @@ std::u16string ppgFILEDLG1::Caption() const { return u"ファイルとフォル�
 
 void ppgFILEDLG1::Load(Object& control) {
   // A Mode other than 0 and 1 (set by code) selects neither button.
-  const int32_t mode = GetMember(control, u"Mode").ToInt32();
+  const int32_t mode = GetMember(control, FileDialogBox::kMode.name()).ToInt32();
   for (int16_t i = 0; i < opt_mode_.Count(); ++i) {
     if (i != mode) opt_mode_.Item(i).SetValue(false);
   }
   if (opt_mode_.Has(static_cast<int16_t>(mode)))
     opt_mode_.Item(static_cast<int16_t>(mode)).SetValue(true);
-  txt_init_dir_.SetText(GetMember(control, u"InitDir").ToText());
-  txt_filter_index_.SetText(GetMember(control, u"FilterIndex").ToText());
-  txt_filter_.SetText(GetMember(control, u"Filter").ToText());
-  txt_file_name_.SetText(GetMember(control, u"FileName").ToText());
-  txt_default_ext_.SetText(GetMember(control, u"DefaultExt").ToText());
-  txt_max_file_size_.SetText(GetMember(control, u"MaxFileSize").ToText());
+  txt_init_dir_.SetText(GetMember(control, FileDialogBox::kInitDir.name()).ToText());
+  txt_filter_index_.SetText(GetMember(control, FileDialogBox::kFilterIndex.name()).ToText());
+  txt_filter_.SetText(GetMember(control, FileDialogBox::kFilter.name()).ToText());
+  txt_file_name_.SetText(GetMember(control, FileDialogBox::kFileName.name()).ToText());
+  txt_default_ext_.SetText(GetMember(control, FileDialogBox::kDefaultExt.name()).ToText());
+  txt_max_file_size_.SetText(GetMember(control, FileDialogBox::kMaxFileSize.name()).ToText());
 }
 
 bool ppgFILEDLG1::Apply(Object& control) {
@@ -131,16 +132,17 @@ bool ppgFILEDLG1::Apply(Object& control) {
   }
   // Neither button selected (a Mode set by code outside 0 and 1) keeps the Mode.
   if (opt_mode_.Item(0).Value()) {
-    WriteIfDifferent(control, u"Mode", Variant::Int32(0));
+    WriteIfDifferent(control, FileDialogBox::kMode.name(), Variant::Int32(0));
   } else if (opt_mode_.Item(1).Value()) {
-    WriteIfDifferent(control, u"Mode", Variant::Int32(1));
+    WriteIfDifferent(control, FileDialogBox::kMode.name(), Variant::Int32(1));
   }
-  WriteIfDifferent(control, u"InitDir", Variant::Text(txt_init_dir_.Text()));
-  WriteIfDifferent(control, u"FilterIndex", Variant::Int16(filter_index));
-  WriteIfDifferent(control, u"Filter", Variant::Text(txt_filter_.Text()));
-  WriteIfDifferent(control, u"FileName", Variant::Text(txt_file_name_.Text()));
-  WriteIfDifferent(control, u"DefaultExt", Variant::Text(txt_default_ext_.Text()));
-  WriteIfDifferent(control, u"MaxFileSize", Variant::Int32(max_file_size));
+  WriteIfDifferent(control, FileDialogBox::kInitDir.name(), Variant::Text(txt_init_dir_.Text()));
+  WriteIfDifferent(control, FileDialogBox::kFilterIndex.name(), Variant::Int16(filter_index));
+  WriteIfDifferent(control, FileDialogBox::kFilter.name(), Variant::Text(txt_filter_.Text()));
+  WriteIfDifferent(control, FileDialogBox::kFileName.name(), Variant::Text(txt_file_name_.Text()));
+  WriteIfDifferent(control, FileDialogBox::kDefaultExt.name(),
+                   Variant::Text(txt_default_ext_.Text()));
+  WriteIfDifferent(control, FileDialogBox::kMaxFileSize.name(), Variant::Int32(max_file_size));
   return true;
 }
 
@@ -182,16 +184,16 @@ ppgFILEDLG2::ppgFILEDLG2(ControlSite& site) : FileDialogPage(site) {
           u"選択されたファイルが既に存在している場合はメッセージ ボックスを表示", nullptr);
   path_must_exist_ =
       box(u"chkPathMustExist", u"有効なパス名のみ入力許可", &ppgFILEDLG2::PathMustExistRule);
-  flags_ = {{no_validate_, u"NoValidate"},
-            {no_read_only_return_, u"NoReadOnlyReturn"},
-            {long_names_, u"LongNames"},
-            {no_long_names_, u"NoLongNames"},
-            {overwrite_prompt_, u"OverwritePrompt"},
-            {file_must_exist_, u"FileMustExist"},
-            {path_must_exist_, u"PathMustExist"},
-            {create_prompt_, u"CreatePrompt"},
-            {allow_multiselect_, u"AllowMultiselect"},
-            {explorer_, u"Explorer"}};
+  flags_ = {{no_validate_, FileDialogBox::kNoValidate.name()},
+            {no_read_only_return_, FileDialogBox::kNoReadOnlyReturn.name()},
+            {long_names_, FileDialogBox::kLongNames.name()},
+            {no_long_names_, FileDialogBox::kNoLongNames.name()},
+            {overwrite_prompt_, FileDialogBox::kOverwritePrompt.name()},
+            {file_must_exist_, FileDialogBox::kFileMustExist.name()},
+            {path_must_exist_, FileDialogBox::kPathMustExist.name()},
+            {create_prompt_, FileDialogBox::kCreatePrompt.name()},
+            {allow_multiselect_, FileDialogBox::kAllowMultiselect.name()},
+            {explorer_, FileDialogBox::kExplorer.name()}};
 }
 
 const ControlClass& ppgFILEDLG2::Class() {
@@ -321,22 +323,23 @@ std::u16string ppgFILEDLG3::Caption() const { return u"入力と表示のオプ�
 
 void ppgFILEDLG3::Load(Object& control) {
   Loading([&] {
-    const Flag flags[] = {{help_button_, u"HelpButton"},
-                          {no_change_dir_, u"NoChangeDir"},
-                          {read_only_, u"ReadOnly"},
-                          {hide_read_only_, u"HideReadOnly"}};
+    const Flag flags[] = {{help_button_, FileDialogBox::kHelpButton.name()},
+                          {no_change_dir_, FileDialogBox::kNoChangeDir.name()},
+                          {read_only_, FileDialogBox::kReadOnly.name()},
+                          {hide_read_only_, FileDialogBox::kHideReadOnly.name()}};
     LoadFlags(control, flags);
-    dialog_title_->SetText(GetMember(control, u"DialogTitle").ToText());
+    dialog_title_->SetText(GetMember(control, FileDialogBox::kDialogTitle.name()).ToText());
   });
 }
 
 bool ppgFILEDLG3::Apply(Object& control) {
-  const Flag first[] = {{read_only_, u"ReadOnly"},
-                        {hide_read_only_, u"HideReadOnly"},
-                        {no_change_dir_, u"NoChangeDir"}};
-  const Flag last[] = {{help_button_, u"HelpButton"}};
+  const Flag first[] = {{read_only_, FileDialogBox::kReadOnly.name()},
+                        {hide_read_only_, FileDialogBox::kHideReadOnly.name()},
+                        {no_change_dir_, FileDialogBox::kNoChangeDir.name()}};
+  const Flag last[] = {{help_button_, FileDialogBox::kHelpButton.name()}};
   bool shown = ApplyFlags(control, first);
-  WriteIfDifferent(control, u"DialogTitle", Variant::Text(dialog_title_->Text()));
+  WriteIfDifferent(control, FileDialogBox::kDialogTitle.name(),
+                   Variant::Text(dialog_title_->Text()));
   shown = ApplyFlags(control, last) && shown;
   if (!shown) Load(control);
   return true;
@@ -361,14 +364,14 @@ const ControlClass& ppgFILEDLG4::Class() {
 std::u16string ppgFILEDLG4::Caption() const { return u"その他のオプション"; }
 
 void ppgFILEDLG4::Load(Object& control) {
-  const Flag flags[] = {{no_dereference_links_, u"NoDereferenceLinks"},
-                        {share_aware_, u"ShareAware"}};
+  const Flag flags[] = {{no_dereference_links_, FileDialogBox::kNoDereferenceLinks.name()},
+                        {share_aware_, FileDialogBox::kShareAware.name()}};
   LoadFlags(control, flags);
 }
 
 bool ppgFILEDLG4::Apply(Object& control) {
-  const Flag flags[] = {{share_aware_, u"ShareAware"},
-                        {no_dereference_links_, u"NoDereferenceLinks"}};
+  const Flag flags[] = {{share_aware_, FileDialogBox::kShareAware.name()},
+                        {no_dereference_links_, FileDialogBox::kNoDereferenceLinks.name()}};
   if (!ApplyFlags(control, flags)) Load(control);
   return true;
 }

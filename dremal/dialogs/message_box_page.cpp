@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "dremal/dialogs/message_box.h"
 #include "dremal/framework/error.h"
 
 namespace dremal {
@@ -89,17 +90,18 @@ const ControlClass& ppgMSGBOX::Class() {
 }
 
 void ppgMSGBOX::Load(Object& control) {
-  txt_help_context_.SetText(GetMember(control, u"HelpContext").ToText());
-  txt_help_file_.SetText(GetMember(control, u"HelpFile").ToText());
-  txt_title_.SetText(GetMember(control, u"Title").ToText());
-  txt_prompt_.SetText(GetMember(control, u"Prompt").ToText());
-  chk_help_button_.SetValue(CheckFor(GetMember(control, u"HelpButton")));
-  chk_text_right_.SetValue(CheckFor(GetMember(control, u"TextRight")));
-  chk_set_foreground_.SetValue(CheckFor(GetMember(control, u"SetForeGround")));
-  SelectValue(cmb_button_type_, GetMember(control, u"ButtonType").ToInt32());
-  SelectValue(cmb_default_button_, GetMember(control, u"DefaultButtonType").ToInt32());
-  SelectValue(cmb_icon_type_, GetMember(control, u"IconType").ToInt32());
-  SelectValue(cmb_modal_type_, GetMember(control, u"ModalType").ToInt32());
+  txt_help_context_.SetText(GetMember(control, MessageBox::kHelpContext.name()).ToText());
+  txt_help_file_.SetText(GetMember(control, MessageBox::kHelpFile.name()).ToText());
+  txt_title_.SetText(GetMember(control, MessageBox::kTitle.name()).ToText());
+  txt_prompt_.SetText(GetMember(control, MessageBox::kPrompt.name()).ToText());
+  chk_help_button_.SetValue(CheckFor(GetMember(control, MessageBox::kHelpButton.name())));
+  chk_text_right_.SetValue(CheckFor(GetMember(control, MessageBox::kTextRight.name())));
+  chk_set_foreground_.SetValue(CheckFor(GetMember(control, MessageBox::kSetForeGround.name())));
+  SelectValue(cmb_button_type_, GetMember(control, MessageBox::kButtonType.name()).ToInt32());
+  SelectValue(cmb_default_button_,
+              GetMember(control, MessageBox::kDefaultButtonType.name()).ToInt32());
+  SelectValue(cmb_icon_type_, GetMember(control, MessageBox::kIconType.name()).ToInt32());
+  SelectValue(cmb_modal_type_, GetMember(control, MessageBox::kModalType.name()).ToInt32());
 }
 
 bool ppgMSGBOX::Apply(Object& control) {
@@ -110,17 +112,18 @@ bool ppgMSGBOX::Apply(Object& control) {
     ShowRefusal(u"トピックコンテキスト", e);
     return false;
   }
-  Let(control, u"HelpContext", Variant::Int32(help_context));
-  Let(control, u"HelpFile", Variant::Text(txt_help_file_.Text()));
-  Let(control, u"Title", Variant::Text(txt_title_.Text()));
-  Let(control, u"Prompt", Variant::Text(txt_prompt_.Text()));
-  Let(control, u"HelpButton", Variant::Bool(chk_help_button_.Value() == kChecked));
-  Let(control, u"TextRight", Variant::Bool(chk_text_right_.Value() == kChecked));
-  Let(control, u"SetForeGround", Variant::Bool(chk_set_foreground_.Value() == kChecked));
-  LetSelected(control, u"ButtonType", cmb_button_type_);
-  LetSelected(control, u"DefaultButtonType", cmb_default_button_);
-  LetSelected(control, u"IconType", cmb_icon_type_);
-  LetSelected(control, u"ModalType", cmb_modal_type_);
+  Let(control, MessageBox::kHelpContext.name(), Variant::Int32(help_context));
+  Let(control, MessageBox::kHelpFile.name(), Variant::Text(txt_help_file_.Text()));
+  Let(control, MessageBox::kTitle.name(), Variant::Text(txt_title_.Text()));
+  Let(control, MessageBox::kPrompt.name(), Variant::Text(txt_prompt_.Text()));
+  Let(control, MessageBox::kHelpButton.name(), Variant::Bool(chk_help_button_.Value() == kChecked));
+  Let(control, MessageBox::kTextRight.name(), Variant::Bool(chk_text_right_.Value() == kChecked));
+  Let(control, MessageBox::kSetForeGround.name(),
+      Variant::Bool(chk_set_foreground_.Value() == kChecked));
+  LetSelected(control, MessageBox::kButtonType.name(), cmb_button_type_);
+  LetSelected(control, MessageBox::kDefaultButtonType.name(), cmb_default_button_);
+  LetSelected(control, MessageBox::kIconType.name(), cmb_icon_type_);
+  LetSelected(control, MessageBox::kModalType.name(), cmb_modal_type_);
   return true;
 }
 

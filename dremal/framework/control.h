@@ -96,13 +96,19 @@ void WriteSaved(PropertyBag& bag, std::u16string_view key, const T& value, const
   bag.WriteProperty(key, ValueTraits<T>::To(value), ValueTraits<T>::To(default_value));
 }
 
+// Error 380 (invalid property value) for no font: a font setter calls it before it changes
+// anything.
+inline void RequireFont(const FontPtr& f) {
+  if (!f) throw Error::Standard(kErrInvalidPropertyValue);
+}
+
 // A saved font, with the ambient font (a copy of it) as the default; Error 13 for a saved value
 // that is not a font. WriteSavedFont leaves out a font equal to the ambient one.
 inline FontPtr ReadSavedFont(const PropertyBag& bag, std::u16string_view key,
                              const ControlSite& site) {
   const Variant saved = bag.ReadProperty(key, Variant());
   FontPtr f = saved.IsEmpty() ? site.ambient().Font()->Clone() : saved.ToFont();
-  if (!f) throw Error::Standard(kErrInvalidPropertyValue);
+  RequireFont(f);
   return f;
 }
 inline void WriteSavedFont(PropertyBag& bag, std::u16string_view key, FontPtr font,
@@ -144,12 +150,6 @@ class Control : public Object, public EventSink {
   Surface surface;
 
  protected:
-  // The set of a stored property: the field takes the value, then PropertyChanged(name).
-  template <class T>
-  void SetStored(T& field, T value, std::u16string_view name) {
-    field = std::move(value);
-    site_.PropertyChanged(name);
-  }
   // For FindWidget: the one of `widgets` named `name` (without regard to case); nullptr for
   // another name or for an index (none of them is an element of a widget array).
   static Widget* MatchWidget(std::u16string_view name, std::optional<int16_t> index,

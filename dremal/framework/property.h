@@ -67,7 +67,8 @@
 // name; `flags` is a mix of kPropHidden (hidden from the host's property list), kPropReadOnly (no
 // setter row), kPropRunTimeOnly (never in a SavedProps list: Read and Write skip it) and
 // kPropDesignTimeOnly (Set raises Error 382 at run time and changes nothing); `enumeration`
-// lists the value as that enumeration in the type library.
+// lists the value as that enumeration in the type library; `notify` is the name Set and Notify
+// pass to PropertyChanged when it is spelled otherwise than the member.
 //
 // Set notifies on every set, same value or not. A setter that must do more after the store (a
 // repaint, showing a value) calls Set first and then does it; one that checks first checks, then
@@ -145,6 +146,7 @@ struct PropOptions {
   std::u16string_view key;          // the saved key; empty: the property's name
   uint32_t flags = 0;               // PropFlag values
   std::u16string_view enumeration;  // the enumeration the value belongs to; empty: none
+  std::u16string_view notify;       // the name PropertyChanged gets; empty: the property's name
 };
 
 // A property of class C (a control) whose value has type T.
@@ -221,16 +223,34 @@ class Prop {
   void Store(C& c, T v) const { store_(c, std::move(v)); }
 
   // The setter's common part: Error 382 at run time for a design-time-only property (nothing
-  // changes), then the value is kept and PropertyChanged(name) is raised, on every set.
+  // changes), then the value is kept and PropertyChanged(name) is raised, on every set. An
+  // error raised on the way (382, the widget's own check) names the place, "n1.Mode" (Named).
   void Set(C& c, T v) const {
-    if (Has(kPropDesignTimeOnly) && c.site().ambient().UserMode()) {
-      throw Error::Standard(kErrNotAtRunTime);
-    }
-    Store(c, std::move(v));
-    Notify(c);
+    Named(c, [&] {
+      if (Has(kPropDesignTimeOnly) && c.site().ambient().UserMode()) {
+        throw Error::Standard(kErrNotAtRunTime);
+      }
+      Store(c, std::move(v));
+      Notify(c);
+    });
   }
-  // PropertyChanged(name) alone, for a setter that notifies after its own step.
-  void Notify(C& c) const { c.site().PropertyChanged(name_); }
+  // Runs `f` (a setter's own checks and steps around Set); an Error it raises without a place
+  // gets "CONTROL.NAME" (the control's name on its form, or its class name without one), its
+  // number, source and description unchanged.
+  template <class F>
+  void Named(const C& c, F&& f) const {
+    try {
+      std::forward<F>(f)();
+    } catch (Error& e) {
+      e.NameWhere(MemberPlace(c, name_));
+      throw;
+    }
+  }
+  // PropertyChanged(name) alone, for a setter that notifies after its own step (the `notify`
+  // option's spelling when it has one).
+  void Notify(C& c) const {
+    c.site().PropertyChanged(options_.notify.empty() ? name_ : options_.notify);
+  }
 
   // Saving and loading, under key() with first() as the default (SavedForm: ReadSaved and
   // WriteSaved; a font with the ambient font).
@@ -331,6 +351,31 @@ MemberTableBuilder<D>& AddProperty(MemberTableBuilder<D>& b, const IndexedProp<C
   if (p.Has(kPropHidden)) b.Hidden();
   return b;
 }
+
+// Text, SelStart, SelLength and SelText of a control that edits text in widgets of type W (a
+// TextBox, a ComboBox), never saved and hidden (the selection members are listed where
+// `selection_listed` is true, as MemoBox lists them): `boxes` is C's accessor of the widget (or
+// widget array: read from element 0, set on each) that keeps the text and the selection,
+// `selected` of the one whose selected text SelText is.
+template <class C, class W = TextBox>
+struct TextEntryProps {
+  static constexpr PropOptions kOptions{.flags = kPropHidden | kPropRunTimeOnly};
+  static constexpr PropOptions kListedOptions{.flags = kPropRunTimeOnly};
+  template <class A, class S>
+  TextEntryProps(A boxes, S selected, bool selection_listed = false)
+      : text{u"Text", boxes, &W::Text, &W::SetText, u"", kOptions},
+        sel_start{u"SelStart",     boxes, &W::SelStart,
+                  &W::SetSelStart, 0,     Selection(selection_listed)},
+        sel_length{u"SelLength",     boxes, &W::SelLength,
+                   &W::SetSelLength, 0,     Selection(selection_listed)},
+        sel_text{u"SelText",     selected, &W::SelText,
+                 &W::SetSelText, u"",      Selection(selection_listed)} {}
+  static constexpr PropOptions Selection(bool listed) { return listed ? kListedOptions : kOptions; }
+  Prop<C, std::u16string> text;
+  Prop<C, int32_t> sel_start;
+  Prop<C, int32_t> sel_length;
+  Prop<C, std::u16string> sel_text;
+};
 
 // A control's saved properties in one order: D is the control, each listed Prop may belong to D
 // or to a base class of it. The list keeps references: list only Props with static storage.

@@ -10,6 +10,7 @@
 #include "dremal/framework/font.h"
 #include "dremal/framework/host.h"
 #include "dremal/framework/property_bag.h"
+#include "dremal/framework/text.h"
 
 namespace dremal {
 namespace {
@@ -53,8 +54,10 @@ class Gauge : public Control {
 
   int32_t Level() const { return level_; }
   void SetLevel(int32_t v) {
-    if (v < 0) throw Error::Standard(kErrInvalidPropertyValue);
-    kLevel.Set(*this, v);
+    kLevel.Named(*this, [&] {
+      if (v < 0) throw Error::Standard(kErrInvalidPropertyValue);
+      kLevel.Set(*this, v);
+    });
   }
   bool Beep() const { return beep_; }
   void SetBeep(bool v) { kBeep.Set(*this, v); }
@@ -66,6 +69,7 @@ class Gauge : public Control {
   static const Prop<Gauge, bool> kBeep;
   static const Prop<Gauge, std::u16string> kNote;
   static const Prop<Gauge, int32_t> kCount;
+  static const Prop<Gauge, int32_t> kShown;  // no row: notified under another spelling
 
   static const MemberTable& Table() {
     static const MemberTable table = [] {
@@ -103,6 +107,7 @@ const Prop<Gauge, std::u16string> Gauge::kNote{
     u"Note", &Gauge::note_, u"", {.flags = kPropRunTimeOnly}};
 const Prop<Gauge, int32_t> Gauge::kCount{
     u"Count", &Gauge::count_, 0, {.flags = kPropReadOnly | kPropHidden}};
+const Prop<Gauge, int32_t> Gauge::kShown{u"Shown", &Gauge::count_, 0, {.notify = u"SHOWN"}};
 
 class PropTest : public ::testing::Test {
  protected:
@@ -132,8 +137,10 @@ TEST_F(PropTest, EverySetNotifiesEvenWithTheSameValue) {
   LetMember(gauge, u"Level", {}, Variant::Int32(7));
   LetMember(gauge, u"Level", {}, Variant::Int32(7));
   gauge.SetNote(u"x");
+  Gauge::kShown.Set(gauge, 3);
   EXPECT_EQ(gauge.Level(), 7);
-  EXPECT_EQ(site.changed, (std::vector<std::u16string>{u"Level", u"Level", u"Note"}));
+  EXPECT_EQ(gauge.Count(), 3);
+  EXPECT_EQ(site.changed, (std::vector<std::u16string>{u"Level", u"Level", u"Note", u"SHOWN"}));
 }
 
 TEST_F(PropTest, TheControlsOwnCheckRunsBeforeTheStoreAndNothingIsNotified) {
@@ -155,6 +162,50 @@ TEST_F(PropTest, ADesignTimeOnlyPropertyRefusesARunTimeSet) {
   site.ambient_.user_mode = false;
   gauge.SetBeep(false);
   EXPECT_EQ(site.changed, std::vector<std::u16string>{u"Beep"});
+}
+
+// A typed setter's error names the control and the property; the rest of the error is as raised.
+TEST_F(PropTest, ASettersErrorNamesTheControlAndProperty) {
+  struct Case {
+    std::u16string site_name;
+    bool user_mode;
+    void (*set)(Gauge&);
+    int32_t number;
+    std::u16string where;
+  };
+  const Case cases[] = {
+      {u"n1", true, [](Gauge& g) { g.SetBeep(true); }, kErrNotAtRunTime, u"n1.Beep"},
+      {u"n1", false, [](Gauge& g) { g.SetLevel(-1); }, kErrInvalidPropertyValue, u"n1.Level"},
+      // Without a name on the form: the class name.
+      {u"", true, [](Gauge& g) { g.SetBeep(true); }, kErrNotAtRunTime, u"Gauge.Beep"},
+  };
+  for (const Case& c : cases) {
+    site.name_ = c.site_name;
+    site.ambient_.user_mode = c.user_mode;
+    try {
+      c.set(gauge);
+      ADD_FAILURE() << "no error for " << ToUtf8(c.where);
+    } catch (const Error& e) {
+      const Error plain = Error::Standard(c.number);
+      EXPECT_EQ(e.where(), c.where);
+      EXPECT_EQ(e.number(), c.number);
+      EXPECT_EQ(e.source(), plain.source());
+      EXPECT_EQ(e.description(), plain.description());
+    }
+  }
+}
+
+TEST_F(PropTest, AnErrorThatNamesItsPlaceKeepsIt) {
+  try {
+    Gauge::kLevel.Named(gauge, [] {
+      Error inner = Error::Standard(kErrInvalidPropertyValue);
+      inner.SetWhere(u"Other.Member");
+      throw inner;
+    });
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.where(), u"Other.Member");
+  }
 }
 
 TEST_F(PropTest, SavesInItsListsOrderUnderItsKeyAndLoadsWithoutNotifying) {

@@ -14,7 +14,7 @@ const Prop<T, Color> T::kBackColor{u"BackColor", &T::box, &TextBox::BackColor,
                                    &TextBox::SetBackColor, kColorWindowBackground};
 const Prop<T, Color> T::kForeColor{u"ForeColor", &T::box, &TextBox::ForeColor,
                                    &TextBox::SetForeColor, kColorWindowText};
-// Saved through ReadFont and WriteFont (the ambient font is the default).
+// Saved with the ambient font as the default.
 const Prop<T, FontPtr> T::kFont{u"Font", &T::box, &TextBox::Font, &TextBox::SetFont, nullptr};
 const Prop<T, bool> T::kEnabled{u"Enabled", &T::box, &TextBox::Enabled, &TextBox::SetEnabled, true};
 // Saved with the control's own default (ReadBoxAppearance, WriteBoxAppearance).
@@ -23,21 +23,9 @@ const Prop<T, int32_t> T::kIMEMode{
     &TextBox::SetIMEMode, 0,       {.enumeration = u"DremalIMEMode"}};
 const Prop<T, int16_t> T::kMaxLength{u"MaxLength", &T::box, &TextBox::MaxLength,
                                      &TextBox::SetMaxLength, 0};
-const Prop<T, std::u16string> T::kText{
-    u"Text",           &T::box, &TextBox::Text,
-    &TextBox::SetText, u"",     {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<T, std::u16string> T::kValue{
-    u"Value",          &T::box, &TextBox::Text,
-    &TextBox::SetText, u"",     {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<T, int32_t> T::kSelStart{
-    u"SelStart",           &T::box, &TextBox::SelStart,
-    &TextBox::SetSelStart, 0,       {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<T, int32_t> T::kSelLength{
-    u"SelLength",           &T::box, &TextBox::SelLength,
-    &TextBox::SetSelLength, 0,       {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<T, std::u16string> T::kSelText{
-    u"SelText",           &T::box, &TextBox::SelText,
-    &TextBox::SetSelText, u"",     {.flags = kPropHidden | kPropRunTimeOnly}};
+const TextEntryProps<T> T::kEntry{&T::box, &T::box};
+const Prop<T, std::u16string> T::kValue{u"Value",          &T::box, &TextBox::Text,
+                                        &TextBox::SetText, u"",     TextEntryProps<T>::kOptions};
 const Prop<T, std::u16string> T::kDefaultValue{
     u"DefaultValue", &T::default_value_, u"", {.flags = kPropDesignTimeOnly}};
 const Prop<T, bool> T::kValidateAtLostFocus{u"ValidateAtLostFocus", &T::validate_at_lost_focus_,
@@ -110,19 +98,10 @@ void TextValueControl::ReadBoxAppearance(const PropertyBag& bag, int32_t ime_mod
   box_->SetIMEMode(bag.ReadProperty(kIMEMode.key(), Variant::Int32(ime_mode_default)).ToInt16());
 }
 
-void ValueControl::WriteFont(PropertyBag& bag, const FontPtr& font) const {
-  bag.WriteProperty(u"Font", Variant::FromFont(font), Variant::FromFont(site().ambient().Font()));
-}
-
-FontPtr ValueControl::ReadFont(const PropertyBag& bag) const {
-  const Variant saved = bag.ReadProperty(u"Font", Variant());
-  return saved.IsEmpty() ? site().ambient().Font()->Clone() : saved.ToFont();
-}
-
 void TextValueControl::WriteBoxAppearance(PropertyBag& bag, int32_t ime_mode_default) const {
   kBackColor.Write(*this, bag);
   kEnabled.Write(*this, bag);
-  WriteFont(bag, box_->Font());
+  kFont.Write(*this, bag);
   kForeColor.Write(*this, bag);
   WriteSaved(bag, kIMEMode.key(), box_->IMEMode(), ime_mode_default);
 }
@@ -142,13 +121,13 @@ void TextValueControl::SetForeColor(Color c) {
 }
 
 void TextValueControl::SetFont(FontPtr f) {
-  if (!f) throw Error::Standard(kErrInvalidPropertyValue);
+  kFont.Named(*this, [&] { RequireFont(f); });
   kFont.Set(*this, std::move(f));
   RepaintOnAppearance();
 }
 
 void TextValueControl::SetIMEMode(int32_t v) {
-  RequireInt16(v);
+  kIMEMode.Named(*this, [&] { RequireInt16(v); });
   kIMEMode.Set(*this, v);
 }
 

@@ -57,18 +57,6 @@ class ValueControl : public Control {
   // Error 382 when the host runs (Ambient.UserMode true).
   void RequireDesignTime() const;
   bool UserMode() const { return site().ambient().UserMode(); }
-  // The font saved under "Font", or a copy of the ambient font when none is.
-  FontPtr ReadFont(const PropertyBag& bag) const;
-  // Saves `font` under "Font", with the ambient font as the default.
-  void WriteFont(PropertyBag& bag, const FontPtr& font) const;
-  void Changed(std::u16string_view property) { site().PropertyChanged(property); }
-
-  // Stores `v` in `field` and notifies `property`: the setter of a plain stored field.
-  template <class T>
-  void SetField(T& field, T v, std::u16string_view property) {
-    field = std::move(v);
-    Changed(property);
-  }
 
   std::u16string section_name_;
   std::u16string key_name_;
@@ -98,13 +86,13 @@ class TextValueControl : public ValueControl, public StandardEvents {
   int16_t MaxLength() const { return static_cast<int16_t>(box_->MaxLength()); }
   void SetMaxLength(int16_t v) { kMaxLength.Set(*this, v); }
   std::u16string Text() const { return box_->Text(); }
-  void SetText(std::u16string v) { kText.Set(*this, std::move(v)); }
+  void SetText(std::u16string v) { kEntry.text.Set(*this, std::move(v)); }
   int32_t SelStart() const { return box_->SelStart(); }
-  void SetSelStart(int32_t v) { kSelStart.Set(*this, v); }
+  void SetSelStart(int32_t v) { kEntry.sel_start.Set(*this, v); }
   int32_t SelLength() const { return box_->SelLength(); }
-  void SetSelLength(int32_t v) { kSelLength.Set(*this, v); }
+  void SetSelLength(int32_t v) { kEntry.sel_length.Set(*this, v); }
   std::u16string SelText() const { return box_->SelText(); }
-  void SetSelText(std::u16string v) { kSelText.Set(*this, std::move(v)); }
+  void SetSelText(std::u16string v) { kEntry.sel_text.Set(*this, std::move(v)); }
 
   std::u16string Value() const { return Text(); }
   // Gives the box the text and notifies "Value" (a control may notify more); checks nothing.
@@ -124,11 +112,8 @@ class TextValueControl : public ValueControl, public StandardEvents {
   static const Prop<TextValueControl, bool> kEnabled;
   static const Prop<TextValueControl, int32_t> kIMEMode;
   static const Prop<TextValueControl, int16_t> kMaxLength;
-  static const Prop<TextValueControl, std::u16string> kText;
+  static const TextEntryProps<TextValueControl> kEntry;
   static const Prop<TextValueControl, std::u16string> kValue;
-  static const Prop<TextValueControl, int32_t> kSelStart;
-  static const Prop<TextValueControl, int32_t> kSelLength;
-  static const Prop<TextValueControl, std::u16string> kSelText;
   // DefaultValue (design time only, empty at first) and ValidateAtLostFocus (true at first).
   static const Prop<TextValueControl, std::u16string> kDefaultValue;
   static const Prop<TextValueControl, bool> kValidateAtLostFocus;
@@ -207,11 +192,11 @@ MemberTableBuilder<C>& AddTextAppearanceRows(MemberTableBuilder<C>& b) {
 // them.
 template <class T, class C, class Get, class Set>
 MemberTableBuilder<C>& AddTextValueRowsOf(MemberTableBuilder<C>& b, Get value, Set set_value) {
-  AddProperty(b, T::kText, &T::Text, &T::SetText);
+  AddProperty(b, T::kEntry.text, &T::Text, &T::SetText);
   AddProperty(b, T::kValue, value, set_value);
-  AddProperty(b, T::kSelStart, &T::SelStart, &T::SetSelStart);
-  AddProperty(b, T::kSelLength, &T::SelLength, &T::SetSelLength);
-  return AddProperty(b, T::kSelText, &T::SelText, &T::SetSelText);
+  AddProperty(b, T::kEntry.sel_start, &T::SelStart, &T::SetSelStart);
+  AddProperty(b, T::kEntry.sel_length, &T::SelLength, &T::SetSelLength);
+  return AddProperty(b, T::kEntry.sel_text, &T::SelText, &T::SetSelText);
 }
 
 // The same rows of a TextValueControl.

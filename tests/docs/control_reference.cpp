@@ -149,6 +149,13 @@ Defaults DefaultsOf() {
   if constexpr (requires { D::k; }) AddDefault(out, D::k);
   DREMAL_PROP_NAMES(DREMAL_ADD)
 #undef DREMAL_ADD
+  // The text members a text control takes as one block (TextEntryProps).
+  if constexpr (requires { D::kEntry; }) {
+    AddDefault(out, D::kEntry.text);
+    AddDefault(out, D::kEntry.sel_start);
+    AddDefault(out, D::kEntry.sel_length);
+    AddDefault(out, D::kEntry.sel_text);
+  }
   return out;
 }
 

@@ -42,7 +42,7 @@ class ChoiceBox : public ValueControl,
   FontPtr Font() const { return widget_->Font(); }
   // The widget shares the font object. Error 380 for no font.
   void SetFont(FontPtr f) {
-    if (!f) throw Error::Standard(kErrInvalidPropertyValue);
+    kFont.Named(*this, [&] { RequireFont(f); });
     kFont.Set(*this, std::move(f));
   }
   // The widget's Enabled; the control's own surface stays enabled.

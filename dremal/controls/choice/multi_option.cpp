@@ -210,7 +210,7 @@ void MultiOption::SetBackColor(Color c) {
 }
 
 void MultiOption::SetBorderStyle(int32_t v) {
-  RequireInt16(v);
+  kBorderStyle.Named(*this, [&] { RequireInt16(v); });
   kBorderStyle.Set(*this, static_cast<int16_t>(v));
   Refresh();
 }
@@ -223,7 +223,7 @@ void MultiOption::SetCaptionColor(Color c) {
 }
 
 void MultiOption::SetCaptionFont(FontPtr f) {
-  if (!f) throw Error::Standard(kErrInvalidPropertyValue);
+  kCaptionFont.Named(*this, [&] { RequireFont(f); });
   kCaptionFont.Set(*this, std::move(f));
   Refresh();
 }
@@ -246,7 +246,7 @@ void MultiOption::SetOptionForeColor(Color c) {
 }
 
 void MultiOption::SetOptionFont(FontPtr f) {
-  if (!f) throw Error::Standard(kErrInvalidPropertyValue);
+  kOptionFont.Named(*this, [&] { RequireFont(f); });
   kOptionFont.Set(*this, std::move(f));
   Refresh();
 }

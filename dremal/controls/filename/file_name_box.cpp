@@ -82,11 +82,11 @@ MemberTable BuildTable() {
   AddProperty(b, T::kMessageShow, &T::MessageShow, &T::SetMessageShow);
   AddProperty(b, T::kMode, &T::Mode, &T::SetMode);
   AddProperty(b, T::kSectionName, &T::SectionName, &T::SetSectionName);
-  AddProperty(b, T::kSelLength, &T::SelLength, &T::SetSelLength);
-  AddProperty(b, T::kSelStart, &T::SelStart, &T::SetSelStart);
-  AddProperty(b, T::kSelText, &T::SelText, &T::SetSelText)
+  AddProperty(b, T::kEntry.sel_length, &T::SelLength, &T::SetSelLength);
+  AddProperty(b, T::kEntry.sel_start, &T::SelStart, &T::SetSelStart);
+  AddProperty(b, T::kEntry.sel_text, &T::SelText, &T::SetSelText)
       .Property(u"ShortFileName", &T::ShortFileName);
-  AddProperty(b, T::kText, &T::Text, &T::SetText);
+  AddProperty(b, T::kEntry.text, &T::Text, &T::SetText);
   AddProperty(b, T::kValidateAtLostFocus, &T::ValidateAtLostFocus, &T::SetValidateAtLostFocus);
   AddProperty(b, T::kValue, &T::Value, &T::SetValue);
   AddTextValueMethods(b, &T::RestoreDefault);
@@ -145,7 +145,7 @@ const MemberTable& FileNameBox::Table() {
 
 void FileNameBox::SetValue(std::u16string v) {
   TextValueControl::SetValue(std::move(v));
-  Changed(kText.name());
+  kEntry.text.Notify(*this);
 }
 
 // --- decomposition --------------------------------------------------------------------
@@ -244,7 +244,7 @@ void FileNameBox::InitProperties() {
 void FileNameBox::ReadProperties(const PropertyBag& bag) {
   ReadBoxAppearance(bag, kDesignIMEMode);
   kMaxLength.Read(*this, bag);
-  kFont.Store(*this, ReadFont(bag));
+  kFont.Read(*this, bag);
   SavedAfterFont().Read(*this, bag);
   box().SetText(default_value_);
 }

@@ -19,10 +19,10 @@ MemberTable BuildTable(std::u16string class_name) {
   AddListAppearanceRows(b);
   AddListItemRows(b);
   AddProperty(b, T::kLocked, &T::Locked, &T::SetLocked);
-  AddProperty(b, T::kSelLength, &T::SelLength, &T::SetSelLength);
-  AddProperty(b, T::kSelStart, &T::SelStart, &T::SetSelStart);
-  AddProperty(b, T::kSelText, &T::SelText, &T::SetSelText);
-  AddProperty(b, T::kText, &T::Text, &T::SetText);
+  AddProperty(b, T::kEntry.sel_length, &T::SelLength, &T::SetSelLength);
+  AddProperty(b, T::kEntry.sel_start, &T::SelStart, &T::SetSelStart);
+  AddProperty(b, T::kEntry.sel_text, &T::SelText, &T::SetSelText);
+  AddProperty(b, T::kEntry.text, &T::Text, &T::SetText);
   AddStoredValueRows(b, &L::DefaultValue, &L::SetDefaultValue)
       .Method(u"AddItem", &T::AddItem, {u"Item", u"Index"})
       .Method(u"Clear", &T::Clear)
@@ -39,30 +39,7 @@ MemberTable BuildTable(std::u16string class_name) {
 using D = DropDownCombo;
 const Prop<D, bool> D::kLocked{u"Locked", &D::combo, &ComboBox::Locked, &ComboBox::SetLocked,
                                false};
-const Prop<D, std::u16string> D::kText{u"Text",
-                                       &D::combo,
-                                       &ComboBox::Text,
-                                       &ComboBox::SetText,
-                                       u"",
-                                       {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<D, int32_t> D::kSelStart{u"SelStart",
-                                    &D::combo,
-                                    &ComboBox::SelStart,
-                                    &ComboBox::SetSelStart,
-                                    0,
-                                    {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<D, int32_t> D::kSelLength{u"SelLength",
-                                     &D::combo,
-                                     &ComboBox::SelLength,
-                                     &ComboBox::SetSelLength,
-                                     0,
-                                     {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<D, std::u16string> D::kSelText{u"SelText",
-                                          &D::combo,
-                                          &ComboBox::SelText,
-                                          &ComboBox::SetSelText,
-                                          u"",
-                                          {.flags = kPropHidden | kPropRunTimeOnly}};
+const TextEntryProps<D, ComboBox> D::kEntry{&D::combo, &D::combo};
 
 namespace {
 
@@ -132,10 +109,10 @@ Widget* DropDownCombo::FindWidget(std::u16string_view name, std::optional<int16_
 // --- the combo box's own members ------------------------------------------------------
 
 void DropDownCombo::SetLocked(bool v) { kLocked.Set(*this, v); }
-void DropDownCombo::SetText(std::u16string v) { kText.Set(*this, std::move(v)); }
-void DropDownCombo::SetSelStart(int32_t v) { kSelStart.Set(*this, v); }
-void DropDownCombo::SetSelLength(int32_t v) { kSelLength.Set(*this, v); }
-void DropDownCombo::SetSelText(std::u16string v) { kSelText.Set(*this, std::move(v)); }
+void DropDownCombo::SetText(std::u16string v) { kEntry.text.Set(*this, std::move(v)); }
+void DropDownCombo::SetSelStart(int32_t v) { kEntry.sel_start.Set(*this, v); }
+void DropDownCombo::SetSelLength(int32_t v) { kEntry.sel_length.Set(*this, v); }
+void DropDownCombo::SetSelText(std::u16string v) { kEntry.sel_text.Set(*this, std::move(v)); }
 
 void DropDownCombo::AddItem(std::u16string Item, Variant Index) {
   std::optional<int16_t> at;

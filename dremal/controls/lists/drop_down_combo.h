@@ -46,10 +46,7 @@ class DropDownCombo : public ListValueControl, public StandardEvents {
 
   // Locked, and the edit field's text and selection (hidden, never saved): drop_down_combo.cpp.
   static const Prop<DropDownCombo, bool> kLocked;
-  static const Prop<DropDownCombo, std::u16string> kText;
-  static const Prop<DropDownCombo, int32_t> kSelStart;
-  static const Prop<DropDownCombo, int32_t> kSelLength;
-  static const Prop<DropDownCombo, std::u16string> kSelText;
+  static const TextEntryProps<DropDownCombo, ComboBox> kEntry;
 
   // Passed on to the combo box: an omitted Index appends; the box's Error 5 for a bad index.
   void AddItem(std::u16string Item, Variant Index = Variant::Missing());

@@ -95,14 +95,14 @@ void ListValueControl::SetBackColor(Color c) { kBackColor.Set(*this, c); }
 void ListValueControl::SetForeColor(Color c) { kForeColor.Set(*this, c); }
 
 void ListValueControl::SetFont(FontPtr f) {
-  if (!f) throw Error::Standard(kErrInvalidPropertyValue);
+  kFont.Named(*this, [&] { RequireFont(f); });
   kFont.Set(*this, std::move(f));
 }
 
 void ListValueControl::SetEnabled(bool v) { kEnabled.Set(*this, v); }
 
 void ListValueControl::SetIMEMode(int32_t v) {
-  RequireInt16(v);
+  kIMEMode.Named(*this, [&] { RequireInt16(v); });
   kIMEMode.Set(*this, static_cast<int16_t>(v));
 }
 
@@ -145,7 +145,7 @@ void ListValueControl::SetItemDataNums(std::u16string v) {
 }
 
 void ListValueControl::SetListTexts(std::u16string v) {
-  CheckListTexts(v);
+  kListTexts.Named(*this, [&] { CheckListTexts(v); });
   kListTexts.Set(*this, std::move(v));
   RebuildList();
 }

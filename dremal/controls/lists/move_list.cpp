@@ -407,12 +407,12 @@ void MoveList::SetLSorted(Bool16 v) { kLSorted.Set(*this, v); }
 void MoveList::SetRSorted(Bool16 v) { kRSorted.Set(*this, v); }
 
 void MoveList::SetListFont(FontPtr f) {
-  if (!f) throw Error::Standard(kErrInvalidPropertyValue);
+  kListFont.Named(*this, [&] { RequireFont(f); });
   kListFont.Set(*this, std::move(f));
 }
 
 void MoveList::SetButtonFont(FontPtr f) {
-  if (!f) throw Error::Standard(kErrInvalidPropertyValue);
+  kButtonFont.Named(*this, [&] { RequireFont(f); });
   kButtonFont.Set(*this, std::move(f));
 }
 

@@ -56,20 +56,10 @@ const Prop<M, int32_t> M::kScrollBars{u"ScrollBars",
                                       &F::scroll_bars,
                                       kFirst.scroll_bars,
                                       {.enumeration = u"ScrollBarsMode"}};
-const Prop<M, std::u16string> M::kText{
-    u"Text",           &M::Boxes, &TextBox::Text,
-    &TextBox::SetText, u"",       {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<M, std::u16string> M::kValue{
-    u"Value",          &M::Boxes, &TextBox::Text,
-    &TextBox::SetText, u"",       {.flags = kPropHidden | kPropRunTimeOnly}};
-const Prop<M, int32_t> M::kSelStart{u"SelStart",           &M::Boxes, &TextBox::SelStart,
-                                    &TextBox::SetSelStart, 0,         {.flags = kPropRunTimeOnly}};
-const Prop<M, int32_t> M::kSelLength{
-    u"SelLength",           &M::Boxes, &TextBox::SelLength,
-    &TextBox::SetSelLength, 0,         {.flags = kPropRunTimeOnly}};
-const Prop<M, std::u16string> M::kSelText{
-    u"SelText",           &M::Active, &TextBox::SelText,
-    &TextBox::SetSelText, u"",        {.flags = kPropRunTimeOnly}};
+// The selection members are listed in the property list (Text and Value are not).
+const TextEntryProps<M> M::kEntry{&M::Boxes, &M::Active, /*selection_listed=*/true};
+const Prop<M, std::u16string> M::kValue{u"Value",          &M::Boxes, &TextBox::Text,
+                                        &TextBox::SetText, u"",       TextEntryProps<M>::kOptions};
 const Prop<M, std::u16string> M::kDefaultValue{u"DefaultValue",
                                                &M::fields_,
                                                &F::default_value,
@@ -161,12 +151,12 @@ void MemoBox::SetBackColor(Color c) { kBackColor.Set(*this, c); }
 void MemoBox::SetForeColor(Color c) { kForeColor.Set(*this, c); }
 
 void MemoBox::SetFont(FontPtr f) {
-  if (!f) throw Error::Standard(kErrInvalidPropertyValue);
+  kFont.Named(*this, [&] { RequireFont(f); });
   kFont.Set(*this, std::move(f));
 }
 
 void MemoBox::SetIMEMode(int32_t v) {
-  RequireInt16(v);
+  kIMEMode.Named(*this, [&] { RequireInt16(v); });
   kIMEMode.Set(*this, static_cast<int16_t>(v));
 }
 
@@ -191,11 +181,11 @@ void MemoBox::SetAllTexts(const std::u16string& text) {
 }
 
 // Text and Value give the boxes the text one after the other, as SetAllTexts does.
-void MemoBox::SetText(std::u16string v) { kText.Set(*this, std::move(v)); }
+void MemoBox::SetText(std::u16string v) { kEntry.text.Set(*this, std::move(v)); }
 
 void MemoBox::SetValue(std::u16string v) {
   kValue.Set(*this, std::move(v));
-  kText.Notify(*this);
+  kEntry.text.Notify(*this);
 }
 
 void MemoBox::SetDefaultValue(std::u16string v) {
@@ -203,9 +193,9 @@ void MemoBox::SetDefaultValue(std::u16string v) {
   SetValue(std::move(v));
 }
 
-void MemoBox::SetSelStart(int32_t v) { kSelStart.Set(*this, v); }
-void MemoBox::SetSelLength(int32_t v) { kSelLength.Set(*this, v); }
-void MemoBox::SetSelText(std::u16string v) { kSelText.Set(*this, std::move(v)); }
+void MemoBox::SetSelStart(int32_t v) { kEntry.sel_start.Set(*this, v); }
+void MemoBox::SetSelLength(int32_t v) { kEntry.sel_length.Set(*this, v); }
+void MemoBox::SetSelText(std::u16string v) { kEntry.sel_text.Set(*this, std::move(v)); }
 
 // --- methods --------------------------------------------------------------------------
 

@@ -87,11 +87,8 @@ class MemoBox : public ValueControl, public StandardEvents {
   static const Prop<MemoBox, bool> kEnabled;
   static const Prop<MemoBox, int16_t> kIMEMode;
   static const Prop<MemoBox, int32_t> kScrollBars;
-  static const Prop<MemoBox, std::u16string> kText;
+  static const TextEntryProps<MemoBox> kEntry;
   static const Prop<MemoBox, std::u16string> kValue;
-  static const Prop<MemoBox, int32_t> kSelStart;
-  static const Prop<MemoBox, int32_t> kSelLength;
-  static const Prop<MemoBox, std::u16string> kSelText;
   static const Prop<MemoBox, std::u16string> kDefaultValue;
 
   // Always false; the name is left as it is.

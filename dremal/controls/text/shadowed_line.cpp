@@ -66,7 +66,7 @@ const MemberTable& ShadowedLine::Table() {
 void ShadowedLine::SetMode(int32_t v) {
   // A saved mode is read back as a 16-bit number: a value that would not read back is
   // refused here, so every form the control writes can be opened again.
-  RequireInt16(v);
+  kMode.Named(*this, [&] { RequireInt16(v); });
   kMode.Set(*this, v);
 }
 
