@@ -390,31 +390,60 @@ void CheckNames(std::u16string_view section, std::u16string_view key) {
   CheckNarrow(key, u"INI key name");
 }
 
-// The names of a save's entries, each section and key pair once: their 64-bit hashes in an
-// open-addressing set. Two pairs of one hash count as the same, which only costs the one-pass
-// save its shortcut.
-class SeenPairs {
+// Open addressing over 64-bit values (0 is free), for SeenNames.
+size_t SlotOf(uint64_t value, size_t mask) {
+  return static_cast<size_t>(value ^ (value >> 29)) & mask;
+}
+
+// The names of a save's entries, taken run by run of one section: each section has one run and
+// each key appears once in its run. Equal hashes count as equal names, which only costs the
+// one-pass save its shortcut. The keys of the run at hand are in a table stamped with the run
+// (a new run starts by bumping the stamp): as small as the longest run, so it stays in cache.
+class SeenNames {
  public:
-  explicit SeenPairs(size_t count) {
-    size_t size = kFirstSlots;
-    while (size < count * 2) size *= 2;
-    slots_.assign(size, 0);
+  // False when the section had a run before.
+  bool NewSection(uint32_t hash) {
+    ++run_;
+    run_keys_ = 0;
+    return Insert(sections_, section_count_, uint64_t{hash} | uint64_t{1} << 32,
+                  [](uint64_t) { return true; });
   }
-  // False when a pair of this hash was added before.
-  bool Add(uint32_t section_hash, uint32_t key_hash) {
-    const uint64_t hash = (uint64_t{section_hash} << 32 | key_hash) | 1;  // 0 is free
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = static_cast<size_t>(hash ^ (hash >> 29)) & mask;; i = (i + 1) & mask) {
-      if (slots_[i] == 0) {
-        slots_[i] = hash;
-        return true;
-      }
-      if (slots_[i] == hash) return false;
-    }
+  // False when the run had this key before.
+  bool AddKey(uint32_t hash) {
+    return Insert(keys_, run_keys_, uint64_t{run_} << 32 | hash,
+                  [&](uint64_t slot) { return slot >> 32 == run_; });
   }
 
  private:
-  std::vector<uint64_t> slots_;
+  // Inserts `value` in `slots`, where a slot counts as taken when `taken` says so; false when
+  // it is there already.
+  template <class Taken>
+  static bool Insert(std::vector<uint64_t>& slots, size_t& used, uint64_t value,
+                     const Taken& taken) {
+    if (slots.empty() || (used + 1) * 2 > slots.size()) {
+      std::vector<uint64_t> grown(std::max(kFirstSlots, slots.size() * 2), 0);
+      for (const uint64_t old : slots) {
+        if (old == 0 || !taken(old)) continue;
+        size_t i = SlotOf(old, grown.size() - 1);
+        while (grown[i] != 0) i = (i + 1) & (grown.size() - 1);
+        grown[i] = old;
+      }
+      slots.swap(grown);
+    }
+    const size_t mask = slots.size() - 1;
+    for (size_t i = SlotOf(value, mask);; i = (i + 1) & mask) {
+      if (slots[i] == 0 || !taken(slots[i])) {
+        slots[i] = value;
+        ++used;
+        return true;
+      }
+      if (slots[i] == value) return false;
+    }
+  }
+
+  std::vector<uint64_t> sections_, keys_;
+  size_t section_count_ = 0, run_keys_ = 0;
+  uint32_t run_ = 0;
 };
 
 // The file that Set of every entry in order makes of `bytes`, into `out`, in one pass: for
@@ -425,7 +454,7 @@ class SeenPairs {
 // `changed` tells whether a line was written anew.
 bool RewriteInOrder(std::string_view bytes, std::span<const IniEntry> entries, std::string& out,
                     bool& changed) {
-  SeenPairs seen(entries.size());
+  SeenNames seen;
   std::string narrow, encoded;
   out.clear();
   out.reserve(bytes.size() + bytes.size() / 8);
@@ -436,7 +465,6 @@ bool RewriteInOrder(std::string_view bytes, std::span<const IniEntry> entries, s
   bool in_section = false;
   bool header_checked = false;  // header matched against the section of entry `next - 1`
   std::u16string_view entry_section;
-  uint32_t section_hash = 0;
   size_t next = 0;
   while (pos < bytes.size()) {
     const size_t at = LineEndAt(bytes, pos);
@@ -467,10 +495,10 @@ bool RewriteInOrder(std::string_view bytes, std::span<const IniEntry> entries, s
       }
       if (new_section) {
         entry_section = section;
-        section_hash = HashName(section);
+        if (!seen.NewSection(HashName(section))) return false;
       }
       if (!PlainName(key, u'=') || key.starts_with(u'[') || key.starts_with(u';') ||
-          !SameName(parts.name, key) || !seen.Add(section_hash, HashName(key))) {
+          !SameName(parts.name, key) || !seen.AddKey(HashName(key))) {
         return false;
       }
       std::string_view written;
