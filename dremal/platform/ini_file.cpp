@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "dremal/framework/error.h"
@@ -315,6 +316,43 @@ void EncodeValue(std::string_view value, std::string& out) {
   out += value;
 }
 
+// Whether a value as it stands after the "=" reads as the UTF-8 text `value`; decoded only
+// where it may be quoted or escaped.
+bool ReadsAs(std::string_view raw, std::string_view value) {
+  const std::string_view t = Trim(raw);
+  if (t.empty() || (t.front() != '"' && t.front() != '@')) return t == value;
+  return DecodeToUtf8(raw) == value;
+}
+
+// The UTF-8 form of `value` into `narrow`, and its written form (as EncodeValue writes it):
+// `narrow` itself for printable ASCII that needs no quotes, the usual value, checked and
+// copied in one pass; else made in `encoded`. False for a lone surrogate.
+bool WrittenForm(std::u16string_view value, std::string& narrow, std::string& encoded,
+                 std::string_view& written) {
+  constexpr char16_t kFirstPrintable = 0x20;
+  constexpr char16_t kLastAscii = 0x7F;
+  narrow.resize(value.size());
+  bool plain = true;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char16_t c = value[i];
+    plain &= c >= kFirstPrintable && c < kLastAscii;
+    narrow[i] = static_cast<char>(c);
+  }
+  if (!plain) {
+    narrow.clear();
+    if (!AppendNarrow(narrow, value)) return false;
+  }
+  if (plain && !narrow.empty() && narrow.front() != ' ' && narrow.back() != ' ' &&
+      narrow.front() != '"' && !narrow.starts_with(kEscapeMarker)) {
+    written = narrow;
+    return true;
+  }
+  encoded.clear();
+  EncodeValue(narrow, encoded);
+  written = encoded;
+  return true;
+}
+
 [[noreturn]] void ThrowBadName(std::u16string_view what, std::u16string_view name) {
   throw Error(kErrInvalidCall, u"",
               u"Invalid procedure call or argument: the INI " + std::u16string(what) + u" \"" +
@@ -350,6 +388,136 @@ void CheckNames(std::u16string_view section, std::u16string_view key) {
   }
   CheckNarrow(section, u"INI section name");
   CheckNarrow(key, u"INI key name");
+}
+
+// Open addressing over 64-bit values (0 is free), for SeenNames.
+size_t SlotOf(uint64_t value, size_t mask) {
+  return static_cast<size_t>(value ^ (value >> 29)) & mask;
+}
+
+// The names of a save's entries, taken run by run of one section: each section has one run and
+// each key appears once in its run. Equal hashes count as equal names, which only costs the
+// one-pass save its shortcut. The keys of the run at hand are in a table stamped with the run
+// (a new run starts by bumping the stamp): as small as the longest run, so it stays in cache.
+class SeenNames {
+ public:
+  // False when the section had a run before.
+  bool NewSection(uint32_t hash) {
+    ++run_;
+    run_keys_ = 0;
+    return Insert(sections_, section_count_, uint64_t{hash} | uint64_t{1} << 32,
+                  [](uint64_t) { return true; });
+  }
+  // False when the run had this key before.
+  bool AddKey(uint32_t hash) {
+    return Insert(keys_, run_keys_, uint64_t{run_} << 32 | hash,
+                  [&](uint64_t slot) { return slot >> 32 == run_; });
+  }
+
+ private:
+  // Inserts `value` in `slots`, where a slot counts as taken when `taken` says so; false when
+  // it is there already.
+  template <class Taken>
+  static bool Insert(std::vector<uint64_t>& slots, size_t& used, uint64_t value,
+                     const Taken& taken) {
+    if (slots.empty() || (used + 1) * 2 > slots.size()) {
+      std::vector<uint64_t> grown(std::max(kFirstSlots, slots.size() * 2), 0);
+      for (const uint64_t old : slots) {
+        if (old == 0 || !taken(old)) continue;
+        size_t i = SlotOf(old, grown.size() - 1);
+        while (grown[i] != 0) i = (i + 1) & (grown.size() - 1);
+        grown[i] = old;
+      }
+      slots.swap(grown);
+    }
+    const size_t mask = slots.size() - 1;
+    for (size_t i = SlotOf(value, mask);; i = (i + 1) & mask) {
+      if (slots[i] == 0 || !taken(slots[i])) {
+        slots[i] = value;
+        ++used;
+        return true;
+      }
+      if (slots[i] == value) return false;
+    }
+  }
+
+  std::vector<uint64_t> sections_, keys_;
+  size_t section_count_ = 0, run_keys_ = 0;
+  uint32_t run_ = 0;
+};
+
+// The file that Set of every entry in order makes of `bytes`, into `out`, in one pass: for
+// entries that are the key lines of the file's sections in file order, one entry each, with
+// names and values Set accepts. Every such Set finds its key in its line and replaces its value
+// there, or leaves the line when the value reads the same; every other line stays. False
+// (`out` then undefined) for entries of any other shape: the general path decides those.
+// `changed` tells whether a line was written anew.
+bool RewriteInOrder(std::string_view bytes, std::span<const IniEntry> entries, std::string& out,
+                    bool& changed) {
+  SeenNames seen;
+  std::string narrow, encoded;
+  out.clear();
+  out.reserve(bytes.size() + bytes.size() / 8);
+  changed = false;
+  size_t pos = bytes.starts_with(kBom) ? kBom.size() : 0;
+  out += bytes.substr(0, pos);
+  std::string_view header;  // the name of the section the lines are in
+  bool in_section = false;
+  bool header_checked = false;  // header matched against the section of entry `next - 1`
+  std::u16string_view entry_section;
+  size_t next = 0;
+  while (pos < bytes.size()) {
+    const size_t at = LineEndAt(bytes, pos);
+    const std::string_view line = bytes.substr(pos, at - pos);
+    size_t end = at;
+    if (at < bytes.size()) {
+      const bool crlf = bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n';
+      end += crlf ? kCrLf.size() : kLf.size();
+    }
+    size_t first = 0;
+    while (first < line.size() && IsBlank(line[first])) ++first;
+    const KeyParts parts = in_section ? SplitKeyLine(line) : KeyParts{};
+    if (first < line.size() && line[first] == '[') {
+      const size_t close = line.find(']', first + 1);
+      header = Trim(line.substr(
+          first + 1, close == std::string_view::npos ? std::string_view::npos : close - first - 1));
+      in_section = true;
+      header_checked = false;
+    } else if (parts.is_key) {
+      if (next == entries.size()) return false;
+      const IniEntry& e = entries[next++];
+      const std::u16string_view section = Trim(e.section);
+      const std::u16string_view key = Trim(e.key);
+      const bool new_section = next == 1 || !SameUnits(section, entry_section);
+      if (new_section || !header_checked) {
+        if (!PlainName(section, u']') || !SameName(header, section)) return false;
+        header_checked = true;
+      }
+      if (new_section) {
+        entry_section = section;
+        if (!seen.NewSection(HashName(section))) return false;
+      }
+      if (!PlainName(key, u'=') || key.starts_with(u'[') || key.starts_with(u';') ||
+          !SameName(parts.name, key) || !seen.AddKey(HashName(key))) {
+        return false;
+      }
+      std::string_view written;
+      if (!WrittenForm(e.value, narrow, encoded, written)) return false;
+      // The written form first: equal bytes read as equal values without decoding.
+      if (parts.value != written && !ReadsAs(parts.value, narrow)) {
+        out += parts.name;
+        out += '=';
+        out += written;
+        out += bytes.substr(at, end - at);
+        changed = true;
+        pos = end;
+        continue;
+      }
+    }
+    out += bytes.substr(pos, end - pos);
+    pos = end;
+  }
+  return next == entries.size();
 }
 
 }  // namespace
@@ -808,6 +976,13 @@ std::string IniDocument::Serialize() const {
   return out;
 }
 
+std::optional<std::string> IniDocument::SerializeChanges() const {
+  if (!changed()) return std::nullopt;
+  std::string bytes = Serialize();
+  if (bytes == bytes_) return std::nullopt;  // changed and changed back
+  return bytes;
+}
+
 // --- files ---------------------------------------------------------------------------------
 
 IniDocument LoadIni(const fs::path& path) {
@@ -817,19 +992,51 @@ IniDocument LoadIni(const fs::path& path) {
   return IniDocument::Parse(std::move(read.bytes));
 }
 
-void UpdateIni(const fs::path& path, const std::function<void(IniDocument&)>& change) {
+namespace {
+
+// The locked read and atomic replace of UpdateIni: `rewrite` gets the old file's bytes and
+// gives the new ones, or nullopt when nothing changes.
+void ReplaceIni(const fs::path& path,
+                const std::function<std::optional<std::string>(std::string&&)>& rewrite) {
   const fs::path target = ReplaceTarget(path);
   if (!target.has_filename()) throw FileAccessError(target, EISDIR);
   const WriteLock lock(target);
   FileRead old = ReadWholeFile(target, kMaxIniFileSize);
   if (old.status == FileRead::Status::kFailed) throw FileAccessError(target, old.reason);
-  IniDocument doc = IniDocument::Parse(std::move(old.bytes));
-  change(doc);
-  if (!doc.changed()) return;
-  const std::string bytes = doc.Serialize();
-  if (bytes == doc.bytes_) return;  // changed and changed back
+  const std::optional<std::string> bytes = rewrite(std::move(old.bytes));
+  if (!bytes) return;
   const FileInfo* existing = old.status == FileRead::Status::kOk ? &old.info : nullptr;
-  ReplaceFile(target, bytes, {.temp = TempName::kLocked, .existing = existing});
+  ReplaceFile(target, *bytes, {.temp = TempName::kLocked, .existing = existing});
+}
+
+}  // namespace
+
+void UpdateIni(const fs::path& path, const std::function<void(IniDocument&)>& change) {
+  ReplaceIni(path, [&](std::string&& old) -> std::optional<std::string> {
+    IniDocument doc = IniDocument::Parse(std::move(old));
+    change(doc);
+    return doc.SerializeChanges();
+  });
+}
+
+void UpdateIniValues(const fs::path& path, std::span<const IniEntry> entries) {
+  ReplaceIni(path, [&](std::string&& old) -> std::optional<std::string> {
+    std::string bytes;
+    bool changed = false;
+    if (RewriteInOrder(old, entries, bytes, changed)) {
+      if (!changed) return std::nullopt;
+      return bytes;
+    }
+    IniDocument doc = IniDocument::Parse(std::move(old));
+    for (const IniEntry& e : entries) {
+      try {
+        doc.Set(e.section, e.key, e.value);
+      } catch (const Error& error) {
+        if (error.number() != kErrInvalidCall) throw;
+      }
+    }
+    return doc.SerializeChanges();
+  });
 }
 
 std::u16string ReadProfileString(const fs::path& path, std::u16string_view section,

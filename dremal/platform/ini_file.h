@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,13 @@ namespace dremal::platform {
 
 // The largest file LoadIni and UpdateIni read; a larger one is not an INI file.
 inline constexpr size_t kMaxIniFileSize = size_t{64} << 20;
+
+// One value of a save of many: what IniDocument::Set takes.
+struct IniEntry {
+  std::u16string_view section;
+  std::u16string_view key;
+  std::u16string_view value;
+};
 
 // One INI file: its bytes as read, an index of its sections and keys, and the changes Set made.
 // Parsing never fails: every byte sequence is a document, and Serialize() gives back the parsed
@@ -85,6 +93,8 @@ class IniDocument {
   bool changed() const { return !edits_.empty() || !added_.empty(); }
 
   std::string Serialize() const;
+  // Serialize(), or nullopt when that gives the bytes as parsed (nothing set, or set back).
+  std::optional<std::string> SerializeChanges() const;
 
  private:
   static constexpr uint32_t kNone = 0xFFFFFFFF;
@@ -222,6 +232,14 @@ IniDocument LoadIni(const std::filesystem::path& path);
 // written (a file without write permission for this process, or none at all, even for root:
 // "Permission denied"); the file is then as it was.
 void UpdateIni(const std::filesystem::path& path, const std::function<void(IniDocument&)>& change);
+
+// UpdateIni with a change that Sets every entry in order, passing over an entry whose names or
+// value the file cannot hold (the Error 5 of Set): the same file byte for byte, the same lock,
+// durability and errors. When the entries are the key lines of the file's sections in file
+// order, one entry each (as a form-wide save finds the file it wrote before), the new file is
+// written in one pass over the old one, without an index; otherwise the file is parsed and each
+// entry Set.
+void UpdateIniValues(const std::filesystem::path& path, std::span<const IniEntry> entries);
 
 // One key, as the classic private-profile functions: the default for a missing file, section
 // or key. Never throws for a read error.

@@ -314,6 +314,87 @@ TEST_F(IniFileTest, WriteCases) {
   }
 }
 
+// A save of many values writes what a Set of each, in order, writes: the one-pass rewrite of a
+// file whose keys are the entries in order, and the general path for every other shape.
+TEST_F(IniFileTest, ASaveOfManyValuesWritesWhatSetWrites) {
+  struct Row {
+    const char* label;
+    std::optional<std::string> before;  // nullopt: no file
+    std::vector<IniEntry> entries;
+  };
+  const std::u16string lone(1, u'\xD800');
+  const Row rows[] = {
+      {"every key in order, some changed",
+       "[A]\nx=1\ny=2\n[B]\nz=3\n",
+       {{u"A", u"x", u"1"}, {u"A", u"y", u"9"}, {u"B", u"z", u"8"}}},
+      {"nothing changed", "[A]\nx = \"1\" \ny=\n", {{u"a", u"X", u"1"}, {u"A", u"y", u""}}},
+      {"comments, blanks, orphans, other spellings and padded names",
+       "k=orphan\n; c\n[ a ] tail\n\n  X  =  1 ; old\nNoEquals\n;y=0\n[b]\r\nz=3",
+       {{u" A ", u"x", u"2"}, {u"B", u" Z ", u"3 "}}},
+      {"CRLF, CR and a BOM",
+       "\xEF\xBB\xBF[A]\r\nx=1\r\ny=2\rz=3",
+       {{u"A", u"x", u"a\r\nb"}, {u"A", u"y", u"@\"q"}, {u"A", u"z", u"\"s\""}}},
+      {"a repeated section",
+       "[A]\nx=1\n[B]\ny=2\n[a]\nz=3\n",
+       {{u"A", u"x", u"4"}, {u"B", u"y", u"5"}, {u"A", u"z", u"6"}}},
+      {"escaped and quoted old values read the same",
+       "[A]\nx=@\"a\\nb\"\ny=\" p \"\n",
+       {{u"A", u"x", u"a\nb"}, {u"A", u"y", u" p "}}},
+      {"not ASCII", "[\xC3\x84]\n\xC3\xA4=1\n", {{u"\u00E4", u"\u00C4", u"\u00DF"}}},
+      {"one key name in every section",
+       "[A]\nk=1\n[B]\nk=2\n[C]\nk=3\n",
+       {{u"A", u"k", u"4"}, {u"B", u"k", u"2"}, {u"C", u"k", u"5"}}},
+      {"a key twice in the entries", "[A]\nx=1\ny=2\n", {{u"A", u"x", u"3"}, {u"a", u"X", u"4"}}},
+      {"a key twice in the file", "[A]\nx=1\nx=2\n", {{u"A", u"x", u"3"}, {u"A", u"x", u"4"}}},
+      {"out of file order", "[A]\nx=1\ny=2\n", {{u"A", u"y", u"3"}, {u"A", u"x", u"4"}}},
+      {"a key the entries lack", "[A]\nx=1\ny=2\nz=3\n", {{u"A", u"x", u"3"}, {u"A", u"z", u"4"}}},
+      {"new keys and sections",
+       "[A]\nx=1\n",
+       {{u"A", u"x", u"2"}, {u"A", u"y", u"3"}, {u"B", u"z", u"4"}}},
+      {"a new file", std::nullopt, {{u"A", u"x", u"1"}, {u"B", u"y", u"2"}}},
+      {"names and values the file cannot hold are passed over",
+       "[A]\nx=1\ny=2\n[B]\nz=3\n",
+       {{u"A", u"x", u"5"},
+        {u"A", u"y", lone},
+        {u"B]", u"z", u"6"},
+        {u"B", u"z=", u"7"},
+        {u"B", u"z", u"8"}}},
+      {"a tab in a name", "[A\tB]\nx\ty=1\n", {{u"A\tB", u"x\ty", u"2"}}},
+      {"no entries", "[A]\nx=1\n", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const fs::path by_set = File("by-set.ini"), at_once = File("at-once.ini");
+    fs::remove(by_set);
+    fs::remove(at_once);
+    if (row.before) {
+      WriteFile(by_set, *row.before);
+      WriteFile(at_once, *row.before);
+    }
+    UpdateIni(by_set, [&](IniDocument& ini) {
+      for (const IniEntry& e : row.entries) {
+        try {
+          ini.Set(e.section, e.key, e.value);
+        } catch (const Error& error) {
+          EXPECT_EQ(error.number(), kErrInvalidCall);
+        }
+      }
+    });
+    struct stat before {};
+    const bool existed = stat(at_once.c_str(), &before) == 0;
+    UpdateIniValues(at_once, row.entries);
+    ASSERT_EQ(fs::exists(at_once), fs::exists(by_set));
+    if (!fs::exists(at_once)) continue;
+    EXPECT_EQ(ReadFile(at_once), ReadFile(by_set));
+    struct stat after {};
+    stat(at_once.c_str(), &after);
+    // Written only when the content changes.
+    if (existed) {
+      EXPECT_EQ(after.st_ino == before.st_ino, ReadFile(at_once) == *row.before);
+    }
+  }
+}
+
 TEST_F(IniFileTest, ValuesComeBackExactlyAndPlainOnesAreWrittenRaw) {
   struct Row {
     const char* label;

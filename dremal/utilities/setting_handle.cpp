@@ -314,18 +314,14 @@ void SettingHandle::SaveControlsToIni(Variant strIniFileName) {
     std::u16string values;
     const std::vector<IniWrite> writes = IniWrites(site().Form(), held, values);
     if (writes.empty()) return;
-    platform::UpdateIni(
-        platform::ResolveIniPath(site().services().paths(), file), [&](platform::IniDocument& ini) {
-          for (const IniWrite& w : writes) {
-            try {
-              ini.Set(w.section, w.key,
-                      std::u16string_view(values).substr(w.value_from, w.value_length));
-            } catch (const Error& e) {
-              // Names or a value the file cannot hold skip that control only.
-              if (e.number() != kErrInvalidCall) throw;
-            }
-          }
-        });
+    // Names or a value the file cannot hold skip that control only.
+    std::vector<platform::IniEntry> entries;
+    entries.reserve(writes.size());
+    for (const IniWrite& w : writes) {
+      entries.push_back(
+          {w.section, w.key, std::u16string_view(values).substr(w.value_from, w.value_length)});
+    }
+    platform::UpdateIniValues(platform::ResolveIniPath(site().services().paths(), file), entries);
   } catch (const Error&) {
     // The operation itself always succeeds.
   }

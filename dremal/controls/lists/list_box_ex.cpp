@@ -139,8 +139,10 @@ void ListBoxEx::RequireMeasurable(std::u16string_view text) {
 
 int32_t ListBoxEx::Measure(std::u16string_view text) const {
   // Measured with its terminating zero, in the measurement's own default font.
-  measured_.assign(text);
-  measured_.push_back(u'\0');
+  // The buffer keeps its room from one item to the next: sized and copied, not appended.
+  measured_.resize(text.size() + 1);
+  std::char_traits<char16_t>::copy(measured_.data(), text.data(), text.size());
+  measured_[text.size()] = u'\0';
   return site().services().MeasureText(measured_, nullptr);
 }
 

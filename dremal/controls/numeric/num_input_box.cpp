@@ -312,26 +312,36 @@ void NumInputBox::ClipboardKeys(int16_t key_code, int16_t shift) {
 
 bool NumInputBox::ValidateInput() {
   if (mode_ == kModeFree) return true;
-  std::u16string s = box().Text();
-  bool present = true;
-  if (s.empty()) {
-    s = u"0";
-    present = false;
-  }
-  const size_t n = s.size();
-  if (IsExponentLetter(s[n - 1]) || (n >= 2 && s[n - 1] == u'-' && IsExponentLetter(s[n - 2]))) {
-    s.push_back(u'0');
+  // The typed text is read in place, and copied only where it must be completed first. A
+  // message box may run code that changes the box: what is put back is taken before it shows.
+  const std::u16string& typed = box().Text();
+  std::u16string completed;
+  std::u16string_view s = typed;
+  const bool present = !typed.empty();
+  if (!present) {
+    completed = u"0";
+    s = completed;
+  } else {
+    const size_t n = typed.size();
+    if (IsExponentLetter(typed[n - 1]) ||
+        (n >= 2 && typed[n - 1] == u'-' && IsExponentLetter(typed[n - 2]))) {
+      completed.reserve(n + 1);
+      completed = typed;
+      completed.push_back(u'0');
+      s = completed;
+    }
   }
   const auto parsed = ParseNumber(s, site().ambient().LocaleID());
   if (parsed.status != ParseStatus::kOk) {
     err_flag_ = true;
+    std::u16string shown(s);
     const auto text = [&](int32_t id) { return std::u16string(kCatalog.Get(id, site())); };
     const std::u16string message = text(2001) + kCR + text(2002) + kCR + text(2003) + kCR +
                                    text(2004) +
                                    u" -1.79769313486232E308 ～ -4.94065645841247E-324" + kCR +
                                    text(2005) + u"  4.94065645841247E-324 ～  1.79769313486232E308";
     ShowErrorBox(site(), kCatalog, message);
-    box().SetText(s);
+    box().SetText(std::move(shown));
     return false;
   }
   const double d = parsed.value;
@@ -340,20 +350,22 @@ bool NumInputBox::ValidateInput() {
   const auto text = [&](int32_t id) { return std::u16string(kCatalog.Get(id, site())); };
   if (limit_check_) {
     if (lower_limit_ > upper_limit_) {
-      ShowErrorBox(site(), kCatalog, text(2006));
+      t.assign(s);
       result = false;
+      ShowErrorBox(site(), kCatalog, text(2006));
     } else if (lower_limit_ != upper_limit_ && (d < lower_limit_ || d > upper_limit_)) {
+      t.assign(s);
+      result = false;
       ShowErrorBox(site(), kCatalog,
                    text(2007) + kCR + FormatNumber(lower_limit_) + u"≦ Input ≦" +
                        FormatNumber(upper_limit_));
-      result = false;
     }
   }
   if (result && box().MaxLength() > 0 && static_cast<int32_t>(t.size()) > box().MaxLength()) {
-    ShowErrorBox(site(), kCatalog, text(2008) + kCR + text(2009) + kCR + text(2010));
+    t.assign(s);
     result = false;
+    ShowErrorBox(site(), kCatalog, text(2008) + kCR + text(2009) + kCR + text(2010));
   }
-  if (!result) t = s;
   if (!present) t.clear();
   box().SetText(std::move(t));
   return result;
