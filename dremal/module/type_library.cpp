@@ -16,36 +16,6 @@ using Json = nlohmann::ordered_json;
 
 std::string Utf8(std::u16string_view s) { return ToUtf8(s); }
 
-std::string TypeName(ValueType type) {
-  switch (type) {
-    case ValueType::kVoid:
-      return "void";
-    case ValueType::kInt16:
-      return "int16";
-    case ValueType::kInt32:
-      return "int32";
-    case ValueType::kEnum:
-      return "enum";
-    case ValueType::kSingle:
-      return "single";
-    case ValueType::kDouble:
-      return "double";
-    case ValueType::kBool:
-      return "bool";
-    case ValueType::kText:
-      return "text";
-    case ValueType::kColor:
-      return "color";
-    case ValueType::kFont:
-      return "font";
-    case ValueType::kObject:
-      return "object";
-    case ValueType::kVariant:
-      return "variant";
-  }
-  return "variant";
-}
-
 Json Params(const std::vector<ParamInfo>& params) {
   Json out = Json::array();
   for (const ParamInfo& p : params) {
@@ -189,6 +159,36 @@ void ClassText(std::ostream& out, const Json& c) {
 }
 
 }  // namespace
+
+std::string TypeName(ValueType type) {
+  switch (type) {
+    case ValueType::kVoid:
+      return "void";
+    case ValueType::kInt16:
+      return "int16";
+    case ValueType::kInt32:
+      return "int32";
+    case ValueType::kEnum:
+      return "enum";
+    case ValueType::kSingle:
+      return "single";
+    case ValueType::kDouble:
+      return "double";
+    case ValueType::kBool:
+      return "bool";
+    case ValueType::kText:
+      return "text";
+    case ValueType::kColor:
+      return "color";
+    case ValueType::kFont:
+      return "font";
+    case ValueType::kObject:
+      return "object";
+    case ValueType::kVariant:
+      return "variant";
+  }
+  return "variant";
+}
 
 std::string TypeLibraryJson() { return Library().dump(2) + "\n"; }
 

@@ -10,7 +10,12 @@
 
 #include <string>
 
+#include "dremal/framework/member_table.h"
+
 namespace dremal {
+
+// The name the listing gives a declared type: "int16", "text", "font" ...
+std::string TypeName(ValueType type);
 
 // Indented by two, ending with a line feed. Throws as PublicClasses does.
 std::string TypeLibraryJson();

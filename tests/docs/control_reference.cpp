@@ -14,6 +14,7 @@
 //   <!-- generated events: CLASS -->    and   <!-- end generated events -->
 // Everything outside the markers is the page's own. A purpose cell holds no `|`.
 #include <dremal/dremal.h>
+#include <dremal/module/type_library.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -276,35 +277,6 @@ class Classes {
   std::vector<std::string> missing_defaults_;
 };
 
-std::string TypeName(ValueType type) {
-  switch (type) {
-    case ValueType::kVoid:
-      return "void";
-    case ValueType::kInt16:
-      return "int16";
-    case ValueType::kInt32:
-      return "int32";
-    case ValueType::kEnum:
-      return "enum";
-    case ValueType::kSingle:
-      return "single";
-    case ValueType::kDouble:
-      return "double";
-    case ValueType::kBool:
-      return "bool";
-    case ValueType::kText:
-      return "text";
-    case ValueType::kColor:
-      return "color";
-    case ValueType::kFont:
-      return "font";
-    case ValueType::kObject:
-      return "object";
-    case ValueType::kVariant:
-      return "variant";
-  }
-  return "variant";
-}
 
 // `Name(Index: int16, [Flags: variant])`: a parameter in brackets is optional, ByRef marked.
 std::string Signature(std::u16string_view name, const std::vector<ParamInfo>& params,
