@@ -28,13 +28,15 @@ bool IsIdentifier(const std::string& s) {
 // Each library enumeration as a Qt enumeration of the same name in a namespace of that name
 // (enums::InputMode::InputMode), so that a property typed with it shows its named constants
 // in Designer, and the name Designer writes into a .ui file for a constant
-// (dremal::designer::enums::InputMode::Free) is the constant's in C++ for uic.
+// (dremal::designer::enums::InputMode::Free) is the constant's in C++ for uic. The type is
+// 32 bits wide, as the library's value is, so that any value a control may refuse (99 for a
+// Mode of 0 to 4) is a value of the type too.
 void WriteEnumerations(std::ostream& out) {
   out << "\n// The library's enumerations, for the widgets' properties typed with them.\n"
          "namespace enums {\n";
   for (const dremal::Enumeration& e : dremal::enumeration_data::kEnumerations) {
     const std::string name = dremal::ToUtf8(e.name);
-    out << "\nnamespace " << name << " {\nQ_NAMESPACE\nenum " << name << " {\n";
+    out << "\nnamespace " << name << " {\nQ_NAMESPACE\nenum " << name << " : int32_t {\n";
     for (const dremal::EnumConstant& c : e.values) {
       out << "  " << dremal::ToUtf8(c.name) << " = " << c.value << ",\n";
     }
