@@ -386,8 +386,10 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
   if (auto* c = qobject_cast<QComboBox*>(w);
       c != nullptr && dynamic_cast<QtComboBox*>(w) != nullptr)
     return new ComboAccessible(c);
+  // A combo box's own line edit (every text box is a line edit: its parent is asked cheaply first).
   if (auto* e = qobject_cast<QLineEdit*>(w);
-      e != nullptr && dynamic_cast<QtComboBox*>(w->parentWidget()) != nullptr)
+      e != nullptr && qobject_cast<QComboBox*>(w->parentWidget()) != nullptr &&
+      dynamic_cast<QtComboBox*>(w->parentWidget()) != nullptr)
     return new ComboFieldAccessible(e);
   return nullptr;
 }
