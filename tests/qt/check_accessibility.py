@@ -1,5 +1,5 @@
 """Reads the accessibility tree of `dremal show FORM` over AT-SPI and checks role, name and state
-of each control of a form of every kind (every_kind.form.json).
+of each control of a form of every kind (every_kind.form.json), and the values of the drop-downs.
 
 Run inside a D-Bus session on an X display, with Qt's accessibility on:
   xvfb-run -a dbus-run-session -- python3 check_accessibility.py DREMAL FORM
@@ -24,8 +24,12 @@ EXPECTED = [
     ("text", "Quantity", {"editable", "enabled"}, {"read only"}),
     ("text", "txtTotal", set(), {"enabled", "sensitive"}),
     ("text", "Attachment", {"editable"}, set()),
-    ("combo box", "City", {"enabled"}, set()),
-    ("combo box", "Express", {"enabled"}, set()),  # Qt: a drop-down list's name is its item
+    ("combo box", "City", {"enabled"}, {"read only"}),
+    ("text", "City", {"editable", "enabled"}, {"read only"}),  # the drop-down combo's edit field
+    ("combo box", "Shipping", {"enabled"}, {"read only"}),
+    ("combo box", "cboRegion", {"read only"}, set()),  # locked
+    ("text", "cboRegion", {"read only"}, {"editable"}),
+    ("combo box", "ddlSize", {"read only"}, set()),  # locked
     ("list", "Slot", {"enabled"}, set()),
     ("list item", "Evening", {"selected"}, set()),
     ("list item", "Morning", set(), {"selected"}),
@@ -44,13 +48,27 @@ EXPECTED = [
 # Names that must not be in the tree: hidden widgets (MoveList's lstDummy, the surfaces of the
 # controls invisible at run time).
 ABSENT = ["mvColumns lstDummy", "shSettings", "fhForm", "dlgFile", "msgAsk"]
-# The descriptions of nodes named by Qt's own rule.
-DESCRIBED = [("combo box", "Express", "ddlShipping"),
-             ("push button", "Move all to the right", "Move all to the right")]
+# Roles whose nodes must not have these names: a combo box named after the text it shows, as
+# Qt alone would name it.
+NOT_NAMED = [("combo box", "Tokyo"), ("combo box", "Express"), ("combo box", "South"),
+             ("combo box", "Small")]
+# The descriptions of nodes whose names are not their captions.
+DESCRIBED = [("push button", "Move all to the right", "Move all to the right")]
+# The text a node shows, its value: what its Text interface reads.
+VALUES = [("combo box", "City", "Tokyo"), ("text", "City", "Tokyo"),
+          ("combo box", "Shipping", "Express"), ("combo box", "cboRegion", "South"),
+          ("text", "cboRegion", "South"), ("combo box", "ddlSize", "Small")]
 
 
 def states_of(node):
     return {pyatspi.stateToString(s) for s in node.getState().getStates()}
+
+
+def text_of(node):
+    try:
+        return node.queryText().getText(0, -1)
+    except NotImplementedError:
+        return None
 
 
 def walk(node, out, depth=0):
@@ -103,13 +121,22 @@ def main():
         for name in ABSENT:
             if any(n.name == name for n in nodes):
                 failures.append("%r is in the tree" % name)
+        for role, name in NOT_NAMED:
+            if any(n.getRoleName() == role and n.name == name for n in nodes):
+                failures.append("a %s is named %r" % (role, name))
+        for role, name, value in VALUES:
+            node = next((n for n in nodes if n.getRoleName() == role and n.name == name), None)
+            text = None if node is None else text_of(node)
+            if text != value:
+                failures.append("%s %r: value %r" % (role, name, text))
         if failures:
             print("\n".join(failures))
             print("tree:")
             for n in nodes:
                 print("  %s %r %s" % (n.getRoleName(), n.name, sorted(states_of(n))))
             return 1
-        print("%d checks passed" % (len(EXPECTED) + len(DESCRIBED) + len(ABSENT)))
+        checks = [EXPECTED, DESCRIBED, ABSENT, NOT_NAMED, VALUES]
+        print("%d checks passed" % sum(len(c) for c in checks))
         return 0
     finally:
         shown.terminate()

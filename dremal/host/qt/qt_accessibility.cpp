@@ -1,15 +1,19 @@
 #include "dremal/host/qt/qt_accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextCursor>
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 #include "dremal/framework/widgets.h"
@@ -18,6 +22,7 @@
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
 #include "dremal/host/qt/qt_language.h"
+#include "dremal/host/qt/qt_views.h"
 
 namespace dremal::qt {
 
@@ -141,6 +146,193 @@ class MemoAccessible : public QAccessibleWidget, public QAccessibleTextInterface
   QPlainTextEdit* edit() const { return static_cast<QPlainTextEdit*>(widget()); }
 };
 
+// Whether a combo box of the host is locked; false for one that is going away.
+bool Locked(const QWidget* combo) {
+  const auto* box = dynamic_cast<const ComboBox*>(combo);
+  return box != nullptr && box->Locked();
+}
+
+// A combo box of the host, in both styles: named as the host names its field (Qt on Linux would
+// name it after the text it shows), with the text it shows as its value, read-only while it is
+// locked. Its children are Qt's: the list it opens, and a drop-down combo's edit field. The
+// value is also its text (AT-SPI has no other place for a text value), which has no caret.
+class ComboAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit ComboAccessible(QComboBox* c) : QAccessibleWidget(c, QAccessible::ComboBox) {}
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+
+  int childCount() const override { return combo()->isEditable() ? 2 : 1; }
+  QAccessibleInterface* child(int index) const override {
+    if (index == kListChild) return QAccessible::queryAccessibleInterface(combo()->view());
+    if (index == kFieldChild && combo()->isEditable())
+      return QAccessible::queryAccessibleInterface(combo()->lineEdit());
+    return nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (child == nullptr) return -1;
+    // Asked as each widget shows: the open list (a window of a dozen widgets) is not made for it.
+    if (combo()->isEditable() && child->object() == combo()->lineEdit()) return kFieldChild;
+    const auto* list = combo()->findChild<QAbstractItemView*>();
+    return list != nullptr && child->object() == list ? kListChild : -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const QLineEdit* field = combo()->isEditable() ? combo()->lineEdit() : nullptr;
+    if (field == nullptr) return nullptr;
+    const QRect shown(field->mapToGlobal(QPoint(0, 0)), field->size());
+    return shown.contains(x, y) ? child(kFieldChild) : nullptr;
+  }
+  // The edit field has the focus of a drop-down combo (the combo box is its focus proxy).
+  QAccessibleInterface* focusChild() const override {
+    return combo()->isEditable() ? child(kFieldChild) : nullptr;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return Shown();
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = Locked(combo());
+    return s;
+  }
+  QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+  // Opens the list, or closes it when it is open.
+  void doAction(const QString& name) override {
+    if (name != showMenuAction() && name != pressAction()) {
+      QAccessibleWidget::doAction(name);
+    } else if (combo()->view()->isVisible()) {
+      combo()->hidePopup();
+    } else {
+      combo()->showPopup();
+    }
+  }
+
+  // --- QAccessibleTextInterface, over the text shown; nothing to select or place a caret in
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override { return Shown().mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(Shown().size()); }
+  QRect characterRect(int) const override { return QRect(); }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = offset;
+    *end = offset + 1;
+    return QString();
+  }
+
+ private:
+  static constexpr int kListChild = 0;
+  static constexpr int kFieldChild = 1;
+
+  QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+  QString Shown() const {
+    return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
+  }
+};
+
+// A drop-down combo's edit field, the combo box's own QLineEdit (which takes no edits itself: the
+// model edits its text, so Qt would call it read-only): named as its combo box, its text as its
+// value, editable unless the combo box is locked. A caret, a selection or an edit made through
+// it is the user's, as the model takes it (a locked box takes no edit).
+class ComboFieldAccessible : public QAccessibleWidget,
+                             public QAccessibleTextInterface,
+                             public QAccessibleEditableTextInterface {
+ public:
+  explicit ComboFieldAccessible(QLineEdit* e) : QAccessibleWidget(e, QAccessible::EditableText) {}
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (t == QAccessible::EditableTextInterface)
+      return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return edit()->text();
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+      const QAccessibleInterface* box = QAccessible::queryAccessibleInterface(combo());
+      return box != nullptr ? box->text(QAccessible::Name) : QString();
+    }
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = Locked(combo());
+    s.editable = !s.readOnly;
+    s.selectableText = true;
+    return s;
+  }
+
+  // --- QAccessibleTextInterface, over the field's text and the model's selection
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index == 0 && edit()->hasSelectedText()) {
+      *start = edit()->selectionStart();
+      *end = edit()->selectionEnd();
+    }
+  }
+  int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int) override { setCursorPosition(cursorPosition()); }
+  void setSelection(int, int start, int end) override {
+    Select(std::min(start, end), std::abs(end - start));
+  }
+  int cursorPosition() const override { return edit()->cursorPosition(); }
+  void setCursorPosition(int position) override { Select(position, 0); }
+  QString text(int start, int end) const override { return edit()->text().mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+  // From the caret's rectangle, as far along the line as the characters between them reach.
+  QRect characterRect(int offset) const override {
+    const QString shown = edit()->text();
+    if (offset < 0 || offset > shown.size()) return QRect();
+    const QFontMetrics metrics = edit()->fontMetrics();
+    const QRect caret = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int x = caret.x() + metrics.horizontalAdvance(shown.left(offset)) -
+                  metrics.horizontalAdvance(shown.left(edit()->cursorPosition()));
+    const int width = offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 0;
+    return QRect(edit()->mapToGlobal(QPoint(x, caret.y())), QSize(width, caret.height()));
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+  }
+  void scrollToSubstring(int start, int) override { setCursorPosition(start); }
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = offset;
+    *end = offset + 1;
+    return QString();
+  }
+
+  // --- QAccessibleEditableTextInterface: the text between the offsets replaced as the user
+  // types it
+  void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+  void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+  void replaceText(int start, int end, const QString& text) override {
+    QtComboBox* box = combo();
+    if (box == nullptr) return;
+    box->owner().host().Guard([&] {
+      box->UserSelect(std::min(start, end), std::abs(end - start));
+      box->UserInsert(FromQString(text));
+    });
+  }
+
+ private:
+  QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+  // Null while the combo box is going away (its field goes after it).
+  QtComboBox* combo() const { return dynamic_cast<QtComboBox*>(widget()->parentWidget()); }
+  void Select(int start, int length) {
+    QtComboBox* box = combo();
+    if (box != nullptr) box->owner().host().Guard([&] { box->UserSelect(start, length); });
+  }
+};
+
 // A control's surface (a group of the control's widgets) or a form's window, without the hidden
 // widgets on it.
 class ContainerAccessible : public QAccessibleWidget {
@@ -191,6 +383,14 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
   if (auto* e = qobject_cast<QPlainTextEdit*>(w);
       e != nullptr && dynamic_cast<TextBox*>(w) != nullptr)
     return new MemoAccessible(e);
+  if (auto* c = qobject_cast<QComboBox*>(w);
+      c != nullptr && dynamic_cast<QtComboBox*>(w) != nullptr)
+    return new ComboAccessible(c);
+  // A combo box's own line edit (every text box is a line edit: its parent is asked cheaply first).
+  if (auto* e = qobject_cast<QLineEdit*>(w);
+      e != nullptr && qobject_cast<QComboBox*>(w->parentWidget()) != nullptr &&
+      dynamic_cast<QtComboBox*>(w->parentWidget()) != nullptr)
+    return new ComboFieldAccessible(e);
   return nullptr;
 }
 
@@ -262,8 +462,6 @@ void NameForAccessibility(QtForm& form) {
       // A control with several fields shown names each after its widget too.
       const QString field = shown > 1 ? name + QLatin1Char(' ') + w->objectName() : name;
       w->setAccessibleName(field);
-      // Qt on Linux names a drop-down list after its shown item: its description has the name.
-      w->setAccessibleDescription(field);
     }
     if (site->control_class().name == u"MoveList") NameMoveListButtons(*site);
   }

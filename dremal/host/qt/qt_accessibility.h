@@ -5,9 +5,11 @@
 // window is shown its text boxes, lists and combo boxes are named from the Label placed just
 // before their control in the form's control order (as Qt's buddy labels name them), else from
 // the control's name, and MoveList's buttons get accessible names and tooltips saying what they
-// do ("Move all to the right" for ">>"), in the host's language. (Qt on Linux names a
-// drop-down list after the item it shows; the name given is its description.) A multi-line text
-// box is editable unless its box is locked.
+// do ("Move all to the right" for ">>"), in the host's language. A combo box (both drop-down
+// styles) keeps that name, where Qt on Linux would name it after the text it shows, and the text
+// it shows is its value; a drop-down combo's edit field has its combo box's name and text. A
+// multi-line text box and a drop-down combo's edit field are editable unless their box is
+// locked (a locked combo box is read-only).
 //
 //   InstallAccessibleFactory();        // once, before the first window shows (QtHost does)
 //   NameForAccessibility(form);        // the form's window shows (QtForm does)

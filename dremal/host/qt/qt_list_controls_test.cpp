@@ -6,9 +6,11 @@
 // of the application's default font, and its list scrolls across as far as the extent rule
 // says.
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "dremal/controls/lists/list_box_ex.h"
 #include "dremal/framework/error.h"
 #include "dremal/host/form_file.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "tests/support/qt_test_support.h"
 
 namespace dremal::qt::testing {
@@ -279,6 +282,96 @@ class ListControlsTest : public QObject {
     q.trace.clear();
     TypeSteps(&qbox, {Key(Qt::Key_Up)});
     QCOMPARE(dynamic_cast<ComboBox&>(*qc.FirstWidget()).ListIndex(), int16_t{2});
+  }
+
+  // For screen readers both drop-downs are combo boxes named from the Label just before them (else
+  // from the control's name), with the text they show as their value, read-only while locked; a
+  // drop-down combo's edit field has the same name and value, is editable unless the control is
+  // locked, and a selection a screen reader sets in it is the user's, in the control.
+  void dropDownsForScreenReaders_data() {
+    QTest::addColumn<bool>("combo");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("DropDownList after a Label") << false << "Shipping" << false << "Shipping";
+    QTest::newRow("DropDownCombo after a Label") << true << "City" << false << "City";
+    QTest::newRow("locked DropDownList") << false << QString() << true << "c1";
+    QTest::newRow("locked DropDownCombo") << true << QString() << true << "c1";
+  }
+  void dropDownsForScreenReaders() {
+    QFETCH(bool, combo);
+    QFETCH(QString, label);
+    QFETCH(bool, locked);
+    QFETCH(QString, name);
+    QtFixture q;
+    if (!label.isEmpty())
+      q.Place<IntrinsicLabel>(u"lbl", {120, 120, 1800, 300})
+          .widget()
+          .SetCaption(FromQString(label));
+    const Rect rect{2040, 120, 3075, 300};
+    DropDownCombo& c =
+        combo ? q.Place<DropDownCombo>(u"c1", rect) : q.Place<DropDownList>(u"c1", rect);
+    c.SetListTexts(kItems);
+    c.SetListIndex(1);
+    c.SetLocked(locked);
+    QVERIFY(q.Show());
+    auto* box = dynamic_cast<QComboBox*>(c.FirstWidget());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(a != nullptr);
+    QCOMPARE(a->role(), QAccessible::ComboBox);
+    QCOMPARE(a->text(QAccessible::Name), name);
+    QCOMPARE(a->text(QAccessible::Value), QString("Osaka"));
+    QCOMPARE(bool(a->state().readOnly), locked);
+    QCOMPARE(a->childCount(), combo ? 2 : 1);
+    QCOMPARE(a->child(0)->object(), box->view());
+    c.SetText(u"Kobe");
+    QCOMPARE(a->text(QAccessible::Value), QString("Kobe"));
+    QAccessibleTextInterface* shown = a->textInterface();
+    QVERIFY(shown != nullptr);
+    QCOMPARE(shown->text(0, shown->characterCount()), QString("Kobe"));
+    if (!combo) return;
+
+    QAccessibleInterface* field = a->child(1);
+    QVERIFY(field != nullptr);
+    QCOMPARE(field->object(), box->lineEdit());
+    QCOMPARE(a->indexOfChild(field), 1);
+    QCOMPARE(field->parent()->object(), box);
+    QCOMPARE(field->role(), QAccessible::EditableText);
+    QCOMPARE(field->text(QAccessible::Name), name);
+    QCOMPARE(field->text(QAccessible::Value), QString("Kobe"));
+    QCOMPARE(bool(field->state().editable), !locked);
+    QCOMPARE(bool(field->state().readOnly), locked);
+    QAccessibleTextInterface* text = field->textInterface();
+    QVERIFY(text != nullptr);
+    QCOMPARE(text->text(0, text->characterCount()), QString("Kobe"));
+    text->setSelection(0, 1, 3);
+    QCOMPARE(c.SelStart(), 1);
+    QCOMPARE(c.SelLength(), 2);
+    QCOMPARE(ToQString(c.SelText()), QString("ob"));
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(std::make_pair(start, end), std::make_pair(1, 3));
+    text->setCursorPosition(4);
+    QCOMPARE(std::make_pair(c.SelStart(), c.SelLength()), std::make_pair(4, 0));
+    QCOMPARE(text->selectionCount(), 0);
+    // A character's rectangle is where the field shows it: a point in its left half is before it.
+    const QRect third = text->characterRect(2);
+    QVERIFY(third.width() > 0);
+    QCOMPARE(text->offsetAtPoint(QPoint(third.left() + third.width() / 4, third.center().y())), 2);
+    // An edit through the field is the user's typing: Change, unless the control is locked.
+    QAccessibleEditableTextInterface* editing = field->editableTextInterface();
+    QVERIFY(editing != nullptr);
+    q.trace.clear();
+    editing->replaceText(1, 3, "ab");
+    const QString typed = locked ? "Kobe" : "Kabe";
+    QCOMPARE(ToQString(c.Text()), typed);
+    QCOMPARE(field->text(QAccessible::Value), typed);
+    QCOMPARE(std::count(q.trace.begin(), q.trace.end(), std::string("event c1.Change")),
+             locked ? 0 : 1);
+    // Locking or unlocking the control changes what the field says.
+    c.SetLocked(!locked);
+    QCOMPARE(bool(field->state().editable), locked);
+    QCOMPARE(bool(a->state().readOnly), !locked);
   }
 
   // The Qt host measures in QFontMetrics of QApplication::font(), whatever the list's own font;

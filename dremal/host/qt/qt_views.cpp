@@ -438,6 +438,19 @@ void QtComboBox::showPopup() {
   QtListView::showPopup();
 }
 
+void QtComboBox::SetLocked(bool v) {
+  if (v == Locked()) return;
+  ComboBoxModel::SetLocked(v);
+  QAccessible::State changed;
+  changed.readOnly = true;
+  changed.editable = true;
+  for (QObject* shown : {static_cast<QObject*>(this), static_cast<QObject*>(lineEdit())}) {
+    if (shown == nullptr) continue;
+    QAccessibleStateChangeEvent event(shown, changed);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
 void QtComboBox::SelectionShown() {
   Showing([this] {
     setCurrentIndex(ListIndex());

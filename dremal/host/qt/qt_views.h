@@ -164,6 +164,8 @@ class QtComboBox final : public QtListView<QComboBox, ComboBoxModel> {
   QtComboBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
   ~QtComboBox() override;
   void showPopup() override;
+  // Screen readers hear that the box and its edit field became read-only or editable.
+  void SetLocked(bool v) override;
 
   // A key that the open list's view received; true when a handler kept it from the list.
   bool ListKey(const QKeyEvent& e);
