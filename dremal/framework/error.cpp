@@ -53,6 +53,15 @@ void Error::NameWhere(std::u16string_view where) {
   if (where_.empty() && !where.empty()) SetWhere(std::u16string(where));
 }
 
+std::u16string_view Error::MemberOf(std::u16string_view object) const {
+  const std::u16string_view where = where_;
+  if (object.empty() || where.size() <= object.size() + 1 || where[object.size()] != u'.' ||
+      !EqualsIgnoreCase(where.substr(0, object.size()), object)) {
+    return {};
+  }
+  return where.substr(object.size() + 1);
+}
+
 void Error::MakeWhat() {
   if (where_.empty()) {
     what_ = "error " + std::to_string(number_) + ": " + ToUtf8(description_);

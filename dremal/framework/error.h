@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace dremal {
 
@@ -52,6 +53,10 @@ class Error : public std::exception {
   // SetWhere(where) unless the error names a place already (the innermost place is kept: a
   // member that fails inside another object's member names that object).
   void NameWhere(std::u16string_view where);
+  // The member where() names after `object` and a point ("MaxLength" for "n1.MaxLength" and
+  // "n1"; the object's name matched without regard to case); empty when where() names `object`
+  // alone, another place or none.
+  std::u16string_view MemberOf(std::u16string_view object) const;
   // "WHERE: DESCRIPTION (NUMBER)" when the error says where, else "error NUMBER: DESCRIPTION".
   const char* what() const noexcept override { return what_.c_str(); }
 

@@ -43,6 +43,9 @@
 //   ReadOrder().Read(*this, bag);     // stores each saved value; no setter runs, nothing notifies
 //   WriteOrder().Write(*this, bag);   // writes each value with its first value as the default
 //   ReadOrder().Init(*this);          // every listed property takes its first value
+//   // A refused value's Error names the control and the key ("n1.InputMode"); a check that runs
+//   // once every key is read names the key it is about:
+//   kMode.NamedKey(*this, bag, [&] { CheckModeFitsBeep(); });
 //
 // Other places a property may live in (each a constructor below):
 //
@@ -131,6 +134,21 @@ struct SavedForm<FontPtr> {
     WriteSavedFont(bag, key, value, c.site());
   }
 };
+
+// Runs `f`, a step of a control's load that applies what is saved under `key` in `bag` (reading
+// the value, keeping it, or a check of it once every key is read): an Error it raises that names
+// no place yet names the control and the key as the bag spells it ("n1.MaxLength"; the key as
+// given when the bag lacks it), its number, source and description unchanged. A host that
+// loads the control reads the refused key from there (Error::MemberOf).
+template <class F>
+void NamedKey(const Control& c, const PropertyBag& bag, std::u16string_view key, F&& f) {
+  try {
+    std::forward<F>(f)();
+  } catch (Error& e) {
+    e.NameWhere(MemberPlace(c, bag.SpelledKey(key)));
+    throw;
+  }
+}
 
 namespace internal {
 // Whether A is a widget array (WidgetArray<W> or a class derived from one).
@@ -253,10 +271,17 @@ class Prop {
   }
 
   // Saving and loading, under key() with first() as the default (SavedForm: ReadSaved and
-  // WriteSaved; a font with the ambient font).
+  // WriteSaved; a font with the ambient font). A value Read cannot convert or keep raises its
+  // Error naming the control and the key (NamedKey).
   void Init(C& c) const { Store(c, SavedForm<T>::First(c, first_)); }
   void Read(C& c, const PropertyBag& bag) const {
-    Store(c, SavedForm<T>::Read(c, bag, key(), first_));
+    NamedKey(c, bag, [&] { Store(c, SavedForm<T>::Read(c, bag, key(), first_)); });
+  }
+  // Runs `f`, a load's own step about this property (its value read otherwise than Read reads
+  // it, a check once every key is read), naming the control and key() as NamedKey does.
+  template <class F>
+  void NamedKey(const C& c, const PropertyBag& bag, F&& f) const {
+    dremal::NamedKey(c, bag, key(), std::forward<F>(f));
   }
   void Write(const C& c, PropertyBag& bag) const {
     SavedForm<T>::Write(c, bag, key(), Load(c), first_);
@@ -327,8 +352,10 @@ class IndexedProp {
     for (char d : std::to_string(index)) k.push_back(static_cast<char16_t>(d));
     return k;
   }
+  // A value it cannot convert or keep names the control and the item's key (NamedKey).
   void Read(C& c, const PropertyBag& bag, int16_t index) const {
-    Store(c, index, ReadSaved(bag, ItemKey(index), first_));
+    const std::u16string item_key = ItemKey(index);
+    NamedKey(c, bag, item_key, [&] { Store(c, index, ReadSaved(bag, item_key, first_)); });
   }
   void Write(const C& c, PropertyBag& bag, int16_t index) const {
     WriteSaved(bag, ItemKey(index), Load(c, index), first_);
@@ -379,7 +406,8 @@ struct TextEntryProps {
 
 // A control's saved properties in one order: D is the control, each listed Prop may belong to D
 // or to a base class of it. The list keeps references: list only Props with static storage.
-// Run-time-only properties are skipped.
+// Run-time-only properties are skipped. Read stops at the first value refused, its Error naming
+// the control and that property's key (Prop::Read); the ones before it stay read.
 template <class D>
 class SavedProps {
  public:

@@ -24,7 +24,6 @@ bool SameSavedValue(const Variant& a, const Variant& b) {
 Variant PropertyBag::ReadProperty(std::u16string_view key, const Variant& default_value) const {
   const size_t i = IndexOf(key);
   if (i == kNone) return default_value;
-  last_read_ = i;
   return entries_[i].value;
 }
 
@@ -52,9 +51,9 @@ void PropertyBag::Put(std::u16string_view key, Variant value) {
 
 bool PropertyBag::Contains(std::u16string_view key) const { return IndexOf(key) != kNone; }
 
-std::u16string_view PropertyBag::last_read_key() const {
-  return last_read_ < entries_.size() ? std::u16string_view(entries_[last_read_].key)
-                                      : std::u16string_view();
+std::u16string_view PropertyBag::SpelledKey(std::u16string_view key) const {
+  const size_t i = IndexOf(key);
+  return i == kNone ? key : std::u16string_view(entries_[i].key);
 }
 
 size_t PropertyBag::IndexOf(std::u16string_view key) const {
@@ -76,7 +75,6 @@ void PropertyBag::Erase(size_t index) {
     }
   }
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
-  last_read_ = kNone;
 }
 
 }  // namespace dremal

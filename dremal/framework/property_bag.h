@@ -44,9 +44,9 @@ class PropertyBag {
   bool Contains(std::u16string_view key) const;
   const std::vector<Entry>& entries() const { return entries_; }
 
-  // The key of the latest ReadProperty that found its key in the bag (as the bag spells it),
-  // empty when none did: a loader names it when the control refuses what it read.
-  std::u16string_view last_read_key() const;
+  // `key` as the bag spells it ("ItemDataNums" for "ItemdataNums" when saved so), or `key`
+  // itself when the bag lacks it: an error of a load names the key as the saved form holds it.
+  std::u16string_view SpelledKey(std::u16string_view key) const;
 
  private:
   static constexpr size_t kNone = static_cast<size_t>(-1);
@@ -60,7 +60,6 @@ class PropertyBag {
   // Position in entries_ of each key, keyed without regard to case; empty while the bag holds
   // no more than kScanLimit keys.
   std::unordered_map<std::u16string, size_t, HashIgnoreCase, EqualIgnoreCase> index_;
-  mutable size_t last_read_ = kNone;
   bool keep_defaults_ = false;
 };
 

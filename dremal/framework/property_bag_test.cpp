@@ -84,13 +84,11 @@ TEST(PropertyBagTest, RemovingAKeyKeepsTheOthersFound) {
   }
 }
 
-TEST(PropertyBagTest, LastReadKeyIsTheLatestKeyFound) {
+TEST(PropertyBagTest, SpelledKeyIsTheBagsSpellingElseTheKeyGiven) {
   PropertyBag bag;
-  bag.Put(u"MaxLength", Variant::Int32(-5));
-  EXPECT_EQ(bag.last_read_key(), u"");
-  (void)bag.ReadProperty(u"maxlength", Variant());
-  (void)bag.ReadProperty(u"Absent", Variant());  // not found: the latest found key stays
-  EXPECT_EQ(bag.last_read_key(), u"MaxLength");
+  bag.Put(u"ItemDataNums", Variant::Text(u"4|5"));
+  EXPECT_EQ(bag.SpelledKey(u"ItemdataNums"), u"ItemDataNums");
+  EXPECT_EQ(bag.SpelledKey(u"Absent"), u"Absent");
 }
 
 // Many keys stay fast to write and find: a scan per key would take minutes here.

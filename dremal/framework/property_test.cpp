@@ -236,6 +236,31 @@ TEST_F(PropTest, SavesInItsListsOrderUnderItsKeyAndLoadsWithoutNotifying) {
   EXPECT_TRUE(other_site.changed.empty());
 }
 
+// A value a load refuses names the control and the key it is saved under (not the member's
+// name), as the bag spells it; what was read before it stays read. A check of the control's own
+// after the reads names the key it is about.
+TEST_F(PropTest, ALoadsRefusalNamesTheControlAndTheSavedKey) {
+  PropertyBag bag;
+  bag.Put(u"Beep", Variant::Bool(false));
+  bag.Put(u"LVL", Variant::Text(u"high"));
+  try {
+    gauge.ReadProperties(bag);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrTypeMismatch);
+    EXPECT_EQ(e.where(), u"Gauge1.LVL");
+    EXPECT_EQ(e.MemberOf(u"gauge1"), u"LVL");
+  }
+  EXPECT_FALSE(gauge.Beep());
+  try {
+    Gauge::kLevel.NamedKey(gauge, PropertyBag(),
+                           [] { throw Error::Standard(kErrInvalidPropertyValue); });
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.where(), u"Gauge1.Lvl");  // not saved: the key as declared
+  }
+}
+
 // A lamp and a row of lamps: a widget and a widget array of the test's own.
 struct Lamp {
   int32_t Level() const { return level; }

@@ -95,7 +95,9 @@ void TextValueControl::Refresh() { site().Refresh(); }
 void TextValueControl::ReadBoxAppearance(const PropertyBag& bag, int32_t ime_mode_default) {
   static const SavedProps<TextValueControl> colours{kBackColor, kEnabled, kForeColor};
   colours.Read(*this, bag);
-  box_->SetIMEMode(bag.ReadProperty(kIMEMode.key(), Variant::Int32(ime_mode_default)).ToInt16());
+  kIMEMode.NamedKey(*this, bag, [&] {
+    box_->SetIMEMode(bag.ReadProperty(kIMEMode.key(), Variant::Int32(ime_mode_default)).ToInt16());
+  });
 }
 
 void TextValueControl::WriteBoxAppearance(PropertyBag& bag, int32_t ime_mode_default) const {

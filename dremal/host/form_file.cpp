@@ -744,7 +744,7 @@ std::string EchoInput(std::string_view utf8) {
 
 Error LoadError(std::string_view label, const ControlRecord& control, const Error& e) {
   std::string message = std::string(label) + ": control \"" + ToUtf8(control.name) + "\": ";
-  const std::u16string_view key = control.properties.last_read_key();
+  const std::u16string_view key = e.MemberOf(control.name);
   if (!key.empty()) message += "key \"" + EchoInput(ToUtf8(key)) + "\": ";
   return Error(kErrFormFile, u"", FromUtf8(message) + e.description());
 }

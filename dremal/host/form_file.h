@@ -100,7 +100,8 @@ std::string ReadFormText(const std::filesystem::path& file, std::string_view lab
 FormRecord ReadFormFile(const std::filesystem::path& file, const ClassLookup& lookup,
                         std::string_view label = {});
 // The error of a control that could not be loaded (`e`) while a form file was being loaded:
-// kErrFormFile naming the file, the control and the latest key it read.
+// kErrFormFile naming the file, the control and the key the error names after the control
+// (Error::MemberOf: "MaxLength" for "n1.MaxLength"), that key left out when it names none.
 Error LoadError(std::string_view label, const ControlRecord& control, const Error& e);
 // Replaces the file atomically with platform::ReplaceFile (a temporary file in the same folder,
 // fsync, rename, fsync of the folder): a symbolic link is followed, also a dangling one, and

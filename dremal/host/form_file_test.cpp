@@ -326,18 +326,33 @@ TEST(FormFileTest, ReadRefusesWhatIsNotARegularFileOfAReasonableSize) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(FormFileTest, LoadErrorNamesTheControlAndTheLatestKeyRead) {
+// The key named is the one the control's error names after the control (as a load names the
+// key at fault), not one the form file happens to hold or the control read last.
+TEST(FormFileTest, LoadErrorNamesTheControlAndTheKeyItsErrorNames) {
   ControlRecord c;
   c.name = u"n1";
+  c.properties.Put(u"Mode", Variant::Int32(3));
   c.properties.Put(u"MaxLength", Variant::Int32(-5));
-  const Error refused = Error::Standard(kErrInvalidPropertyValue);
-  EXPECT_EQ(ToUtf8(LoadError("f.json", c, refused).description()),
-            "f.json: control \"n1\": Invalid property value");
-  (void)c.properties.ReadProperty(u"maxlength", Variant());
-  const Error e = LoadError("f.json", c, refused);
-  EXPECT_EQ(e.number(), kErrFormFile);
-  EXPECT_EQ(ToUtf8(e.description()),
-            "f.json: control \"n1\": key \"MaxLength\": Invalid property value");
+  (void)c.properties.ReadProperty(u"Mode", Variant());
+  const struct {
+    std::u16string where;
+    const char* description;
+  } cases[] = {
+      {u"n1.MaxLength", "f.json: control \"n1\": key \"MaxLength\": Invalid property value"},
+      {u"N1.maxLength", "f.json: control \"n1\": key \"maxLength\": Invalid property value"},
+      {u"n1", "f.json: control \"n1\": Invalid property value"},
+      {u"", "f.json: control \"n1\": Invalid property value"},
+      {u"n10.MaxLength", "f.json: control \"n1\": Invalid property value"},
+      {u"Form1.n1.MaxLength", "f.json: control \"n1\": Invalid property value"},
+  };
+  for (const auto& r : cases) {
+    SCOPED_TRACE(ToUtf8(r.where));
+    Error refused = Error::Standard(kErrInvalidPropertyValue);
+    refused.SetWhere(r.where);
+    const Error e = LoadError("f.json", c, refused);
+    EXPECT_EQ(e.number(), kErrFormFile);
+    EXPECT_EQ(ToUtf8(e.description()), r.description);
+  }
 }
 
 TEST(FormFileTest, DefaultsAndUnknownKeys) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dremal/framework/error.h"
+#include "dremal/framework/property.h"
 #include "dremal/framework/property_bag.h"
 #include "dremal/framework/text.h"
 #include "dremal/framework/widgets.h"
@@ -234,8 +235,10 @@ void IntrinsicControl::SetRole(bool is_default, bool v) {
 
 void IntrinsicControl::ReadRoles(const PropertyBag& bag) {
   if (!kind_.roles) return;
-  SetDefault(bag.ReadProperty(kDefaultKey, Variant::Bool(false)).ToBool());
-  SetCancel(bag.ReadProperty(kCancelKey, Variant::Bool(false)).ToBool());
+  NamedKey(*this, bag, kDefaultKey,
+           [&] { SetDefault(bag.ReadProperty(kDefaultKey, Variant::Bool(false)).ToBool()); });
+  NamedKey(*this, bag, kCancelKey,
+           [&] { SetCancel(bag.ReadProperty(kCancelKey, Variant::Bool(false)).ToBool()); });
 }
 
 void IntrinsicControl::MakeWidget() {
@@ -278,8 +281,25 @@ void IntrinsicControl::ConnectEvents() {
 
 void IntrinsicControl::ReadWidget(const PropertyBag& bag) {
   for (size_t i = 0; i < kind_.saved.size(); ++i) {
-    LetMember(*widget_, kind_.saved[i], {}, bag.ReadProperty(kind_.saved[i], defaults_[i]));
+    const std::u16string_view key = kind_.saved[i];
+    try {
+      LetMember(*widget_, key, {}, bag.ReadProperty(key, defaults_[i]));
+    } catch (Error& e) {
+      // The widget's member is the control's saved key: named after the control, not the widget.
+      e.SetWhere(MemberPlace(*this, bag.SpelledKey(key)));
+      throw;
+    }
   }
+}
+
+std::u16string_view IntrinsicControl::ChangedCreationKey(const Creation& next) const {
+  std::u16string_view changed;
+  for (const CreationProperty* p : kind_.creation) {
+    if (p->get(next) == p->get(creation_)) continue;
+    if (!changed.empty()) return {};
+    changed = p->name;
+  }
+  return changed;
 }
 
 void IntrinsicControl::WriteWidget(PropertyBag& bag) const {
@@ -293,10 +313,12 @@ void IntrinsicControl::ReadProperties(const PropertyBag& bag) {
     const Creation fresh;
     Creation read;
     for (const CreationProperty* p : kind_.creation) {
-      p->set(read, bag.ReadProperty(p->name, p->get(fresh)));
+      NamedKey(*this, bag, p->name,
+               [&] { p->set(read, bag.ReadProperty(p->name, p->get(fresh))); });
     }
     if (read != creation_) {
-      Remake(read, &bag);
+      // A widget that cannot be made so names the key that changed, when one alone did.
+      NamedKey(*this, bag, ChangedCreationKey(read), [&] { Remake(read, &bag); });
       return;
     }
   }

@@ -100,7 +100,11 @@ class IntrinsicControl : public Control,
   void ConnectEvents();
   // The notifications a set raises (Click, Change) stop until ConnectEvents.
   void DisconnectEvents();
+  // The widget's saved members; a value it refuses names the control and the key.
   void ReadWidget(const PropertyBag& bag);
+  // The one creation property whose value differs between `next` and the widget's own; empty
+  // when none or several do.
+  std::u16string_view ChangedCreationKey(const intrinsic::Creation& next) const;
   void WriteWidget(PropertyBag& bag) const;
   void ChangeCreation(const std::function<void(intrinsic::Creation&)>& change);
   CommandButton& Button() const;

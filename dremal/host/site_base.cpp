@@ -77,16 +77,8 @@ void SiteBase::RunLoad(const Rect& rect, const PropertyBag& bag, LoadErrors erro
     e.NameWhere(name_);
     throw;
   }
-  LoadStep(errors, [&] {
-    try {
-      control_->ReadProperties(bag);
-    } catch (Error& e) {
-      // The key the control read last is the one it refused.
-      const std::u16string_view key = bag.last_read_key();
-      if (!key.empty()) e.NameWhere(name_ + u"." + std::u16string(key));
-      throw;
-    }
-  });
+  // A value the control refuses names its key already ("n1.MaxLength"); the rest, the control.
+  LoadStep(errors, [&] { control_->ReadProperties(bag); });
   resized_ = true;
   LoadStep(errors, [&] { control_->Resize(); });
   LoadStep(errors, [&] { control_->Show(); });

@@ -63,7 +63,8 @@ class SiteBase : public ControlSite, public Object {
   // InitProperties, Resize, Show. An error names the control (Error::where()).
   void RunPlacement(const std::optional<Rect>& rect);
   // Created from saved properties: at `rect`, ReadProperties, Resize, Show. An Error names the
-  // control, and the key the control read last when ReadProperties raised it ("n1.MaxLength").
+  // control, and the key of the value it refused when its ReadProperties names one ("n1.MaxLength",
+  // NamedKey; Error::MemberOf gives the key back).
   // A bad rect always passes on. With LoadErrors::kReport, an Error that the control raises in
   // one of the steps is its own load error: the host reports it (HostBase::LoadFailed), the
   // control keeps what it has, and the next steps still run; with kRaise it passes on.

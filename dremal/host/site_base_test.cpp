@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "dremal/controls/choice/multi_option.h"
 #include "dremal/controls/lists/drop_down_combo.h"
+#include "dremal/controls/lists/list_box_ex.h"
 #include "dremal/controls/numeric/num_input_box.h"
+#include "dremal/controls/text/shadowed_line.h"
 #include "dremal/dialogs/file_dialog_box.h"
 #include "dremal/framework/control.h"
 #include "dremal/framework/error.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/headless/headless_host.h"
+#include "dremal/host/intrinsic_controls.h"
 #include "tests/support/probe_control.h"
 
 namespace dremal {
@@ -163,6 +167,133 @@ TEST_F(SiteTest, ALoadErrorNamesTheControlAndTheKey) {
     ADD_FAILURE() << "a negative height was accepted";
   } catch (const Error& e) {
     EXPECT_EQ(e.where(), u"n2");
+  }
+}
+
+// A load's error names the key at fault whatever the key's place among the saved ones: a value
+// the control refuses as it reads it, and a check that runs once every key is read (a list's
+// numbers against its items, its DefaultValue against the rebuilt list), which names the key it
+// is about, not the key read last. A widget that cannot be made with two changed settings names
+// no key. The number and the description stay as raised.
+TEST_F(SiteTest, ALoadErrorNamesTheKeyAtFaultInEachControlKind) {
+  const std::u16string many_items(40000, u'|');  // past what the split holds: Error 6
+  const struct {
+    const char* label;
+    const ControlClass& cls;
+    std::u16string name;
+    std::vector<PropertyBag::Entry> saved;
+    int32_t number;
+    std::u16string where;
+  } cases[] = {
+      {"the first key read",
+       NumInputBox::Class(),
+       u"n1",
+       {{u"BackColor", Variant::Text(u"red")}, {u"Mode", Variant::Int32(3)}},
+       kErrTypeMismatch,
+       u"n1.BackColor"},
+      {"a key between others",
+       NumInputBox::Class(),
+       u"n1",
+       {{u"BackColor", Variant::Int32(255)},
+        {u"MaxLength", Variant::Int32(-5)},
+        {u"Mode", Variant::Int32(3)},
+        {u"UpperLimit", Variant::Double(500)}},
+       kErrInvalidPropertyValue,
+       u"n1.MaxLength"},
+      {"a font that is none",
+       NumInputBox::Class(),
+       u"n1",
+       {{u"Font", Variant::Int32(7)}, {u"Mode", Variant::Int32(3)}},
+       kErrTypeMismatch,
+       u"n1.Font"},
+      {"the key as the saved form spells it",
+       NumInputBox::Class(),
+       u"n1",
+       {{u"maxlength", Variant::Int32(-5)}},
+       kErrInvalidPropertyValue,
+       u"n1.maxlength"},
+      {"fewer numbers than items, checked after every read",
+       DropDownList::Class(),
+       u"few",
+       {{u"ListTexts", Variant::Text(u"a|b|c")},
+        {u"ItemDataNums", Variant::Text(u"4|5")},
+        {u"DefaultValue", Variant::Int32(1)}},
+       kErrSubscript,
+       u"few.ItemDataNums"},
+      {"a number beyond 32 bits",
+       DropDownCombo::Class(),
+       u"big",
+       {{u"ListTexts", Variant::Text(u"a|b")}, {u"ItemDataNums", Variant::Text(u"7|99999999999")}},
+       kErrOverflow,
+       u"big.ItemDataNums"},
+      {"a DefaultValue beyond the rebuilt list",
+       DropDownList::Class(),
+       u"beyond",
+       {{u"ListTexts", Variant::Text(u"a|b")},
+        {u"DefaultValue", Variant::Int32(3)},
+        {u"SectionName", Variant::Text(u"Order")}},
+       kErrInvalidPropertyValue,
+       u"beyond.DefaultValue"},
+      {"a DefaultValue below -1",
+       ListBoxEx::Class(),
+       u"below",
+       {{u"ListTexts", Variant::Text(u"x|y")},
+        {u"DefaultValue", Variant::Int32(-5)},
+        {u"KeyName", Variant::Text(u"Pick")}},
+       kErrInvalidPropertyValue,
+       u"below.DefaultValue"},
+      {"item texts the split refuses",
+       DropDownList::Class(),
+       u"texts",
+       {{u"ListTexts", Variant::Text(many_items)}, {u"SectionName", Variant::Text(u"Order")}},
+       kErrOverflow,
+       u"texts.ListTexts"},
+      {"captions the layout's split refuses",
+       MultiOption::Class(),
+       u"opt",
+       {{u"OptionCaptions", Variant::Text(many_items)},
+        {u"OptionNum", Variant::Int32(2)},
+        {u"VartSpace", Variant::Int32(60)}},
+       kErrOverflow,
+       u"opt.OptionCaptions"},
+      {"a mode kept as 16 bits",
+       ShadowedLine::Class(),
+       u"line",
+       {{u"Mode", Variant::Text(u"wide")}},
+       kErrTypeMismatch,
+       u"line.Mode"},
+      {"an intrinsic widget's member",
+       IntrinsicTextBox::Class(),
+       u"t1",
+       {{u"Text", Variant::Text(u"ok")}, {u"Alignment", Variant::Int32(9)}},
+       kErrInvalidPropertyValue,
+       u"t1.Alignment"},
+      {"a widget that cannot be made so",
+       IntrinsicComboBox::Class(),
+       u"c1",
+       {{u"Style", Variant::Int32(7)}},
+       kErrInvalidPropertyValue,
+       u"c1.Style"},
+      {"two changed settings, either of which could be at fault",
+       IntrinsicTextBox::Class(),
+       u"t2",
+       {{u"MultiLine", Variant::Bool(true)}, {u"ScrollBars", Variant::Int32(7)}},
+       kErrInvalidPropertyValue,
+       u"t2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PropertyBag bag;
+    for (const PropertyBag::Entry& e : c.saved) bag.Put(e.key, e.value);
+    try {
+      form_.Load(c.cls, c.name, Rect{0, 0, 2400, 390}, bag, LoadErrors::kRaise);
+      ADD_FAILURE() << "loaded";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), c.number);
+      EXPECT_EQ(e.description(), StandardDescription(c.number));
+      EXPECT_EQ(ToUtf8(e.where()), ToUtf8(c.where));
+    }
+    EXPECT_EQ(form_.Find(c.name), nullptr);
   }
 }
 

@@ -79,7 +79,7 @@ std::shared_ptr<FormScope> ScopeOf(QWidget& anchor, bool user_mode) {
 // Dynamic properties that Qt keeps on a widget for itself ("_q_...").
 bool IsQtOwnProperty(const QByteArray& name) { return name.startsWith("_q_"); }
 
-// The bag's entries but the one of `left_out`, none of them read yet.
+// The bag's entries but the one of `left_out`.
 PropertyBag Without(const PropertyBag& bag, std::u16string_view left_out) {
   PropertyBag out;
   for (const PropertyBag::Entry& e : bag.entries()) {
@@ -202,11 +202,12 @@ void ControlWidget::Load() {
 
 qt::QtSite& ControlWidget::LoadSite(const Rect& rect) {
   for (;;) {
-    saved_ = Without(saved_, {});  // read from the start: last_read_key is this load's
+    const std::u16string name = SiteName();
     try {
-      return scope_->form->Load(cls_, SiteName(), rect, saved_, LoadErrors::kRaise);
+      return scope_->form->Load(cls_, name, rect, saved_, LoadErrors::kRaise);
     } catch (const Error& e) {
-      const std::u16string key(saved_.last_read_key());
+      // Only the key the error names is left out; an error that names none leaves every key.
+      const std::u16string key(e.MemberOf(name));
       if (key.empty() || !saved_.Contains(key)) throw;
       kept_.emplace_back(key, e);
       saved_ = Without(saved_, key);

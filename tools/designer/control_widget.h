@@ -116,8 +116,9 @@ class ControlWidget : public QWidget {
   friend class FormScope;
 
   void Load();
-  // The control on the shared form, from the saved properties: a key its ReadProperties refuses
-  // is kept aside with the error and left out, and the load runs again without it.
+  // The control on the shared form, from the saved properties: the key that the error of its
+  // ReadProperties names (Error::MemberOf) is kept aside with the error and left out, and the
+  // load runs again without it; an error that names no saved key passes on.
   qt::QtSite& LoadSite(const Rect& rect);
   // Takes a dynamic property's new value: into the saved properties before the load, into the
   // control through its member table after it.

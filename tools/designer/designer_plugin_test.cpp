@@ -446,17 +446,20 @@ class DesignerPluginTest : public QObject {
     QCOMPARE(ui.txtQuantity->control<dremal::NumInputBox>().Text(), std::u16string(u"124"));
   }
 
-  // A .ui form with a value of another type, one the control refuses as it loads and a
+  // A .ui form with a value of another type, one the control refuses as it loads, a design the
+  // control refuses once every value is read (fewer ItemDataNums than ListTexts) and a
   // misspelled property: setupUi opens no box; once the window shows, each is reported once,
   // naming form, control and property, through controlError, else the host's error handler,
-  // else qWarning; every control keeps its default there and loads the rest as designed, and
-  // a box the control itself shows for a design (3001, "Irregal string.") still comes.
+  // else qWarning; every control keeps its default for the property named alone and loads the
+  // rest as designed, and a box the control itself shows for a design (3001, "Irregal string.")
+  // still comes.
   void uicFormReportsRefusedValuesOnceShown() {
     const QStringList expected{
         QStringLiteral("13 Type mismatch BadValues.txtQuantity.MaxLength"),
         QStringLiteral("380 Invalid property value BadValues.txtPrice.MaxLength"),
         QStringLiteral(
             "438 Object doesn't support this property or method BadValues.txtQuantity.Mdoe"),
+        QStringLiteral("9 Subscript out of range BadValues.lstFew.ItemDataNums"),
     };
     enum class Receiver { kSignal, kErrorHandler, kWarning };
     for (const Receiver receiver :
@@ -469,7 +472,7 @@ class DesignerPluginTest : public QObject {
         reported.push_back(QString::number(number) + u' ' + description + u' ' + where);
       };
       const std::vector<ControlWidget*> widgets{ui.txtQuantity, ui.txtPrice, ui.lstPayment,
-                                                ui.lstCodes};
+                                                ui.lstCodes, ui.lstFew};
       for (ControlWidget* w : widgets) QVERIFY(!w->loaded());
       qt::QtHost& host = ui.txtQuantity->host();
       std::vector<qt::MsgBoxRequest> boxes;
@@ -490,6 +493,8 @@ class DesignerPluginTest : public QObject {
         QTest::ignoreMessage(QtWarningMsg, "BadValues.txtQuantity.MaxLength: Type mismatch (13)");
         QTest::ignoreMessage(QtWarningMsg,
                              "BadValues.txtPrice.MaxLength: Invalid property value (380)");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "BadValues.lstFew.ItemDataNums: Subscript out of range (9)");
       }
       QVERIFY(reported.isEmpty());
       window.show();
@@ -511,6 +516,12 @@ class DesignerPluginTest : public QObject {
       QCOMPARE(price.UpperLimit(), 500.0);
       QCOMPARE(ui.lstPayment->control<dremal::DropDownList>().ListIndex(), int16_t{1});
       QCOMPARE(ui.lstCodes->control<dremal::DropDownList>().ListCount(), int16_t{2});
+      // Only the numbers were left out: the items and the default selection are as designed.
+      auto& few = ui.lstFew->control<dremal::DropDownList>();
+      QCOMPARE(few.ListCount(), int16_t{3});
+      QCOMPARE(few.ListIndex(), int16_t{1});
+      QCOMPARE(few.ItemDataNums(), std::u16string());
+      QCOMPARE(few.ItemData(0), 0);
       // The widget shows what the control has.
       QCOMPARE(ui.txtQuantity->property("MaxLength"), QVariant(default_length));
       // A property that code sets once the form runs (a style sheet's selector) is the

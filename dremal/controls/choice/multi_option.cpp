@@ -379,9 +379,10 @@ void MultiOption::MoveSelection(int16_t from, int16_t key_code) {
 
 // --- layout ---------------------------------------------------------------------------
 
-void MultiOption::Layout() {
+void MultiOption::Layout() { Layout(DelimitedSplit(fields_.option_captions)); }
+
+void MultiOption::Layout(std::vector<std::u16string> captions) {
   const MultiOptionFields& f = fields_;
-  std::vector<std::u16string> captions = DelimitedSplit(f.option_captions);
   OptionButton& first = options_->Item(0);
   first.SetCaption(captions[0]);
 
@@ -442,7 +443,10 @@ void MultiOption::ReadProperties(const PropertyBag& bag) {
   ReadOrder().Read(*this, bag);
   // Below 1 would ask to remove button 0, which lives as long as the control: read as 1.
   fields_.option_num = std::max<int16_t>(1, fields_.option_num);
-  Layout();
+  // The split is the layout's one step that can refuse what was read (Error 6).
+  std::vector<std::u16string> captions;
+  kOptionCaptions.NamedKey(*this, bag, [&] { captions = DelimitedSplit(fields_.option_captions); });
+  Layout(std::move(captions));
   ForEachButton([on = frame_->Enabled()](OptionButton& b) { b.SetEnabled(on); });
   RestoreDefault();
 }

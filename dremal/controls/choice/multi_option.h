@@ -149,6 +149,8 @@ class MultiOption : public ValueControl, public StandardEvents {
  private:
   // The option layout; Error 6 from an over-long OptionCaptions before any button changes.
   void Layout();
+  // The layout with OptionCaptions split already (`captions`, DelimitedSplit's).
+  void Layout(std::vector<std::u16string> captions);
   // Selects button `index`, or clears every button when there is none.
   void SelectOrClear(int16_t index);
   bool RefuseBelowOne(int16_t v);

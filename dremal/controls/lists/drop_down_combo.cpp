@@ -134,7 +134,7 @@ void DropDownCombo::ReadProperties(const PropertyBag& bag) {
     kList.Read(*this, bag, i);
   }
   ReadListFields(bag);
-  LoadList();
+  LoadList(bag);
 }
 
 void DropDownCombo::WriteProperties(PropertyBag& bag) {

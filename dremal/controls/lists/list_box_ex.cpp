@@ -258,7 +258,7 @@ void ListBoxEx::InitProperties() {
 void ListBoxEx::ReadProperties(const PropertyBag& bag) {
   ReadOrder().Read(*this, bag);
   ReadListFields(bag);
-  LoadList();
+  LoadList(bag);
 }
 
 void ListBoxEx::WriteProperties(PropertyBag& bag) {

@@ -195,14 +195,15 @@ void ListValueControl::InitListFields() { ListFields().Init(*this); }
 
 void ListValueControl::ReadListFields(const PropertyBag& bag) { ListFields().Read(*this, bag); }
 
-void ListValueControl::LoadList() {
+void ListValueControl::LoadList(const PropertyBag& bag) {
   // The fields keep what was read, so saving again loses nothing. A design the control cannot
-  // apply raises to the host's load: a ListTexts the split refuses (error 6), too few numbers
-  // (error 9) or one beyond 32 bits (error 6), a DefaultValue the rebuilt list does not have
-  // (the widget's error 380); what came before stays applied.
-  RebuildList();
-  AssignItemData();
-  list_->SetListIndex(fields_.default_value);
+  // apply raises to the host's load, naming the key at fault: a ListTexts the split refuses
+  // (error 6), too few numbers (error 9) or one beyond 32 bits (error 6) in ItemDataNums, a
+  // DefaultValue the rebuilt list does not have (the widget's error 380); what came before
+  // stays applied.
+  kListTexts.NamedKey(*this, bag, [&] { RebuildList(); });
+  kItemDataNums.NamedKey(*this, bag, [&] { AssignItemData(); });
+  kDefaultValue.NamedKey(*this, bag, [&] { list_->SetListIndex(fields_.default_value); });
 }
 
 void ListValueControl::WriteListFields(PropertyBag& bag) const { ListFields().Write(*this, bag); }

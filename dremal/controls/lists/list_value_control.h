@@ -121,11 +121,12 @@ class ListValueControl : public ValueControl {
   // The shared fields and the list as a load ends: rebuild, item numbers, DefaultValue selected.
   void ReadListFields(const PropertyBag& bag);  // DefaultValue ... SectionName, unchecked
   // Rebuilds the list, assigns the item numbers and selects DefaultValue, keeping the fields as
-  // read. A design it cannot apply raises as setting it would (Error 6 from the split, Error 9
-  // for too few numbers, Error 6 for one beyond 32 bits, the widget's Error 380 for a
-  // DefaultValue beyond the list or below -1); what came before stays. Only a number that is
-  // not numeric text shows message 3001 (the earlier ones stay), and the selection still runs.
-  void LoadList();
+  // read from `bag`. A design it cannot apply raises as setting it would, naming the key at
+  // fault (Error 6 from the split: ListTexts; Error 9 for too few numbers or Error 6 for one
+  // beyond 32 bits: ItemDataNums; the widget's Error 380 for a DefaultValue beyond the list or
+  // below -1: DefaultValue); what came before stays. Only a number that is not numeric text
+  // shows message 3001 (the earlier ones stay), and the selection still runs.
+  void LoadList(const PropertyBag& bag);
   void WriteListFields(PropertyBag& bag) const;
   void ShowMessage(int32_t id);
   // Installs handlers on the list widget that raise its key events as the control's own

@@ -241,7 +241,7 @@ void NumInputBox::InitProperties() {
 
 void NumInputBox::ReadProperties(const PropertyBag& bag) {
   ReadBoxAppearance(bag, kDesignIMEMode);
-  SetFont(ReadSavedFont(bag, kFont.key(), site()));
+  kFont.NamedKey(*this, bag, [&] { SetFont(ReadSavedFont(bag, kFont.key(), site())); });
   ReadOrder().Read(*this, bag);
   normal_back_color_ = box().BackColor();
   if (UserMode()) UpdateMustEnterColor();

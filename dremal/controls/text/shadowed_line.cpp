@@ -80,7 +80,9 @@ void ShadowedLine::InitProperties() { fields_ = kFirst; }
 
 void ShadowedLine::ReadProperties(const PropertyBag& bag) {
   // Saved forms may carry the mode as a 16-bit number; it is kept as a 32-bit one.
-  fields_.mode = ReadSaved(bag, kMode.key(), static_cast<int16_t>(kMode.first()));
+  kMode.NamedKey(*this, bag, [&] {
+    fields_.mode = ReadSaved(bag, kMode.key(), static_cast<int16_t>(kMode.first()));
+  });
 }
 
 void ShadowedLine::WriteProperties(PropertyBag& bag) { kMode.Write(*this, bag); }

@@ -8,6 +8,7 @@
 #include "dremal/controls/lists/drop_down_combo.h"
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/member_table.h"
+#include "dremal/host/form_file.h"
 
 #include "tests/support/probe_control.h"
 #include "tests/support/qt_test_support.h"
@@ -104,6 +105,39 @@ class SiteTest : public QObject {
     QCOMPARE(QString::fromUtf8(reported[0].what()),
              QStringLiteral("n1.MaxLength: Type mismatch (13)"));
     DREMAL_COMPARE_LINES(f.trace, (std::vector<std::string>{"error 13 \"Type mismatch\""}));
+  }
+
+  // A form file's control that cannot apply its design reaches the error handler naming the
+  // key at fault: the list's ItemDataNums for too few numbers, its DefaultValue beyond the
+  // list, whichever key it read last; the trace line and the form's load go on as before.
+  void loadErrorNamesTheKeyAtFault() {
+    QtFixture f;
+    const FormRecord record = ParseFormFile(
+        R"({"name": "frmLists", "controls": [
+          {"class": "DropDownList", "name": "few", "properties":
+            {"ListTexts": "a|b|c", "ItemDataNums": "4|5", "DefaultValue": 1}},
+          {"class": "DropDownList", "name": "beyond", "properties":
+            {"ListTexts": "a|b", "DefaultValue": 3, "SectionName": "Order"}}]})",
+        "lists.json", &FindQtClass);
+    QStringList reported;
+    f.host->SetErrorHandler([&](const Error& e, const ErrorOrigin& origin) {
+      reported.push_back(QString::fromStdString(origin.form_file) + u' ' +
+                         QString::fromStdU16String(origin.control) + u' ' +
+                         QString::fromUtf8(e.what()));
+    });
+    f.trace.clear();
+    QtForm& form = f.host->OpenForm(record);
+    QCOMPARE(reported, (QStringList{
+                           QStringLiteral("lists.json few few.ItemDataNums: Subscript out of "
+                                          "range (9)"),
+                           QStringLiteral("lists.json beyond beyond.DefaultValue: Invalid "
+                                          "property value (380)"),
+                       }));
+    DREMAL_COMPARE_LINES(f.trace, (std::vector<std::string>{
+                                      "error 9 \"Subscript out of range\" loading few",
+                                      "error 380 \"Invalid property value\" loading beyond",
+                                  }));
+    QCOMPARE(form.Controls().size(), size_t{2});
   }
 };
 
