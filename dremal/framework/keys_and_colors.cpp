@@ -78,4 +78,47 @@ std::pair<int16_t, int16_t> UsKeyOf(char16_t c) {
   }
 }
 
+namespace {
+
+constexpr SystemColorName kSystemColorNames[] = {
+    {0, u"ScrollBars"},
+    {1, u"Desktop"},
+    {2, u"ActiveCaption"},
+    {3, u"InactiveCaption"},
+    {4, u"Menu"},
+    {SystemColorIndex(kColorWindowBackground), u"WindowBackground"},
+    {6, u"WindowFrame"},
+    {7, u"MenuText"},
+    {SystemColorIndex(kColorWindowText), u"WindowText"},
+    {9, u"CaptionText"},
+    {10, u"ActiveBorder"},
+    {11, u"InactiveBorder"},
+    {12, u"ApplicationWorkspace"},
+    {13, u"Highlight"},
+    {14, u"HighlightText"},
+    {SystemColorIndex(kColorButtonFace), u"ButtonFace"},
+    {SystemColorIndex(kColorButtonShadow), u"ButtonShadow"},
+    {17, u"GrayText"},
+    {SystemColorIndex(kColorButtonText), u"ButtonText"},
+    {19, u"InactiveCaptionText"},
+    {SystemColorIndex(kColorButtonHighlight), u"ButtonHighlight"},
+    {21, u"ButtonDarkShadow"},
+    {22, u"ButtonLight"},
+    {23, u"TooltipText"},
+    {24, u"TooltipBackground"},
+};
+
+}  // namespace
+
+std::span<const SystemColorName> SystemColorNames() { return kSystemColorNames; }
+
+const SystemColorName* FindSystemColorName(uint32_t color) {
+  if (!IsSystemColor(color)) return nullptr;
+  const uint32_t index = SystemColorIndex(color);
+  for (const SystemColorName& n : kSystemColorNames) {
+    if (n.index == index) return &n;
+  }
+  return nullptr;
+}
+
 }  // namespace dremal
