@@ -273,8 +273,9 @@ void ControlWidget::ResetColor(const char* name) {
 void ControlWidget::SetColor(const char* name, uint32_t color) {
   if (Held(name).toUInt() == color) return;
   setProperty(name, QVariant(static_cast<uint>(color)));
-  // Assigned through a companion: a form editor's copy of the number follows.
-  if (loaded()) emit propertyAdjusted(QString::fromLatin1(name), Held(name));
+  // Assigned through a companion (also as a form editor builds a form from a .ui file that
+  // holds one): the editor's copy of the number follows.
+  emit propertyAdjusted(QString::fromLatin1(name), Held(name));
 }
 
 void ControlWidget::ShowCompanions(const DesignProperty& p) {
