@@ -1,5 +1,7 @@
 #include "dremal/framework/keys_and_colors.h"
 
+#include "dremal/framework/text.h"
+
 namespace dremal {
 
 std::pair<int16_t, int16_t> UsKeyOf(char16_t c) {
@@ -80,6 +82,25 @@ std::pair<int16_t, int16_t> UsKeyOf(char16_t c) {
 
 namespace {
 
+constexpr std::u16string_view kHexPrefix = u"&H", kHexSuffix = u"&";
+constexpr size_t kColorHexDigits = 8;
+constexpr uint32_t kHexDigitBits = 4;
+
+// The value of a hexadecimal digit; -1 for any other character.
+int HexDigit(char16_t c) {
+  constexpr int kTen = 10;
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + kTen;
+  if (c >= u'a' && c <= u'f') return c - u'a' + kTen;
+  return -1;
+}
+
+std::u16string_view TrimBlanks(std::u16string_view s) {
+  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.remove_suffix(1);
+  return s;
+}
+
 constexpr SystemColorName kSystemColorNames[] = {
     {0, u"ScrollBars"},
     {1, u"Desktop"},
@@ -119,6 +140,36 @@ const SystemColorName* FindSystemColorName(uint32_t color) {
     if (n.index == index) return &n;
   }
   return nullptr;
+}
+
+std::u16string ColorText(uint32_t color) {
+  if (const SystemColorName* n = FindSystemColorName(color)) return std::u16string(n->name);
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  std::u16string out(kHexPrefix);
+  for (size_t i = kColorHexDigits; i-- > 0;) {
+    out += kDigits[(color >> (i * kHexDigitBits)) & 0xFu];
+  }
+  out += kHexSuffix;
+  return out;
+}
+
+std::optional<uint32_t> ColorFromText(std::u16string_view text) {
+  text = TrimBlanks(text);
+  for (const SystemColorName& n : kSystemColorNames) {
+    if (EqualsIgnoreCase(text, n.name)) return kSystemColorBit | n.index;
+  }
+  if (text.size() <= kHexPrefix.size() || !EqualsIgnoreCase(text.substr(0, kHexPrefix.size()), kHexPrefix))
+    return std::nullopt;
+  text.remove_prefix(kHexPrefix.size());
+  if (text.ends_with(kHexSuffix)) text.remove_suffix(kHexSuffix.size());
+  if (text.empty() || text.size() > kColorHexDigits) return std::nullopt;
+  uint32_t value = 0;
+  for (const char16_t c : text) {
+    const int d = HexDigit(c);
+    if (d < 0) return std::nullopt;
+    value = (value << kHexDigitBits) | static_cast<uint32_t>(d);
+  }
+  return value;
 }
 
 }  // namespace dremal

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -75,5 +77,16 @@ std::span<const SystemColorName> SystemColorNames();
 // The entry of a system colour's index (the low byte alone counts, as the hosts read it);
 // nullptr for a plain colour or an index without a name.
 const SystemColorName* FindSystemColorName(uint32_t color);
+
+// A colour as a form designer shows it: a system colour by its name, any other value as
+// &H followed by eight hexadecimal digits and & (0x00BBGGRR, as a colour literal is written).
+//
+//   ColorText(0x8000000Fu);   // u"ButtonFace"
+//   ColorText(255);           // u"&H000000FF&"
+std::u16string ColorText(uint32_t color);
+// The colour that `text` names: what ColorText shows (the name without regard to case; the
+// closing & of the hexadecimal form may be left out, and it has one to eight digits), blanks
+// around it ignored; nullopt for any other text (a decimal number among them).
+std::optional<uint32_t> ColorFromText(std::u16string_view text);
 
 }  // namespace dremal

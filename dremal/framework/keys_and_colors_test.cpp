@@ -54,5 +54,42 @@ TEST(SystemColorNamesTest, ListsEachIndexOnceInOrder) {
   EXPECT_EQ(expected, 25u);
 }
 
+// What a designer shows reads back as the same colour; other texts are no colour of this form.
+TEST(ColorTextTest, ShowsAndReadsNamesAndHexadecimal) {
+  const struct {
+    uint32_t color;
+    const char16_t* text;
+  } kShown[] = {
+      {kColorButtonFace, u"ButtonFace"},
+      {255, u"&H000000FF&"},
+      {0x00996633, u"&H00996633&"},
+      {0x800000FFu, u"&H800000FF&"},
+  };
+  for (const auto& c : kShown) {
+    SCOPED_TRACE(ToUtf8(c.text));
+    EXPECT_EQ(ToUtf8(ColorText(c.color)), ToUtf8(c.text));
+    EXPECT_EQ(ColorFromText(c.text), c.color);
+  }
+  const struct {
+    const char16_t* text;
+    std::optional<uint32_t> color;
+  } kRead[] = {
+      {u" buttonface ", kColorButtonFace},
+      {u"&hff", 255u},
+      {u"&H8000000F&", kColorButtonFace},
+      {u"255", std::nullopt},
+      {u"&H", std::nullopt},
+      {u"&H&", std::nullopt},
+      {u"&H123456789&", std::nullopt},
+      {u"&HFG&", std::nullopt},
+      {u"Button Face", std::nullopt},
+      {u"", std::nullopt},
+  };
+  for (const auto& c : kRead) {
+    SCOPED_TRACE(ToUtf8(c.text));
+    EXPECT_EQ(ColorFromText(c.text), c.color);
+  }
+}
+
 }  // namespace
 }  // namespace dremal
