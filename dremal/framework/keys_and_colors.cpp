@@ -158,7 +158,8 @@ std::optional<uint32_t> ColorFromText(std::u16string_view text) {
   for (const SystemColorName& n : kSystemColorNames) {
     if (EqualsIgnoreCase(text, n.name)) return kSystemColorBit | n.index;
   }
-  if (text.size() <= kHexPrefix.size() || !EqualsIgnoreCase(text.substr(0, kHexPrefix.size()), kHexPrefix))
+  if (text.size() <= kHexPrefix.size() ||
+      !EqualsIgnoreCase(text.substr(0, kHexPrefix.size()), kHexPrefix))
     return std::nullopt;
   text.remove_prefix(kHexPrefix.size());
   if (text.ends_with(kHexSuffix)) text.remove_suffix(kHexSuffix.size());

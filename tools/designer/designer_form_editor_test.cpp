@@ -116,7 +116,6 @@ class DesignerFormEditorTest : public QObject {
     QCOMPARE(price_again->property("BackColorSystem").toInt(), int(SystemColor::ButtonFace));
     QCOMPARE(member(price_again, "BackColor"), kColorButtonFace);
   }
-
 };
 
 }  // namespace dremal::designer

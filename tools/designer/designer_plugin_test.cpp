@@ -240,13 +240,14 @@ class DesignerPluginTest : public QObject {
       const QMetaProperty mp = meta.property(index);
       QVERIFY2(mp.isDesignable() && !mp.isStored() && mp.isWritable() && mp.isResettable(),
                qPrintable(where));
-      QVERIFY2(ColorOfCompanion(*FindControlClass(qt::FromQString(where.section(u':', -1)
-                                                                      .section(u'.', 0, 0))),
-                                qt::FromQString(QString::fromLatin1(name))) != nullptr,
+      QVERIFY2(ColorOfCompanion(
+                   *FindControlClass(qt::FromQString(where.section(u':', -1).section(u'.', 0, 0))),
+                   qt::FromQString(QString::fromLatin1(name))) != nullptr,
                qPrintable(where));
       if (suffix == kRgbColorSuffix) {
         QCOMPARE(mp.metaType(), QMetaType::fromType<QColor>());
-        QCOMPARE(mp.read(&widget).value<QColor>().rgb(), qt::ToQColor(first, widget.palette()).rgb());
+        QCOMPARE(mp.read(&widget).value<QColor>().rgb(),
+                 qt::ToQColor(first, widget.palette()).rgb());
         continue;
       }
       QVERIFY(mp.isEnumType());

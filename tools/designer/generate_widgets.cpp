@@ -82,7 +82,8 @@ void WriteEnumAccessors(std::ostream& out, const dremal::designer::DesignPropert
 // The system colours by name, and OwnColor for a colour of one's own, as the Qt enumeration of
 // the System companions of the colour properties.
 void WriteSystemColors(std::ostream& out) {
-  out << "\n// The system colours by name (0x800000NN for the colour of index NN), and OwnColor for\n"
+  out << "\n// The system colours by name (0x800000NN for the colour of index NN), and OwnColor "
+         "for\n"
          "// a colour of one's own: the choices of the colour properties' System companions.\n"
          "namespace SystemColor {\nQ_NAMESPACE\nenum SystemColor : int32_t {\n"
       << "  OwnColor = " << dremal::designer::kOwnColorChoice << ",\n";

@@ -418,7 +418,8 @@ class DesignerTest : public QObject {
     f.designer->Select({u"txtB"});
     PropertyList& list = f.designer->property_list();
     const auto back_color = [&] {
-      return static_cast<uint32_t>(GetMember(f.form->Find(u"txtB")->control(), u"BackColor").ToInt32());
+      return static_cast<uint32_t>(
+          GetMember(f.form->Find(u"txtB")->control(), u"BackColor").ToInt32());
     };
     QCOMPARE(list.ValueOf(u"BackColor"), QStringLiteral("WindowBackground"));
     QCOMPARE(list.ValueOf(u"MustEnterColor"), QStringLiteral("&H000000FF&"));

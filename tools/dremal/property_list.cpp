@@ -47,7 +47,8 @@ QString Shown(const Row& row) {
   if (v.type() == Variant::Type::kFont && v.font()) {
     return QStringLiteral("%1, %2").arg(qt::ToQString(v.font()->Name())).arg(v.font()->Size());
   }
-  if (row.type == ValueType::kColor) return qt::ToQString(ColorText(ValueTraits<uint32_t>::From(v)));
+  if (row.type == ValueType::kColor)
+    return qt::ToQString(ColorText(ValueTraits<uint32_t>::From(v)));
   return qt::ToQString(v.ToText());
 }
 
