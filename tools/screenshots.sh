@@ -17,6 +17,7 @@
 #   qt-app-japanese.png   the box of a refused discount in qt_app with DREMAL_LOCALE=1041
 #   designer.png          the whole screen: Qt Designer with the build's plugin and
 #                         tools/designer/testdata/order_form.ui, txtQuantity selected
+#   designer-colours.png  the same, the property editor filtered for "Color"
 # Needs Xvfb (xvfb), xdotool, x11-utils (xprop, xwininfo), scrot, openbox and designer-qt6
 # (tools/setup.sh installs them). The exit status is 1 when a picture is missing, is no PNG or
 # has another size; the others are still taken.
@@ -188,6 +189,12 @@ designer_steps() {
   xdotool mousemove 1300 470 click --repeat 25 --delay 20 5 || return 1
   sleep 1
   scrot --overwrite "$out/designer.png" || return 1
+  # The colour properties and their companions: "Color" in the property editor's filter.
+  xdotool mousemove 1293 355 click 1 || return 1
+  xdotool type --delay 20 "Color" || return 1
+  xdotool mousemove 1300 470 click --repeat 25 --delay 20 4 || return 1
+  sleep 1
+  scrot --overwrite "$out/designer-colours.png" || return 1
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
@@ -276,6 +283,7 @@ expect design-window.png 480x360
 expect design-window-tools.png 278x560
 expect qt-move-list.png 420x220
 expect designer.png 1600x900
+expect designer-colours.png 1600x900
 expect qt-app-order.png 674x553
 expect qt-app-notes.png 674x553
 expect qt-app-discount-error.png 674x553

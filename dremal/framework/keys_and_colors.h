@@ -5,6 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace dremal {
@@ -53,5 +57,36 @@ inline constexpr uint32_t kColorButtonFace = 0x8000000Fu;
 inline constexpr uint32_t kColorButtonShadow = 0x80000010u;
 inline constexpr uint32_t kColorButtonText = 0x80000012u;
 inline constexpr uint32_t kColorButtonHighlight = 0x80000014u;
+
+// A system colour's index is the low byte of 0x800000NN.
+inline constexpr uint32_t kSystemColorIndexMask = 0xFFu;
+inline constexpr bool IsSystemColor(uint32_t c) { return (c & kSystemColorBit) != 0; }
+inline constexpr uint32_t SystemColorIndex(uint32_t c) { return c & kSystemColorIndexMask; }
+
+// The system colours by name: the index of each and the name the constants above give it
+// ("ButtonFace" for kColorButtonFace, index 15), in index order from 0 ("ScrollBars") to 24
+// ("TooltipBackground").
+//
+//   SystemColorNames()[15].name;         // u"ButtonFace"
+//   FindSystemColorName(0x80000005u);    // the entry of "WindowBackground"; nullptr for 255
+struct SystemColorName {
+  uint32_t index;
+  std::u16string_view name;
+};
+std::span<const SystemColorName> SystemColorNames();
+// The entry of a system colour's index (the low byte alone counts, as the hosts read it);
+// nullptr for a plain colour or an index without a name.
+const SystemColorName* FindSystemColorName(uint32_t color);
+
+// A colour as a form designer shows it: a system colour by its name, any other value as
+// &H followed by eight hexadecimal digits and & (0x00BBGGRR, as a colour literal is written).
+//
+//   ColorText(0x8000000Fu);   // u"ButtonFace"
+//   ColorText(255);           // u"&H000000FF&"
+std::u16string ColorText(uint32_t color);
+// The colour that `text` names: what ColorText shows (the name without regard to case; the
+// closing & of the hexadecimal form may be left out, and it has one to eight digits), blanks
+// around it ignored; nullopt for any other text (a decimal number among them).
+std::optional<uint32_t> ColorFromText(std::u16string_view text);
 
 }  // namespace dremal

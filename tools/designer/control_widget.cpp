@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 
 #include "dremal/framework/font.h"
+#include "dremal/framework/keys_and_colors.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/qt/qt_convert.h"
@@ -78,6 +79,13 @@ std::shared_ptr<FormScope> ScopeOf(QWidget& anchor, bool user_mode) {
 
 // Dynamic properties that Qt keeps on a widget for itself ("_q_...").
 bool IsQtOwnProperty(const QByteArray& name) { return name.startsWith("_q_"); }
+
+// The library's number of a colour of one's own: 0x00BBGGRR.
+uint32_t ColorOf(const QColor& c) {
+  constexpr int kGreenShift = 8, kBlueShift = 16;
+  return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << kGreenShift) |
+         (static_cast<uint32_t>(c.blue()) << kBlueShift);
+}
 
 // The bag's entries but the one of `left_out`.
 PropertyBag Without(const PropertyBag& bag, std::u16string_view left_out) {
@@ -222,6 +230,62 @@ void ControlWidget::SetDesignValue(const char* name, const QVariant& value) {
   if (!showing_) TakeProperty(name);
 }
 
+int ControlWidget::ColorChoice(const char* name) const {
+  const uint32_t color = Held(name).toUInt();
+  if (!IsSystemColor(color)) return kOwnColorChoice;
+  return static_cast<int>(SystemColorIndex(color));
+}
+
+void ControlWidget::SetColorChoice(const char* name, int choice) {
+  const uint32_t color = Held(name).toUInt();
+  if (choice == kOwnColorChoice) {
+    if (IsSystemColor(color)) SetColor(name, ColorOf(ShownColor(name)));
+    return;
+  }
+  const auto index = static_cast<uint32_t>(choice);
+  if (choice < 0 || index > kSystemColorIndexMask ||
+      FindSystemColorName(kSystemColorBit | index) == nullptr) {
+    Refused(FromUtf8(name) + std::u16string(kSystemColorSuffix),
+            Error::Standard(kErrInvalidPropertyValue));
+    return;
+  }
+  SetColor(name, kSystemColorBit | index);
+}
+
+QColor ControlWidget::ShownColor(const char* name) const {
+  return qt::ToQColor(Held(name).toUInt(), palette());
+}
+
+void ControlWidget::SetShownColor(const char* name, const QColor& color) {
+  if (!color.isValid()) {
+    Refused(FromUtf8(name) + std::u16string(kRgbColorSuffix),
+            Error::Standard(kErrInvalidPropertyValue));
+    return;
+  }
+  if (color.rgb() == ShownColor(name).rgb()) return;
+  SetColor(name, ColorOf(color));
+}
+
+void ControlWidget::ResetColor(const char* name) {
+  const DesignProperty* p = FindDesignProperty(cls_, FromUtf8(name));
+  if (p != nullptr) SetColor(name, ToQVariant(p->first_value, p->member->type).toUInt());
+}
+
+void ControlWidget::SetColor(const char* name, uint32_t color) {
+  if (Held(name).toUInt() == color) return;
+  setProperty(name, QVariant(static_cast<uint>(color)));
+  // Assigned through a companion (also as a form editor builds a form from a .ui file that
+  // holds one): the editor's copy of the number follows.
+  emit propertyAdjusted(QString::fromLatin1(name), Held(name));
+}
+
+void ControlWidget::ShowCompanions(const DesignProperty& p) {
+  for (const std::u16string_view suffix : {kSystemColorSuffix, kRgbColorSuffix}) {
+    const QString companion = qt::ToQString(p.name + std::u16string(suffix));
+    emit propertyAdjusted(companion, property(companion.toLatin1().constData()));
+  }
+}
+
 QVariant ControlWidget::Held(const QByteArray& name) const {
   const auto it = declared_.find(name);
   return it != declared_.end() ? it->second : property(name.constData());
@@ -266,6 +330,7 @@ void ControlWidget::TakeProperty(const QByteArray& name) {
   ShowProperties();
   const QVariant kept = Held(name);
   if (kept != value) emit propertyAdjusted(QString::fromLatin1(name), kept);
+  if (IsColorProperty(*p)) ShowCompanions(*p);
 }
 
 void ControlWidget::ShowProperties() {

@@ -8,7 +8,12 @@
 // properties of the class, from its member table): a property typed with a library enumeration
 // is a real property of the widget class, of that enumeration as a Qt enumeration
 // (enums::InputMode::InputMode, which takes an int or a constant's name as well), the others are
-// dynamic properties. Properties set before the widget is first shown are the control's saved
+// dynamic properties. A colour property (BackColor) is a dynamic property of the library's number
+// (0x8000000F for the system's button face, 0x00BBGGRR otherwise), and has two companions that
+// the widget class declares (not stored in a .ui file): the system colour by name
+// (BackColorSystem, a SystemColor::SystemColor, OwnColor for a colour of one's own) and the
+// colour as it shows (BackColorRgb, a QColor); each reads and assigns the same number.
+// Properties set before the widget is first shown are the control's saved
 // properties: it is loaded from them as a form file loads it (create, ReadProperties, Resize,
 // Show). Later ones are assigned through the member table and read back from it, so a refused value
 // springs back and a message names the error.
@@ -27,7 +32,9 @@
 //   auto& qty = ui.txtQuantity->control<dremal::NumInputBox>();
 #pragma once
 
+#include <QColor>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -97,9 +104,10 @@ class ControlWidget : public QWidget {
   // connected, the error goes to the host instead (its error handler; else a box, or qWarning
   // for a value refused before the load), carrying `where` as Error::where().
   void controlError(int number, const QString& description, const QString& where);
-  // A design property was assigned a value the control did not keep (it refused or changed it):
-  // the property now shows `value`, what the control has. A form editor that keeps its own copy
-  // of the property takes it from here.
+  // A design property was assigned a value the control did not keep (it refused or changed it),
+  // or a property shows another value because another one was assigned (a colour and its
+  // companions): the property now shows `value`, what the control has. A form editor that keeps
+  // its own copy of the property, or shows it, takes it from here.
   void propertyAdjusted(const QString& name, const QVariant& value);
 
  protected:
@@ -108,6 +116,19 @@ class ControlWidget : public QWidget {
   // a dynamic property's change is.
   QVariant DesignValue(const char* name) const;
   void SetDesignValue(const char* name, const QVariant& value);
+
+  // The companions of the colour property `name`: the index of its system colour among
+  // SystemColorNames() (kOwnColorChoice for a colour of one's own), and the colour as it shows
+  // (a system colour from the widget's palette). Choosing kOwnColorChoice for a system colour
+  // keeps its look as a colour of one's own; assigning the colour a property shows changes
+  // nothing (a system colour stays one). A choice without a name and an invalid QColor are
+  // refused (380, reported as a refused value of the companion is).
+  int ColorChoice(const char* name) const;
+  void SetColorChoice(const char* name, int choice);
+  QColor ShownColor(const char* name) const;
+  void SetShownColor(const char* name, const QColor& color);
+  // The colour a newly placed control has.
+  void ResetColor(const char* name);
 
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -137,6 +158,11 @@ class ControlWidget : public QWidget {
   // A design property's value as the widget holds it, and its setting without taking it.
   QVariant Held(const QByteArray& name) const;
   void Hold(const DesignProperty& p, const QVariant& value);
+  // Assigns the colour property `name` as a dynamic property's change is taken, unless it holds
+  // `color` already.
+  void SetColor(const char* name, uint32_t color);
+  // Tells a form editor what the companions of colour property `p` show now.
+  void ShowCompanions(const DesignProperty& p);
 
   const ControlClass& cls_;
   PropertyBag saved_;

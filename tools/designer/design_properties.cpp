@@ -60,4 +60,19 @@ const Enumeration* QtEnumerationOf(const DesignProperty& p) {
   return FindEnumeration(p.member->enumeration);
 }
 
+bool IsColorProperty(const DesignProperty& p) {
+  return p.member != nullptr && p.member->type == ValueType::kColor;
+}
+
+const DesignProperty* ColorOfCompanion(const ControlClass& cls, std::u16string_view name) {
+  for (const std::u16string_view suffix : {kSystemColorSuffix, kRgbColorSuffix}) {
+    if (name.size() <= suffix.size() ||
+        !EqualsIgnoreCase(name.substr(name.size() - suffix.size()), suffix))
+      continue;
+    const DesignProperty* p = FindDesignProperty(cls, name.substr(0, name.size() - suffix.size()));
+    if (p != nullptr && IsColorProperty(*p)) return p;
+  }
+  return nullptr;
+}
+
 }  // namespace dremal::designer

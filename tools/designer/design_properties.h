@@ -40,4 +40,20 @@ const DesignProperty* FindDesignProperty(const ControlClass& cls, std::u16string
 // choices. nullptr for any other property, which is a dynamic property of the widget.
 const Enumeration* QtEnumerationOf(const DesignProperty& p);
 
+// A colour property (BackColor) is a dynamic property holding the library's number (0x00BBGGRR,
+// or 0x800000NN for a system colour), which a .ui file keeps. Its two companions are real
+// properties of the widget class that read and assign the same number and are never written
+// into a .ui file (STORED false): NAME + "System", the system colour by name or "a colour of
+// your own" (BackColorSystem), and NAME + "Rgb", a QColor for Designer's colour picker
+// (BackColorRgb).
+inline constexpr std::u16string_view kSystemColorSuffix = u"System";
+inline constexpr std::u16string_view kRgbColorSuffix = u"Rgb";
+// The choice of a System companion for a colour that is no system colour (OwnColor); the other
+// choices are the indexes of SystemColorNames().
+inline constexpr int kOwnColorChoice = -1;
+bool IsColorProperty(const DesignProperty& p);
+// The colour property that `name` is a companion of (BackColor for "BackColorRgb", without
+// regard to case); nullptr for any other name.
+const DesignProperty* ColorOfCompanion(const ControlClass& cls, std::u16string_view name);
+
 }  // namespace dremal::designer

@@ -42,7 +42,9 @@ bool ChangedFromFirst(const ControlWidget& w, const QString& name, const QVarian
 
 // Puts a property's value into Designer's property sheet and, when the widget is the one being
 // edited, into its property editor; the property is marked as changed only when the value is
-// not the one a newly placed control has (a refused value leaves no mark of its own).
+// not the one a newly placed control has (a refused value leaves no mark of its own). A colour's
+// companion is read from the widget, as Designer's sheet reads it, and carries the mark of its
+// colour.
 void ShowInDesigner(QDesignerFormEditorInterface* core, ControlWidget& w, const QString& name,
                     const QVariant& value) {
   if (core == nullptr) return;
@@ -50,8 +52,14 @@ void ShowInDesigner(QDesignerFormEditorInterface* core, ControlWidget& w, const 
   if (sheet == nullptr) return;
   const int index = sheet->indexOf(name);
   if (index < 0) return;
-  sheet->setProperty(index, value);
-  const bool changed = ChangedFromFirst(w, name, value);
+  bool changed = false;
+  if (const DesignProperty* color = ColorOfCompanion(w.control_class(), qt::FromQString(name))) {
+    const QString color_name = qt::ToQString(color->name);
+    changed = ChangedFromFirst(w, color_name, w.property(color_name.toLatin1().constData()));
+  } else {
+    sheet->setProperty(index, value);
+    changed = ChangedFromFirst(w, name, value);
+  }
   sheet->setChanged(index, changed);
   QDesignerPropertyEditorInterface* editor = core->propertyEditor();
   if (editor != nullptr && editor->object() == &w) {

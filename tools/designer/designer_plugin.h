@@ -1,9 +1,11 @@
 // The Qt Designer plugin: every public control of the library in Designer's widget box, in the
 // group "Dremal", with its toolbox picture. A control dropped on a form is a ControlWidget at
-// design time; its design properties (design_properties.h) are its dynamic properties, which
-// Designer's property editor shows; those the user changed go into the .ui file (stdset="0"),
-// and uic turns them into setProperty calls. A control with property pages has the task-menu entry
-// "Edit Dremal properties...".
+// design time; its design properties (design_properties.h) are its dynamic properties (those of
+// an enumeration real properties of the class), which Designer's property editor shows; those the
+// user changed go into the .ui file (stdset="0"), and uic turns them into setProperty calls. A
+// colour's companions (BackColorSystem, BackColorRgb) are shown beside it and never written: a
+// change through them goes back to Designer as a change of the number. A control with property
+// pages has the task-menu entry "Edit Dremal properties...".
 //
 //   QT_PLUGIN_PATH=/usr/lib/x86_64-linux-gnu/qt6/plugins designer   # finds
 //   designer/libdremal_designer.so

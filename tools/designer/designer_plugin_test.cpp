@@ -25,6 +25,7 @@
 #include "dremal/controls/text/memo_box.h"
 #include "dremal/designer/widgets.h"
 #include "dremal/framework/enumerations.h"
+#include "dremal/framework/keys_and_colors.h"
 #include "dremal/framework/member_table.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/qt/qt_property_dialog.h"
@@ -35,6 +36,7 @@
 #include "tools/designer/qt_values.h"
 #include "tools/designer/task_menu.h"
 #include "ui_bad_values.h"
+#include "ui_colours.h"
 #include "ui_named_choices.h"
 #include "ui_three_controls.h"
 
@@ -83,6 +85,16 @@ QVariant OtherValue(const DesignProperty& p) {
     default:
       return {};
   }
+}
+
+// The library's number of a colour of one's own that shows as `c`: 0x00BBGGRR.
+uint32_t NumberOf(const QColor& c) {
+  return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
+}
+
+// What the System companion shows for the colour `number`: its index, or OwnColor.
+int ChoiceOf(uint32_t number) {
+  return IsSystemColor(number) ? int(SystemColorIndex(number)) : int(SystemColor::OwnColor);
 }
 
 // Designer's property sheet as far as the plugin uses it: each design property's value and
@@ -198,6 +210,7 @@ class DesignerPluginTest : public QObject {
         const Enumeration* e = QtEnumerationOf(p);
         QVERIFY2(dynamic.contains(name) == (e == nullptr), qPrintable(cls + u'.' + name));
         QVERIFY2((index >= meta.propertyOffset()) == (e != nullptr), qPrintable(cls + u'.' + name));
+        if (IsColorProperty(p)) CheckCompanions(*widget, p);
         if (e == nullptr) continue;
         ++declared;
         const QMetaEnum qe = meta.property(index).enumerator();
@@ -211,6 +224,40 @@ class DesignerPluginTest : public QObject {
         QCOMPARE(meta.property(index).read(widget.get()).toInt(), p.first_value.ToInt32());
       }
       QCOMPARE(dynamic.size() + declared, qsizetype(design.size()));
+    }
+  }
+
+  // A colour property has its two companions, shown (designable) and never written (not stored):
+  // the system colours by name beside OwnColor, and a QColor; both read the property's number.
+  void CheckCompanions(const QWidget& widget, const DesignProperty& p) {
+    const QMetaObject& meta = *widget.metaObject();
+    const QString where = QString::fromLatin1(meta.className()) + u'.' + qt::ToQString(p.name);
+    const uint32_t first = ToQVariant(p.first_value, p.member->type).toUInt();
+    for (const std::u16string_view suffix : {kSystemColorSuffix, kRgbColorSuffix}) {
+      const QByteArray name = qt::ToQString(p.name + std::u16string(suffix)).toLatin1();
+      const int index = meta.indexOfProperty(name.constData());
+      QVERIFY2(index >= meta.propertyOffset(), qPrintable(where));
+      const QMetaProperty mp = meta.property(index);
+      QVERIFY2(mp.isDesignable() && !mp.isStored() && mp.isWritable() && mp.isResettable(),
+               qPrintable(where));
+      QVERIFY2(ColorOfCompanion(
+                   *FindControlClass(qt::FromQString(where.section(u':', -1).section(u'.', 0, 0))),
+                   qt::FromQString(QString::fromLatin1(name))) != nullptr,
+               qPrintable(where));
+      if (suffix == kRgbColorSuffix) {
+        QCOMPARE(mp.metaType(), QMetaType::fromType<QColor>());
+        QCOMPARE(mp.read(&widget).value<QColor>().rgb(),
+                 qt::ToQColor(first, widget.palette()).rgb());
+        continue;
+      }
+      QVERIFY(mp.isEnumType());
+      const QMetaEnum qe = mp.enumerator();
+      QCOMPARE(QString::fromLatin1(qe.name()), QStringLiteral("SystemColor"));
+      QCOMPARE(qe.keyCount(), int(SystemColorNames().size()) + 1);
+      QCOMPARE(qe.keyToValue("OwnColor"), kOwnColorChoice);
+      for (const SystemColorName& n : SystemColorNames())
+        QCOMPARE(qe.keyToValue(qPrintable(qt::ToQString(n.name))), int(n.index));
+      QCOMPARE(mp.read(&widget).toInt(), ChoiceOf(first));
     }
   }
 
@@ -332,6 +379,90 @@ class DesignerPluginTest : public QObject {
              EnumerationConstant(u"InputMode", u"P_Integer"));
     QCOMPARE(ui.txtNotes->control<dremal::MemoBox>().ScrollBars(),
              EnumerationConstant(u"ScrollBarsMode", u"barBoth"));
+  }
+
+  // A colour set through its number or either companion is one value: the control has it, the
+  // other forms show it, and a form editor is told what each shows now. A system colour stays
+  // one when its own look is picked, and OwnColor keeps that look as a colour of one's own.
+  void colourCompanionsAgree() {
+    NumInputBox box;
+    std::vector<QString> adjusted;
+    std::vector<int32_t> errors;
+    connect(&box, &ControlWidget::propertyAdjusted,
+            [&](const QString& name, const QVariant&) { adjusted.push_back(name); });
+    connect(&box, &ControlWidget::controlError,
+            [&](int number, const QString&) { errors.push_back(number); });
+    auto& control = box.control<dremal::NumInputBox>();
+    const QColor face = qt::ToQColor(kColorButtonFace, box.palette());
+    const struct {
+      const char* property;
+      QVariant value;
+      uint32_t number;  // what the control has afterwards
+    } kSteps[] = {
+        {"BackColor", QVariant(uint{0x00336699}), 0x00336699},
+        {"BackColorSystem", QVariant(QStringLiteral("ButtonFace")), kColorButtonFace},
+        {"BackColorRgb", QVariant(face), kColorButtonFace},
+        {"BackColorSystem", QVariant::fromValue(SystemColor::OwnColor), NumberOf(face)},
+        {"BackColorSystem", QVariant(int{13}), 0x8000000Du},
+        {"BackColor", QVariant(uint{kColorWindowText}), kColorWindowText},
+        {"BackColorRgb", QVariant(QColor(1, 2, 3)), 0x00030201},
+    };
+    uint32_t before = control.BackColor();
+    for (const auto& step : kSteps) {
+      const QString where = QString::fromLatin1(step.property) + u' ' + step.value.toString();
+      adjusted.clear();
+      box.setProperty(step.property, step.value);
+      QVERIFY2(errors.empty(), qPrintable(where));
+      QCOMPARE(control.BackColor(), step.number);
+      QCOMPARE(box.property("BackColor").toUInt(), step.number);
+      QCOMPARE(int(box.BackColorSystem()), ChoiceOf(step.number));
+      QCOMPARE(box.BackColorRgb().rgb(), qt::ToQColor(step.number, box.palette()).rgb());
+      // The other properties are not touched (ForeColor keeps its own).
+      QCOMPARE(control.ForeColor(), kColorWindowText);
+      const bool changed = step.number != before, by_companion = step.property[9] != '\0';
+      QVERIFY2((std::count(adjusted.begin(), adjusted.end(), QStringLiteral("BackColor")) == 1) ==
+                   (changed && by_companion),
+               qPrintable(where));
+      for (const QString& companion :
+           {QStringLiteral("BackColorSystem"), QStringLiteral("BackColorRgb")}) {
+        QVERIFY2(std::count(adjusted.begin(), adjusted.end(), companion) == (changed ? 1 : 0),
+                 qPrintable(where + u' ' + companion));
+      }
+      before = step.number;
+    }
+    // A choice without a name and an invalid colour are refused; the colour stays.
+    box.setProperty("BackColorSystem", 99);
+    box.setBackColorRgb(QColor());
+    QCOMPARE(errors, (std::vector<int32_t>{kErrInvalidPropertyValue, kErrInvalidPropertyValue}));
+    QCOMPARE(control.BackColor(), uint32_t{0x00030201});
+    // Reset (Designer's reset button): the colour of a newly placed control.
+    box.resetBackColorRgb();
+    QCOMPARE(control.BackColor(), kColorWindowBackground);
+    QCOMPARE(int(box.BackColorSystem()), int(SystemColor::WindowBackground));
+  }
+
+  // A .ui file that holds a colour's number (as Designer writes it, a system colour among them)
+  // and one that names a companion (a hand-written picker colour or system colour) load the
+  // same colours through uic, with no error.
+  void uicFormTakesColoursBothWays() {
+    QWidget window;
+    Ui::Colours ui;
+    ui.setupUi(&window);
+    QStringList reported;
+    ui.txtQuantity->host().SetErrorHandler(
+        [&](const Error& e, const ErrorOrigin&) { reported.push_back(qt::ToQString(e.where())); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(reported, QStringList());
+    QCOMPARE(ui.txtQuantity->control<dremal::NumInputBox>().BackColor(), uint32_t{255});
+    QCOMPARE(ui.txtQuantity->BackColorRgb(), QColor(Qt::red));
+    QCOMPARE(ui.txtQuantity->BackColorSystem(), SystemColor::OwnColor);
+    QCOMPARE(ui.txtPrice->control<dremal::NumInputBox>().BackColor(), kColorButtonHighlight);
+    QCOMPARE(ui.txtPrice->BackColorSystem(), SystemColor::ButtonHighlight);
+    auto& notes = ui.txtNotes->control<dremal::MemoBox>();
+    QCOMPARE(notes.BackColor(), uint32_t{0x00996633});
+    QCOMPARE(notes.ForeColor(), uint32_t{0x8000000D});
+    QCOMPARE(ui.txtNotes->property("ForeColor").toUInt(), uint32_t{0x8000000D});
   }
 
   // In Designer, a value the control refuses springs back in the property sheet, and the

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "dremal/framework/keys_and_colors.h"
 #include "dremal/framework/member_table.h"
 #include "dremal/framework/text.h"
 #include "dremal/host/form_file.h"
@@ -407,6 +409,43 @@ class DesignerTest : public QObject {
     QCOMPARE(list.ValueOf(u"UpperLimit"), QStringLiteral("2.5"));
     QVERIFY(list.Edit(u"KeyName", QStringLiteral("Quantity")));
     QCOMPARE(list.ValueOf(u"KeyName"), QStringLiteral("Quantity"));
+  }
+
+  // A colour shows by its system colour's name or as &H00BBGGRR&, with a swatch, and is edited
+  // in either form or as a number; a text of neither form is the property's own error.
+  void PropertyListShowsColoursByNameOrHexadecimal() {
+    Fixture f;
+    f.designer->Select({u"txtB"});
+    PropertyList& list = f.designer->property_list();
+    const auto back_color = [&] {
+      return static_cast<uint32_t>(
+          GetMember(f.form->Find(u"txtB")->control(), u"BackColor").ToInt32());
+    };
+    QCOMPARE(list.ValueOf(u"BackColor"), QStringLiteral("WindowBackground"));
+    QCOMPARE(list.ValueOf(u"MustEnterColor"), QStringLiteral("&H000000FF&"));
+    const struct {
+      const char* typed;
+      uint32_t color;
+      const char* shown;
+    } kEdits[] = {
+        {"buttonface", kColorButtonFace, "ButtonFace"},
+        {"&H00336699&", 0x00336699, "&H00336699&"},
+        {"255", 255, "&H000000FF&"},
+        {"&h80000012", kColorButtonText, "ButtonText"},
+    };
+    for (const auto& e : kEdits) {
+      QVERIFY2(list.Edit(u"BackColor", QString::fromLatin1(e.typed)), e.typed);
+      QCOMPARE(back_color(), e.color);
+      QCOMPARE(list.ValueOf(u"BackColor"), QString::fromLatin1(e.shown));
+    }
+    QVERIFY(!list.Edit(u"BackColor", QStringLiteral("Mauve")));
+    QCOMPARE(f.errors, std::vector<int32_t>{13});
+    QCOMPARE(back_color(), kColorButtonText);
+    const auto names = list.Names();
+    const int row =
+        static_cast<int>(std::find(names.begin(), names.end(), u"BackColor") - names.begin());
+    const QImage swatch = list.item(row, 1)->icon().pixmap(QSize(12, 12)).toImage();
+    QCOMPARE(swatch.pixelColor(6, 6), qt::ToQColor(kColorButtonText, list.palette()));
   }
 
   void ToolboxPlacesControlsWithFreshNamesAndDefaults() {

@@ -1,10 +1,12 @@
 // PropertyList: the designer's list of the selected control's properties (with several selected,
 // the first one's, as the property pages take it): one row per property that the control saves
 // (the keys of its WriteProperties that are properties of its member table), in the order it
-// saves them, with the value as text. Editing a value sets the property by name, so the
-// control's own checks run: a value it refuses shows the control's error (the host reports it)
-// and the row springs back to the value the control kept. Each accepted edit is one designer step
-// (undone with Ctrl+Z). A font is shown, not edited here (the pages edit it).
+// saves them, with the value as text (a colour by its system colour's name, "ButtonFace", or as
+// "&H000000FF&", with a swatch; it is edited in either form or as a number). Editing a value sets
+// the property by name, so the control's own checks run: a value it refuses shows the control's
+// error (the host reports it) and the row springs back to the value the control kept. Each accepted
+// edit is one designer step (undone with Ctrl+Z). A font is shown, not edited here (the pages edit
+// it).
 //
 //   PropertyList list(designer);
 //   list.Show(site);                       // the rows of that control
@@ -41,10 +43,13 @@ class PropertyList : public QTableWidget {
   void Fill();
   void Edited(QTableWidgetItem* item);
   int RowOf(std::u16string_view property) const;
+  bool IsColorRow(std::u16string_view property) const;
 
   Designer& designer_;
   std::u16string control_;
   bool filling_ = false;
+  // The colour properties among the rows.
+  std::vector<std::u16string> colors_;
 };
 
 }  // namespace dremal::cli
