@@ -190,11 +190,12 @@ if(PRLIMIT AND NOT SANITIZED)
 else()
   message(STATUS "out_of_memory: skipped (no prlimit, or a sanitizer build's address space)")
 endif()
-# `dremal design --save` prints a control's own load error and still saves the form.
+# `dremal design --save` prints a control's own load error, naming the key at fault, and still
+# saves the form.
 if(DEFINED ENV{QT_QPA_PLATFORM})
   file(WRITE ${work}/lists.json "{\"controls\": [{\"class\": \"DropDownList\", \"name\": \"few\", \"properties\": {\"ListTexts\": \"a|b|c\", \"ItemDataNums\": \"4\"}}]}")
   expect_run(design_save_with_control_error 0
-             "dremal design: ${work}/lists.json: control \"few\": error 9: Subscript out of range"
+             "dremal design: ${work}/lists.json: control \"few\", key \"ItemDataNums\": error 9: Subscript out of range"
              ${DREMAL} design ${work}/lists.json --save)
   # The form was not changed, so the save keeps the file as it was, the refused value included.
   file(READ ${work}/lists.json saved)

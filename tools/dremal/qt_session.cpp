@@ -98,10 +98,13 @@ std::string ErrorText(const Error& e) {
 
 qt::QtForm& QtSession::OpenForm(std::string_view verb) {
   host_->SetErrorHandler([verb](const Error& e, const ErrorOrigin& origin) {
-    // As `dremal run` traces it: the control, the number and the description.
+    // As `dremal run` traces it: the control, the number and the description; with the saved
+    // key at fault where the error names one.
     std::cerr << "dremal " << verb << ": " << origin.form_file << ": control \""
-              << ToUtf8(origin.control) << "\": error " << e.number() << ": "
-              << ToUtf8(e.description()) << "\n";
+              << ToUtf8(origin.control) << '"';
+    if (const std::u16string_view key = e.MemberOf(origin.control); !key.empty())
+      std::cerr << ", key \"" << ToUtf8(key) << '"';
+    std::cerr << ": error " << e.number() << ": " << ToUtf8(e.description()) << "\n";
   });
   // Afterwards errors go where they went before: a batch session's stay unseen.
   struct Restore {
