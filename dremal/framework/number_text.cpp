@@ -19,6 +19,8 @@ constexpr size_t kStackChars = 128;
 // below the int64_t limit even after adding the position of the first significant digit.
 constexpr int64_t kExponentCap = int64_t{1} << 50;
 constexpr size_t kFormatChars = kNumberTextChars;
+// The significant digits FormatNumber shows of a double.
+constexpr int kFormatDigits = 15;
 
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -42,6 +44,21 @@ struct Scanned {
   int64_t exponent = 0;  // saturated at kExponentCap
 };
 
+// Reads the digits from text[i] on into `mantissa`, counting them in `count`; returns the
+// position after them.
+size_t ReadDigits(std::u16string_view text, size_t i, uint64_t& mantissa, int64_t& count) {
+  const size_t first = i;
+  for (; i < text.size() && IsDigit(text[i]); ++i) mantissa = mantissa * 10 + (text[i] - u'0');
+  count += static_cast<int64_t>(i - first);
+  return i;
+}
+
+// The position of the first character from text[i] on that is not '0'.
+size_t SkipZeros(std::u16string_view text, size_t i) {
+  while (i < text.size() && text[i] == u'0') ++i;
+  return i;
+}
+
 // Checks `text` (already trimmed) against the grammar. False for a syntax error.
 bool Scan(std::u16string_view text, Scanned& s) {
   const size_t n = text.size();
@@ -50,31 +67,22 @@ bool Scan(std::u16string_view text, Scanned& s) {
     s.negative = text[i] == u'-';
     ++i;
   }
-  size_t mantissa_digits = 0;
-  for (; i < n && IsDigit(text[i]); ++i) {
-    const unsigned digit = text[i] - u'0';
-    if (s.nonzero || digit != 0) {
-      s.nonzero = true;
-      ++s.significant_digits;
-      s.mantissa = s.mantissa * 10 + digit;
-    }
-    ++mantissa_digits;
-  }
+  // Leading zeros are no significant digits: skipped, then every digit up to the point is one.
+  const size_t integer_first = i;
+  i = ReadDigits(text, SkipZeros(text, i), s.mantissa, s.significant_digits);
+  size_t mantissa_digits = i - integer_first;
   s.integer_significant = s.significant_digits;
   if (i < n && text[i] == u'.') {
-    for (++i; i < n && IsDigit(text[i]); ++i) {
-      const unsigned digit = text[i] - u'0';
-      if (s.nonzero || digit != 0) {
-        s.nonzero = true;
-        ++s.significant_digits;
-        s.mantissa = s.mantissa * 10 + digit;
-      } else {
-        ++s.fraction_zeros;
-      }
-      ++s.fraction_digits;
-      ++mantissa_digits;
+    const size_t fraction_first = ++i;
+    if (s.significant_digits == 0) {
+      i = SkipZeros(text, i);
+      s.fraction_zeros = static_cast<int64_t>(i - fraction_first);
     }
+    i = ReadDigits(text, i, s.mantissa, s.significant_digits);
+    s.fraction_digits = static_cast<int64_t>(i - fraction_first);
+    mantissa_digits += i - fraction_first;
   }
+  s.nonzero = s.significant_digits > 0;
   if (mantissa_digits == 0) return false;
 
   if (i < n && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
@@ -254,12 +262,12 @@ size_t WriteNumber(double value, char* out) {
         std::to_chars(buffer, buffer + kFormatChars, magnitude, std::chars_format::scientific);
     ReadScientific(buffer, r.ptr, d);
   }
-  if (d.count == 0 || d.count > 15) {
-    const auto r =
-        std::to_chars(buffer, buffer + kFormatChars, magnitude, std::chars_format::scientific, 14);
+  if (d.count == 0 || d.count > kFormatDigits) {
+    const auto r = std::to_chars(buffer, buffer + kFormatChars, magnitude,
+                                 std::chars_format::scientific, kFormatDigits - 1);
     ReadScientific(buffer, r.ptr, d);
   }
-  return WriteClassic(negative, d, 15, out);
+  return WriteClassic(negative, d, kFormatDigits, out);
 }
 
 // FormatShortest for double and float: the digits are the shortest of that type.
@@ -277,16 +285,14 @@ std::string Shortest(T value) {
   return std::string(out, WriteShortest(value < 0, d, out));
 }
 
-}  // namespace
-
-ParseResult ParseNumber(std::u16string_view text, int32_t /*locale_id*/) {
+// ParseNumber of `text`, leaving what the scan found in `s`.
+ParseResult Read(std::u16string_view text, Scanned& s) {
   size_t first = 0;
   size_t last = text.size();
   while (first < last && IsBlank(text[first])) ++first;
   while (last > first && IsBlank(text[last - 1])) --last;
   const std::u16string_view trimmed = text.substr(first, last - first);
 
-  Scanned s;
   if (!Scan(trimmed, s)) return {ParseStatus::kSyntax, 0};
   if (!s.nonzero) return {ParseStatus::kOk, s.negative ? -0.0 : 0.0};
 
@@ -307,6 +313,46 @@ ParseResult ParseNumber(std::u16string_view text, int32_t /*locale_id*/) {
   }
   std::string buffer(trimmed.size(), '\0');
   return ConvertExactly(trimmed, s, buffer.data());
+}
+
+// Whether the digits of a scanned text are those FormatNumber shows for the value it reads as:
+// a nonzero text of at most 15 significant digits that reads as a normal double. Any decimal
+// of at most 15 digits rounds to a double and back to 15 digits unchanged, so its digits are
+// both the value's 15 digits and (no other text of 15 digits or fewer reads as that double)
+// its shortest ones.
+bool IsOwnDigits(const Scanned& s, double value) {
+  return s.nonzero && s.significant_digits <= kFormatDigits &&
+         std::fabs(value) >= std::numeric_limits<double>::min();
+}
+
+// FormatNumber of a text for which IsOwnDigits holds, from its scanned digits.
+size_t WriteScanned(const Scanned& s, char* out) {
+  Decimal d;
+  d.count = static_cast<int>(
+      std::to_chars(d.digits, d.digits + kFormatChars, s.mantissa).ptr - d.digits);
+  while (d.digits[d.count - 1] == '0') --d.count;  // the first digit is not 0
+  // The power of ten of the first digit; the value is normal, so it is within the double's.
+  d.exponent = static_cast<int>(
+      (s.integer_significant > 0 ? s.integer_significant - 1 : -(s.fraction_zeros + 1)) +
+      s.exponent);
+  return WriteClassic(s.negative, d, kFormatDigits, out);
+}
+
+}  // namespace
+
+ParseResult ParseNumber(std::u16string_view text, int32_t /*locale_id*/) {
+  Scanned s;
+  return Read(text, s);
+}
+
+ParseResult ParseNumberAndFormat(std::u16string_view text, int32_t /*locale_id*/,
+                                 char (&out)[kNumberTextChars], size_t& length) {
+  Scanned s;
+  const ParseResult parsed = Read(text, s);
+  length = 0;
+  if (parsed.status != ParseStatus::kOk) return parsed;
+  length = IsOwnDigits(s, parsed.value) ? WriteScanned(s, out) : WriteNumber(parsed.value, out);
+  return parsed;
 }
 
 size_t FormatNumberTo(double value, char (&out)[kNumberTextChars]) {

@@ -50,6 +50,14 @@ inline constexpr size_t kNumberTextChars = 48;
 // FormatNumber(value) as ASCII into `out`, without allocating; returns its length.
 size_t FormatNumberTo(double value, char (&out)[kNumberTextChars]);
 
+// ParseNumber(text, locale_id) and, when it reads a number, FormatNumberTo(its value, out) in
+// one call, without allocating: `length` is the formatted text's length, 0 unless kOk. A text
+// of at most 15 significant digits (nearly every typed one) is laid out from its own digits,
+// which are the value's, without converting the value back.
+//   ParseNumberAndFormat(u"007.50", 1033, out, length)  -> {kOk, 7.5}; out " 7.5", length 4
+ParseResult ParseNumberAndFormat(std::u16string_view text, int32_t locale_id,
+                                 char (&out)[kNumberTextChars], size_t& length);
+
 // Negative zero prints as u" 0". Infinities print as u" 1.#INF" / u"-1.#INF", NaN as u" NaN"
 // (ParseNumber never produces them and does not read these texts back).
 std::u16string FormatNumber(double value);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -178,32 +179,46 @@ TEST(NumberTextParse, VeryLongTexts) {
   }
 }
 
+// A typed text of a random shape and its std::from_chars form: up to 21 integer and 10
+// fraction digits, a sign, a '+', an exponent of any letter, some beyond the double's range.
+struct RandomText {
+  std::string typed;
+  std::string standard;
+};
+
+RandomText MakeRandomText(std::mt19937& random) {
+  std::uniform_int_distribution<int> length(0, 21);
+  std::uniform_int_distribution<int> exponent(-340, 340);
+  const char* const letters[] = {"e", "E", "d", "D"};
+  std::string integer;
+  std::string fraction;
+  for (int k = length(random); k > 0; --k) integer += static_cast<char>('0' + random() % 10);
+  for (int k = length(random) / 2; k > 0; --k) fraction += static_cast<char>('0' + random() % 10);
+  if (integer.empty() && fraction.empty()) integer = "0";
+  RandomText t;
+  t.standard = (random() % 3 == 0 ? "-" : "") + integer;
+  if (!fraction.empty() || random() % 4 == 0) t.standard += "." + fraction;
+  t.typed = t.standard;
+  if (t.typed[0] != '-' && random() % 4 == 0) t.typed = "+" + t.typed;
+  if (random() % 2 == 0) {
+    const int e = random() % 3 == 0 ? exponent(random) : exponent(random) / 15;
+    t.standard += "e" + std::to_string(e);
+    t.typed += letters[random() % 4] + std::to_string(e);
+  }
+  return t;
+}
+
 // Typed texts of every shape, some on the exact fast path and some past it (more than 2^53,
 // more than 19 digits, powers of ten beyond 22), against std::from_chars on the same text.
 TEST(NumberTextParse, AgreesWithFromCharsOnRandomTexts) {
   std::mt19937 random(99);
-  std::uniform_int_distribution<int> length(0, 21);
-  std::uniform_int_distribution<int> exponent(-340, 340);
-  const char* const letters[] = {"e", "E", "d", "D"};
   for (int i = 0; i < 20000; ++i) {
-    std::string integer;
-    std::string fraction;
-    for (int k = length(random); k > 0; --k) integer += static_cast<char>('0' + random() % 10);
-    for (int k = length(random) / 2; k > 0; --k) fraction += static_cast<char>('0' + random() % 10);
-    if (integer.empty() && fraction.empty()) integer = "0";
-    std::string standard = (random() % 3 == 0 ? "-" : "") + integer;
-    if (!fraction.empty() || random() % 4 == 0) standard += "." + fraction;
-    std::string typed = standard;
-    if (typed[0] != '-' && random() % 4 == 0) typed = "+" + typed;
-    if (random() % 2 == 0) {
-      const int e = random() % 3 == 0 ? exponent(random) : exponent(random) / 15;
-      standard += "e" + std::to_string(e);
-      typed += letters[random() % 4] + std::to_string(e);
-    }
-    SCOPED_TRACE(typed);
+    const RandomText t = MakeRandomText(random);
+    const std::string& standard = t.standard;
+    SCOPED_TRACE(t.typed);
     double expected = 0;
     const auto r = std::from_chars(standard.data(), standard.data() + standard.size(), expected);
-    const ParseResult got = ParseNumber(FromUtf8(typed));
+    const ParseResult got = ParseNumber(FromUtf8(t.typed));
     if (r.ec == std::errc::result_out_of_range) {
       // from_chars does not say which end of the range was passed.
       EXPECT_NE(got.status, ParseStatus::kSyntax);
@@ -216,6 +231,65 @@ TEST(NumberTextParse, AgreesWithFromCharsOnRandomTexts) {
     ASSERT_EQ(got.status, ParseStatus::kOk);
     EXPECT_EQ(got.value, expected);
     EXPECT_EQ(std::signbit(got.value), std::signbit(expected));
+  }
+}
+
+// ParseNumberAndFormat gives what ParseNumber and then FormatNumberTo give, whether it lays a
+// text out from its own digits or formats the value.
+void ExpectParseAndFormatAgree(std::u16string_view text) {
+  const ParseResult expected = ParseNumber(text);
+  char expected_text[kNumberTextChars];
+  const size_t expected_length =
+      expected.status == ParseStatus::kOk ? FormatNumberTo(expected.value, expected_text) : 0;
+  char got_text[kNumberTextChars];
+  size_t got_length = 99;
+  const ParseResult got = ParseNumberAndFormat(text, 1033, got_text, got_length);
+  ASSERT_EQ(got.status, expected.status);
+  ASSERT_EQ(got_length, expected_length);
+  if (got.status != ParseStatus::kOk) return;
+  EXPECT_EQ(std::bit_cast<uint64_t>(got.value), std::bit_cast<uint64_t>(expected.value));
+  EXPECT_EQ(std::string(got_text, got_length), std::string(expected_text, expected_length));
+}
+
+TEST(NumberTextParseAndFormat, AgreesWithParseThenFormat) {
+  // The edges: 15 digits against 16, the plain layout's ends (1E15, 1E-4 and 1E-5), the
+  // smallest normal double and the denormals below it, the largest double, zeros of both
+  // signs, trailing and leading zeros, overflow, underflow and syntax errors.
+  const char16_t* const edges[] = {
+      u"0", u"-0", u"0.000", u"-0e5", u"12", u"-3.5", u"007", u"007.50", u".5", u"5.", u"+1.5e3",
+      u"1e", u"-", u"", u" 1 2", u"1e3", u"1e-5", u"1.5e-3", u"0.0001", u"0.00001", u"1e-4",
+      u"99999.999999999", u"123456789012345", u"1234567890123456", u"999999999999999",
+      u"9999999999999999", u"1e15", u"1e14", u"100000000000000", u"1000000000000000",
+      u"0.1000000000000001", u"0.100000000000001", u"0.123456789012345", u"1.23456789012345e-10",
+      u"2.2250738585072014e-308", u"2.22507385850720e-308", u"2.22507385850721e-308",
+      u"2.2250738585072e-308", u"1e-308", u"1e-307", u"4.9e-324", u"1e-320", u"1e-400",
+      u"-1e-400", u"1.79769313486231e308", u"1.79769313486232e308", u"1.7976931348623157e308",
+      u"1e308", u"1e309", u"-1e400", u"1e22", u"1e23", u"1.5e22", u"9007199254740993",
+      u"  42  ", u"\t-7E+02\t", u"1D2", u"3.14159", u"65535", u"-32768", u"19.95"};
+  for (const char16_t* text : edges) {
+    SCOPED_TRACE(ToUtf8(text));
+    ExpectParseAndFormatAgree(text);
+  }
+  std::mt19937 random(2027);
+  std::uniform_int_distribution<int> digits(1, 17);
+  std::uniform_int_distribution<int> point(0, 17);
+  std::uniform_int_distribution<int> exponent(-330, 330);
+  for (int i = 0; i < 20000; ++i) {
+    // Random texts of every shape, and typed decimals of 1 to 17 digits with the point anywhere
+    // and exponents across the whole range, most of them at most 15 digits long.
+    const RandomText t = MakeRandomText(random);
+    SCOPED_TRACE(t.typed);
+    ExpectParseAndFormatAgree(FromUtf8(t.typed));
+    std::string typed = random() % 2 == 0 ? "-" : "";
+    const int count = digits(random);
+    const int at = point(random);
+    for (int k = 0; k < count; ++k) {
+      if (k == at) typed += '.';
+      typed += static_cast<char>('0' + (k == 0 ? 1 + random() % 9 : random() % 10));
+    }
+    if (random() % 2 == 0) typed += "e" + std::to_string(exponent(random));
+    SCOPED_TRACE(typed);
+    ExpectParseAndFormatAgree(FromUtf8(typed));
   }
 }
 

@@ -36,6 +36,20 @@ bool HasLoneSurrogate(std::u16string_view text) {
   return false;
 }
 
+bool CopyNotingSurrogates(std::u16string_view text, char16_t* out) {
+  // Branch-free, as HasSurrogateUnit, so that the copy and the test are vector code together;
+  // the buffers do not overlap.
+  const char16_t* __restrict__ from = text.data();
+  char16_t* __restrict__ to = out;
+  unsigned any = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = from[i];
+    to[i] = c;
+    any |= static_cast<unsigned>((c & kSurrogateMask) == kSurrogateBits);
+  }
+  return any != 0;
+}
+
 bool AppendNarrow(std::string& out, std::u16string_view text) {
   size_t ascii = 0;
   while (ascii < text.size() && text[ascii] < 0x80) ++ascii;

@@ -17,6 +17,11 @@ namespace dremal::platform {
 // low one), which UTF-8 cannot hold: HasLoneSurrogate(u"a\xD800") is true.
 bool HasLoneSurrogate(std::u16string_view text);
 
+// Copies `text` to `out`, which has room for text.size() units, and says whether any unit is a
+// surrogate, high or low, in the same pass: a text without one holds no lone surrogate, so a
+// copy made anyway spares HasLoneSurrogate its own pass for nearly every text.
+bool CopyNotingSurrogates(std::u16string_view text, char16_t* out);
+
 // Appends the UTF-8 form of `text` to `out`; false, with `out` unchanged, when `text` holds a
 // lone surrogate.
 bool AppendNarrow(std::string& out, std::u16string_view text);

@@ -7,11 +7,13 @@
 //   - the 15-digit form of a double is stable: format(parse(format(x))) = format(x); only the
 //     few largest doubles, whose 15-digit form rounds past the double range, overflow;
 //   - a text reads the same in every locale, never as a non-finite number, and its value
-//     satisfies both properties above.
+//     satisfies both properties above;
+//   - read and laid out in one call, a text gives ParseNumber's result and FormatNumber's text.
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <type_traits>
 
 #include "dremal/framework/number_text.h"
@@ -120,6 +122,26 @@ void CheckFloat(float f) {
   if (std::isfinite(f)) CheckShortest(f);
 }
 
+// ParseNumberAndFormat against ParseNumber, then FormatNumber of its value.
+void CheckReadAndLaidOut(std::u16string_view text, const ParseResult& read) {
+  char laid_out[kNumberTextChars];
+  size_t length = 0;
+  const ParseResult both = ParseNumberAndFormat(text, kLocales[0], laid_out, length);
+  const bool same_value = both.status != ParseStatus::kOk ||
+                          (both.value == read.value &&
+                           std::signbit(both.value) == std::signbit(read.value));
+  FUZZ_CHECK(both.status == read.status && same_value,
+             "\"" << ToUtf8(text) << "\" reads otherwise when laid out in the same call");
+  if (read.status != ParseStatus::kOk) {
+    FUZZ_CHECK(length == 0, "\"" << ToUtf8(text) << "\" is no number but is laid out");
+    return;
+  }
+  const std::string expected = ToUtf8(FormatNumber(read.value));
+  FUZZ_CHECK(std::string(laid_out, length) == expected,
+             "\"" << ToUtf8(text) << "\" is laid out as " << std::string(laid_out, length)
+                   << ", not " << expected);
+}
+
 void CheckText(std::u16string_view text) {
   const ParseResult r = ParseNumber(text);
   for (const int32_t locale : kLocales) {
@@ -127,6 +149,7 @@ void CheckText(std::u16string_view text) {
     FUZZ_CHECK(other.status == r.status && (r.status != ParseStatus::kOk || other.value == r.value),
                "\"" << ToUtf8(text) << "\" reads otherwise in locale " << locale);
   }
+  CheckReadAndLaidOut(text, r);
   if (r.status != ParseStatus::kOk) return;
   FUZZ_CHECK(std::isfinite(r.value), "\"" << ToUtf8(text) << "\" reads as " << r.value);
   CheckDouble(r.value);

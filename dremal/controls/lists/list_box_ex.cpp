@@ -12,6 +12,8 @@ namespace {
 // The control's design surface, and lstListBoxEx's place on it.
 constexpr float kDesignWidth = 3240, kDesignHeight = 1575;
 constexpr float kBoxDesignWidth = 2175, kBoxDesignHeight = 1140;
+// The list box's AddItem index that appends (or sorts in).
+constexpr std::optional<int16_t> kAppend = std::nullopt;
 
 MemberTable BuildTable() {
   using L = ListValueControl;
@@ -113,8 +115,9 @@ void ListBoxEx::SetTopIndex(int16_t v) { kTopIndex.Set(*this, v); }
 
 void ListBoxEx::SetList(int16_t index, std::u16string v) {
   RequireMeasurable(v);
-  const bool kept = WidthsKept();
-  const int32_t width = kept ? Measure(v) : 0;
+  HostServices& services = site().services();
+  const bool kept = WidthsKept(services);
+  const int32_t width = kept ? Measure(services, v) : 0;
   ListValueControl::SetList(index, std::move(v));
   // The kept width follows the text, as measuring the item again would give it.
   if (kept) {
@@ -130,43 +133,50 @@ void ListBoxEx::CheckListTexts(std::u16string_view texts) const { RequireMeasura
 void ListBoxEx::RequireMeasurable(std::u16string_view text) {
   // Measured in the narrow text (UTF-8), which cannot hold a lone surrogate: refused, never
   // measured as something else.
-  if (platform::HasLoneSurrogate(text)) {
-    throw Error(kErrInvalidCall, u"",
-                u"Invalid procedure call or argument: a list item holds a lone surrogate, which "
-                u"its narrow (UTF-8) text cannot hold");
-  }
+  if (platform::HasLoneSurrogate(text)) RefuseUnmeasurable();
 }
 
-int32_t ListBoxEx::Measure(std::u16string_view text) const {
-  // Measured with its terminating zero, in the measurement's own default font.
-  // The buffer keeps its room from one item to the next: sized and copied, not appended.
-  measured_.resize(text.size() + 1);
-  std::char_traits<char16_t>::copy(measured_.data(), text.data(), text.size());
+void ListBoxEx::RefuseUnmeasurable() {
+  throw Error(kErrInvalidCall, u"",
+              u"Invalid procedure call or argument: a list item holds a lone surrogate, which "
+              u"its narrow (UTF-8) text cannot hold");
+}
+
+int32_t ListBoxEx::Measure(HostServices& services, std::u16string_view text) const {
+  SetMeasured(text);
+  return services.MeasureText(Measured(), nullptr);
+}
+
+bool ListBoxEx::SetMeasured(std::u16string_view text) const {
+  // Measured with its terminating zero, in the measurement's own default font. The buffer
+  // keeps the length of the longest text measured: copied into, never filled first.
+  const size_t length = text.size() + 1;
+  if (measured_.size() < length) measured_.resize(length);
+  const bool surrogate = platform::CopyNotingSurrogates(text, measured_.data());
   measured_[text.size()] = u'\0';
-  return site().services().MeasureText(measured_, nullptr);
+  measured_length_ = length;
+  return surrogate;
 }
 
-bool ListBoxEx::WidthsKept() const {
-  return kept_items_ == box_->ItemsVersion() &&
-         kept_font_ == site().services().MeasureFontVersion();
+bool ListBoxEx::WidthsKept(HostServices& services) const {
+  return kept_items_ == box_->ItemsVersion() && kept_font_ == services.MeasureFontVersion();
 }
 
 void ListBoxEx::Remember(size_t at, int32_t width) {
   widths_.Insert(at, width);
-  ++width_counts_[width];
+  width_counts_.Add(width);
   kept_items_ = box_->ItemsVersion();
 }
 
 void ListBoxEx::Forget(size_t at) {
-  const auto it = width_counts_.find(widths_[at]);
-  if (--it->second == 0) width_counts_.erase(it);
+  width_counts_.Remove(widths_[at]);
   widths_.Erase(at);
   kept_items_ = box_->ItemsVersion();
 }
 
 void ListBoxEx::ForgetAll() {
   widths_.Clear();
-  width_counts_.clear();
+  width_counts_.Clear();
   // Nothing is kept: in step only with an empty list.
   kept_items_ = box_->ListCount() == 0 ? box_->ItemsVersion() : ~box_->ItemsVersion();
   kept_font_ = site().services().MeasureFontVersion();
@@ -174,36 +184,35 @@ void ListBoxEx::ForgetAll() {
 
 int32_t ListBoxEx::MeasureAll() {
   ForgetAll();
+  HostServices& services = site().services();
   for (int16_t i = 0; i < box_->ListCount(); ++i) {
-    const int32_t width = Measure(box_->List(i));
+    const int32_t width = Measure(services, box_->List(i));
     widths_.Insert(widths_.size(), width);
-    ++width_counts_[width];
+    width_counts_.Add(width);
   }
   kept_items_ = box_->ItemsVersion();
   return WidestRemembered();
 }
 
-int32_t ListBoxEx::WidestRemembered() const {
-  return width_counts_.empty() ? 0 : width_counts_.rbegin()->first;
-}
+int32_t ListBoxEx::WidestRemembered() const { return width_counts_.Widest(); }
 
 void ListBoxEx::AddItem(std::u16string strItem, std::optional<int16_t> intIndex) {
-  RequireMeasurable(strItem);
-  const int32_t width = Measure(strItem);
-  const bool kept = WidthsKept();
-  const bool append = !intIndex || *intIndex == 0;
-  if (append) {
-    box_->AddItem(std::move(strItem));
-  } else {
-    box_->AddItem(std::move(strItem), intIndex);
-  }
+  // The surrogate check rides on the copy made for the measure: one pass over the text for
+  // nearly every item, the pairs checked only where a surrogate is.
+  if (SetMeasured(strItem)) RequireMeasurable(strItem);
+  HostServices& services = site().services();
+  const int32_t width = services.MeasureText(Measured(), nullptr);
+  const bool kept = WidthsKept(services);
+  // Index 0 appends, as no index does. A whole optional, not one built in place, is passed: its
+  // flag stored alone and read back with the value costs a stall on every item.
+  box_->AddItem(std::move(strItem), intIndex == 0 ? kAppend : intIndex);
   if (kept) {
     Remember(static_cast<size_t>(box_->NewIndex()), width);
   } else {
     ForgetAll();
   }
   if (width > widest_) widest_ = width;
-  if (auto_refresh_) RefreshScrollBar();
+  if (auto_refresh_) RefreshExtent(services);
 }
 
 void ListBoxEx::RemoveItem(int16_t intIndex) {
@@ -211,12 +220,13 @@ void ListBoxEx::RemoveItem(int16_t intIndex) {
   // (through its widget) or the measurement's font changed; then the removed text is measured,
   // and the other items too when the widest goes. The item is read first either way, so a
   // missing one fails there (381).
-  const bool kept = WidthsKept();
+  HostServices& services = site().services();
+  const bool kept = WidthsKept(services);
   std::u16string text;
   if (!kept || intIndex < 0 || intIndex >= box_->ListCount()) text = box_->List(intIndex);
   box_->RemoveItem(intIndex);
   const auto at = static_cast<size_t>(intIndex);
-  const int32_t width = kept ? widths_[at] : Measure(text);
+  const int32_t width = kept ? widths_[at] : Measure(services, text);
   if (kept) {
     Forget(at);
   } else {
@@ -233,9 +243,13 @@ void ListBoxEx::Clear() {
   RefreshScrollBar();
 }
 
-void ListBoxEx::RefreshScrollBar() {
-  const float pixels = box_->Width() / site().services().TwipsPerPixelY();
-  box_->SetHorizontalExtent(pixels >= static_cast<float>(widest_) ? 0 : widest_);
+void ListBoxEx::RefreshScrollBar() { RefreshExtent(site().services()); }
+
+void ListBoxEx::RefreshExtent(HostServices& services) {
+  const float pixels = box_->Width() / services.TwipsPerPixelY();
+  const int32_t extent = pixels >= static_cast<float>(widest_) ? 0 : widest_;
+  // Set again only when it changes: the same extent shows nothing new.
+  if (box_->HorizontalExtent() != extent) box_->SetHorizontalExtent(extent);
 }
 
 void ListBoxEx::RebuildList() {

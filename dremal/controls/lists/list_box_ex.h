@@ -14,13 +14,13 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "dremal/controls/lists/list_value_control.h"
+#include "dremal/controls/lists/width_counts.h"
 #include "dremal/framework/block_sequence.h"
 #include "dremal/framework/class_registry.h"
 #include "dremal/framework/standard_events.h"
@@ -99,9 +99,16 @@ class ListBoxEx : public ListValueControl, public ClickEvents<1>, public KeyMous
   ListBoxEx(ControlSite& site, std::unique_ptr<ListBox> box);
   ListBox& box() const { return *box_; }
   static void RequireMeasurable(std::u16string_view text);
-  int32_t Measure(std::u16string_view text) const;
+  [[noreturn]] static void RefuseUnmeasurable();
+  int32_t Measure(HostServices& services, std::u16string_view text) const;
+  // Puts `text` and its terminating zero in measured_; whether it holds a surrogate unit.
+  bool SetMeasured(std::u16string_view text) const;
+  // The text SetMeasured put in, with its zero.
+  std::u16string_view Measured() const { return {measured_.data(), measured_length_}; }
   // Whether widths_ holds the width of every item as a new measure would give it.
-  bool WidthsKept() const;
+  bool WidthsKept(HostServices& services) const;
+  // RefreshScrollBar, with the host's services at hand.
+  void RefreshExtent(HostServices& services);
   void Remember(size_t at, int32_t width);
   void Forget(size_t at);
   void ForgetAll();
@@ -117,12 +124,13 @@ class ListBoxEx : public ListValueControl, public ClickEvents<1>, public KeyMous
   // are kept while the list's items and the measurement's font are those they were measured
   // with (the versions below), and measured again otherwise.
   BlockSequence<int32_t> widths_;
-  std::map<int32_t, int32_t> width_counts_;
+  WidthCounts width_counts_;
   uint64_t kept_items_ = 0;
   uint64_t kept_font_ = 0;
-  // The text being measured with its terminating zero, kept between measures so that a
-  // measure allocates nothing.
+  // The text being measured with its terminating zero (its first measured_length_ units),
+  // kept between measures so that a measure allocates nothing.
   mutable std::u16string measured_;
+  mutable size_t measured_length_ = 0;
 };
 
 }  // namespace dremal

@@ -140,6 +140,8 @@ TEST_F(ListBoxExTest, ItemTextsWithALoneSurrogateAreRefusedBeforeAnythingChanges
   const std::vector<Case> cases = {
       {"AddItem, a high half", [&](ListBoxEx& lb) { lb.AddItem(u"a" + high, 0); }},
       {"AddItem, a low half before a high", [&](ListBoxEx& lb) { lb.AddItem(low + high, 1); }},
+      {"AddItem, a low half amid a long text",
+       [&](ListBoxEx& lb) { lb.AddItem(std::u16string(37, u'x') + low + u"yyyyyyyyyyyyyyyyyyy"); }},
       {"List(i)", [&](ListBoxEx& lb) { lb.SetList(0, high + u"z"); }},
       {"ListTexts", [&](ListBoxEx& lb) { lb.SetListTexts(u"ok|x" + low); }},
   };

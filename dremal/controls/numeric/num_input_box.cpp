@@ -50,11 +50,9 @@ bool ContainsExponentLetter(std::u16string_view s) {
   return false;
 }
 
-// The invariant text of a number without its leading blank, with a zero before the point,
-// built once from the formatted digits.
-std::u16string CanonicalText(double d) {
-  char digits[kNumberTextChars];
-  const size_t n = FormatNumberTo(d, digits);
+// The canonical text of a number from its invariant text (FormatNumberTo's): without the
+// leading blank, with a zero before the point.
+std::u16string CanonicalText(const char* digits, size_t n) {
   size_t first = 0;
   while (first < n && digits[first] == ' ') ++first;
   const bool negative = first < n && digits[first] == '-';
@@ -331,7 +329,11 @@ bool NumInputBox::ValidateInput() {
       s = completed;
     }
   }
-  const auto parsed = ParseNumber(s, site().ambient().LocaleID());
+  // Read and laid out in one pass: the typed digits are the canonical ones for nearly every text.
+  char formatted[kNumberTextChars];
+  size_t formatted_length = 0;
+  const auto parsed =
+      ParseNumberAndFormat(s, site().ambient().LocaleID(), formatted, formatted_length);
   if (parsed.status != ParseStatus::kOk) {
     err_flag_ = true;
     std::u16string shown(s);
@@ -345,7 +347,7 @@ bool NumInputBox::ValidateInput() {
     return false;
   }
   const double d = parsed.value;
-  std::u16string t = CanonicalText(d);
+  std::u16string t = CanonicalText(formatted, formatted_length);
   bool result = true;
   const auto text = [&](int32_t id) { return std::u16string(kCatalog.Get(id, site())); };
   if (limit_check_) {

@@ -38,13 +38,30 @@ int32_t HeadlessHost::AnswerMsgBox(std::u16string_view, int32_t style, std::u16s
   return answer;
 }
 
-int32_t HeadlessHost::MeasureText(std::u16string_view text, const FontPtr&) {
-  // Bytes of the narrow (UTF-8) text; each unit of a surrogate pair counts two. The product
-  // is taken in 64 bits (a text of at most 2^31 units times a 32-bit measure fits) and
-  // saturates at the limits of a width.
+namespace {
+
+// Units counted at a time in 32 bits: at most 3 bytes each, so a count stays below 2^31.
+constexpr size_t kCountedUnits = size_t{1} << 28;
+
+// Bytes of the narrow (UTF-8) text; each unit of a surrogate pair counts two. Counted in 32
+// bits a part at a time, which the compiler makes vector code, where a 64-bit count is not.
+int64_t NarrowBytes(std::u16string_view text) {
   int64_t bytes = 0;
-  for (char16_t c : text)
-    bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : (c >= 0xD800 && c < 0xE000) ? 2 : 3;
+  for (size_t at = 0; at < text.size(); at += kCountedUnits) {
+    int32_t part = 0;
+    for (char16_t c : text.substr(at, kCountedUnits))
+      part += c < 0x80 ? 1 : c < 0x800 ? 2 : (c >= 0xD800 && c < 0xE000) ? 2 : 3;
+    bytes += part;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+int32_t HeadlessHost::MeasureText(std::u16string_view text, const FontPtr&) {
+  // The product is taken in 64 bits (a text of at most 2^31 units times a 32-bit measure fits)
+  // and saturates at the limits of a width.
+  const int64_t bytes = NarrowBytes(text);
   constexpr int64_t kWidest = std::numeric_limits<int32_t>::max();
   constexpr int64_t kLeast = std::numeric_limits<int32_t>::min();
   const int64_t width = std::clamp(bytes, int64_t{0}, kWidest + 1) * measure_;
