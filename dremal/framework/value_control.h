@@ -85,7 +85,8 @@ class TextValueControl : public ValueControl, public StandardEvents {
   void SetIMEMode(int32_t v);
   int16_t MaxLength() const { return static_cast<int16_t>(box_->MaxLength()); }
   void SetMaxLength(int16_t v) { kMaxLength.Set(*this, v); }
-  std::u16string Text() const { return box_->Text(); }
+  // By reference, as Value: the box's own text, valid until the box changes.
+  const std::u16string& Text() const { return box_->Text(); }
   void SetText(std::u16string v) { kEntry.text.Set(*this, std::move(v)); }
   int32_t SelStart() const { return box_->SelStart(); }
   void SetSelStart(int32_t v) { kEntry.sel_start.Set(*this, v); }
@@ -94,7 +95,8 @@ class TextValueControl : public ValueControl, public StandardEvents {
   std::u16string SelText() const { return box_->SelText(); }
   void SetSelText(std::u16string v) { kEntry.sel_text.Set(*this, std::move(v)); }
 
-  std::u16string Value() const { return Text(); }
+  // By reference: a form-wide save reads it in place, without a copy.
+  const std::u16string& Value() const { return Text(); }
   // Gives the box the text and notifies "Value" (a control may notify more); checks nothing.
   virtual void SetValue(std::u16string v) { kValue.Set(*this, std::move(v)); }
   std::u16string DefaultValue() const { return default_value_; }

@@ -36,11 +36,11 @@ std::basic_string_view<Char> Trim(std::basic_string_view<Char> s) {
   return s;
 }
 
+// In one pass without a branch per byte.
 bool IsAscii(std::string_view s) {
-  for (char c : s) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
+  unsigned char high = 0;
+  for (const char c : s) high |= static_cast<unsigned char>(c);
+  return high < 0x80;
 }
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
@@ -84,6 +84,43 @@ uint32_t HashName(std::string_view utf8) {
     h.Add(b);
   }
   return h.Done();
+}
+
+// A hash of an ASCII name without regard to case, eight bytes at a time: for SeenNames, where
+// it stands beside HashName of the names that are not ASCII (which never equal an ASCII name
+// without regard to case, since folding keeps them outside ASCII).
+uint32_t HashAsciiName(std::string_view name) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighBits = kOnes * 0x80;
+  constexpr uint64_t kMix = 0x9E3779B97F4A7C15u;
+  constexpr unsigned kFoldShift = 2;  // the high bit of a byte moved to its case bit (0x20)
+  constexpr unsigned kWord = sizeof(uint64_t);
+  constexpr unsigned kByteBits = 8;
+  uint64_t h = name.size() * kMix;
+  for (size_t i = 0; i < name.size(); i += kWord) {
+    uint64_t w = 0;
+    const size_t n = std::min<size_t>(kWord, name.size() - i);
+    if (n == kWord) {
+      std::memcpy(&w, name.data() + i, kWord);
+    } else {
+      for (size_t b = 0; b < n; ++b) {
+        w |= uint64_t{static_cast<unsigned char>(name[i + b])} << (b * kByteBits);
+      }
+    }
+    // Per byte (each below 0x80, so no carry crosses a byte): 'A' and above, and above 'Z',
+    // show in the byte's high bit; the capitals get their case bit.
+    const uint64_t from_a = w + kOnes * (0x80 - 'A');
+    const uint64_t past_z = w + kOnes * (0x80 - 'Z' - 1);
+    w |= (from_a & ~past_z & kHighBits) >> kFoldShift;
+    h = (h ^ w) * kMix;
+  }
+  // A finishing mix, so that the low bits the tables use depend on every byte.
+  constexpr uint64_t kFinish = 0xD6E8FEB86659FD93u;
+  constexpr unsigned kHalf = 32;
+  h ^= h >> kHalf;
+  h *= kFinish;
+  h ^= h >> kHalf;
+  return static_cast<uint32_t>(h);
 }
 
 // The hash of a key within its section.
@@ -498,7 +535,9 @@ bool RewriteInOrder(std::string_view bytes, std::span<const IniEntry> entries, s
         if (!seen.NewSection(HashName(section))) return false;
       }
       if (!PlainName(key, u'=') || key.starts_with(u'[') || key.starts_with(u';') ||
-          !SameName(parts.name, key) || !seen.AddKey(HashName(key))) {
+          !SameName(parts.name, key) ||
+          // The line's name is the key's without regard to case: an ASCII one hashes as bytes.
+          !seen.AddKey(IsAscii(parts.name) ? HashAsciiName(parts.name) : HashName(key))) {
         return false;
       }
       std::string_view written;

@@ -42,16 +42,16 @@ std::u16string_view HeldTextView(const MemberRef& m, std::u16string& buffer,
   return std::u16string_view(held.emplace_back(std::move(buffer)));
 }
 
-// Calls `visit(section, key, value)` for each control of `form` that has SectionName, KeyName
-// and Value, in form order, with its names seen in place where the control allows it (else held
-// in `held`); the names are looked up once per class. A control without the members, or one
-// whose visit raises, is passed over. The views stay valid while the controls do not change.
+// Calls `visit(section, key, value)` for each of `controls` that has SectionName, KeyName and
+// Value, in form order, with its names seen in place where the control allows it (else held in
+// `held`); the names are looked up once per class. A control without the members, or one whose
+// visit raises, is passed over. The views stay valid while the controls do not change.
 template <class Visit>
-void ForEachParticipant(ParentForm* form, std::deque<std::u16string>& held, Visit visit) {
-  if (form == nullptr) return;
+void ForEachParticipant(const std::vector<Object*>& controls, std::deque<std::u16string>& held,
+                        Visit visit) {
   MembersByName<3> members({u"SectionName", u"KeyName", u"Value"});
   std::u16string buffer;
-  for (Object* c : form->Controls()) {
+  for (Object* c : controls) {
     try {
       const auto [section, key, value] = members.Resolve(*c);
       const std::u16string_view s = HeldTextView(section, buffer, held);
@@ -63,39 +63,38 @@ void ForEachParticipant(ParentForm* form, std::deque<std::u16string>& held, Visi
   }
 }
 
+// The form's controls, none without a form.
+std::vector<Object*> ControlsOf(ParentForm* form) {
+  return form != nullptr ? form->Controls() : std::vector<Object*>();
+}
+
 // The controls that have SectionName, KeyName and Value, with what they hold, read in that
 // order.
 std::vector<Member> Participants(ParentForm* form, std::deque<std::u16string>& held) {
+  const std::vector<Object*> controls = ControlsOf(form);
   std::vector<Member> out;
-  ForEachParticipant(form, held,
+  out.reserve(controls.size());
+  ForEachParticipant(controls, held,
                      [&](std::u16string_view s, std::u16string_view k, const MemberRef& value) {
                        out.push_back(Member{s, k, value.Get()});
                      });
   return out;
 }
 
-// What a save to an INI file writes of one control: its names, seen in place where the control
-// allows it (else held in `held`), and its value as text, kept in a buffer shared by all.
-struct IniWrite {
-  std::u16string_view section;
-  std::u16string_view key;
-  size_t value_from = 0;  // in the shared buffer
-  size_t value_length = 0;
-};
-
-// The controls with SectionName, KeyName and a Value with a text form, both names not empty, in
-// form order, their values one after another in `values`; the others (a value without a text
-// form too) are passed over.
-std::vector<IniWrite> IniWrites(ParentForm* form, std::deque<std::u16string>& held,
-                                std::u16string& values) {
-  std::vector<IniWrite> out;
+// What a save to an INI file writes of each control with SectionName, KeyName and a Value with
+// a text form, both names not empty, in form order: the names and the value's text, each seen in
+// place where the control allows it (a text Value, as the text boxes' controls have), else held
+// in `held`. The others (a value without a text form too) are passed over.
+std::vector<platform::IniEntry> IniEntries(ParentForm* form, std::deque<std::u16string>& held) {
+  const std::vector<Object*> controls = ControlsOf(form);
+  std::vector<platform::IniEntry> out;
+  out.reserve(controls.size());
   std::u16string buffer;
-  ForEachParticipant(form, held,
+  ForEachParticipant(controls, held,
                      [&](std::u16string_view s, std::u16string_view k, const MemberRef& value) {
-                       const std::u16string_view text = value.GetTextView(buffer);
+                       const std::u16string_view text = HeldTextView(value, buffer, held);
                        if (s.empty() || k.empty()) return;
-                       out.push_back(IniWrite{s, k, values.size(), text.size()});
-                       values.append(text);
+                       out.push_back(platform::IniEntry{s, k, text});
                      });
   return out;
 }
@@ -311,16 +310,9 @@ void SettingHandle::SaveControlsToIni(Variant strIniFileName) {
   if (file.empty()) return;
   try {
     std::deque<std::u16string> held;
-    std::u16string values;
-    const std::vector<IniWrite> writes = IniWrites(site().Form(), held, values);
-    if (writes.empty()) return;
     // Names or a value the file cannot hold skip that control only.
-    std::vector<platform::IniEntry> entries;
-    entries.reserve(writes.size());
-    for (const IniWrite& w : writes) {
-      entries.push_back(
-          {w.section, w.key, std::u16string_view(values).substr(w.value_from, w.value_length)});
-    }
+    const std::vector<platform::IniEntry> entries = IniEntries(site().Form(), held);
+    if (entries.empty()) return;
     platform::UpdateIniValues(platform::ResolveIniPath(site().services().paths(), file), entries);
   } catch (const Error&) {
     // The operation itself always succeeds.

@@ -59,10 +59,10 @@ class MemoBox : public ValueControl, public StandardEvents {
 
   // The text, as txtMemo(0) holds it. Setting gives all four the text (Change four times when
   // it differs, none when it is the same), then PropertyChanged("Text").
-  std::u16string Text() const { return Box(0).Text(); }
+  const std::u16string& Text() const { return Box(0).Text(); }
   void SetText(std::u16string v);
-  // The same text; setting it notifies "Value" and then "Text".
-  std::u16string Value() const { return Text(); }
+  // The same text (by reference, as Text); setting it notifies "Value" and then "Text".
+  const std::u16string& Value() const { return Text(); }
   void SetValue(std::u16string v);
   std::u16string DefaultValue() const { return fields_.default_value; }
   // Design time only (Error 382 at run time, nothing changes); also becomes the text.
