@@ -326,11 +326,16 @@ TEST_F(SettingsServerTest, AClientKilledInMidSaveLeavesOneWholeGeneration) {
   constexpr int kKills = 100;
   SettingsStore reader = StoreOf("ann");
   SaveForm(reader, u"Form", kFormKeys, 0);
+  // Kill moments spread over a new client's connection and about two saves: measured as a
+  // new client makes them, and widened after each round no save finished in (a loaded machine
+  // may take longer than the first measure).
   const auto started = Clock::now();
-  SaveForm(reader, u"Form", kFormKeys, 1);
-  // Kill moments spread over the connection and about two saves.
-  const auto window =
-      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started) * 3;
+  {
+    SettingsStore first = StoreOf("ann");
+    SaveForm(first, u"Form", kFormKeys, 1);
+  }
+  auto window = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started) * 3;
+  constexpr int kWidenNumerator = 5, kWidenDenominator = 4;
   const unsigned seed = std::random_device()();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
@@ -351,6 +356,7 @@ TEST_F(SettingsServerTest, AClientKilledInMidSaveLeavesOneWholeGeneration) {
     ASSERT_TRUE(stored.has_value()) << "round " << round << ": the form is torn";
     ASSERT_GE(*stored, generation) << "round " << round;
     if (*stored > generation) ++advanced;
+    else window = window * kWidenNumerator / kWidenDenominator;
     generation = *stored;
   }
   EXPECT_GT(advanced, 0) << "no client ever finished a save";
