@@ -123,6 +123,7 @@ QWidget& QtSite::MakeSurface() {
     const QPoint at = q.pos() - origin_;
     q.setParent(surface_.get());
     q.move(at);
+    w->ClipToControl(q);  // the surface clips it now
     // A new parent hides the widget: it shows again as the control shows it.
     q.setVisible(w->WidgetVisible());
   }
@@ -134,6 +135,8 @@ QWidget& QtSite::MakeSurface() {
   return *surface_;
 }
 
+QWidget& QtSite::container() const { return surface_ ? *surface_ : form().window(); }
+
 QRect QtSite::Area() const {
   const HostBase& h = SiteBase::host();
   const int x = ToPixelsX(h, left_), y = ToPixelsY(h, top_);
@@ -143,7 +146,7 @@ QRect QtSite::Area() const {
 
 void QtSite::TakeWidget(QtWidgetBase& widget, QWidget* parent) {
   QWidget& window = form().window();
-  if (parent != &window && (parent == nullptr || parent != surface_.get())) {
+  if (parent != &container()) {
     // In a frame of the control's: the frame places and shows it.
     if (parent != nullptr && parent->isVisible()) widget.AsQWidget().show();
     return;
@@ -167,9 +170,7 @@ QPoint QtSite::OffsetOn(const QWidget* parent) const {
   return parent == &form().window() ? origin_ : QPoint();
 }
 
-bool QtSite::ShowsOn(const QWidget* parent) const {
-  return visible_ || parent != &form().window();
-}
+bool QtSite::ShowsOn(const QWidget* parent) const { return visible_ || parent != &form().window(); }
 
 QWidget* QtSite::Bottom() const {
   if (surface_) return surface_.get();
@@ -178,7 +179,8 @@ QWidget* QtSite::Bottom() const {
 
 void QtSite::StackUnderLaterSites(QWidget& w) const {
   const auto& sites = form().sites();
-  auto it = std::find_if(sites.begin(), sites.end(), [this](const auto& s) { return s.get() == this; });
+  auto it =
+      std::find_if(sites.begin(), sites.end(), [this](const auto& s) { return s.get() == this; });
   if (it == sites.end()) return;  // being added: the last site
   for (++it; it != sites.end(); ++it) {
     if (QWidget* bottom = (*it)->Bottom(); bottom != nullptr) {

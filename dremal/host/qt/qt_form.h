@@ -48,6 +48,9 @@ class QtSite : public SiteOf<QtForm, QtHost> {
   // The control's own widget on the form window, which its child widgets sit on; nullptr when
   // the control has none (its widgets sit on the window).
   QWidget* surface() const { return surface_.get(); }
+  // What a widget of the control sits on when it is in none of the control's frames: its
+  // surface, else the form window (a widget made later, too, goes there).
+  QWidget& container() const;
   // The control's surface, made now if it has none: its widgets move onto it. (A holder that
   // puts the control into a widget of its own, as the designer's plugin does, needs one.)
   QWidget& MakeSurface();
@@ -94,7 +97,7 @@ class QtSite : public SiteOf<QtForm, QtHost> {
 
   std::unique_ptr<QWidget> surface_;
   std::vector<QtWidgetBase*> placed_;
-  QPoint origin_;       // the control's top left on the window, in pixels
+  QPoint origin_;         // the control's top left on the window, in pixels
   bool created_ = false;  // the control's constructor has returned
 };
 

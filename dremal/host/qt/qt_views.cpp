@@ -707,8 +707,7 @@ namespace {
 // The QWidget a new widget sits on: its frame's, the control's surface, or the form window.
 QWidget* ParentOf(QtSite& site, const WidgetSpec& spec) {
   if (auto* frame = dynamic_cast<QWidget*>(spec.container)) return frame;
-  if (QWidget* surface = site.surface()) return surface;
-  return &site.form().window();
+  return &site.container();
 }
 
 }  // namespace

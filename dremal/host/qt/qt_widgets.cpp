@@ -80,10 +80,11 @@ void QtWidgetBase::PlaceWidget(QWidget& w, float left, float top, float width, f
 }
 
 void QtWidgetBase::ClipToControl(QWidget& self) {
-  if (!owner_.Clips() || self.parentWidget() != &owner_.form().window()) return;
-  const QRect area = owner_.Area();
+  if (!owner_.Clips()) return;
+  const bool on_window = self.parentWidget() == &owner_.form().window();
+  const QRect area = on_window ? owner_.Area() : QRect();
   const QRect at = self.geometry();
-  if (area.contains(at)) {
+  if (!on_window || area.contains(at)) {
     if (clipped_) self.clearMask();
     clipped_ = false;
     return;

@@ -54,22 +54,19 @@ class QtWidgetBase {
   // The Qt widget this is, and whether the control shows it (its Visible).
   virtual QWidget& AsQWidget() = 0;
   virtual bool WidgetVisible() const = 0;
-
- protected:
-  // Places `w` at a twips rectangle of its container (the control's area on the window).
-  void PlaceWidget(QWidget& w, float left, float top, float width, float height);
-  // A new widget `self` on `parent` joins its control's place (QtSite::TakeWidget); called by
-  // the widget classes' constructors.
-  void Sit(QWidget* parent);
-  // Shows or hides `self` as the control shows it, within the control's own visibility.
-  void ShowVisible(QWidget& self, bool visible) const;
- public:
   // A widget on the window shows only within its control's area, as on a surface: from the
   // control's first Resize on, the part beyond the area is masked off (QtSite calls this again
   // after each Resize). A surface or a frame clips the widgets on it itself.
   void ClipToControl(QWidget& self);
 
  protected:
+  // Places `w` at a twips rectangle of its container (the control's area on the window).
+  void PlaceWidget(QWidget& w, float left, float top, float width, float height);
+  // The new widget, made on `parent`, joins its control's place (QtSite::TakeWidget); called
+  // by the widget classes' constructors.
+  void Sit(QWidget* parent);
+  // Shows or hides `self` as the control shows it, within the control's own visibility.
+  void ShowVisible(QWidget& self, bool visible) const;
   // Focus bookkeeping shared by the focusable widgets; the form traces each move once
   // (QtForm::TraceFocus). FocusIn says whether the focus moved here (GotFocus is due) and traces
   // the move unless the widget that lost the focus traced it already; FocusOut traces the move to
