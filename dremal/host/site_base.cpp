@@ -30,7 +30,10 @@ SiteBase::~SiteBase() = default;
 
 HostBase& SiteBase::host() const { return form_.host(); }
 
-void SiteBase::CreateControl() { control_ = cls_.create(*this); }
+void SiteBase::CreateControl() {
+  control_ = cls_.create(*this);
+  ControlCreated();
+}
 
 void SiteBase::PlaceAt(const Rect& rect) {
   (void)CheckedRect(rect);
@@ -44,6 +47,7 @@ void SiteBase::PlaceAt(const Rect& rect) {
 void SiteBase::ResizeAndShow() {
   resized_ = true;
   control_->Resize();
+  Resized();
   control_->Show();
   if (ambient().UserMode() && cls_.invisible_at_run_time) SetVisible(false);
 }
@@ -81,6 +85,7 @@ void SiteBase::RunLoad(const Rect& rect, const PropertyBag& bag, LoadErrors erro
   LoadStep(errors, [&] { control_->ReadProperties(bag); });
   resized_ = true;
   LoadStep(errors, [&] { control_->Resize(); });
+  Resized();
   LoadStep(errors, [&] { control_->Show(); });
   if (ambient().UserMode() && cls_.invisible_at_run_time) SetVisible(false);
 }
@@ -120,7 +125,10 @@ void SiteBase::SetSize(float width, float height) {
   width_ = width;
   height_ = height;
   GeometryChanged();
-  if (control_ && resized_) control_->Resize();
+  if (control_ && resized_) {
+    control_->Resize();
+    Resized();
+  }
 }
 
 void SiteBase::ScaleToContainer(float&, float&) const {

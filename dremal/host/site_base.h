@@ -55,7 +55,7 @@ class SiteBase : public ControlSite, public Object {
   HostBase& host() const;
   Control& control() { return *control_; }
   const ControlClass& control_class() const { return cls_; }
-  // Creates the control (its constructor creates its widgets).
+  // Creates the control (its constructor creates its widgets), then ControlCreated.
   void CreateControl();
   void DestroyControl() { control_.reset(); }
 
@@ -114,6 +114,13 @@ class SiteBase : public ControlSite, public Object {
   // The backend shows a new position, size or visibility.
   virtual void GeometryChanged() {}
   virtual void VisibilityChanged() {}
+  // The control and the widgets its constructor made exist now (its surface handlers are
+  // installed): the backend may set up what the control needs of it.
+  virtual void ControlCreated() {}
+  // The control's Resize has run (also when it raised an error that the load reported).
+  virtual void Resized() {}
+  // The control has had its first Resize: it has laid out its widgets in its area.
+  bool resized() const { return resized_; }
   // A new font for a widget the control creates: a copy of the ambient font.
   FontPtr WidgetFont() const;
 

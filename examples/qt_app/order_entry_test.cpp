@@ -38,6 +38,10 @@ struct Sample : dremal::qt::testing::QtFixture {
   QLineEdit* Edit(std::u16string_view name) {
     return dynamic_cast<QLineEdit*>(Box(name).FirstWidget());
   }
+  // A CommandButton's push button.
+  QPushButton* Button(std::u16string_view name) {
+    return dynamic_cast<QPushButton*>(order->form().Find(name)->control().FirstWidget());
+  }
   template <class C>
   C& Get(std::u16string_view name) {
     return static_cast<C&>(order->form().Find(name)->control());
@@ -92,7 +96,7 @@ class OrderEntryTest : public QObject {
 
     // OK runs the same check (clicked without taking the focus, as Enter on a default button
     // clicks it).
-    s.order->form().Find(u"cmdOK")->surface().findChild<QPushButton*>()->click();
+    s.Button(u"cmdOK")->click();
     QVERIFY(s.order->form().window().isVisible());
     QCOMPARE(s.boxes.size(), size_t{2});
     QCOMPARE(QApplication::focusWidget(), discount);
@@ -145,7 +149,7 @@ class OrderEntryTest : public QObject {
     });
     QVERIFY(s.Show());
     s.Box(u"txtQuantity").SetValue(u"7");
-    s.order->form().Find(u"cmdOK")->surface().findChild<QPushButton*>()->click();
+    s.Button(u"cmdOK")->click();
     QCOMPARE(s.order->form().window().isVisible(), !closed);
     QCOMPARE(s.boxes.size(), size_t{1});
     QCOMPARE(s.boxes[0].style, dremal::kMsgBoxYesNoCancel + dremal::kMsgBoxQuestion);
@@ -170,7 +174,7 @@ class OrderEntryTest : public QObject {
       d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(file.fileName());
       dremal::qt::testing::Press(d, QDialogButtonBox::Open);
     });
-    s.order->form().Find(u"cmdAttach")->surface().findChild<QPushButton*>()->click();
+    s.Button(u"cmdAttach")->click();
     QVERIFY(seen);
     auto& attached =
         static_cast<dremal::FileNameBox&>(s.order->form().Find(u"txtAttachment")->control());
@@ -178,7 +182,7 @@ class OrderEntryTest : public QObject {
     // A cancelled dialog leaves the name as it was.
     dremal::qt::testing::WhenDialogOpens(
         [](QFileDialog& d) { dremal::qt::testing::Press(d, QDialogButtonBox::Cancel); });
-    s.order->form().Find(u"cmdAttach")->surface().findChild<QPushButton*>()->click();
+    s.Button(u"cmdAttach")->click();
     QCOMPARE(QString::fromStdU16String(attached.Text()), QString::fromStdU16String(windows_name));
   }
 

@@ -33,6 +33,7 @@
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
 #include "dremal/host/qt/qt_message_box.h"
+#include "dremal/host/qt/qt_widgets.h"
 
 namespace dremal::qt::testing {
 
@@ -169,6 +170,18 @@ struct QtFixture {
     return QTest::qWaitForWindowActive(&form->window());
   }
   static QLineEdit* EditOf(Control& c) { return dynamic_cast<QLineEdit*>(c.FirstWidget()); }
+  // Whether anything of a control shows when its window does: its surface or one of its
+  // widgets.
+  static bool Shows(const QtSite& site) {
+    const QWidget& window = site.form().window();
+    if (const QWidget* surface = site.surface()) return surface->isVisibleTo(&window);
+    for (QtWidgetBase* w : site.placed_widgets()) {
+      if (w->AsQWidget().isVisibleTo(&window)) return true;
+    }
+    return false;
+  }
+  // A widget's geometry in its window's coordinates.
+  static QRect OnWindow(const QWidget& w) { return {w.mapTo(w.window(), QPoint()), w.size()}; }
 
   QTemporaryDir config;
   std::unique_ptr<QtHost> host;

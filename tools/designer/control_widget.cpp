@@ -184,7 +184,7 @@ void ControlWidget::resizeEvent(QResizeEvent* e) {
   if (site_ == nullptr) return;
   const qt::QtHost& h = site_->host();
   site_->SetSize(qt::ToTwipsX(h, width()), qt::ToTwipsY(h, height()));
-  site_->surface().setGeometry(rect());
+  site_->MakeSurface().setGeometry(rect());
   // A control that keeps a size of its own (an icon) gives it to the widget.
   if (sizeHint() != size()) resize(sizeHint());
 }
@@ -196,7 +196,8 @@ void ControlWidget::Load() {
   site_ = &LoadSite(rect);
   load_failed_ = false;
   HandOverKept(site_->name());
-  QWidget& surface = site_->surface();
+  // The control's widgets sit on its surface, which sits in this widget.
+  QWidget& surface = site_->MakeSurface();
   surface.setParent(this);
   surface.setGeometry(this->rect());
   surface.setVisible(site_->Visible());

@@ -23,6 +23,7 @@
 #include "dremal/host/qt/qt_host.h"
 #include "dremal/host/qt/qt_language.h"
 #include "dremal/host/qt/qt_views.h"
+#include "dremal/host/qt/qt_widgets.h"
 
 namespace dremal::qt {
 
@@ -394,10 +395,21 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
   return nullptr;
 }
 
-// The widgets of a surface that take text or list items (not a combo box's own line edit).
-QList<QWidget*> FieldsOf(QWidget& surface) {
+// The Qt widgets of a control: those on its surface or the window, and each one's children.
+QList<QWidget*> WidgetsOf(const QtSite& site) {
+  QList<QWidget*> out;
+  for (QtWidgetBase* placed : site.placed_widgets()) {
+    QWidget& w = placed->AsQWidget();
+    out.push_back(&w);
+    out.append(w.findChildren<QWidget*>());
+  }
+  return out;
+}
+
+// The widgets of a control that take text or list items (not a combo box's own line edit).
+QList<QWidget*> FieldsOf(const QtSite& site) {
   QList<QWidget*> fields;
-  for (QWidget* w : surface.findChildren<QWidget*>()) {
+  for (QWidget* w : WidgetsOf(site)) {
     const bool field = (qobject_cast<QLineEdit*>(w) != nullptr &&
                         qobject_cast<QComboBox*>(w->parentWidget()) == nullptr) ||
                        qobject_cast<QPlainTextEdit*>(w) != nullptr ||
@@ -406,6 +418,14 @@ QList<QWidget*> FieldsOf(QWidget& surface) {
     if (field) fields.push_back(w);
   }
   return fields;
+}
+
+// The text of a Label's widget (plain text); empty when it has none.
+QString LabelText(const QtSite& site) {
+  for (QWidget* w : WidgetsOf(site)) {
+    if (const auto* shown = qobject_cast<QLabel*>(w)) return shown->text();
+  }
+  return QString();
 }
 
 void NameMoveListButtons(QtSite& site) {
@@ -447,15 +467,13 @@ void MarkFormWindow(QWidget& window) {
 void NameForAccessibility(QtForm& form) {
   QString label;  // the caption of the Label just before
   for (const auto& site : form.sites()) {
-    QWidget& surface = site->surface();
     if (site->control_class().name == u"Label") {
-      const auto* shown = surface.findChild<QLabel*>();
-      label = shown != nullptr ? shown->text() : QString();  // plain text
+      label = LabelText(*site);
       continue;
     }
     const QString name = label.isEmpty() ? ToQString(site->name()) : label;
     label.clear();
-    const QList<QWidget*> fields = FieldsOf(surface);
+    const QList<QWidget*> fields = FieldsOf(*site);
     qsizetype shown = 0;
     for (QWidget* w : fields) shown += w->isHidden() ? 0 : 1;
     for (QWidget* w : fields) {

@@ -1,7 +1,9 @@
 // What screen readers see of the Qt host's forms, through Qt's accessibility (AT-SPI on
 // Linux): an option button is a radio button with its checked state (Qt would call a button
-// that is not auto-exclusive a check box); a hidden widget on a control's surface (MoveList's
-// lstDummy, MemoBox's boxes of the other ScrollBars) is not in the tree; and when a form's
+// that is not auto-exclusive a check box); a hidden widget of a control (MoveList's lstDummy,
+// MemoBox's boxes of the other ScrollBars) is not in the tree; a control's widgets are children
+// of the window, or of a group named as the control where it has a surface (a control that
+// takes the mouse on its own area: the drop-downs, MultiOption); and when a form's
 // window is shown its text boxes, lists and combo boxes are named from the Label placed just
 // before their control in the form's control order (as Qt's buddy labels name them), else from
 // the control's name, and MoveList's buttons get accessible names and tooltips saying what they

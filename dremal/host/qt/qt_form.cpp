@@ -78,6 +78,12 @@ class SurfaceWidget : public QWidget {
   QtSite& site_;
 };
 
+// Whether the control hears the user's mouse on its own area.
+bool TakesMouse(const Surface& s) {
+  return static_cast<bool>(s.on_mouse_down) || static_cast<bool>(s.on_mouse_move) ||
+         static_cast<bool>(s.on_mouse_up);
+}
+
 }  // namespace
 
 const QtSite* SiteOfSurface(const QWidget& w) {
@@ -88,26 +94,141 @@ const QtSite* SiteOfSurface(const QWidget& w) {
 // --- QtSite ------------------------------------------------------------------------------
 
 QtSite::QtSite(QtForm& form, const ControlClass& cls, std::u16string name)
-    : SiteOf(form, cls, std::move(name)),
-      surface_(std::make_unique<SurfaceWidget>(*this, &form.window())) {
+    : SiteOf(form, cls, std::move(name)) {
   widgets_ = std::make_unique<QtWidgetFactory>(*this);
-  PlaceSurface();
-  if (form.window().isVisible()) surface_->show();
 }
 
 // The control and its widgets go before the surface they sit on.
 QtSite::~QtSite() { DestroyControl(); }
 
-void QtSite::VisibilityChanged() { surface_->setVisible(visible_); }
-
-void QtSite::PlaceSurface() {
-  const HostBase& h = SiteBase::host();
-  const int x = ToPixelsX(h, left_), y = ToPixelsY(h, top_);
-  surface_->setGeometry(x, y, std::max(0, ToPixelsX(h, left_ + width_) - x),
-                        std::max(0, ToPixelsY(h, top_ + height_) - y));
+void QtSite::ControlCreated() {
+  created_ = true;
+  if (TakesMouse(control().surface)) MakeSurface();
 }
 
-void QtSite::Refresh() { surface_->update(); }
+QWidget& QtSite::MakeSurface() {
+  if (surface_) return *surface_;
+  QWidget& window = form().window();
+  QWidget* const bottom = Bottom();
+  surface_ = std::make_unique<SurfaceWidget>(*this, &window);
+  PlaceSurface();
+  // The surface takes the place of the widgets in the window's stacking order.
+  if (bottom != nullptr) {
+    surface_->stackUnder(bottom);
+  } else {
+    StackUnderLaterSites(*surface_);
+  }
+  for (QtWidgetBase* w : placed_) {
+    QWidget& q = w->AsQWidget();
+    const QPoint at = q.pos() - origin_;
+    q.setParent(surface_.get());
+    q.move(at);
+    w->ClipToControl(q);  // the surface clips it now
+    // A new parent hides the widget: it shows again as the control shows it.
+    q.setVisible(w->WidgetVisible());
+  }
+  if (!visible_) {
+    surface_->hide();
+  } else if (window.isVisible()) {
+    surface_->show();
+  }
+  return *surface_;
+}
+
+QWidget& QtSite::container() const { return surface_ ? *surface_ : form().window(); }
+
+QRect QtSite::Area() const {
+  const HostBase& h = SiteBase::host();
+  const int x = ToPixelsX(h, left_), y = ToPixelsY(h, top_);
+  return {x, y, std::max(0, ToPixelsX(h, left_ + width_) - x),
+          std::max(0, ToPixelsY(h, top_ + height_) - y)};
+}
+
+void QtSite::TakeWidget(QtWidgetBase& widget, QWidget* parent) {
+  QWidget& window = form().window();
+  if (parent != &container()) {
+    // In a frame of the control's: the frame places and shows it.
+    if (parent != nullptr && parent->isVisible()) widget.AsQWidget().show();
+    return;
+  }
+  placed_.push_back(&widget);
+  QWidget& q = widget.AsQWidget();
+  // Made after the control was: it goes in the control's place in the stacking order.
+  if (created_ && parent == &window) StackUnderLaterSites(q);
+  if (ShowsOn(parent)) {
+    // A widget made after its window is shown must be shown itself.
+    if (parent->isVisible()) q.show();
+  } else {
+    // Kept hidden when the window shows.
+    q.hide();
+  }
+}
+
+void QtSite::ForgetWidget(const QtWidgetBase& widget) { std::erase(placed_, &widget); }
+
+QPoint QtSite::OffsetOn(const QWidget* parent) const {
+  return parent == &form().window() ? origin_ : QPoint();
+}
+
+bool QtSite::ShowsOn(const QWidget* parent) const { return visible_ || parent != &form().window(); }
+
+QWidget* QtSite::Bottom() const {
+  if (surface_) return surface_.get();
+  return placed_.empty() ? nullptr : &placed_.front()->AsQWidget();
+}
+
+void QtSite::StackUnderLaterSites(QWidget& w) const {
+  const auto& sites = form().sites();
+  auto it =
+      std::find_if(sites.begin(), sites.end(), [this](const auto& s) { return s.get() == this; });
+  if (it == sites.end()) return;  // being added: the last site
+  for (++it; it != sites.end(); ++it) {
+    if (QWidget* bottom = (*it)->Bottom(); bottom != nullptr) {
+      w.stackUnder(bottom);
+      return;
+    }
+  }
+}
+
+void QtSite::GeometryChanged() {
+  const QPoint was = origin_;
+  const QRect area = Area();
+  origin_ = area.topLeft();
+  if (surface_) {
+    PlaceSurface();
+    return;
+  }
+  if (origin_ == was) return;
+  const QPoint by = origin_ - was;
+  for (QtWidgetBase* w : placed_) {
+    QWidget& q = w->AsQWidget();
+    q.move(q.pos() + by);
+  }
+  // A new size clips them after the control's Resize.
+}
+
+void QtSite::ClipWidgets() {
+  if (surface_) return;
+  for (QtWidgetBase* w : placed_) w->ClipToControl(w->AsQWidget());
+}
+
+void QtSite::VisibilityChanged() {
+  if (surface_) {
+    surface_->setVisible(visible_);
+    return;
+  }
+  for (QtWidgetBase* w : placed_) w->AsQWidget().setVisible(visible_ && w->WidgetVisible());
+}
+
+void QtSite::PlaceSurface() { surface_->setGeometry(Area()); }
+
+void QtSite::Refresh() {
+  if (surface_) {
+    surface_->update();
+    return;
+  }
+  for (QtWidgetBase* w : placed_) w->AsQWidget().update();
+}
 
 // --- QtForm ------------------------------------------------------------------------------
 

@@ -1,7 +1,11 @@
 // A form of the Qt host (a top-level window) and the site of each control on it: the form and
-// site bases over Qt Widgets. Each control has a QWidget of its own on the window, its surface,
-// at the control's position and size; its child widgets sit on that surface, and the user's
-// mouse on the surface itself goes to the control's surface handlers.
+// site bases over Qt Widgets. A control's child widgets sit on the form window itself, at the
+// control's position plus their own, each showing the control's visibility with its own, and
+// stacked in the form's control order. Only a control that hears the user's mouse on its own
+// area, where none of its widgets is (its surface handlers), has a QWidget of its own there,
+// its surface: its widgets then sit on that surface, and the mouse on the surface goes to the
+// control's handlers. (A widget makes its own look and takes its own mouse and drops: a
+// control without surface handlers has nothing that a surface would show or hear.)
 //
 //   QtForm& form = host.NewForm(u"Form1");
 //   NumInputBox& n1 = form.Place<NumInputBox>(u"n1", {120, 120, 2400, 390});
@@ -11,12 +15,15 @@
 //   form.Show();
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dremal/framework/class_registry.h"
 #include "dremal/framework/widgets.h"
@@ -38,20 +45,60 @@ class QtSite : public SiteOf<QtForm, QtHost> {
  public:
   QtSite(QtForm& form, const ControlClass& cls, std::u16string name);
   ~QtSite() override;
-  // The control's own widget on the form window; its child widgets sit on it.
-  QWidget& surface() const { return *surface_; }
+  // The control's own widget on the form window, which its child widgets sit on; nullptr when
+  // the control has none (its widgets sit on the window).
+  QWidget* surface() const { return surface_.get(); }
+  // What a widget of the control sits on when it is in none of the control's frames: its
+  // surface, else the form window (a widget made later, too, goes there).
+  QWidget& container() const;
+  // The control's surface, made now if it has none: its widgets move onto it. (A holder that
+  // puts the control into a widget of its own, as the designer's plugin does, needs one.)
+  QWidget& MakeSurface();
+  // The control's area on the form window, in pixels (its surface's geometry when it has one).
+  QRect Area() const;
+  // The Qt widgets of the control that sit on its surface or on the window itself (not those
+  // in a frame of the control's), in the order they were made.
+  const std::vector<QtWidgetBase*>& placed_widgets() const { return placed_; }
+
+  // --- for the widgets (QtWidgetBase)
+  // Takes a new widget of the control that sits on `parent`: one on the window or the surface
+  // is the site's to place and show; it shows now if the window does and the control and the
+  // widget are visible, and sits under the widgets of the controls after this one.
+  void TakeWidget(QtWidgetBase& widget, QWidget* parent);
+  void ForgetWidget(const QtWidgetBase& widget);
+  // Where the site puts a widget on `parent`: the control's offset on the window (0, 0 on the
+  // surface or a frame).
+  QPoint OffsetOn(const QWidget* parent) const;
+  // Whether a widget that the control shows may show on `parent`: on the window, only while
+  // the control is visible.
+  bool ShowsOn(const QWidget* parent) const;
+  // Whether the widgets on the window are clipped to the control's area yet: from its first
+  // Resize on (before it the control has not laid them out in it).
+  bool Clips() const { return resized(); }
 
   // --- ControlSite
   void Refresh() override;
 
  protected:
-  void GeometryChanged() override { PlaceSurface(); }
+  void GeometryChanged() override;
   void VisibilityChanged() override;
+  // A control with surface handlers gets its surface.
+  void ControlCreated() override;
+  void Resized() override { ClipWidgets(); }
 
  private:
   void PlaceSurface();
+  void ClipWidgets();
+  // The control's widget lowest in the window's stacking order (its surface's, when it has
+  // one); nullptr for a control with no widget on the window.
+  QWidget* Bottom() const;
+  // Puts `w` under the widgets of the controls after this one in the form's order.
+  void StackUnderLaterSites(QWidget& w) const;
 
   std::unique_ptr<QWidget> surface_;
+  std::vector<QtWidgetBase*> placed_;
+  QPoint origin_;         // the control's top left on the window, in pixels
+  bool created_ = false;  // the control's constructor has returned
 };
 
 // The site whose surface `w` is; nullptr for any other widget.

@@ -1,5 +1,6 @@
-// The Qt host: the host contract over Qt 6 Widgets. A form is a top-level window, each control
-// has a QWidget of its own (its surface) on it, and the controls' text boxes are QLineEdits.
+// The Qt host: the host contract over Qt 6 Widgets. A form is a top-level window, the controls'
+// widgets sit on it (on a QWidget of the control's own, its surface, for a control that takes
+// the mouse on its own area), and the controls' text boxes are QLineEdits.
 // Message boxes are QMessageBoxes, the clipboard is QClipboard, the screen is the primary
 // QScreen; twips convert to pixels through that screen's logical pixels per inch (qt::ToPixelsX
 // and the others of qt_convert.h).

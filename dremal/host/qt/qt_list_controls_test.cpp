@@ -464,7 +464,7 @@ class ListControlsTest : public QObject {
     QCOMPARE(lb.ListIndex(), int16_t{0});
     form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form.window()));
-    QVERIFY(form.Find(u"few")->surface().isVisible());
+    QVERIFY(QtFixture::Shows(*form.Find(u"few")));
   }
 };
 

@@ -116,14 +116,17 @@ class MoveListTest : public QObject {
     QCOMPARE(all->toolTip(), all_right);
     QCOMPARE(bottom->text(), QString("Bottom"));
     QCOMPARE(bottom->toolTip(), to_bottom);
-    // The control's group holds its lists and buttons, not the hidden lstDummy.
-    QAccessibleInterface* group =
-        QAccessible::queryAccessibleInterface(&f.form->Find(u"mv")->surface());
-    QCOMPARE(group->childCount(), 10);
-    for (int i = 0; i < group->childCount(); ++i) {
-      QVERIFY(group->child(i)->object() !=
-              dynamic_cast<QObject*>(mv.FindWidget(u"lstDummy", std::nullopt)));
+    // The window holds the control's lists and buttons, not the hidden lstDummy.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f.form->window());
+    const auto* dummy = dynamic_cast<QObject*>(mv.FindWidget(u"lstDummy", std::nullopt));
+    int of_mv = 0;
+    for (int i = 0; i < window->childCount(); ++i) {
+      const QObject* child = window->child(i)->object();
+      QVERIFY(child != dummy);
+      for (QtWidgetBase* w : f.form->Find(u"mv")->placed_widgets())
+        of_mv += child == &w->AsQWidget() ? 1 : 0;
     }
+    QCOMPARE(of_mv, 10);
   }
 
   void selectionByMouseAndArrowKeysRunsTheRule() {

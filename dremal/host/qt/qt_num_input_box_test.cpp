@@ -326,9 +326,10 @@ class NumInputBoxTest : public QObject {
       const QRect expected(qt::ToPixelsX(*q.host, c.left), qt::ToPixelsY(*q.host, c.top),
                            qt::ToPixelsX(*q.host, site.Width()),
                            qt::ToPixelsY(*q.host, site.Height()));
-      QCOMPARE(site.surface().geometry(), expected);
-      QCOMPARE(site.surface().isVisible(), c.class_name != u"SettingHandle");
+      QCOMPARE(QtFixture::Shows(site), c.class_name != u"SettingHandle");
       if (c.class_name == u"NumInputBox" || c.class_name == u"NumInputBoxR") {
+        // Its box covers the control (Resize), where the file puts it on the window.
+        QCOMPARE(QtFixture::OnWindow(*QtFixture::EditOf(site.control())), expected);
         headless::HeadlessSite* hs = hform.Find(c.name);
         QCOMPARE(ToQString(GetMember(site, u"Value").ToText()),
                  ToQString(GetMember(*hs, u"Value").ToText()));

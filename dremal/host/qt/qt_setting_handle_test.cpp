@@ -24,7 +24,7 @@ class SettingHandleTest : public QObject {
     price.SetKeyName(u"UnitPrice");
     // No KeyName: not saved, and emptied on loading.
     note.SetSectionName(u"Order");
-    QCOMPARE(f.form->Find(u"shOrder")->surface().isVisibleTo(&f.form->window()), false);
+    QCOMPARE(QtFixture::Shows(*f.form->Find(u"shOrder")), false);
 
     qty.SetValue(u"12");
     price.SetValue(u"12.5");

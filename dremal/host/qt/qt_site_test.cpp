@@ -1,7 +1,8 @@
 // A control's site in the Qt host: the lifecycle runs create, InitProperties, one Resize, Show
 // at any size, and the user's mouse on the control's own surface, beside its child widget,
-// reaches the control's surface handlers with the position in twips. The host starts in run
-// mode, and its error handler learns where an error was raised.
+// reaches the control's surface handlers with the position in twips; a control without one has
+// its widgets on the window. The host starts in run mode, and its error handler learns where an
+// error was raised.
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -9,6 +10,7 @@
 #include "dremal/controls/numeric/num_input_box.h"
 #include "dremal/framework/member_table.h"
 #include "dremal/host/form_file.h"
+#include "dremal/host/intrinsic_controls.h"
 
 #include "tests/support/probe_control.h"
 #include "tests/support/qt_test_support.h"
@@ -49,7 +51,9 @@ class SiteTest : public QObject {
     QtFixture f;
     auto& probe = f.Place<dremal::testing::ProbeControl>(u"s1", {120, 120, 2400, 390});
     QVERIFY(f.Show());
-    QWidget& surface = f.form->Find(u"s1")->surface();
+    // The probe hears the mouse on its own area: it has a surface, under its text box.
+    QVERIFY(f.form->Find(u"s1")->surface() != nullptr);
+    QWidget& surface = *f.form->Find(u"s1")->surface();
     const QPoint bare(surface.width() * 3 / 4, 5);
     const auto twips = [&](int px, float per) { return FormatShortest(px * per); };
     const std::string x = twips(bare.x(), f.host->TwipsPerPixelX());
@@ -69,6 +73,75 @@ class SiteTest : public QObject {
     for (const auto& line : f.trace) QVERIFY2(!line.starts_with("event "), line.c_str());
   }
 
+  // A control that takes no mouse on its own area has no surface: its widgets sit on the
+  // window at the control's place, show and hide with it within their own Visible, and stack in
+  // the form's control order, also a widget made again later; a drop-down (mouse events from
+  // its surface) has its surface in its place of that order, its combo box on it.
+  void widgetsWithoutASurfaceTakeOverTheirControl() {
+    QtFixture f;
+    f.host->SetUserMode(false);
+    QtSite& a = f.form->Place(IntrinsicComboBox::Class(), u"a", Rect{120, 120, 2400, 390});
+    auto& list = f.Place<DropDownList>(u"ddl", {240, 240, 2400, 390});
+    auto& b = f.Place<NumInputBox>(u"b", {360, 360, 2400, 390});
+    f.host->SetUserMode(true);
+    QVERIFY(f.Show());
+    QWidget& window = f.form->window();
+    QtSite& ddl = *f.form->Find(u"ddl");
+    QVERIFY(a.surface() == nullptr);
+    QVERIFY(f.form->Find(u"b")->surface() == nullptr);
+    QVERIFY(ddl.surface() != nullptr);
+    auto* combo = dynamic_cast<QWidget*>(list.FirstWidget());
+    QCOMPARE(combo->parentWidget(), ddl.surface());
+    QLineEdit* box_b = f.EditOf(b);
+    QCOMPARE(box_b->parentWidget(), &window);
+    QCOMPARE(QtFixture::OnWindow(*box_b), f.form->Find(u"b")->Area());
+    const auto box_a = [&] { return dynamic_cast<QWidget*>(a.control().FirstWidget()); };
+    const auto stacked = [&] {
+      std::vector<QObject*> order;
+      for (QObject* o : window.children()) {
+        if (o == box_a() || o == ddl.surface() || o == box_b) order.push_back(o);
+      }
+      return order;
+    };
+    QCOMPARE(stacked(), (std::vector<QObject*>{box_a(), ddl.surface(), box_b}));
+    // Where the boxes overlap, the later control's is on top.
+    const QPoint overlap = QtFixture::OnWindow(*box_b).topLeft() + QPoint(2, 2);
+    QCOMPARE(window.childAt(overlap), box_b);
+
+    // The widget follows its control's moves and visibility.
+    a.MoveTo(1440, 1440);
+    QCOMPARE(QtFixture::OnWindow(*box_a()).topLeft(), a.Area().topLeft());
+    Widget& widget_a = *a.control().FirstWidget();
+    a.SetVisible(false);
+    QVERIFY(!box_a()->isVisible());
+    widget_a.SetVisible(false);
+    widget_a.SetVisible(true);
+    QVERIFY(!box_a()->isVisible());  // its control is still hidden
+    widget_a.SetVisible(false);
+    a.SetVisible(true);
+    QVERIFY(!box_a()->isVisible());  // hidden by its own Visible
+    widget_a.SetVisible(true);
+    QVERIFY(box_a()->isVisible());
+
+    // A widget beyond its control's area shows only inside it, as on a surface.
+    Widget& widget_b = *b.FirstWidget();
+    const QRect area_b = f.form->Find(u"b")->Area();
+    widget_b.Move(0, 0, 4800, 300);
+    QCOMPARE(box_b->mask().boundingRect(), QRect(0, 0, area_b.width(), box_b->height()));
+    widget_b.Move(0, 0, 1200, 300);
+    QVERIFY(box_b->mask().isEmpty());
+
+    // Made again at design time: the new box keeps the control's place under the later ones.
+    f.host->SetUserMode(false);
+    QWidget* const made_first = box_a();
+    static_cast<IntrinsicComboBox&>(a.control()).SetStyle(kComboDropDownList);
+    QVERIFY(box_a() != made_first);
+    f.host->SetUserMode(true);
+    QCOMPARE(box_a()->parentWidget(), &window);
+    QVERIFY(box_a()->isVisible());
+    QCOMPARE(stacked(), (std::vector<QObject*>{box_a(), ddl.surface(), box_b}));
+  }
+
   // A host starts in run mode: a control invisible at run time stays hidden on a form shown
   // without a word about the mode, and design-time values come with the placement, as saved
   // properties, where setting DefaultValue at run time raises 382.
@@ -85,7 +158,7 @@ class SiteTest : public QObject {
         {{u"ListTexts", Variant::Text(u"Standard|Express")}, {u"DefaultValue", Variant::Int32(1)}});
     form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form.window()));
-    QVERIFY(!form.Find(u"shOrder")->surface().isVisible());
+    QVERIFY(!QtFixture::Shows(*form.Find(u"shOrder")));
     QCOMPARE(list.ListIndex(), int16_t{1});
     QVERIFY_THROWS_EXCEPTION(Error, list.SetDefaultValue(0));
   }

@@ -581,14 +581,16 @@ class TextBoxTest : public QObject {
     QCOMPARE(f.host->TwipsPerPixelX(), static_cast<float>(1440 / dpi));
     QtSite& site = f.form->Place(BareBox::Class(), u"b1", Rect{1440, 720, 2880, 360});
     const int inch = static_cast<int>(dpi);
-    QCOMPARE(site.surface().geometry(), QRect(inch, inch / 2, 2 * inch, inch / 4));
+    // The box fills its control (BareBox's Resize), at the control's place on the window.
+    QLineEdit& box = *f.EditOf(site.control());
+    QCOMPARE(site.Area(), QRect(inch, inch / 2, 2 * inch, inch / 4));
+    QCOMPARE(QtFixture::OnWindow(box), site.Area());
     QCOMPARE(f.form->window().size(), QSize(5 * inch, inch * 25 / 8));
     site.SetLeft(0);
     site.SetWidth(720);
-    QCOMPARE(site.surface().geometry(), QRect(0, inch / 2, inch / 2, inch / 4));
+    QCOMPARE(site.Area(), QRect(0, inch / 2, inch / 2, inch / 4));
+    QCOMPARE(QtFixture::OnWindow(box), site.Area());
     QCOMPARE(site.Left(), 0.0f);
-    // The box fills its control: BareBox's Resize.
-    QCOMPARE(f.EditOf(site.control())->geometry(), QRect(0, 0, inch / 2, inch / 4));
     // The form follows its window; twips that still give the window's pixels stay as set.
     f.form->SetWidth(7201);
     QCOMPARE(f.form->Width(), 7201.0f);

@@ -101,8 +101,7 @@ QtView<Q, M>::QtView(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
   Q::setMouseTracking(true);
   if (!this->M::TakesFocus()) Q::setFocusPolicy(Qt::NoFocus);
   Q::setAttribute(Qt::WA_InputMethodEnabled, kTakesText);
-  // A widget made after its window is shown must be shown itself.
-  if (parent != nullptr && parent->isVisible()) Q::show();
+  Sit(parent);
 }
 
 template <class Q, class M>
@@ -567,7 +566,8 @@ void QtLine::LineShown() {
   const int y = std::min(ToPixelsY(host, Y1()), ToPixelsY(host, Y2())) - pad;
   const int r = std::max(ToPixelsX(host, X1()), ToPixelsX(host, X2())) + pad;
   const int b = std::max(ToPixelsY(host, Y1()), ToPixelsY(host, Y2())) + pad;
-  setGeometry(x, y, r - x + 1, b - y + 1);
+  setGeometry(QRect(x, y, r - x + 1, b - y + 1).translated(owner_.OffsetOn(parentWidget())));
+  ClipToControl(*this);
   update();
 }
 
@@ -717,10 +717,10 @@ void QtMultiLineTextBox::TakeSelection() {
 
 namespace {
 
-// The QWidget a new widget sits on: its frame's, or the control's surface.
+// The QWidget a new widget sits on: its frame's, the control's surface, or the form window.
 QWidget* ParentOf(QtSite& site, const WidgetSpec& spec) {
   if (auto* frame = dynamic_cast<QWidget*>(spec.container)) return frame;
-  return &site.surface();
+  return &site.container();
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ class QtView : public Q, public M, public QtWidgetBase {
   QtView(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
   ~QtView() override;
   void RaiseLostFocus() override;
+  QWidget& AsQWidget() override { return *this; }
+  bool WidgetVisible() const override { return this->visible_; }
 
  protected:
   HostServices& services() override;
@@ -54,7 +56,7 @@ class QtView : public Q, public M, public QtWidgetBase {
   void KeyDone(int16_t key_code, int16_t shift) override;
   bool FormInDialog() const override;
   void GeometryShown() override;
-  void VisibleShown() override { Q::setVisible(this->visible_); }
+  void VisibleShown() override { ShowVisible(*this, this->visible_); }
   void EnabledShown() override { Q::setEnabled(this->enabled_); }
 
   void keyPressEvent(QKeyEvent* e) override;

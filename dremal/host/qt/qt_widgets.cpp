@@ -70,14 +70,42 @@ std::string QtWidgetBase::TraceName() const {
   return WidgetTraceName(owner_.name(), name_, index_);
 }
 
-void QtWidgetBase::PlaceWidget(QWidget& w, float left, float top, float width, float height) const {
+void QtWidgetBase::PlaceWidget(QWidget& w, float left, float top, float width, float height) {
   const QtHost& host = owner_.host();
   const int x = ToPixelsX(host, left), y = ToPixelsY(host, top);
   const int r = ToPixelsX(host, left + width), b = ToPixelsY(host, top + height);
-  w.setGeometry(x, y, std::max(0, r - x), std::max(0, b - y));
+  w.setGeometry(QRect(x, y, std::max(0, r - x), std::max(0, b - y))
+                    .translated(owner_.OffsetOn(w.parentWidget())));
+  ClipToControl(w);
 }
 
-QtWidgetBase::~QtWidgetBase() { owner_.form().ForgetFocus(this); }
+void QtWidgetBase::ClipToControl(QWidget& self) {
+  if (!owner_.Clips()) return;
+  const bool on_window = self.parentWidget() == &owner_.form().window();
+  const QRect area = on_window ? owner_.Area() : QRect();
+  const QRect at = self.geometry();
+  if (!on_window || area.contains(at)) {
+    if (clipped_) self.clearMask();
+    clipped_ = false;
+    return;
+  }
+  const QRect inside = area.intersected(at).translated(-at.topLeft());
+  // An empty mask would be no mask at all: a widget wholly outside its control's area gets a
+  // mask of one pixel beyond its own edge, so nothing of it shows.
+  self.setMask(inside.isEmpty() ? QRect(-1, -1, 1, 1) : inside);
+  clipped_ = true;
+}
+
+void QtWidgetBase::Sit(QWidget* parent) { owner_.TakeWidget(*this, parent); }
+
+void QtWidgetBase::ShowVisible(QWidget& self, bool visible) const {
+  self.setVisible(visible && owner_.ShowsOn(self.parentWidget()));
+}
+
+QtWidgetBase::~QtWidgetBase() {
+  owner_.ForgetWidget(*this);
+  owner_.form().ForgetFocus(this);
+}
 
 bool QtWidgetBase::NoteFocusIn(const QFocusEvent& e) {
   // Qt repeats the FocusIn of a widget that took the focus back while the focus was moving.
@@ -126,8 +154,7 @@ template <class Q, class I>
 QtWidget<Q, I>::QtWidget(QtSite& owner, std::u16string name, QWidget* parent)
     : Q(parent), QtWidgetBase(owner, std::move(name)) {
   Q::setObjectName(ToQString(name_));
-  // A widget made after its window is shown must be shown itself.
-  if (parent != nullptr && parent->isVisible()) Q::show();
+  Sit(parent);
 }
 
 template <class Q, class I>
@@ -142,7 +169,7 @@ void QtWidget<Q, I>::Move(float l, float t, float w, float h) {
 template <class Q, class I>
 void QtWidget<Q, I>::SetVisible(bool v) {
   visible_ = v;
-  Q::setVisible(v);
+  ShowVisible(*this, v);
 }
 
 template <class Q, class I>

@@ -51,10 +51,22 @@ class QtWidgetBase {
   std::string TraceName() const;
   // Raises the widget's LostFocus (through the host's cap on nested deliveries).
   virtual void RaiseLostFocus() = 0;
+  // The Qt widget this is, and whether the control shows it (its Visible).
+  virtual QWidget& AsQWidget() = 0;
+  virtual bool WidgetVisible() const = 0;
+  // A widget on the window shows only within its control's area, as on a surface: from the
+  // control's first Resize on, the part beyond the area is masked off (QtSite calls this again
+  // after each Resize). A surface or a frame clips the widgets on it itself.
+  void ClipToControl(QWidget& self);
 
  protected:
-  // Places `w` at a twips rectangle of its container.
-  void PlaceWidget(QWidget& w, float left, float top, float width, float height) const;
+  // Places `w` at a twips rectangle of its container (the control's area on the window).
+  void PlaceWidget(QWidget& w, float left, float top, float width, float height);
+  // The new widget, made on `parent`, joins its control's place (QtSite::TakeWidget); called
+  // by the widget classes' constructors.
+  void Sit(QWidget* parent);
+  // Shows or hides `self` as the control shows it, within the control's own visibility.
+  void ShowVisible(QWidget& self, bool visible) const;
   // Focus bookkeeping shared by the focusable widgets; the form traces each move once
   // (QtForm::TraceFocus). FocusIn says whether the focus moved here (GotFocus is due) and traces
   // the move unless the widget that lost the focus traced it already; FocusOut traces the move to
@@ -72,6 +84,7 @@ class QtWidgetBase {
   std::u16string name_;
   std::optional<int16_t> index_;
   bool has_focus_ = false;
+  bool clipped_ = false;  // masked to its control's area
 };
 
 // How a widget shows its colours and its shared font: the colours paint two palette roles
@@ -114,6 +127,8 @@ class QtWidget : public Q, public I, public QtWidgetBase {
   void Move(float l, float t, float w, float h) override;
   bool Visible() const override { return visible_; }
   void SetVisible(bool v) override;
+  QWidget& AsQWidget() override { return *this; }
+  bool WidgetVisible() const override { return visible_; }
   bool Enabled() const override { return enabled_; }
   void SetEnabled(bool v) override;
   // Error 5 for a hidden or disabled widget.
