@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace dremal {
 
@@ -15,6 +16,38 @@ namespace dremal {
 std::u16string FromUtf8(std::string_view utf8);
 // Encodes UTF-16; an unpaired surrogate becomes U+FFFD.
 std::string ToUtf8(std::u16string_view utf16);
+
+// A text parameter of the typed C++ API: UTF-16 as it is, or UTF-8 decoded by FromUtf8 (an
+// invalid byte sequence becomes U+FFFD, as in Variant::Text). It converts implicitly from each
+// string kind, so one setter takes them all, and the callee takes the UTF-16 text out of it:
+//
+//   box.SetText(u"警告");                    // UTF-16 (const char16_t*, u16string_view)
+//   box.SetText("警告");                     // UTF-8 (const char*, std::string, string_view)
+//   box.SetText(std::move(held));           // a std::u16string moves in, its buffer not copied
+//
+//   void Box::SetText(TextArg v) { text_ = std::move(v).text(); }
+//
+// It has no conversion to a string or a view of its own, so that `text_ = std::move(v)` cannot
+// compile as a silent copy (a std::u16string assigns from anything that converts to a view).
+// A null pointer is no text: the two pointer forms make SetText(nullptr) ambiguous.
+class TextArg {
+ public:
+  TextArg() = default;
+  TextArg(std::u16string&& text) noexcept : text_(std::move(text)) {}
+  TextArg(const std::u16string& text) : text_(text) {}
+  TextArg(std::u16string_view text) : text_(text) {}
+  TextArg(const char16_t* text) : text_(text) {}
+  TextArg(std::string_view utf8) : text_(FromUtf8(utf8)) {}
+  TextArg(const std::string& utf8) : text_(FromUtf8(utf8)) {}
+  TextArg(const char* utf8) : text_(FromUtf8(utf8)) {}
+
+  // The UTF-16 text; from an rvalue, moved out.
+  const std::u16string& text() const& { return text_; }
+  std::u16string text() && { return std::move(text_); }
+
+ private:
+  std::u16string text_;
+};
 
 // ASCII and Latin letters fold without regard to case; other characters compare as they are.
 inline char16_t FoldCase(char16_t c) {

@@ -108,13 +108,13 @@ Widget* ListBoxEx::FindWidget(std::u16string_view name, std::optional<int16_t> i
 
 void ListBoxEx::SetColumns(int16_t v) { kColumns.Set(*this, v); }
 void ListBoxEx::SetSelected(int16_t index, bool v) { kSelected.Set(*this, index, v); }
-void ListBoxEx::SetText(std::u16string v) { kText.Set(*this, std::move(v)); }
+void ListBoxEx::SetText(TextArg v) { kText.Set(*this, std::move(v)); }
 void ListBoxEx::SetTopIndex(int16_t v) { kTopIndex.Set(*this, v); }
 
-void ListBoxEx::SetList(int16_t index, std::u16string v) {
-  RequireMeasurable(v);
+void ListBoxEx::SetList(int16_t index, TextArg v) {
+  RequireMeasurable(v.text());
   const bool kept = WidthsKept();
-  const int32_t width = kept ? Measure(v) : 0;
+  const int32_t width = kept ? Measure(v.text()) : 0;
   ListValueControl::SetList(index, std::move(v));
   // The kept width follows the text, as measuring the item again would give it.
   if (kept) {
@@ -187,7 +187,8 @@ int32_t ListBoxEx::WidestRemembered() const {
   return width_counts_.empty() ? 0 : width_counts_.rbegin()->first;
 }
 
-void ListBoxEx::AddItem(std::u16string strItem, std::optional<int16_t> intIndex) {
+void ListBoxEx::AddItem(TextArg item, std::optional<int16_t> intIndex) {
+  std::u16string strItem = std::move(item).text();
   RequireMeasurable(strItem);
   const int32_t width = Measure(strItem);
   const bool kept = WidthsKept();
