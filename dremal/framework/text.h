@@ -19,17 +19,18 @@ std::string ToUtf8(std::u16string_view utf16);
 
 // A text parameter of the typed C++ API: UTF-16 as it is, or UTF-8 decoded by FromUtf8 (an
 // invalid byte sequence becomes U+FFFD, as in Variant::Text). It converts implicitly from each
-// string kind, so one setter takes them all, and the callee takes the UTF-16 text out of it:
+// string kind, so one setter takes them all; the callee takes the UTF-16 text out of it.
 //
-//   box.SetText(u"警告");                    // UTF-16 (const char16_t*, u16string_view)
-//   box.SetText("警告");                     // UTF-8 (const char*, std::string, string_view)
-//   box.SetText(std::move(held));           // a std::u16string moves in, its buffer not copied
+//   box.SetText(u"警告");              // UTF-16: const char16_t*, std::u16string_view
+//   box.SetText("警告");               // UTF-8: const char*, std::string, std::string_view,
+//   box.SetText(u8"警告");             //   const char8_t*, std::u8string, std::u8string_view
+//   box.SetText(std::move(held));     // a std::u16string moves in: its buffer is not copied
 //
 //   void Box::SetText(TextArg v) { text_ = std::move(v).text(); }
 //
-// It has no conversion to a string or a view of its own, so that `text_ = std::move(v)` cannot
-// compile as a silent copy (a std::u16string assigns from anything that converts to a view).
-// A null pointer is no text: the two pointer forms make SetText(nullptr) ambiguous.
+// It converts to nothing itself, so `text_ = std::move(v)` cannot compile as a silent copy (a
+// std::u16string assigns from anything that converts to a view). A null pointer is no text:
+// the pointer forms make SetText(nullptr) ambiguous.
 class TextArg {
  public:
   TextArg() = default;
@@ -40,12 +41,18 @@ class TextArg {
   TextArg(std::string_view utf8) : text_(FromUtf8(utf8)) {}
   TextArg(const std::string& utf8) : text_(FromUtf8(utf8)) {}
   TextArg(const char* utf8) : text_(FromUtf8(utf8)) {}
+  TextArg(std::u8string_view utf8) : text_(FromUtf8(AsChars(utf8))) {}
+  TextArg(const std::u8string& utf8) : text_(FromUtf8(AsChars(utf8))) {}
+  TextArg(const char8_t* utf8) : TextArg(std::u8string_view(utf8)) {}
 
   // The UTF-16 text; from an rvalue, moved out.
   const std::u16string& text() const& { return text_; }
   std::u16string text() && { return std::move(text_); }
 
  private:
+  static std::string_view AsChars(std::u8string_view utf8) {
+    return {reinterpret_cast<const char*>(utf8.data()), utf8.size()};
+  }
   std::u16string text_;
 };
 
