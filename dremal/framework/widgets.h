@@ -4,7 +4,8 @@
 // Widget events are delivered to the control through the on_... handlers it installs;
 // by-reference arguments are references, so a change made by the handler reaches the widget
 // (a KeyAscii set to 0 keeps the character out of a text box). A value set by code raises the
-// widget's notification (on_change, on_click) only when it differs from the old one.
+// widget's notification (on_change, on_click) only when it differs from the old one. Text
+// parameters are TextArg (UTF-16, or UTF-8); texts come back as std::u16string.
 #pragma once
 
 #include <cstdint>
