@@ -160,7 +160,7 @@ template <class T>
 using SetArg = typename SetArgOf<T>::type;
 
 // The value a SetArg holds: the text a TextArg gives up, any other value as it is.
-inline std::u16string TakeValue(TextArg&& v) { return std::move(v).text(); }
+inline std::u16string&& TakeValue(TextArg&& v) { return std::move(v).text(); }
 template <class T>
 T&& TakeValue(T&& v) {
   return std::forward<T>(v);

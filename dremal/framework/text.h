@@ -45,9 +45,9 @@ class TextArg {
   TextArg(const std::u8string& utf8) : text_(FromUtf8(AsChars(utf8))) {}
   TextArg(const char8_t* utf8) : TextArg(std::u8string_view(utf8)) {}
 
-  // The UTF-16 text; from an rvalue, moved out.
+  // The UTF-16 text; from an rvalue, to be moved out (`std::u16string t = std::move(v).text();`).
   const std::u16string& text() const& { return text_; }
-  std::u16string text() && { return std::move(text_); }
+  std::u16string&& text() && { return std::move(text_); }
 
  private:
   static std::string_view AsChars(std::u8string_view utf8) {
