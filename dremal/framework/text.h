@@ -1,6 +1,7 @@
-// UTF-8 <-> UTF-16 conversion and the case-insensitive comparisons used for member names,
-// property-bag keys and INI names. Controls count every position in UTF-16 units; UTF-8
-// appears only at the edges (files, console, command line).
+// UTF-8 <-> UTF-16 conversion, the text parameter of the typed API (TextArg), and the
+// case-insensitive comparisons used for member names, property-bag keys and INI names. Controls
+// count every position in UTF-16 units; UTF-8 appears only at the edges (files, console, command
+// line, and the texts an application passes in).
 //
 //   std::u16string s = dremal::FromUtf8("Warning!!");   // u"Warning!!"
 //   std::string b = dremal::ToUtf8(u"警告!!");           // "\xE8\xAD\xA6..."

@@ -4,10 +4,26 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace dremal {
 namespace {
+
+// Each string kind, literals included, converts without a choice to make; a null pointer does
+// not convert at all.
+static_assert(std::is_convertible_v<decltype("x"), TextArg>);
+static_assert(std::is_convertible_v<decltype(u"x"), TextArg>);
+static_assert(std::is_convertible_v<decltype(u8"x"), TextArg>);
+static_assert(std::is_convertible_v<std::string, TextArg>);
+static_assert(std::is_convertible_v<const std::string&, TextArg>);
+static_assert(std::is_convertible_v<std::string_view, TextArg>);
+static_assert(std::is_convertible_v<std::u16string, TextArg>);
+static_assert(std::is_convertible_v<const std::u16string&, TextArg>);
+static_assert(std::is_convertible_v<std::u16string_view, TextArg>);
+static_assert(std::is_nothrow_constructible_v<TextArg, std::u16string&&>);
+static_assert(!std::is_convertible_v<std::nullptr_t, TextArg>);
+static_assert(!std::is_convertible_v<int, TextArg>);
 
 // Every string kind a caller may hold gives the same UTF-16 text; UTF-8 is decoded as FromUtf8
 // decodes it, an invalid sequence becoming U+FFFD.
