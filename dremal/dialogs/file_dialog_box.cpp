@@ -293,13 +293,13 @@ const SavedProps<T>& Saved() {
 
 void FileDialogBox::SetCancelSelected(bool v) { kCancelSelected.Set(*this, v); }
 
-void FileDialogBox::SetDefaultExt(std::u16string v) { kDefaultExt.Set(*this, std::move(v)); }
+void FileDialogBox::SetDefaultExt(TextArg v) { kDefaultExt.Set(*this, std::move(v)); }
 
-void FileDialogBox::SetDialogTitle(std::u16string v) { kDialogTitle.Set(*this, std::move(v)); }
+void FileDialogBox::SetDialogTitle(TextArg v) { kDialogTitle.Set(*this, std::move(v)); }
 
-void FileDialogBox::SetFileName(std::u16string v) { kFileName.Set(*this, std::move(v)); }
+void FileDialogBox::SetFileName(TextArg v) { kFileName.Set(*this, std::move(v)); }
 
-void FileDialogBox::SetFilter(std::u16string v) { kFilter.Set(*this, std::move(v)); }
+void FileDialogBox::SetFilter(TextArg v) { kFilter.Set(*this, std::move(v)); }
 
 void FileDialogBox::SetFilterIndex(int16_t v) { kFilterIndex.Set(*this, v); }
 
@@ -307,7 +307,7 @@ void FileDialogBox::SetFlags(int32_t v) { kFlags.Set(*this, v); }
 
 void FileDialogBox::Sethwnd(int32_t v) { kHwnd.Set(*this, v); }
 
-void FileDialogBox::SetInitDir(std::u16string v) { kInitDir.Set(*this, std::move(v)); }
+void FileDialogBox::SetInitDir(TextArg v) { kInitDir.Set(*this, std::move(v)); }
 
 void FileDialogBox::SetMaxFileSize(int32_t v) { kMaxFileSize.Set(*this, v); }
 

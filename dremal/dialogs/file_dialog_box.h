@@ -47,14 +47,14 @@ class FileDialogBox : public IconControl {
   bool CancelSelected() const { return cancel_selected_; }
   void SetCancelSelected(bool v);
   std::u16string DefaultExt() const { return default_ext_; }
-  void SetDefaultExt(std::u16string v);
+  void SetDefaultExt(TextArg v);
   std::u16string DialogTitle() const { return dialog_title_; }
-  void SetDialogTitle(std::u16string v);
+  void SetDialogTitle(TextArg v);
   std::u16string FileName() const { return file_name_; }
-  void SetFileName(std::u16string v);
+  void SetFileName(TextArg v);
   std::u16string FileTitle() const { return file_title_; }
   std::u16string Filter() const { return filter_; }
-  void SetFilter(std::u16string v);
+  void SetFilter(TextArg v);
   int16_t FilterIndex() const { return filter_index_; }
   void SetFilterIndex(int16_t v);
   // Changes no flag property.
@@ -65,7 +65,7 @@ class FileDialogBox : public IconControl {
   // Notifies "hWnd".
   void Sethwnd(int32_t v);
   std::u16string InitDir() const { return init_dir_; }
-  void SetInitDir(std::u16string v);
+  void SetInitDir(TextArg v);
   // Not checked: the dialog call refuses a size it cannot use (Error 5 or 6).
   int32_t MaxFileSize() const { return max_file_size_; }
   void SetMaxFileSize(int32_t v);

@@ -43,7 +43,7 @@ class FileDialogBoxTest : public ::testing::Test {
 };
 
 TEST_F(FileDialogBoxTest, UnpairedSurrogatesAreRefusedBeforeTheDialogOpens) {
-  using Setter = void (FileDialogBox::*)(std::u16string);
+  using Setter = void (FileDialogBox::*)(TextArg);
   const std::pair<const char*, Setter> texts[] = {
       {"Filter", &FileDialogBox::SetFilter},
       {"FileName", &FileDialogBox::SetFileName},

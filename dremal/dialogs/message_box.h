@@ -80,19 +80,19 @@ class MessageBox : public IconControl {
   int32_t HelpContext() const { return help_context_; }
   void SetHelpContext(int32_t v) { kHelpContext.Set(*this, v); }
   std::u16string HelpFile() const { return help_file_; }
-  void SetHelpFile(std::u16string v) { kHelpFile.Set(*this, std::move(v)); }
+  void SetHelpFile(TextArg v) { kHelpFile.Set(*this, std::move(v)); }
   int32_t IconType() const { return icon_type_; }
   void SetIconType(int32_t v) { kIconType.Set(*this, v); }
   int32_t ModalType() const { return modal_type_; }
   void SetModalType(int32_t v) { kModalType.Set(*this, v); }
   std::u16string Prompt() const { return prompt_; }
-  void SetPrompt(std::u16string v) { kPrompt.Set(*this, std::move(v)); }
+  void SetPrompt(TextArg v) { kPrompt.Set(*this, std::move(v)); }
   Bool16 SetForeGround() const { return set_foreground_; }
   void SetSetForeGround(Bool16 v) { kSetForeGround.Set(*this, v); }
   Bool16 TextRight() const { return text_right_; }
   void SetTextRight(Bool16 v) { kTextRight.Set(*this, v); }
   std::u16string Title() const { return title_; }
-  void SetTitle(std::u16string v) { kTitle.Set(*this, std::move(v)); }
+  void SetTitle(TextArg v) { kTitle.Set(*this, std::move(v)); }
   // The answer of the last Show; after a load, the saved answer.
   int32_t Value() const { return value_; }
 

@@ -4,10 +4,10 @@
 
 namespace dremal {
 
-FontPtr Font::Make(std::u16string name, float size, bool bold, bool italic, bool underline,
+FontPtr Font::Make(TextArg name, float size, bool bold, bool italic, bool underline,
                    bool strikethrough) {
   auto f = std::make_shared<Font>();
-  f->name_ = std::move(name);
+  f->name_ = std::move(name).text();
   f->size_ = size;
   f->bold_ = bold;
   f->italic_ = italic;
@@ -16,8 +16,8 @@ FontPtr Font::Make(std::u16string name, float size, bool bold, bool italic, bool
   return f;
 }
 
-void Font::SetName(std::u16string v) {
-  name_ = std::move(v);
+void Font::SetName(TextArg v) {
+  name_ = std::move(v).text();
   Changed();
 }
 void Font::SetSize(float v) {

@@ -17,11 +17,11 @@ namespace dremal {
 
 class Font : public Object, public std::enable_shared_from_this<Font> {
  public:
-  static FontPtr Make(std::u16string name, float size, bool bold = false, bool italic = false,
+  static FontPtr Make(TextArg name, float size, bool bold = false, bool italic = false,
                       bool underline = false, bool strikethrough = false);
 
   const std::u16string& Name() const { return name_; }
-  void SetName(std::u16string v);
+  void SetName(TextArg v);
   float Size() const { return size_; }
   void SetSize(float v);  // Error 380 for a size not above 0 or above 2160
   bool Bold() const { return bold_; }

@@ -130,6 +130,12 @@ struct ValueTraits<std::u16string> {
   static std::u16string From(const Variant& v) { return v.ToText(); }
   static Variant To(std::u16string v) { return Variant::Text(std::move(v)); }
 };
+// A text parameter (TextArg): declared as text, its argument's text moved in.
+template <>
+struct ValueTraits<TextArg> {
+  static constexpr ValueType kType = ValueType::kText;
+  static TextArg From(const Variant& v) { return v.ToText(); }
+};
 template <>
 struct ValueTraits<FontPtr> {
   static constexpr ValueType kType = ValueType::kFont;
@@ -219,7 +225,7 @@ struct MemberInfo {
   MemberGetText get_text;
   MemberLetMove let_move;
   MemberGetView get_view;  // only where the getter returns a const std::u16string&
-  MemberLetText let_text;  // only where the setter takes a std::u16string
+  MemberLetText let_text;  // only where the setter takes a std::u16string or a TextArg
 };
 
 struct EventInfo {
@@ -426,7 +432,7 @@ template <class T>
 Bare<T> TakeArg(Variant& arg) {
   using B = Bare<T>;
   if (arg.IsMissing()) return OmittedArg<T>();
-  if constexpr (std::is_same_v<B, std::u16string>) {
+  if constexpr (std::is_same_v<B, std::u16string> || std::is_same_v<B, TextArg>) {
     return std::move(arg).ToText();
   } else if constexpr (std::is_same_v<B, Variant>) {
     return std::move(arg);
@@ -540,9 +546,16 @@ MemberGetView BindGetView(F) {
   return {};
 }
 
-// The setter of a text property that takes its text by value as MemberLetText.
+// The setter of a text property that takes its text by value (a std::u16string or a TextArg,
+// which the text moves into) as MemberLetText.
 template <class C, class R>
 MemberLetText BindLetText(R (C::*setter)(std::u16string)) {
+  return [setter](Object& obj, std::u16string&& text) {
+    (static_cast<C&>(obj).*setter)(std::move(text));
+  };
+}
+template <class C, class R>
+MemberLetText BindLetText(R (C::*setter)(TextArg)) {
   return [setter](Object& obj, std::u16string&& text) {
     (static_cast<C&>(obj).*setter)(std::move(text));
   };

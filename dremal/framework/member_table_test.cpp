@@ -381,5 +381,61 @@ TEST(MemberTableTest, TextShortcutsMatchTheGeneralAccess) {
   EXPECT_TRUE(number.CanGet());
 }
 
+// An object whose text members take a TextArg, as the controls' do.
+class Note : public Object {
+ public:
+  const std::u16string& Title() const { return title_; }
+  void SetTitle(TextArg v) { title_ = std::move(v).text(); }
+  std::u16string Join(TextArg a, std::optional<TextArg> b) {
+    return a.text() + u"|" + (b ? b->text() : u"none");
+  }
+  const MemberTable& Members() const override {
+    static const MemberTable table = MemberTableBuilder<Note>(u"Note")
+                                         .Property(u"Title", &Note::Title, &Note::SetTitle)
+                                         .Method(u"Join", &Note::Join, {u"A", u"B"})
+                                         .Build();
+    return table;
+  }
+
+ private:
+  std::u16string title_;
+};
+
+// A TextArg parameter is a text to the table, as a std::u16string one is; a by-name let of a
+// text takes the shortcut and hands the text's own buffer to the setter, and an optional one
+// may be left out.
+TEST(MemberTableTest, TextArgMembersAreTextsAndTakeTheTextOver) {
+  Note note;
+  const MemberInfo& title = *note.Members().Find(u"Title");
+  EXPECT_EQ(title.type, ValueType::kText);
+  EXPECT_TRUE(title.let_text);
+  EXPECT_TRUE(title.let_move);
+  const MemberInfo& join = *note.Members().Find(u"Join");
+  ASSERT_EQ(join.params.size(), 2u);
+  EXPECT_EQ(join.params[0].type, ValueType::kText);
+  EXPECT_FALSE(join.params[0].optional);
+  EXPECT_EQ(join.params[1].type, ValueType::kText);
+  EXPECT_TRUE(join.params[1].optional);
+
+  MemberByName by_name(u"Title");
+  MembersByName<1> refs({u"Title"});
+  std::u16string text(500, u'a');
+  const char16_t* buffer = text.data();
+  refs.Resolve(note)[0].LetText(std::move(text));
+  EXPECT_EQ(note.Title().data(), buffer);
+  Variant value = Variant::Text(std::u16string(500, u'b'));
+  buffer = value.text().data();
+  by_name.Let(note, std::move(value));
+  EXPECT_EQ(note.Title().data(), buffer);
+  LetMember(note, "title", {}, Variant::Text("Größe"));
+  EXPECT_EQ(note.Title(), u"Größe");
+
+  std::vector<Variant> args = {Variant::Text(u"x"), Variant::Int32(7)};
+  EXPECT_EQ(CallMember(note, u"Join", args), Variant::Text(u"x|7"));
+  std::vector<Variant> first_only = {Variant::Text("警告")};
+  EXPECT_EQ(CallMember(note, u"Join", first_only), Variant::Text(u"警告|none"));
+  EXPECT_EQ(note.Join("警告", u"b"), u"警告|b");
+}
+
 }  // namespace
 }  // namespace dremal

@@ -73,6 +73,9 @@
 // lists the value as that enumeration in the type library; `notify` is the name Set and Notify
 // pass to PropertyChanged when it is spelled otherwise than the member.
 //
+// Set takes a text property's value as a TextArg (UTF-16 or UTF-8), so a text setter passes its
+// TextArg on: `void SetCaption(TextArg v) { kCaption.Set(*this, std::move(v)); }`.
+//
 // Set notifies on every set, same value or not. A setter that must do more after the store (a
 // repaint, showing a value) calls Set first and then does it; one that checks first checks, then
 // calls Set. One that must notify after its own step stores (Store), does the step, then calls
@@ -90,6 +93,7 @@
 
 #include "dremal/framework/control.h"
 #include "dremal/framework/member_table.h"
+#include "dremal/framework/text.h"
 #include "dremal/framework/widgets.h"
 
 namespace dremal {
@@ -159,6 +163,26 @@ template <class A>
 inline constexpr bool kIsWidgetArray =
     decltype(WidgetArrayTest(static_cast<const A*>(nullptr)))::value;
 }  // namespace internal
+
+// What a property's setter takes for a value of type T: a text as a TextArg (UTF-16, or UTF-8;
+// a std::u16string moves in), any other value as T itself.
+template <class T>
+struct SetArgOf {
+  using type = T;
+};
+template <>
+struct SetArgOf<std::u16string> {
+  using type = TextArg;
+};
+template <class T>
+using SetArg = typename SetArgOf<T>::type;
+
+// The value a SetArg holds: the text a TextArg gives up, any other value as it is.
+inline std::u16string&& TakeValue(TextArg&& v) { return std::move(v).text(); }
+template <class T>
+T&& TakeValue(T&& v) {
+  return std::forward<T>(v);
+}
 
 struct PropOptions {
   std::u16string_view key;          // the saved key; empty: the property's name
@@ -243,12 +267,12 @@ class Prop {
   // The setter's common part: Error 382 at run time for a design-time-only property (nothing
   // changes), then the value is kept and PropertyChanged(name) is raised, on every set. An
   // error raised on the way (382, the widget's own check) names the place, "n1.Mode" (Named).
-  void Set(C& c, T v) const {
+  void Set(C& c, SetArg<T> v) const {
     Named(c, [&] {
       if (Has(kPropDesignTimeOnly) && c.site().ambient().UserMode()) {
         throw Error::Standard(kErrNotAtRunTime);
       }
-      Store(c, std::move(v));
+      Store(c, TakeValue(std::move(v)));
       Notify(c);
     });
   }
@@ -341,8 +365,8 @@ class IndexedProp {
 
   T Load(const C& c, int16_t index) const { return load_(c, index); }
   void Store(C& c, int16_t index, T v) const { store_(c, index, std::move(v)); }
-  void Set(C& c, int16_t index, T v) const {
-    Store(c, index, std::move(v));
+  void Set(C& c, int16_t index, SetArg<T> v) const {
+    Store(c, index, TakeValue(std::move(v)));
     c.site().PropertyChanged(name_);
   }
 

@@ -76,7 +76,7 @@ void TextValueControl::ValidateOnLostFocus() {
   };
 }
 
-void TextValueControl::SetDefaultValue(std::u16string v) {
+void TextValueControl::SetDefaultValue(TextArg v) {
   kDefaultValue.Set(*this, std::move(v));
   SetValue(default_value_);
 }

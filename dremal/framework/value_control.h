@@ -45,9 +45,9 @@ class ValueControl : public Control {
 
   // By reference: a form-wide save or load reads them in place, without a copy.
   const std::u16string& SectionName() const { return section_name_; }
-  void SetSectionName(std::u16string v) { kSectionName.Set(*this, std::move(v)); }
+  void SetSectionName(TextArg v) { kSectionName.Set(*this, std::move(v)); }
   const std::u16string& KeyName() const { return key_name_; }
-  void SetKeyName(std::u16string v) { kKeyName.Set(*this, std::move(v)); }
+  void SetKeyName(TextArg v) { kKeyName.Set(*this, std::move(v)); }
 
   // Saved, empty at first.
   static const Prop<ValueControl, std::u16string> kSectionName;
@@ -87,22 +87,22 @@ class TextValueControl : public ValueControl, public StandardEvents {
   void SetMaxLength(int16_t v) { kMaxLength.Set(*this, v); }
   // By reference, as Value: the box's own text, valid until the box changes.
   const std::u16string& Text() const { return box_->Text(); }
-  void SetText(std::u16string v) { kEntry.text.Set(*this, std::move(v)); }
+  void SetText(TextArg v) { kEntry.text.Set(*this, std::move(v)); }
   int32_t SelStart() const { return box_->SelStart(); }
   void SetSelStart(int32_t v) { kEntry.sel_start.Set(*this, v); }
   int32_t SelLength() const { return box_->SelLength(); }
   void SetSelLength(int32_t v) { kEntry.sel_length.Set(*this, v); }
   std::u16string SelText() const { return box_->SelText(); }
-  void SetSelText(std::u16string v) { kEntry.sel_text.Set(*this, std::move(v)); }
+  void SetSelText(TextArg v) { kEntry.sel_text.Set(*this, std::move(v)); }
 
   // By reference: a form-wide save reads it in place, without a copy.
   const std::u16string& Value() const { return Text(); }
   // Gives the box the text and notifies "Value" (a control may notify more); checks nothing.
-  virtual void SetValue(std::u16string v) { kValue.Set(*this, std::move(v)); }
+  virtual void SetValue(TextArg v) { kValue.Set(*this, std::move(v)); }
   std::u16string DefaultValue() const { return default_value_; }
   // Design time only (Error 382 at run time, nothing changes); also shows the new value through
   // SetValue.
-  void SetDefaultValue(std::u16string v);
+  void SetDefaultValue(TextArg v);
   bool ValidateAtLostFocus() const { return validate_at_lost_focus_; }
   void SetValidateAtLostFocus(bool v) { kValidateAtLostFocus.Set(*this, v); }
 

@@ -4,7 +4,8 @@
 // Widget events are delivered to the control through the on_... handlers it installs;
 // by-reference arguments are references, so a change made by the handler reaches the widget
 // (a KeyAscii set to 0 keeps the character out of a text box). A value set by code raises the
-// widget's notification (on_change, on_click) only when it differs from the old one.
+// widget's notification (on_change, on_click) only when it differs from the old one. Text
+// parameters are TextArg (UTF-16, or UTF-8); texts come back as std::u16string.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "dremal/framework/font.h"
 #include "dremal/framework/member_table.h"
+#include "dremal/framework/text.h"
 
 namespace dremal {
 
@@ -81,7 +83,7 @@ class TextBox : public TextWidget {
   virtual const std::u16string& Text() const = 0;
   // Sets the text; when it differs, the caret goes to the start and on_change follows.
   // MaxLength does not limit a text set by code.
-  virtual void SetText(std::u16string text) = 0;
+  virtual void SetText(TextArg text) = 0;
   virtual int32_t SelStart() const = 0;
   // Error 380 for a negative value; beyond the end means the end. The selection becomes empty.
   virtual void SetSelStart(int32_t v) = 0;
@@ -90,7 +92,7 @@ class TextBox : public TextWidget {
   virtual void SetSelLength(int32_t v) = 0;
   virtual std::u16string SelText() const = 0;
   // Replaces the selection (or inserts at the caret); the caret goes after the inserted text.
-  virtual void SetSelText(std::u16string text) = 0;
+  virtual void SetSelText(TextArg text) = 0;
   virtual int32_t MaxLength() const = 0;
   virtual void SetMaxLength(int32_t v) = 0;  // Error 380 for a negative value; 0 = no limit
   // 0 left, 1 right, 2 centre.
@@ -126,7 +128,7 @@ class Image : public Widget {
 class Label : public TextWidget {
  public:
   virtual std::u16string Caption() const = 0;
-  virtual void SetCaption(std::u16string v) = 0;
+  virtual void SetCaption(TextArg v) = 0;
   // 0 left, 1 right, 2 centre; Error 380 otherwise.
   virtual int32_t Alignment() const = 0;
   virtual void SetAlignment(int32_t v) = 0;
@@ -143,7 +145,7 @@ inline constexpr int16_t kGrayed = 2;
 class CheckBox : public TextWidget {
  public:
   virtual std::u16string Caption() const = 0;
-  virtual void SetCaption(std::u16string v) = 0;
+  virtual void SetCaption(TextArg v) = 0;
   virtual int16_t Value() const = 0;
   virtual void SetValue(int16_t v) = 0;  // Error 380 outside 0 to 2
   // 0 box on the left, 1 box on the right; Error 380 otherwise.
@@ -159,7 +161,7 @@ class CheckBox : public TextWidget {
 class OptionButton : public TextWidget {
  public:
   virtual std::u16string Caption() const = 0;
-  virtual void SetCaption(std::u16string v) = 0;
+  virtual void SetCaption(TextArg v) = 0;
   virtual bool Value() const = 0;
   virtual void SetValue(bool v) = 0;
   // 0 button on the left, 1 on the right; Error 380 otherwise.
@@ -186,13 +188,13 @@ class ListWidget : public TextWidget {
   virtual int16_t ListIndex() const = 0;
   virtual void SetListIndex(int16_t v) = 0;
   virtual std::u16string List(int16_t index) const = 0;
-  virtual void SetList(int16_t index, std::u16string v) = 0;
+  virtual void SetList(int16_t index, TextArg v) = 0;
   virtual int32_t ItemData(int16_t index) const = 0;
   virtual void SetItemData(int16_t index, int32_t v) = 0;
   // The index of the item added last; -1 after Clear or RemoveItem.
   virtual int16_t NewIndex() const = 0;
   // Appends (a sorted list: inserts in order) when `index` is omitted, else inserts there.
-  virtual void AddItem(std::u16string item, std::optional<int16_t> index = std::nullopt) = 0;
+  virtual void AddItem(TextArg item, std::optional<int16_t> index = std::nullopt) = 0;
   // Adds `items` in their order, as AddItem without an index adds them one at a time (a
   // sorted list: each after every item that collates before it or equal to it), in time
   // proportional to n log n; NewIndex is then the last one's index. The texts are moved out
@@ -233,13 +235,13 @@ class ComboBox : public ListWidget {
  public:
   virtual int16_t Style() const = 0;
   virtual std::u16string Text() const = 0;
-  virtual void SetText(std::u16string v) = 0;
+  virtual void SetText(TextArg v) = 0;
   virtual int32_t SelStart() const = 0;
   virtual void SetSelStart(int32_t v) = 0;  // Error 380 for a negative value
   virtual int32_t SelLength() const = 0;
   virtual void SetSelLength(int32_t v) = 0;  // Error 380 for a negative value
   virtual std::u16string SelText() const = 0;
-  virtual void SetSelText(std::u16string v) = 0;
+  virtual void SetSelText(TextArg v) = 0;
   // A locked combo box takes no edits and no picks from the user; code still sets it.
   virtual bool Locked() const = 0;
   virtual void SetLocked(bool v) = 0;
@@ -261,7 +263,7 @@ class ListBox : public ListWidget {
   // The selected item's text; set: selects the first item of that text (without regard to
   // case), or none.
   virtual std::u16string Text() const = 0;
-  virtual void SetText(std::u16string v) = 0;
+  virtual void SetText(TextArg v) = 0;
   // Whether item `index` is selected; setting true selects it (on_click), false clears it.
   virtual bool Selected(int16_t index) const = 0;
   virtual void SetSelected(int16_t index, bool v) = 0;
@@ -283,7 +285,7 @@ class ListBox : public ListWidget {
 class Frame : public TextWidget {
  public:
   virtual std::u16string Caption() const = 0;
-  virtual void SetCaption(std::u16string v) = 0;
+  virtual void SetCaption(TextArg v) = 0;
   // 0 no border, 1 single-line border; Error 380 otherwise.
   virtual int16_t BorderStyle() const = 0;
   virtual void SetBorderStyle(int16_t v) = 0;
@@ -321,7 +323,7 @@ class Line : public Widget {
 class CommandButton : public TextWidget {
  public:
   virtual std::u16string Caption() const = 0;
-  virtual void SetCaption(std::u16string v) = 0;
+  virtual void SetCaption(TextArg v) = 0;
   // Whether the button is its form's default (Enter) or cancel (Escape) button. Setting one
   // leaves the other buttons as they are: the host's CommandButton control clears them.
   virtual bool Default() const = 0;

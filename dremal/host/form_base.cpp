@@ -28,8 +28,8 @@ const MemberTable& FormBase::Members() const {
   return table;
 }
 
-void FormBase::SetCaption(std::u16string v) {
-  caption_ = std::move(v);
+void FormBase::SetCaption(TextArg v) {
+  caption_ = std::move(v).text();
   CaptionChanged();
 }
 

@@ -57,7 +57,7 @@ class FormBase : public Object, public ParentForm {
   const MemberTable& Members() const override;
   std::u16string ObjectName() const override { return name_; }
   std::u16string Caption() const { return caption_; }
-  void SetCaption(std::u16string v);
+  void SetCaption(TextArg v);
   int32_t hWnd() const override { return hwnd_; }
   float Left() const override { return CurrentRect().left; }
   void SetLeft(float v) { SetRect({v, Top(), Width(), Height()}); }

@@ -12,7 +12,7 @@ namespace dremal {
 namespace {
 
 // A form-wide operation's optional argument as a name; an omitted or empty one is none.
-std::optional<std::u16string> NameArgument(const Variant& v) {
+std::optional<TextArg> NameArgument(const Variant& v) {
   if (v.IsMissing() || v.IsEmpty()) return std::nullopt;
   try {
     return v.ToText();
@@ -214,52 +214,60 @@ const MemberTable& SettingHandle::Table() {
   return table;
 }
 
-std::u16string SettingHandle::IniName(const std::optional<std::u16string>& arg) const {
-  return arg && !arg->empty() ? *arg : ini_file_name_;
+std::u16string SettingHandle::IniName(const std::optional<TextArg>& arg) const {
+  return arg && !arg->text().empty() ? arg->text() : ini_file_name_;
 }
 
-std::u16string SettingHandle::AppNameFor(const std::optional<std::u16string>& arg) const {
-  return arg && !arg->empty() ? *arg : app_name_;
+std::u16string SettingHandle::AppNameFor(const std::optional<TextArg>& arg) const {
+  return arg && !arg->text().empty() ? arg->text() : app_name_;
 }
 
 // --- one key ----------------------------------------------------------------------------
 
-void SettingHandle::SaveIni(std::u16string SectionName, std::u16string KeyName, Variant NewValue,
-                            std::optional<std::u16string> strIniFileName) {
+void SettingHandle::SaveIni(TextArg SectionName, TextArg KeyName, Variant NewValue,
+                            std::optional<TextArg> strIniFileName) {
+  const std::u16string& section = SectionName.text();
+  const std::u16string& key = KeyName.text();
   const std::u16string file = IniName(strIniFileName);
-  if (file.empty() || SectionName.empty() || KeyName.empty()) return;
+  if (file.empty() || section.empty() || key.empty()) return;
   const std::u16string text = TextOrEmpty(NewValue);
-  platform::WriteProfileString(platform::ResolveIniPath(site().services().paths(), file),
-                               SectionName, KeyName, text);
+  platform::WriteProfileString(platform::ResolveIniPath(site().services().paths(), file), section,
+                               key, text);
 }
 
-Variant SettingHandle::GetIni(std::u16string SectionName, std::u16string KeyName,
-                              Variant DefaultValue, std::optional<std::u16string> strIniFileName) {
+Variant SettingHandle::GetIni(TextArg SectionName, TextArg KeyName, Variant DefaultValue,
+                              std::optional<TextArg> strIniFileName) {
+  const std::u16string& section = SectionName.text();
+  const std::u16string& key = KeyName.text();
   const std::u16string file = IniName(strIniFileName);
-  if (file.empty() || SectionName.empty() || KeyName.empty()) return Variant();
+  if (file.empty() || section.empty() || key.empty()) return Variant();
   const std::u16string fallback = TextOrEmpty(DefaultValue);
   return Variant::Text(platform::ReadProfileString(
-      platform::ResolveIniPath(site().services().paths(), file), SectionName, KeyName, fallback));
+      platform::ResolveIniPath(site().services().paths(), file), section, key, fallback));
 }
 
-void SettingHandle::SaveRegistry(std::u16string SectionName, std::u16string KeyName,
-                                 Variant Setting, std::optional<std::u16string> strAppName) {
+void SettingHandle::SaveRegistry(TextArg SectionName, TextArg KeyName, Variant Setting,
+                                 std::optional<TextArg> strAppName) {
+  const std::u16string& section = SectionName.text();
+  const std::u16string& key = KeyName.text();
   const std::u16string app = AppNameFor(strAppName);
-  if (app.empty() || SectionName.empty() || KeyName.empty()) return;
+  if (app.empty() || section.empty() || key.empty()) return;
   try {
-    site().services().settings().Set(app, SectionName, KeyName, TextOrEmpty(Setting));
+    site().services().settings().Set(app, section, key, TextOrEmpty(Setting));
   } catch (const Error&) {
     // The store's failures are not reported.
   }
 }
 
-Variant SettingHandle::GetRegistry(std::u16string SectionName, std::u16string KeyName,
-                                   Variant DefaultValue, std::optional<std::u16string> strAppName) {
+Variant SettingHandle::GetRegistry(TextArg SectionName, TextArg KeyName, Variant DefaultValue,
+                                   std::optional<TextArg> strAppName) {
+  const std::u16string& section = SectionName.text();
+  const std::u16string& key = KeyName.text();
   const std::u16string app = AppNameFor(strAppName);
-  if (app.empty() || SectionName.empty() || KeyName.empty()) return Variant();
+  if (app.empty() || section.empty() || key.empty()) return Variant();
   try {
     const std::u16string fallback = TextOrEmpty(DefaultValue);
-    auto v = site().services().settings().Get(app, SectionName, KeyName);
+    auto v = site().services().settings().Get(app, section, key);
     return Variant::Text(v ? *v : fallback);
   } catch (const Error&) {
     return Variant();
@@ -268,36 +276,35 @@ Variant SettingHandle::GetRegistry(std::u16string SectionName, std::u16string Ke
 
 // --- one control --------------------------------------------------------------------------
 
-void SettingHandle::SaveAControlToIni(ObjectPtr objControl,
-                                      std::optional<std::u16string> strIniFileName) {
+void SettingHandle::SaveAControlToIni(ObjectPtr objControl, std::optional<TextArg> strIniFileName) {
   if (!objControl) return;
   try {
     SaveIni(GetMember(*objControl, u"SectionName").ToText(),
             GetMember(*objControl, u"KeyName").ToText(),
-            Variant::Text(GetMember(*objControl, u"Value").ToText()), strIniFileName);
+            Variant::Text(GetMember(*objControl, u"Value").ToText()), std::move(strIniFileName));
   } catch (const Error&) {
   }
 }
 
 void SettingHandle::SaveAControlToRegistry(ObjectPtr objControl,
-                                           std::optional<std::u16string> strAppName) {
+                                           std::optional<TextArg> strAppName) {
   if (!objControl) return;
   try {
     SaveRegistry(GetMember(*objControl, u"SectionName").ToText(),
                  GetMember(*objControl, u"KeyName").ToText(),
-                 Variant::Text(GetMember(*objControl, u"Value").ToText()), strAppName);
+                 Variant::Text(GetMember(*objControl, u"Value").ToText()), std::move(strAppName));
   } catch (const Error&) {
   }
 }
 
-void SettingHandle::GetAControlFromRegistry(ObjectPtr objControl, std::optional<std::u16string>,
-                                            std::optional<std::u16string> strAppName) {
+void SettingHandle::GetAControlFromRegistry(ObjectPtr objControl, std::optional<TextArg>,
+                                            std::optional<TextArg> strAppName) {
   if (!objControl) return;
   try {
-    const Variant v =
-        GetRegistry(GetMember(*objControl, u"SectionName").ToText(),
-                    GetMember(*objControl, u"KeyName").ToText(),
-                    Variant::Text(GetMember(*objControl, u"DefaultValue").ToText()), strAppName);
+    const Variant v = GetRegistry(GetMember(*objControl, u"SectionName").ToText(),
+                                  GetMember(*objControl, u"KeyName").ToText(),
+                                  Variant::Text(GetMember(*objControl, u"DefaultValue").ToText()),
+                                  std::move(strAppName));
     LetMember(*objControl, u"Value", {}, v);
   } catch (const Error&) {
   }

@@ -32,9 +32,9 @@ class SettingHandle : public IconControl {
   const MemberTable& Members() const override { return Table(); }
 
   std::u16string AppName() const { return app_name_; }
-  void SetAppName(std::u16string v) { kAppName.Set(*this, std::move(v)); }
+  void SetAppName(TextArg v) { kAppName.Set(*this, std::move(v)); }
   std::u16string IniFileName() const { return ini_file_name_; }
-  void SetIniFileName(std::u16string v) { kIniFileName.Set(*this, std::move(v)); }
+  void SetIniFileName(TextArg v) { kIniFileName.Set(*this, std::move(v)); }
   static const Prop<SettingHandle, std::u16string> kAppName;
   static const Prop<SettingHandle, std::u16string> kIniFileName;
 
@@ -43,28 +43,26 @@ class SettingHandle : public IconControl {
   // property; when both are empty, or SectionName or KeyName is empty, nothing happens and a
   // get returns the empty variant. SaveIni and GetIni pass on their own failures (a value
   // without a text form, a file that cannot be written); the store's failures are ignored.
-  void SaveIni(std::u16string SectionName, std::u16string KeyName,
-               Variant NewValue = Variant::Missing(),
-               std::optional<std::u16string> strIniFileName = std::nullopt);
-  Variant GetIni(std::u16string SectionName, std::u16string KeyName,
-                 Variant DefaultValue = Variant::Missing(),
-                 std::optional<std::u16string> strIniFileName = std::nullopt);
-  void SaveRegistry(std::u16string SectionName, std::u16string KeyName, Variant Setting,
-                    std::optional<std::u16string> strAppName = std::nullopt);
-  Variant GetRegistry(std::u16string SectionName, std::u16string KeyName,
+  void SaveIni(TextArg SectionName, TextArg KeyName, Variant NewValue = Variant::Missing(),
+               std::optional<TextArg> strIniFileName = std::nullopt);
+  Variant GetIni(TextArg SectionName, TextArg KeyName, Variant DefaultValue = Variant::Missing(),
+                 std::optional<TextArg> strIniFileName = std::nullopt);
+  void SaveRegistry(TextArg SectionName, TextArg KeyName, Variant Setting,
+                    std::optional<TextArg> strAppName = std::nullopt);
+  Variant GetRegistry(TextArg SectionName, TextArg KeyName,
                       Variant DefaultValue = Variant::Missing(),
-                      std::optional<std::u16string> strAppName = std::nullopt);
+                      std::optional<TextArg> strAppName = std::nullopt);
 
   // One control, read and written by name; any failure leaves everything as it was.
   void SaveAControlToIni(ObjectPtr objControl,
-                         std::optional<std::u16string> strIniFileName = std::nullopt);
+                         std::optional<TextArg> strIniFileName = std::nullopt);
   void SaveAControlToRegistry(ObjectPtr objControl,
-                              std::optional<std::u16string> strAppName = std::nullopt);
+                              std::optional<TextArg> strAppName = std::nullopt);
   // The default is the control's own DefaultValue; the DefaultValue argument is accepted and
   // not used.
   void GetAControlFromRegistry(ObjectPtr objControl,
-                               std::optional<std::u16string> DefaultValue = std::nullopt,
-                               std::optional<std::u16string> strAppName = std::nullopt);
+                               std::optional<TextArg> DefaultValue = std::nullopt,
+                               std::optional<TextArg> strAppName = std::nullopt);
 
   // Every control of the form, in the order of its Controls; a control that lacks a member
   // or refuses the value is skipped. Each is done as one batch (one read or one atomic write
@@ -79,8 +77,8 @@ class SettingHandle : public IconControl {
   void WriteProperties(PropertyBag& bag) override;
 
  private:
-  std::u16string IniName(const std::optional<std::u16string>& arg) const;
-  std::u16string AppNameFor(const std::optional<std::u16string>& arg) const;
+  std::u16string IniName(const std::optional<TextArg>& arg) const;
+  std::u16string AppNameFor(const std::optional<TextArg>& arg) const;
 
   std::u16string app_name_;
   std::u16string ini_file_name_;

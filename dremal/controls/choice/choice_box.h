@@ -49,7 +49,7 @@ class ChoiceBox : public ValueControl,
   bool Enabled() const { return widget_->Enabled(); }
   void SetEnabled(bool v) { kEnabled.Set(*this, v); }
   std::u16string Caption() const { return widget_->Caption(); }
-  void SetCaption(std::u16string v) { caption_.Set(*this, std::move(v)); }
+  void SetCaption(TextArg v) { caption_.Set(*this, std::move(v)); }
   bool DefaultValue() const { return default_value_; }
 
   // The widget's BackColor, ForeColor, Font and Enabled (saved with the widget's design as

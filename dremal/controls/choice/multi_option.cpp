@@ -215,7 +215,7 @@ void MultiOption::SetBorderStyle(int32_t v) {
   Refresh();
 }
 
-void MultiOption::SetCaption(std::u16string v) { kCaption.Set(*this, std::move(v)); }
+void MultiOption::SetCaption(TextArg v) { kCaption.Set(*this, std::move(v)); }
 
 void MultiOption::SetCaptionColor(Color c) {
   kCaptionColor.Set(*this, c);
@@ -283,11 +283,11 @@ void MultiOption::SetOptionHeight(int32_t v) { SetLaidOut(kOptionHeight, v, true
 void MultiOption::SetOptionWidth(int32_t v) { SetLaidOut(kOptionWidth, v, true); }
 void MultiOption::SetVartSpace(int32_t v) { SetLaidOut(kVartSpace, v, true); }
 
-void MultiOption::SetOptionCaptions(std::u16string v) {
+void MultiOption::SetOptionCaptions(TextArg v) {
   // A text the split refuses is refused here, before it is kept: kept, it would make every
   // later layout, and the loading of a form saved with it, fail.
-  if (v.size() > kMaxDelimitedText) throw Error::Standard(kErrOverflow);
-  SetLaidOut(kOptionCaptions, std::move(v), true);
+  if (v.text().size() > kMaxDelimitedText) throw Error::Standard(kErrOverflow);
+  SetLaidOut(kOptionCaptions, std::move(v).text(), true);
 }
 
 bool MultiOption::RefuseBelowOne(int16_t v) {

@@ -52,7 +52,7 @@ class MultiOption : public ValueControl, public StandardEvents {
   int32_t BorderStyle() const { return frame_->BorderStyle(); }
   void SetBorderStyle(int32_t v);
   std::u16string Caption() const { return frame_->Caption(); }
-  void SetCaption(std::u16string v);
+  void SetCaption(TextArg v);
   Color CaptionColor() const { return frame_->ForeColor(); }
   void SetCaptionColor(Color c);
   FontPtr CaptionFont() const { return frame_->Font(); }
@@ -68,7 +68,7 @@ class MultiOption : public ValueControl, public StandardEvents {
   void SetHoriSpace(int32_t v);
   std::u16string OptionCaptions() const { return fields_.option_captions; }
   // Error 6 for a text over 32,767 units; then nothing is kept and no button changes.
-  void SetOptionCaptions(std::u16string v);
+  void SetOptionCaptions(TextArg v);
   int32_t OptionHeight() const { return fields_.option_height; }
   void SetOptionHeight(int32_t v);
   int32_t OptionWidth() const { return fields_.option_width; }

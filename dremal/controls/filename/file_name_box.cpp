@@ -143,7 +143,7 @@ const MemberTable& FileNameBox::Table() {
 
 // --- properties -----------------------------------------------------------------------
 
-void FileNameBox::SetValue(std::u16string v) {
+void FileNameBox::SetValue(TextArg v) {
   TextValueControl::SetValue(std::move(v));
   kEntry.text.Notify(*this);
 }

@@ -34,7 +34,7 @@ class FileNameBox : public TextValueControl {
 
   // The value is the text; setting it notifies "Value", then "Text", and checks nothing.
   // DefaultValue (design time only) and ValidateAtLostFocus are the text controls' own.
-  void SetValue(std::u16string v) override;
+  void SetValue(TextArg v) override;
   // 0 = no limit; Error 380 for a negative value (the box's own).
   int32_t MaxLength() const { return box().MaxLength(); }
   void SetMaxLength(int32_t v) { kMaxLength.Set(*this, v); }

@@ -109,12 +109,12 @@ Widget* DropDownCombo::FindWidget(std::u16string_view name, std::optional<int16_
 // --- the combo box's own members ------------------------------------------------------
 
 void DropDownCombo::SetLocked(bool v) { kLocked.Set(*this, v); }
-void DropDownCombo::SetText(std::u16string v) { kEntry.text.Set(*this, std::move(v)); }
+void DropDownCombo::SetText(TextArg v) { kEntry.text.Set(*this, std::move(v)); }
 void DropDownCombo::SetSelStart(int32_t v) { kEntry.sel_start.Set(*this, v); }
 void DropDownCombo::SetSelLength(int32_t v) { kEntry.sel_length.Set(*this, v); }
-void DropDownCombo::SetSelText(std::u16string v) { kEntry.sel_text.Set(*this, std::move(v)); }
+void DropDownCombo::SetSelText(TextArg v) { kEntry.sel_text.Set(*this, std::move(v)); }
 
-void DropDownCombo::AddItem(std::u16string Item, Variant Index) {
+void DropDownCombo::AddItem(TextArg Item, Variant Index) {
   std::optional<int16_t> at;
   if (!Index.IsMissing()) at = Index.ToInt16();
   combo_->AddItem(std::move(Item), at);

@@ -36,20 +36,20 @@ class DropDownCombo : public ListValueControl, public StandardEvents {
   void SetLocked(bool v);
   std::u16string Text() const { return combo_->Text(); }
   // A drop-down list takes only an item's text (Error 383 otherwise).
-  void SetText(std::u16string v);
+  void SetText(TextArg v);
   int32_t SelStart() const { return combo_->SelStart(); }
   void SetSelStart(int32_t v);
   int32_t SelLength() const { return combo_->SelLength(); }
   void SetSelLength(int32_t v);
   std::u16string SelText() const { return combo_->SelText(); }
-  void SetSelText(std::u16string v);
+  void SetSelText(TextArg v);
 
   // Locked, and the edit field's text and selection (hidden, never saved): drop_down_combo.cpp.
   static const Prop<DropDownCombo, bool> kLocked;
   static const TextEntryProps<DropDownCombo, ComboBox> kEntry;
 
   // Passed on to the combo box: an omitted Index appends; the box's Error 5 for a bad index.
-  void AddItem(std::u16string Item, Variant Index = Variant::Missing());
+  void AddItem(TextArg Item, Variant Index = Variant::Missing());
   void Clear();
   void RemoveItem(int16_t Index);
 

@@ -110,14 +110,14 @@ Widget* ListBoxEx::FindWidget(std::u16string_view name, std::optional<int16_t> i
 
 void ListBoxEx::SetColumns(int16_t v) { kColumns.Set(*this, v); }
 void ListBoxEx::SetSelected(int16_t index, bool v) { kSelected.Set(*this, index, v); }
-void ListBoxEx::SetText(std::u16string v) { kText.Set(*this, std::move(v)); }
+void ListBoxEx::SetText(TextArg v) { kText.Set(*this, std::move(v)); }
 void ListBoxEx::SetTopIndex(int16_t v) { kTopIndex.Set(*this, v); }
 
-void ListBoxEx::SetList(int16_t index, std::u16string v) {
-  RequireMeasurable(v);
+void ListBoxEx::SetList(int16_t index, TextArg v) {
+  RequireMeasurable(v.text());
   HostServices& services = site().services();
   const bool kept = WidthsKept(services);
-  const int32_t width = kept ? Measure(services, v) : 0;
+  const int32_t width = kept ? Measure(services, v.text()) : 0;
   ListValueControl::SetList(index, std::move(v));
   // The kept width follows the text, as measuring the item again would give it.
   if (kept) {
@@ -196,7 +196,8 @@ int32_t ListBoxEx::MeasureAll() {
 
 int32_t ListBoxEx::WidestRemembered() const { return width_counts_.Widest(); }
 
-void ListBoxEx::AddItem(std::u16string strItem, std::optional<int16_t> intIndex) {
+void ListBoxEx::AddItem(TextArg item, std::optional<int16_t> intIndex) {
+  std::u16string strItem = std::move(item).text();
   // The surrogate check rides on the copy made for the measure: one pass over the text for
   // nearly every item, the pairs checked only where a surrogate is.
   if (SetMeasured(strItem)) RequireMeasurable(strItem);

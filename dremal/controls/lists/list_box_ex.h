@@ -47,7 +47,7 @@ class ListBoxEx : public ListValueControl, public ClickEvents<1>, public KeyMous
   bool Selected(int16_t index) const { return box_->Selected(index); }
   void SetSelected(int16_t index, bool v);
   std::u16string Text() const { return box_->Text(); }
-  void SetText(std::u16string v);
+  void SetText(TextArg v);
   int16_t TopIndex() const { return box_->TopIndex(); }
   void SetTopIndex(int16_t v);
   // AutoRefreshScrollBar (saved, true at first) and the list box's own (never saved; Selected
@@ -60,13 +60,13 @@ class ListBoxEx : public ListValueControl, public ClickEvents<1>, public KeyMous
 
   // Replaces the text; the widest width stays as it is. Error 5 for a text holding a lone
   // surrogate (nothing changes).
-  void SetList(int16_t index, std::u16string v) override;
+  void SetList(int16_t index, TextArg v) override;
 
   // Appends for an omitted index or 0, else inserts at intIndex (the box's Error 5 for a bad
   // one); measures the text, raises the widest width, refreshes the extent if automatic.
   // Error 5, before anything changes, for a text holding a lone surrogate, which the narrow
   // text it is measured in cannot hold.
-  void AddItem(std::u16string strItem, std::optional<int16_t> intIndex = std::nullopt);
+  void AddItem(TextArg strItem, std::optional<int16_t> intIndex = std::nullopt);
   // Removes the item; when it was as wide as the widest, the widest is recomputed from the
   // remaining items. Refreshes the extent if automatic.
   void RemoveItem(int16_t intIndex);

@@ -110,9 +110,7 @@ void ListValueControl::SetIMEMode(int32_t v) {
 
 void ListValueControl::SetItemData(int16_t index, int32_t v) { kItemData.Set(*this, index, v); }
 
-void ListValueControl::SetList(int16_t index, std::u16string v) {
-  kList.Set(*this, index, std::move(v));
-}
+void ListValueControl::SetList(int16_t index, TextArg v) { kList.Set(*this, index, std::move(v)); }
 
 void ListValueControl::SetListIndex(int16_t v) { kListIndex.Set(*this, v); }
 void ListValueControl::SetValue(int16_t v) { kValue.Set(*this, v); }
@@ -133,8 +131,8 @@ void ListValueControl::SetDefaultValue(int16_t v) {
   SetValue(v);
 }
 
-void ListValueControl::SetItemDataNums(std::u16string v) {
-  for (char16_t c : v) {
+void ListValueControl::SetItemDataNums(TextArg v) {
+  for (char16_t c : v.text()) {
     if (!IsItemDataCharacter(c)) {
       ShowMessage(kMsgIrregularString);
       return;
@@ -144,8 +142,8 @@ void ListValueControl::SetItemDataNums(std::u16string v) {
   AssignItemData();
 }
 
-void ListValueControl::SetListTexts(std::u16string v) {
-  kListTexts.Named(*this, [&] { CheckListTexts(v); });
+void ListValueControl::SetListTexts(TextArg v) {
+  kListTexts.Named(*this, [&] { CheckListTexts(v.text()); });
   kListTexts.Set(*this, std::move(v));
   RebuildList();
 }

@@ -58,7 +58,7 @@ class ListValueControl : public ValueControl {
   int32_t ItemData(int16_t index) const { return list_->ItemData(index); }
   void SetItemData(int16_t index, int32_t v);  // notifies "ItemData"
   std::u16string List(int16_t index) const { return list_->List(index); }
-  virtual void SetList(int16_t index, std::u16string v);  // notifies "List"
+  virtual void SetList(int16_t index, TextArg v);  // notifies "List"
   int16_t ListCount() const { return list_->ListCount(); }
   int16_t NewIndex() const { return list_->NewIndex(); }
   bool Sorted() const { return list_->Sorted(); }
@@ -75,11 +75,11 @@ class ListValueControl : public ValueControl {
   std::u16string ItemDataNums() const { return fields_.item_data_nums; }
   // Message 3001 (nothing changes) for a character other than an ASCII digit or "|"; else
   // stores and notifies the text and assigns the item numbers (see AssignItemData).
-  void SetItemDataNums(std::u16string v);
+  void SetItemDataNums(TextArg v);
   std::u16string ListTexts() const { return fields_.list_texts; }
   // Stores and notifies the text, then rebuilds the list (Error 6 past 32,767 units, with the
   // text stored and the list cleared).
-  void SetListTexts(std::u16string v);
+  void SetListTexts(TextArg v);
 
   // The list widget's own (saved with its design as their defaults; IMEMode as a 16-bit
   // number), its items (indexed, saved item by item as "ItemData0", "List0" ... by the controls

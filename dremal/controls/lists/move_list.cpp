@@ -312,7 +312,7 @@ void MoveList::UpDownClicked(int16_t index) {
 
 // --- adding, removing, sorting --------------------------------------------------------
 
-void MoveList::AddItemTo(ListBox& list, std::u16string item, const Variant& index, Bool16 sorted) {
+void MoveList::AddItemTo(ListBox& list, TextArg item, const Variant& index, Bool16 sorted) {
   std::optional<int16_t> at;
   if (!index.IsMissing()) at = index.ToInt16();
   list.AddItem(std::move(item), at);
@@ -320,11 +320,11 @@ void MoveList::AddItemTo(ListBox& list, std::u16string item, const Variant& inde
   if (sorted == kTrue16) SortList(list);
 }
 
-void MoveList::LAddItem(std::u16string Item, Variant Index) {
+void MoveList::LAddItem(TextArg Item, Variant Index) {
   AddItemTo(*left_, std::move(Item), Index, fields_.l_sorted);
 }
 
-void MoveList::RAddItem(std::u16string Item, Variant Index) {
+void MoveList::RAddItem(TextArg Item, Variant Index) {
   AddItemTo(*right_, std::move(Item), Index, fields_.r_sorted);
 }
 
@@ -392,8 +392,8 @@ void MoveList::RAddArray(Variant New_ItemArray) {
 
 // --- the lists' own members -----------------------------------------------------------
 
-void MoveList::SetLList(int16_t Index, std::u16string v) { kLList.Set(*this, Index, std::move(v)); }
-void MoveList::SetRList(int16_t Index, std::u16string v) { kRList.Set(*this, Index, std::move(v)); }
+void MoveList::SetLList(int16_t Index, TextArg v) { kLList.Set(*this, Index, std::move(v)); }
+void MoveList::SetRList(int16_t Index, TextArg v) { kRList.Set(*this, Index, std::move(v)); }
 void MoveList::SetLListIndex(int16_t v) { kLListIndex.Set(*this, v); }
 void MoveList::SetRListIndex(int16_t v) { kRListIndex.Set(*this, v); }
 void MoveList::SetLSelected(int16_t Index, bool v) { kLSelected.Set(*this, Index, v); }

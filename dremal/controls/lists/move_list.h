@@ -47,8 +47,8 @@ class MoveList : public Control {
   // properties, 5 for RemoveItem and an AddItem index beyond the end, 380 for ListIndex)
   // Adds Item (Index omitted: at the end), runs the enabling rule, then sorts the list if
   // LSorted is exactly true (-1).
-  void LAddItem(std::u16string Item, Variant Index = Variant::Missing());
-  void RAddItem(std::u16string Item, Variant Index = Variant::Missing());
+  void LAddItem(TextArg Item, Variant Index = Variant::Missing());
+  void RAddItem(TextArg Item, Variant Index = Variant::Missing());
   // Removes / clears, then runs the enabling rule. Clear empties the left list, then the right.
   void LRemoveItem(int16_t Index);
   void RRemoveItem(int16_t Index);
@@ -69,9 +69,9 @@ class MoveList : public Control {
   void RAddArray(Variant New_ItemArray);
 
   std::u16string LList(int16_t Index) const { return left_->List(Index); }
-  void SetLList(int16_t Index, std::u16string v);  // notifies "LList"; no sort, no rule
+  void SetLList(int16_t Index, TextArg v);  // notifies "LList"; no sort, no rule
   std::u16string RList(int16_t Index) const { return right_->List(Index); }
-  void SetRList(int16_t Index, std::u16string v);
+  void SetRList(int16_t Index, TextArg v);
   int16_t LListIndex() const { return left_->ListIndex(); }
   void SetLListIndex(int16_t v);  // notifies "LListIndex"
   int16_t RListIndex() const { return right_->ListIndex(); }
@@ -136,7 +136,7 @@ class MoveList : public Control {
   // InitProperties (1), ReadProperties (2) and WriteProperties (3) are declared, never raised.
 
  private:
-  void AddItemTo(ListBox& list, std::u16string item, const Variant& index, Bool16 sorted);
+  void AddItemTo(ListBox& list, TextArg item, const Variant& index, Bool16 sorted);
   void AddArrayTo(ListBox& list, const Variant& array, Bool16 sorted);
   void SortList(ListBox& list);
   // Appends every item of `from` to `to` and empties `from`; nothing when `from` is empty.

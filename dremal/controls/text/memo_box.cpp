@@ -181,21 +181,21 @@ void MemoBox::SetAllTexts(const std::u16string& text) {
 }
 
 // Text and Value give the boxes the text one after the other, as SetAllTexts does.
-void MemoBox::SetText(std::u16string v) { kEntry.text.Set(*this, std::move(v)); }
+void MemoBox::SetText(TextArg v) { kEntry.text.Set(*this, std::move(v)); }
 
-void MemoBox::SetValue(std::u16string v) {
+void MemoBox::SetValue(TextArg v) {
   kValue.Set(*this, std::move(v));
   kEntry.text.Notify(*this);
 }
 
-void MemoBox::SetDefaultValue(std::u16string v) {
+void MemoBox::SetDefaultValue(TextArg v) {
   kDefaultValue.Set(*this, v);
   SetValue(std::move(v));
 }
 
 void MemoBox::SetSelStart(int32_t v) { kEntry.sel_start.Set(*this, v); }
 void MemoBox::SetSelLength(int32_t v) { kEntry.sel_length.Set(*this, v); }
-void MemoBox::SetSelText(std::u16string v) { kEntry.sel_text.Set(*this, std::move(v)); }
+void MemoBox::SetSelText(TextArg v) { kEntry.sel_text.Set(*this, std::move(v)); }
 
 // --- methods --------------------------------------------------------------------------
 

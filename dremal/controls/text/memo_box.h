@@ -60,13 +60,13 @@ class MemoBox : public ValueControl, public StandardEvents {
   // The text, as txtMemo(0) holds it. Setting gives all four the text (Change four times when
   // it differs, none when it is the same), then PropertyChanged("Text").
   const std::u16string& Text() const { return Box(0).Text(); }
-  void SetText(std::u16string v);
+  void SetText(TextArg v);
   // The same text (by reference, as Text); setting it notifies "Value" and then "Text".
   const std::u16string& Value() const { return Text(); }
-  void SetValue(std::u16string v);
+  void SetValue(TextArg v);
   std::u16string DefaultValue() const { return fields_.default_value; }
   // Design time only (Error 382 at run time, nothing changes); also becomes the text.
-  void SetDefaultValue(std::u16string v);
+  void SetDefaultValue(TextArg v);
 
   // The visible box's selection. SelStart and SelLength are set on all four boxes (Error 380
   // for a negative value); SelText replaces the visible box's selection, and the mirroring
@@ -76,7 +76,7 @@ class MemoBox : public ValueControl, public StandardEvents {
   int32_t SelLength() const { return Active().SelLength(); }
   void SetSelLength(int32_t v);
   std::u16string SelText() const { return Active().SelText(); }
-  void SetSelText(std::u16string v);
+  void SetSelText(TextArg v);
 
   // The boxes' own (read from txtMemo(0), set on all four; IMEMode saved as a 16-bit number),
   // ScrollBars, Text, Value and the selection (hidden, never saved; SelText is the visible

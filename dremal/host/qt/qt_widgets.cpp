@@ -295,9 +295,9 @@ void QtTextBox::MakeRoom() {
     setMaxLength(std::numeric_limits<int>::max());
 }
 
-void QtTextBox::SetText(std::u16string text) {
-  if (text == text_) return;
-  text_ = std::move(text);
+void QtTextBox::SetText(TextArg text) {
+  if (text.text() == text_) return;
+  text_ = std::move(text).text();
   history_.Clear();
   editing_ = true;
   MakeRoom();
@@ -331,9 +331,9 @@ void QtTextBox::SetSelLength(int32_t v) {
 
 std::u16string QtTextBox::SelText() const { return text_.substr(SelStart(), SelLength()); }
 
-void QtTextBox::SetSelText(std::u16string text) {
+void QtTextBox::SetSelText(TextArg text) {
   // The controls paste this way: a step of its own, cut to MaxLength as the user's paste is.
-  Apply(SelTextEdit(*this, text), EditKind::kOther);
+  Apply(SelTextEdit(*this, text.text()), EditKind::kOther);
 }
 
 void QtTextBox::SetMaxLength(int32_t v) {

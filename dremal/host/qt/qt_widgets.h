@@ -169,13 +169,13 @@ class QtTextBox final : public QtTextWidget<QLineEdit, TextBox> {
   ~QtTextBox() override;
 
   const std::u16string& Text() const override { return text_; }
-  void SetText(std::u16string text) override;
+  void SetText(TextArg text) override;
   int32_t SelStart() const override;
   void SetSelStart(int32_t v) override;
   int32_t SelLength() const override;
   void SetSelLength(int32_t v) override;
   std::u16string SelText() const override;
-  void SetSelText(std::u16string text) override;
+  void SetSelText(TextArg text) override;
   int32_t MaxLength() const override { return max_length_; }
   void SetMaxLength(int32_t v) override;
   int32_t Alignment() const override { return alignment_; }

@@ -10,15 +10,16 @@ ComboBoxModel::ComboBoxModel(const WidgetSpec& spec)
 
 std::u16string ComboBoxModel::Text() const { return edit_.Text(); }
 
-void ComboBoxModel::SetText(std::u16string v) {
+void ComboBoxModel::SetText(TextArg v) {
   if (!editable()) {
     // The list style shows an item or nothing.
-    const int16_t found = v.empty() ? int16_t{-1} : FindText(v);
-    if (found < 0 && !v.empty()) throw Error::Standard(kErrReadOnly);
+    const bool empty = v.text().empty();
+    const int16_t found = empty ? int16_t{-1} : FindText(v.text());
+    if (found < 0 && !empty) throw Error::Standard(kErrReadOnly);
     Select(found);
     return;
   }
-  if (!edit_.SetText(std::move(v))) return;
+  if (!edit_.SetText(std::move(v).text())) return;
   TextChanged();
 }
 
@@ -32,9 +33,9 @@ void ComboBoxModel::SetSelLength(int32_t v) {
   SelectionShown();
 }
 
-void ComboBoxModel::SetSelText(std::u16string v) {
+void ComboBoxModel::SetSelText(TextArg v) {
   if (!editable()) throw Error::Standard(kErrReadOnly);
-  Apply(TextEdit{edit_.SelStart(), edit_.SelLength(), std::move(v)});
+  Apply(TextEdit{edit_.SelStart(), edit_.SelLength(), std::move(v).text()});
 }
 
 void ComboBoxModel::TextChanged() {

@@ -19,13 +19,13 @@ class ComboBoxModel : public ListWidgetModel<ComboBox> {
 
   int16_t Style() const override { return style_; }
   std::u16string Text() const override;
-  void SetText(std::u16string v) override;
+  void SetText(TextArg v) override;
   int32_t SelStart() const override { return edit_.SelStart(); }
   void SetSelStart(int32_t v) override;
   int32_t SelLength() const override { return edit_.SelLength(); }
   void SetSelLength(int32_t v) override;
   std::u16string SelText() const override { return edit_.SelText(); }
-  void SetSelText(std::u16string v) override;
+  void SetSelText(TextArg v) override;
   bool Locked() const override { return locked_; }
   void SetLocked(bool v) override { locked_ = v; }
 

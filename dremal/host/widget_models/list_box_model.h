@@ -14,7 +14,7 @@ class ListBoxModel : public ListWidgetModel<ListBox> {
   int32_t HorizontalExtent() const override { return horizontal_extent_; }
   void SetHorizontalExtent(int32_t pixels) override;
   std::u16string Text() const override;
-  void SetText(std::u16string v) override { Select(FindText(v)); }
+  void SetText(TextArg v) override { Select(FindText(v.text())); }
   bool Selected(int16_t index) const override { return list_index_ == (Checked(index), index); }
   void SetSelected(int16_t index, bool v) override;
   int16_t SelCount() const override { return list_index_ < 0 ? 0 : 1; }

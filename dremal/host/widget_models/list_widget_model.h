@@ -31,8 +31,8 @@ class ListWidgetModel : public TextWidgetModel<I> {
     Select(v);
   }
   std::u16string List(int16_t index) const override { return items_[Checked(index)].text; }
-  void SetList(int16_t index, std::u16string v) override {
-    items_[Checked(index)].text = std::move(v);
+  void SetList(int16_t index, TextArg v) override {
+    items_[Checked(index)].text = std::move(v).text();
     ++items_version_;
     ItemsChanged();
     ItemTextShown(index);
@@ -40,13 +40,13 @@ class ListWidgetModel : public TextWidgetModel<I> {
   int32_t ItemData(int16_t index) const override { return items_[Checked(index)].data; }
   void SetItemData(int16_t index, int32_t v) override { items_[Checked(index)].data = v; }
   int16_t NewIndex() const override { return new_index_; }
-  void AddItem(std::u16string item, std::optional<int16_t> index = std::nullopt) override {
+  void AddItem(TextArg item, std::optional<int16_t> index = std::nullopt) override {
     if (ListCount() == kMaxItems) throw Error::Standard(kErrInvalidCall);
     if (index && (*index < 0 || *index > ListCount())) throw Error::Standard(kErrInvalidCall);
     const size_t at = index     ? static_cast<size_t>(*index)
-                      : sorted_ ? SortedPosition(item)
+                      : sorted_ ? SortedPosition(item.text())
                                 : items_.size();
-    items_.Insert(at, Item{std::move(item), 0});
+    items_.Insert(at, Item{std::move(item).text(), 0});
     new_index_ = static_cast<int16_t>(at);
     if (list_index_ >= new_index_) ++list_index_;
     ++items_version_;

@@ -15,8 +15,8 @@ TextBoxModel::TextBoxModel(const WidgetSpec& spec)
   CheckRange(style_.scroll_bars, kScrollBoth);
 }
 
-void TextBoxModel::SetText(std::u16string text) {
-  if (!edit_.SetText(std::move(text))) return;
+void TextBoxModel::SetText(TextArg text) {
+  if (!edit_.SetText(std::move(text).text())) return;
   history_.Clear();
   TextShown();
   if (on_change) on_change();
@@ -32,9 +32,9 @@ void TextBoxModel::SetSelLength(int32_t v) {
   SelectionShown();
 }
 
-void TextBoxModel::SetSelText(std::u16string text) {
+void TextBoxModel::SetSelText(TextArg text) {
   // The controls paste this way: a step of its own, cut to MaxLength as the user's paste is.
-  Apply(SelTextEdit(edit_, text), EditKind::kOther);
+  Apply(SelTextEdit(edit_, text.text()), EditKind::kOther);
 }
 
 void TextBoxModel::SetAlignment(int32_t v) {

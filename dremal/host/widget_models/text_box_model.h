@@ -22,13 +22,13 @@ class TextBoxModel : public TextWidgetModel<TextBox> {
   explicit TextBoxModel(const WidgetSpec& spec);
 
   const std::u16string& Text() const override { return edit_.Text(); }
-  void SetText(std::u16string text) override;
+  void SetText(TextArg text) override;
   int32_t SelStart() const override { return edit_.SelStart(); }
   void SetSelStart(int32_t v) override;
   int32_t SelLength() const override { return edit_.SelLength(); }
   void SetSelLength(int32_t v) override;
   std::u16string SelText() const override { return edit_.SelText(); }
-  void SetSelText(std::u16string text) override;
+  void SetSelText(TextArg text) override;
   int32_t MaxLength() const override { return edit_.MaxLength(); }
   void SetMaxLength(int32_t v) override { edit_.SetMaxLength(v); }
   int32_t Alignment() const override { return alignment_; }

@@ -207,8 +207,8 @@ class CaptionModel : public TextWidgetModel<I> {
  public:
   using TextWidgetModel<I>::TextWidgetModel;
   std::u16string Caption() const override { return caption_; }
-  void SetCaption(std::u16string v) override {
-    caption_ = std::move(v);
+  void SetCaption(TextArg v) override {
+    caption_ = std::move(v).text();
     CaptionShown();
   }
 
