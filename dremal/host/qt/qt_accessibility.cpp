@@ -377,8 +377,12 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
   auto* w = static_cast<QWidget*>(object);
   if (const QtSite* site = SiteOfSurface(*w))
     return new ContainerAccessible(w, QAccessible::Grouping, ToQString(site->name()));
-  if (const QVariant role = w->property(kContainerRole); role.isValid())
-    return new ContainerAccessible(w, static_cast<QAccessible::Role>(role.toInt()));
+  // Asked of every widget that shows: a widget without dynamic properties (nearly all) is not
+  // looked up by name, which walks its class's properties first.
+  if (!w->dynamicPropertyNames().isEmpty()) {
+    if (const QVariant role = w->property(kContainerRole); role.isValid())
+      return new ContainerAccessible(w, static_cast<QAccessible::Role>(role.toInt()));
+  }
   if (auto* b = qobject_cast<QRadioButton*>(w); b != nullptr && !b->autoExclusive())
     return new OptionButtonAccessible(b);
   if (auto* e = qobject_cast<QPlainTextEdit*>(w);
