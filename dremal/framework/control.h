@@ -89,7 +89,9 @@ struct Surface {
 //   WriteSaved(bag, u"LimitCheck", limit_check_, kFirst.limit_check);
 template <class T>
 T ReadSaved(const PropertyBag& bag, std::u16string_view key, const T& default_value) {
-  return ValueTraits<T>::From(bag.ReadProperty(key, ValueTraits<T>::To(default_value)));
+  // A default reads back as itself: an absent key costs no Variant.
+  if (const Variant* saved = bag.Find(key)) return ValueTraits<T>::From(*saved);
+  return default_value;
 }
 template <class T>
 void WriteSaved(PropertyBag& bag, std::u16string_view key, const T& value, const T& default_value) {
@@ -106,8 +108,9 @@ inline void RequireFont(const FontPtr& f) {
 // that is not a font. WriteSavedFont leaves out a font equal to the ambient one.
 inline FontPtr ReadSavedFont(const PropertyBag& bag, std::u16string_view key,
                              const ControlSite& site) {
-  const Variant saved = bag.ReadProperty(key, Variant());
-  FontPtr f = saved.IsEmpty() ? site.ambient().Font()->Clone() : saved.ToFont();
+  const Variant* saved = bag.Find(key);
+  FontPtr f = saved == nullptr || saved->IsEmpty() ? site.ambient().Font()->Clone()
+                                                   : saved->ToFont();
   RequireFont(f);
   return f;
 }

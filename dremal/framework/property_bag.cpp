@@ -27,6 +27,11 @@ Variant PropertyBag::ReadProperty(std::u16string_view key, const Variant& defaul
   return entries_[i].value;
 }
 
+const Variant* PropertyBag::Find(std::u16string_view key) const {
+  const size_t i = IndexOf(key);
+  return i == kNone ? nullptr : &entries_[i].value;
+}
+
 void PropertyBag::WriteProperty(std::u16string_view key, const Variant& value,
                                 const Variant& default_value) {
   if (!keep_defaults_ && SameSavedValue(value, default_value)) {

@@ -29,6 +29,9 @@ class PropertyBag {
 
   // The saved value, or `default_value` when the key is absent.
   Variant ReadProperty(std::u16string_view key, const Variant& default_value) const;
+  // The saved value in place, or null when the key is absent (a reader with a default of its
+  // own builds no Variant of it). Valid until the bag changes.
+  const Variant* Find(std::u16string_view key) const;
   // Saves the value. A value equal to its default is not stored (a load gives the default
   // back), except a font, which is stored unless it has the default's face, size and style.
   // Writing a key again replaces its value in place.

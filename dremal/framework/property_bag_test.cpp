@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dremal/framework/control.h"
 #include "dremal/framework/font.h"
 #include "dremal/framework/text.h"
 
@@ -23,6 +24,24 @@ TEST(PropertyBagTest, KeysMatchWithoutRegardToCaseAndKeepTheirOrder) {
 TEST(PropertyBagTest, AbsentKeyGivesTheDefault) {
   const PropertyBag bag;
   EXPECT_EQ(bag.ReadProperty(u"Absent", Variant::Int32(7)), Variant::Int32(7));
+}
+
+TEST(PropertyBagTest, FindGivesTheSavedValueInPlaceAndReadSavedItsDefaultOtherwise) {
+  PropertyBag bag;
+  bag.Put(u"MaxLength", Variant::Int16(12));
+  bag.Put(u"Value", Variant::Text(u"a longer saved text"));
+  bag.Put(u"Blank", Variant());  // saved, but empty: converted, not the default
+  const Variant* saved = bag.Find(u"VALUE");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved, &bag.entries()[1].value);
+  EXPECT_EQ(bag.Find(u"Absent"), nullptr);
+
+  EXPECT_EQ(ReadSaved<int16_t>(bag, u"maxlength", 5), 12);
+  EXPECT_EQ(ReadSaved<int16_t>(bag, u"Absent", 5), 5);
+  EXPECT_EQ(ReadSaved<int16_t>(bag, u"Blank", 5), 0);
+  EXPECT_EQ(ReadSaved<std::u16string>(bag, u"Value", u"x"), u"a longer saved text");
+  EXPECT_EQ(ReadSaved<std::u16string>(bag, u"Absent", u"the default text"), u"the default text");
+  EXPECT_EQ(ReadSaved<uint32_t>(bag, u"Absent", 0x80000005u), 0x80000005u);  // a system colour
 }
 
 TEST(PropertyBagTest, ValueEqualToItsDefaultIsNotStored) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QVarLengthArray>
 #include <QRadioButton>
 #include <QTextCursor>
 #include <algorithm>
@@ -377,8 +378,12 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
   auto* w = static_cast<QWidget*>(object);
   if (const QtSite* site = SiteOfSurface(*w))
     return new ContainerAccessible(w, QAccessible::Grouping, ToQString(site->name()));
-  if (const QVariant role = w->property(kContainerRole); role.isValid())
-    return new ContainerAccessible(w, static_cast<QAccessible::Role>(role.toInt()));
+  // Asked of every widget that shows: a widget without dynamic properties (nearly all) is not
+  // looked up by name, which walks its class's properties first.
+  if (!w->dynamicPropertyNames().isEmpty()) {
+    if (const QVariant role = w->property(kContainerRole); role.isValid())
+      return new ContainerAccessible(w, static_cast<QAccessible::Role>(role.toInt()));
+  }
   if (auto* b = qobject_cast<QRadioButton*>(w); b != nullptr && !b->autoExclusive())
     return new OptionButtonAccessible(b);
   if (auto* e = qobject_cast<QPlainTextEdit*>(w);
@@ -395,37 +400,49 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
   return nullptr;
 }
 
-// The Qt widgets of a control: those on its surface or the window, and each one's children.
-QList<QWidget*> WidgetsOf(const QtSite& site) {
-  QList<QWidget*> out;
+// Calls `f` with each Qt widget of a control: those on its surface or the window, each before its
+// children, in findChildren's order. Builds no list: it runs for every control a form shows.
+template <class F>
+void EachChildWidget(const QObject& parent, F& f) {
+  for (QObject* child : parent.children()) {
+    if (child->isWidgetType()) f(static_cast<QWidget*>(child));
+    EachChildWidget(*child, f);
+  }
+}
+template <class F>
+void EachWidgetOf(const QtSite& site, F&& f) {
   for (QtWidgetBase* placed : site.placed_widgets()) {
     QWidget& w = placed->AsQWidget();
-    out.push_back(&w);
-    out.append(w.findChildren<QWidget*>());
+    f(&w);
+    EachChildWidget(w, f);
   }
-  return out;
 }
 
+// Most controls have one field, a MoveList or MemoBox a few: kept without a heap block.
+constexpr qsizetype kFewFields = 4;
+using Fields = QVarLengthArray<QWidget*, kFewFields>;
+
 // The widgets of a control that take text or list items (not a combo box's own line edit).
-QList<QWidget*> FieldsOf(const QtSite& site) {
-  QList<QWidget*> fields;
-  for (QWidget* w : WidgetsOf(site)) {
+Fields FieldsOf(const QtSite& site) {
+  Fields fields;
+  EachWidgetOf(site, [&fields](QWidget* w) {
     const bool field = (qobject_cast<QLineEdit*>(w) != nullptr &&
                         qobject_cast<QComboBox*>(w->parentWidget()) == nullptr) ||
                        qobject_cast<QPlainTextEdit*>(w) != nullptr ||
                        qobject_cast<QComboBox*>(w) != nullptr ||
                        qobject_cast<QListWidget*>(w) != nullptr;
     if (field) fields.push_back(w);
-  }
+  });
   return fields;
 }
 
 // The text of a Label's widget (plain text); empty when it has none.
 QString LabelText(const QtSite& site) {
-  for (QWidget* w : WidgetsOf(site)) {
-    if (const auto* shown = qobject_cast<QLabel*>(w)) return shown->text();
-  }
-  return QString();
+  const QLabel* shown = nullptr;
+  EachWidgetOf(site, [&shown](QWidget* w) {
+    if (shown == nullptr) shown = qobject_cast<QLabel*>(w);
+  });
+  return shown != nullptr ? shown->text() : QString();
 }
 
 void NameMoveListButtons(QtSite& site) {
@@ -473,7 +490,7 @@ void NameForAccessibility(QtForm& form) {
     }
     const QString name = label.isEmpty() ? ToQString(site->name()) : label;
     label.clear();
-    const QList<QWidget*> fields = FieldsOf(*site);
+    const Fields fields = FieldsOf(*site);
     qsizetype shown = 0;
     for (QWidget* w : fields) shown += w->isHidden() ? 0 : 1;
     for (QWidget* w : fields) {

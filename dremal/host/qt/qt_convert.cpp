@@ -181,6 +181,12 @@ FontFace FaceOf(const dremal::Font& f) {
   return FontFace{f.Name(), f.Size(), f.Bold(), f.Italic(), f.Underline(), f.Strikethrough()};
 }
 
+bool HasFace(const dremal::Font& f, const FontFace& face) {
+  return f.Size() == face.size && f.Bold() == face.bold && f.Italic() == face.italic &&
+         f.Underline() == face.underline && f.Strikethrough() == face.strikethrough &&
+         f.Name() == face.name;
+}
+
 int16_t ShiftBits(Qt::KeyboardModifiers modifiers) {
   int16_t bits = 0;
   if (modifiers & Qt::ShiftModifier) bits |= kShiftShift;

@@ -55,6 +55,8 @@ struct FontFace {
   friend bool operator==(const FontFace&, const FontFace&) = default;
 };
 FontFace FaceOf(const dremal::Font& f);
+// Whether `f` has the face `face` (FaceOf(f) == face, without copying its name).
+bool HasFace(const dremal::Font& f, const FontFace& face);
 
 // A key event as the controls see it: the US-layout key code (letters 65-90, digits 48-57,
 // Backspace 8, Enter 13, Escape 27, Delete 46, arrows 37-40, Home 36, End 35, '-' 189, '.'

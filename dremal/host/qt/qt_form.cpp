@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QWidget>
 #include <algorithm>
+#include <typeinfo>
 
 #include "dremal/framework/control.h"
 #include "dremal/host/host_base.h"
@@ -53,7 +54,7 @@ namespace {
 // A control's surface: the user's mouse on it, where no child widget is, goes to the control.
 // It is known as a surface by its class (SiteOfSurface), and so carries no property or object
 // name of its own: it costs what a plain QWidget does.
-class SurfaceWidget : public QWidget {
+class SurfaceWidget final : public QWidget {
  public:
   SurfaceWidget(QtSite& site, QWidget* parent) : QWidget(parent), site_(site) {
     setMouseTracking(true);
@@ -87,8 +88,10 @@ bool TakesMouse(const Surface& s) {
 }  // namespace
 
 const QtSite* SiteOfSurface(const QWidget& w) {
-  const auto* surface = dynamic_cast<const SurfaceWidget*>(&w);
-  return surface != nullptr ? &surface->site() : nullptr;
+  // The class has no subclasses, so its exact type says it (a dynamic_cast walks the whole
+  // hierarchy of every other widget asked, a QLineEdit's among them).
+  if (typeid(w) != typeid(SurfaceWidget)) return nullptr;
+  return &static_cast<const SurfaceWidget&>(w).site();
 }
 
 // --- QtSite ------------------------------------------------------------------------------

@@ -231,10 +231,9 @@ void QtLook::ShowFont(const dremal::FontPtr& f) {
 void QtLook::ApplyFont() {
   if (!font_) return;
   // The widget inherits its window's font until it needs another.
-  FontFace face = FaceOf(*font_);
-  if (face == shown_face_) return;
+  if (HasFace(*font_, shown_face_)) return;
   widget_.setFont(ToQFont(*font_));
-  shown_face_ = std::move(face);
+  shown_face_ = FaceOf(*font_);
 }
 
 // --- QtTextWidget ------------------------------------------------------------------------
