@@ -33,6 +33,7 @@
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
 #include "dremal/host/qt/qt_message_box.h"
+#include "dremal/host/qt/qt_widgets.h"
 
 namespace dremal::qt::testing {
 

@@ -18,6 +18,7 @@
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
 #include "dremal/host/qt/qt_language.h"
+#include "dremal/host/qt/qt_widgets.h"
 
 namespace dremal::qt {
 
@@ -82,7 +83,7 @@ class MemoAccessible : public QAccessibleWidget, public QAccessibleTextInterface
   }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
-    const auto* box = dynamic_cast<const TextBox*>(edit());
+    const auto* box = dynamic_cast<const TextBox*>(HostWidgetOf(edit()));
     s.multiLine = true;
     s.readOnly = box != nullptr && box->Locked();
     s.editable = !s.readOnly;
@@ -189,7 +190,7 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
   if (auto* b = qobject_cast<QRadioButton*>(w); b != nullptr && !b->autoExclusive())
     return new OptionButtonAccessible(b);
   if (auto* e = qobject_cast<QPlainTextEdit*>(w);
-      e != nullptr && dynamic_cast<TextBox*>(w) != nullptr)
+      e != nullptr && dynamic_cast<TextBox*>(HostWidgetOf(w)) != nullptr)
     return new MemoAccessible(e);
   return nullptr;
 }
@@ -230,6 +231,29 @@ void NameMoveListButtons(QtSite& site) {
   }
 }
 
+bool IsLabel(const QtSite& site) { return site.control_class().name == u"Label"; }
+
+QString CaptionOf(const QtSite& label) {
+  const auto* shown = label.surface().findChild<QLabel*>();
+  return shown != nullptr ? shown->text() : QString();  // plain text
+}
+
+// Names the fields of `site` after the caption of the Label just before it, or else after it.
+void NameFields(QtSite& site, const QString& label) {
+  const QString name = label.isEmpty() ? ToQString(site.name()) : label;
+  const QList<QWidget*> fields = FieldsOf(site.surface());
+  qsizetype shown = 0;
+  for (QWidget* w : fields) shown += w->isHidden() ? 0 : 1;
+  for (QWidget* w : fields) {
+    // A control with several fields shown names each after its widget too.
+    const QString field = shown > 1 ? name + QLatin1Char(' ') + w->objectName() : name;
+    w->setAccessibleName(field);
+    // Qt on Linux names a drop-down list after its shown item: its description has the name.
+    w->setAccessibleDescription(field);
+  }
+  if (site.control_class().name == u"MoveList") NameMoveListButtons(site);
+}
+
 }  // namespace
 
 void InstallAccessibleFactory() {
@@ -247,26 +271,23 @@ void MarkFormWindow(QWidget& window) {
 void NameForAccessibility(QtForm& form) {
   QString label;  // the caption of the Label just before
   for (const auto& site : form.sites()) {
-    QWidget& surface = site->surface();
-    if (site->control_class().name == u"Label") {
-      const auto* shown = surface.findChild<QLabel*>();
-      label = shown != nullptr ? shown->text() : QString();  // plain text
+    if (IsLabel(*site)) {
+      label = CaptionOf(*site);
       continue;
     }
-    const QString name = label.isEmpty() ? ToQString(site->name()) : label;
+    NameFields(*site, label);
     label.clear();
-    const QList<QWidget*> fields = FieldsOf(surface);
-    qsizetype shown = 0;
-    for (QWidget* w : fields) shown += w->isHidden() ? 0 : 1;
-    for (QWidget* w : fields) {
-      // A control with several fields shown names each after its widget too.
-      const QString field = shown > 1 ? name + QLatin1Char(' ') + w->objectName() : name;
-      w->setAccessibleName(field);
-      // Qt on Linux names a drop-down list after its shown item: its description has the name.
-      w->setAccessibleDescription(field);
-    }
-    if (site->control_class().name == u"MoveList") NameMoveListButtons(*site);
   }
+}
+
+void NameForAccessibility(QtSite& site) {
+  if (IsLabel(site)) return;
+  const QtSite* before = nullptr;
+  for (const auto& s : site.form().sites()) {
+    if (s.get() == &site) break;
+    before = s.get();
+  }
+  NameFields(site, before != nullptr && IsLabel(*before) ? CaptionOf(*before) : QString());
 }
 
 }  // namespace dremal::qt

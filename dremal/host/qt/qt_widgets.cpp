@@ -40,15 +40,6 @@ bool LeavesWindow(const QFocusEvent& e) {
          r == Qt::MenuBarFocusReason;
 }
 
-// The widget of the host that `w` is, or whose focus proxy it is (an editable combo box's line
-// edit); nullptr for another widget.
-QtWidgetBase* HostWidgetOf(QWidget* w) {
-  if (auto* ours = dynamic_cast<QtWidgetBase*>(w)) return ours;
-  QWidget* parent = w != nullptr ? w->parentWidget() : nullptr;
-  if (parent != nullptr && parent->focusProxy() == w) return dynamic_cast<QtWidgetBase*>(parent);
-  return nullptr;
-}
-
 Qt::Key NavigationKey(int16_t code) {
   switch (code) {
     case kKeyLeft:
@@ -63,6 +54,20 @@ Qt::Key NavigationKey(int16_t code) {
 }
 
 }  // namespace
+
+QtWidgetBase* HostWidgetOf(QWidget* w) {
+  if (w == nullptr) return nullptr;
+  if (auto* ours = dynamic_cast<QtWidgetBase*>(w)) return ours;
+  if (auto* held = dynamic_cast<QtHeldWidgetBase*>(w)) return &held->view();
+  QWidget* parent = w->parentWidget();
+  if (parent != nullptr && parent->focusProxy() == w) return dynamic_cast<QtWidgetBase*>(parent);
+  return nullptr;
+}
+
+QWidget* QtWidgetOf(Widget* w) {
+  if (auto* ours = dynamic_cast<QtWidgetBase*>(w)) return ours->ShownWidget();
+  return dynamic_cast<QWidget*>(w);
+}
 
 // --- QtWidgetBase ------------------------------------------------------------------------
 
@@ -111,6 +116,35 @@ void QtWidgetBase::FocusByCode(QWidget& self) {
   QWidget* window = self.window();
   if (!window->isActiveWindow() && HostWidgetOf(window->focusWidget()) == this)
     owner_.form().FocusMovedUnseen(*this);
+}
+
+void QtWidgetBase::TakeTabPlace(QWidget& made) {
+  QWidget* parent = made.parentWidget();
+  if (parent == nullptr || made.focusPolicy() == Qt::NoFocus) return;
+  const auto outside = [&made](const QWidget* w) { return w != &made && !made.isAncestorOf(w); };
+  // The last widget of the chain that is the parent or one of its other children.
+  QWidget* last = parent;
+  for (QWidget* w = parent->nextInFocusChain(); w != parent && parent->isAncestorOf(w);
+       w = w->nextInFocusChain()) {
+    if (outside(w)) last = w;
+  }
+  // The widget before it that takes the focus, if any after the window.
+  QWidget* const window = made.window();
+  QWidget* before = last;
+  while (before != window && (before->focusPolicy() == Qt::NoFocus || !outside(before)))
+    before = before->previousInFocusChain();
+  if (before != window) {
+    QWidget::setTabOrder(before, &made);
+    return;
+  }
+  // Nothing before it takes the focus: it follows the parent, which takes the focus for the
+  // moment (Qt orders only widgets that take it). A parent with a focus proxy would pass the
+  // policy on to its proxy: the widget is left where it is.
+  if (parent->focusProxy() != nullptr) return;
+  const Qt::FocusPolicy policy = parent->focusPolicy();
+  parent->setFocusPolicy(Qt::TabFocus);
+  QWidget::setTabOrder(parent, &made);
+  parent->setFocusPolicy(policy);
 }
 
 void QtWidgetBase::MouseArgs(const QMouseEvent& e, int16_t& shift, float& x, float& y) const {

@@ -51,6 +51,9 @@ class QtWidgetBase {
   std::string TraceName() const;
   // Raises the widget's LostFocus (through the host's cap on nested deliveries).
   virtual void RaiseLostFocus() = 0;
+  // The Qt widget that shows this widget: itself, or the one a view that holds its widget made
+  // (nullptr until then).
+  virtual QWidget* ShownWidget() const = 0;
 
  protected:
   // Places `w` at a twips rectangle of its container.
@@ -67,12 +70,35 @@ class QtWidgetBase {
   void FocusByCode(QWidget& self);
   // The Shift bits and position in twips of a mouse event.
   void MouseArgs(const QMouseEvent& e, int16_t& shift, float& x, float& y) const;
+  // Puts `made`, a widget made after the widgets around it, in the Tab order where it would be
+  // had it been made with its parent's other children, instead of at the end of its window's
+  // chain: after the last widget before it that takes the focus.
+  static void TakeTabPlace(QWidget& made);
 
   QtSite& owner_;
   std::u16string name_;
   std::optional<int16_t> index_;
   bool has_focus_ = false;
 };
+
+// What a Qt widget made by a view that holds it (qt_views.h, QtHeldView) knows of its view.
+class QtHeldWidgetBase {
+ public:
+  explicit QtHeldWidgetBase(QtWidgetBase& view) : view_(view) {}
+  QtWidgetBase& view() const { return view_; }
+
+ protected:
+  ~QtHeldWidgetBase() = default;
+
+ private:
+  QtWidgetBase& view_;
+};
+
+// The widget of the host that `w` shows (or whose focus proxy it is: an editable combo box's
+// line edit); nullptr for another widget.
+QtWidgetBase* HostWidgetOf(QWidget* w);
+// The Qt widget that shows the host's widget `w` (QtWidgetBase::ShownWidget); nullptr for none.
+QWidget* QtWidgetOf(Widget* w);
 
 // How a widget shows its colours and its shared font: the colours paint two palette roles
 // (the default colours are the widget's own palette's), and the widget follows its font object
@@ -107,6 +133,7 @@ class QtWidget : public Q, public I, public QtWidgetBase {
   QtWidget(QtSite& owner, std::u16string name, QWidget* parent);
 
   const std::u16string& Name() const override { return name_; }
+  QWidget* ShownWidget() const override { return const_cast<QtWidget*>(this); }
   float Left() const override { return left_; }
   float Top() const override { return top_; }
   float Width() const override { return width_; }
