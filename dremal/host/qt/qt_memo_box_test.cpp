@@ -233,6 +233,9 @@ class MemoBoxTest : public QObject {
         "event m1.KeyUp(KeyCode=88, Shift=0)"};
     DREMAL_COMPARE_LINES(f.trace, typed);
 
+    // Its own widgets (viewport, scroll bars) moved along with it, none left at the chain's end.
+    QVERIFY(edit->isAncestorOf(edit->nextInFocusChain()));
+    QVERIFY(!edit->isAncestorOf(f.form->window().previousInFocusChain()));
     QTest::keyClick(edit, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), FirstEdit(after));
     QTest::keyClick(FirstEdit(after), Qt::Key_Backtab);

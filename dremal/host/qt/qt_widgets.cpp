@@ -118,6 +118,29 @@ void QtWidgetBase::FocusByCode(QWidget& self) {
     owner_.form().FocusMovedUnseen(*this);
 }
 
+namespace {
+
+// Moves `moved` and its children that take no focus (a scroll area's viewport and scroll bars,
+// which follow it in the chain) after `after`. Qt moves only widgets that take the focus: each
+// takes it for the moment (a child whose focus proxy is `moved` passes that on to it; its policy
+// is put back last).
+void MoveInFocusChain(QWidget& after, QWidget& moved) {
+  std::vector<std::pair<QWidget*, Qt::FocusPolicy>> block{{&moved, moved.focusPolicy()}};
+  for (QWidget* w = moved.nextInFocusChain(); moved.isAncestorOf(w); w = w->nextInFocusChain())
+    block.emplace_back(w, w->focusPolicy());
+  for (const auto& [w, policy] : block) {
+    if (policy == Qt::NoFocus) w->setFocusPolicy(Qt::TabFocus);
+  }
+  QWidget* previous = &after;
+  for (const auto& entry : block) {
+    QWidget::setTabOrder(previous, entry.first);
+    previous = entry.first;
+  }
+  for (auto it = block.rbegin(); it != block.rend(); ++it) it->first->setFocusPolicy(it->second);
+}
+
+}  // namespace
+
 void QtWidgetBase::TakeTabPlace(QWidget& made) {
   QWidget* parent = made.parentWidget();
   if (parent == nullptr || made.focusPolicy() == Qt::NoFocus) return;
@@ -134,16 +157,16 @@ void QtWidgetBase::TakeTabPlace(QWidget& made) {
   while (before != window && (before->focusPolicy() == Qt::NoFocus || !outside(before)))
     before = before->previousInFocusChain();
   if (before != window) {
-    QWidget::setTabOrder(before, &made);
+    MoveInFocusChain(*before, made);
     return;
   }
   // Nothing before it takes the focus: it follows the parent, which takes the focus for the
-  // moment (Qt orders only widgets that take it). A parent with a focus proxy would pass the
-  // policy on to its proxy: the widget is left where it is.
+  // moment. A parent with a focus proxy would pass the policy on to its proxy: the widget is left
+  // where it is.
   if (parent->focusProxy() != nullptr) return;
   const Qt::FocusPolicy policy = parent->focusPolicy();
   parent->setFocusPolicy(Qt::TabFocus);
-  QWidget::setTabOrder(parent, &made);
+  MoveInFocusChain(*parent, made);
   parent->setFocusPolicy(policy);
 }
 

@@ -70,9 +70,9 @@ class QtWidgetBase {
   void FocusByCode(QWidget& self);
   // The Shift bits and position in twips of a mouse event.
   void MouseArgs(const QMouseEvent& e, int16_t& shift, float& x, float& y) const;
-  // Puts `made`, a widget made after the widgets around it, in the Tab order where it would be
-  // had it been made with its parent's other children, instead of at the end of its window's
-  // chain: after the last widget before it that takes the focus.
+  // Puts `made`, a widget made after the widgets around it, and its own children in the Tab order
+  // where they would be had it been made with its parent's other children, instead of at the end
+  // of its window's chain: after the last widget before it that takes the focus.
   static void TakeTabPlace(QWidget& made);
 
   QtSite& owner_;
