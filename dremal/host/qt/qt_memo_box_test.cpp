@@ -184,8 +184,7 @@ class MemoBoxTest : public QObject {
       QCOMPARE(ToQString(box->Text()), QString("one\r\ntwo"));
     }
     QCOMPARE(EditOf(memo, kScrollHorizontal)->toPlainText(), QString("one\ntwo"));
-    QCOMPARE(EditOf(memo, kScrollHorizontal)->horizontalScrollBarPolicy(),
-             Qt::ScrollBarAlwaysOn);
+    QCOMPARE(EditOf(memo, kScrollHorizontal)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   }
 
   // A box shown after the window: its QPlainTextEdit is made with the model's text, selection,
@@ -226,11 +225,13 @@ class MemoBoxTest : public QObject {
     QTest::keyClicks(edit, "x");
     QCOMPARE(ToQString(memo.Text()), QString("one\r\nx\r\nthree"));
     QCOMPARE(edit->toPlainText(), QString("one\nx\nthree"));
-    const std::vector<std::string> typed = {
-        "event m1.KeyDown(KeyCode=88, Shift=0)", "event m1.KeyPress(KeyAscii=120)",
-        "event m1.Change",                       "event m1.Change",
-        "event m1.Change",                       "event m1.Change",
-        "event m1.KeyUp(KeyCode=88, Shift=0)"};
+    const std::vector<std::string> typed = {"event m1.KeyDown(KeyCode=88, Shift=0)",
+                                            "event m1.KeyPress(KeyAscii=120)",
+                                            "event m1.Change",
+                                            "event m1.Change",
+                                            "event m1.Change",
+                                            "event m1.Change",
+                                            "event m1.KeyUp(KeyCode=88, Shift=0)"};
     DREMAL_COMPARE_LINES(f.trace, typed);
 
     // Its own widgets (viewport, scroll bars) moved along with it, none left at the chain's end.

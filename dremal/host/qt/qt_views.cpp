@@ -195,14 +195,14 @@ void QtModelView<M>::OnMouse(QWidget& w, QMouseEvent* e, Base&& base) {
     MouseArgs(*e, shift, x, y);
     switch (e->type()) {
       case QEvent::MouseButtonPress:
-        this->UserMouse(WidgetModelBase::MouseAction::kDown, MouseButtonBits(e->button()), shift,
-                        x, y);
+        this->UserMouse(WidgetModelBase::MouseAction::kDown, MouseButtonBits(e->button()), shift, x,
+                        y);
         if (alive) base();
         break;
       case QEvent::MouseButtonRelease:
         // MouseUp comes before the click the release makes.
-        this->UserMouse(WidgetModelBase::MouseAction::kUp, MouseButtonBits(e->button()), shift,
-                        x, y);
+        this->UserMouse(WidgetModelBase::MouseAction::kUp, MouseButtonBits(e->button()), shift, x,
+                        y);
         if (!alive) return;
         base();
         if (alive && ClickOnRelease() && e->button() == Qt::LeftButton &&
@@ -211,8 +211,8 @@ void QtModelView<M>::OnMouse(QWidget& w, QMouseEvent* e, Base&& base) {
         }
         break;
       default:
-        this->UserMouse(WidgetModelBase::MouseAction::kMove, MouseButtonBits(e->buttons()),
-                        shift, x, y);
+        this->UserMouse(WidgetModelBase::MouseAction::kMove, MouseButtonBits(e->buttons()), shift,
+                        x, y);
         if (alive) base();
         break;
     }

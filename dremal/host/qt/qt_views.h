@@ -2,9 +2,10 @@
 // on a QCheckBox, an option button on a QRadioButton, a combo box on a QComboBox (editable for
 // the drop-down combo style), a list box on a QListWidget, a frame on a QGroupBox, a line drawn
 // on a QWidget of its own, a command button on a QPushButton, a label and an image on QLabels,
-// a multi-line text box on a QPlainTextEdit with fixed scroll bars. The model keeps the state
-// and decides what the user's input does; the view shows the model and hands it the user's
-// keys, clicks and picks, so both hosts raise the same events in the same order. The Qt
+// a multi-line text box on a QPlainTextEdit with fixed scroll bars, made when the box is first
+// shown (QtHeldView: a view that holds its Qt widget instead of being it). The model keeps the
+// state and decides what the user's input does; the view shows the model and hands it the
+// user's keys, clicks and picks, so both hosts raise the same events in the same order. The Qt
 // widget's own keyboard handling is not used (Tab still moves the focus): each key goes
 // through the model as KeyDown, KeyPress, the widget's handling, and KeyUp on the release.
 //
