@@ -88,7 +88,7 @@ class MemoAccessible : public QAccessibleWidget, public QAccessibleTextInterface
   }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
-    const auto* box = dynamic_cast<const TextBox*>(edit());
+    const auto* box = dynamic_cast<const TextBox*>(HostWidgetOf(edit()));
     s.multiLine = true;
     s.readOnly = box != nullptr && box->Locked();
     s.editable = !s.readOnly;
@@ -382,7 +382,7 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
   if (auto* b = qobject_cast<QRadioButton*>(w); b != nullptr && !b->autoExclusive())
     return new OptionButtonAccessible(b);
   if (auto* e = qobject_cast<QPlainTextEdit*>(w);
-      e != nullptr && dynamic_cast<TextBox*>(w) != nullptr)
+      e != nullptr && dynamic_cast<TextBox*>(HostWidgetOf(w)) != nullptr)
     return new MemoAccessible(e);
   if (auto* c = qobject_cast<QComboBox*>(w);
       c != nullptr && dynamic_cast<QtComboBox*>(w) != nullptr)
@@ -399,9 +399,10 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
 QList<QWidget*> WidgetsOf(const QtSite& site) {
   QList<QWidget*> out;
   for (QtWidgetBase* placed : site.placed_widgets()) {
-    QWidget& w = placed->AsQWidget();
-    out.push_back(&w);
-    out.append(w.findChildren<QWidget*>());
+    QWidget* w = placed->ShownWidget();
+    if (w == nullptr) continue;  // not made yet
+    out.push_back(w);
+    out.append(w->findChildren<QWidget*>());
   }
   return out;
 }
@@ -450,6 +451,22 @@ void NameMoveListButtons(QtSite& site) {
   }
 }
 
+bool IsLabel(const QtSite& site) { return site.control_class().name == u"Label"; }
+
+// Names the fields of `site` after the caption of the Label just before it, or else after it.
+void NameFields(QtSite& site, const QString& label) {
+  const QString name = label.isEmpty() ? ToQString(site.name()) : label;
+  const QList<QWidget*> fields = FieldsOf(site);
+  qsizetype shown = 0;
+  for (QWidget* w : fields) shown += w->isHidden() ? 0 : 1;
+  for (QWidget* w : fields) {
+    // A control with several fields shown names each after its widget too.
+    const QString field = shown > 1 ? name + QLatin1Char(' ') + w->objectName() : name;
+    w->setAccessibleName(field);
+  }
+  if (site.control_class().name == u"MoveList") NameMoveListButtons(site);
+}
+
 }  // namespace
 
 void InstallAccessibleFactory() {
@@ -467,22 +484,23 @@ void MarkFormWindow(QWidget& window) {
 void NameForAccessibility(QtForm& form) {
   QString label;  // the caption of the Label just before
   for (const auto& site : form.sites()) {
-    if (site->control_class().name == u"Label") {
+    if (IsLabel(*site)) {
       label = LabelText(*site);
       continue;
     }
-    const QString name = label.isEmpty() ? ToQString(site->name()) : label;
+    NameFields(*site, label);
     label.clear();
-    const QList<QWidget*> fields = FieldsOf(*site);
-    qsizetype shown = 0;
-    for (QWidget* w : fields) shown += w->isHidden() ? 0 : 1;
-    for (QWidget* w : fields) {
-      // A control with several fields shown names each after its widget too.
-      const QString field = shown > 1 ? name + QLatin1Char(' ') + w->objectName() : name;
-      w->setAccessibleName(field);
-    }
-    if (site->control_class().name == u"MoveList") NameMoveListButtons(*site);
   }
+}
+
+void NameForAccessibility(QtSite& site) {
+  if (IsLabel(site)) return;
+  const QtSite* before = nullptr;
+  for (const auto& s : site.form().sites()) {
+    if (s.get() == &site) break;
+    before = s.get();
+  }
+  NameFields(site, before != nullptr && IsLabel(*before) ? LabelText(*before) : QString());
 }
 
 }  // namespace dremal::qt
