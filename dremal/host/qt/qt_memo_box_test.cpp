@@ -4,9 +4,10 @@
 // while each box keeps its own selection. The Ctrl keys move as a QPlainTextEdit's do, and Page
 // Up and Page Down page by the lines shown. A box has a QPlainTextEdit only once it is shown: a
 // box shown late shows the model's text and selection, takes keys and the focus, and sits in the
-// Tab order where its control is.
+// Tab order, on the window and in the stacking order where its control is.
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <algorithm>
@@ -243,6 +244,56 @@ class MemoBoxTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), edit);
     QTest::keyClick(edit, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), FirstEdit(before));
+  }
+
+  // A box made late sits on the form window as its control's other widgets do: at the control's
+  // place, under the controls placed after it, moving and hiding with its control. A hidden memo
+  // makes no box until it is shown; a memo put on a surface before it shows (as the designer puts
+  // each control into a widget of its own) makes its box on that surface.
+  void aLateBoxSitsWithItsControl() {
+    QtFixture f;
+    auto& memo = f.Place<MemoBox>(u"m1", {120, 120, 2880, 990});
+    BareBox& after = f.Place<BareBox>(u"b1", {240, 240, 2400, 390});
+    QtSite& site = *f.form->Find(u"m1");
+    memo.SetScrollBars(kScrollNone);
+    QVERIFY(f.Show());
+    QWidget& window = f.form->window();
+    QVERIFY(site.surface() == nullptr);
+    site.SetVisible(false);
+    memo.SetScrollBars(kScrollBoth);
+    QVERIFY(EditOf(memo, kScrollBoth) == nullptr);
+    site.SetVisible(true);
+    QPlainTextEdit* edit = EditOf(memo, kScrollBoth);
+    QVERIFY(edit != nullptr && edit->isVisible());
+    QCOMPARE(edit->parentWidget(), &window);
+    QCOMPARE(QtFixture::OnWindow(*edit), QtFixture::OnWindow(*EditOf(memo, kScrollNone)));
+    QVERIFY(site.Area().contains(QtFixture::OnWindow(*edit)));
+    QWidget* box_after = FirstEdit(after);
+    const QObjectList& stacked = window.children();
+    QVERIFY(stacked.indexOf(edit) < stacked.indexOf(box_after));
+    QCOMPARE(window.childAt(QtFixture::OnWindow(*box_after).topLeft() + QPoint(2, 2)), box_after);
+
+    const QPoint was = QtFixture::OnWindow(*edit).topLeft() - site.Area().topLeft();
+    site.MoveTo(1440, 1440);
+    QCOMPARE(QtFixture::OnWindow(*edit).topLeft() - site.Area().topLeft(), was);
+    site.SetVisible(false);
+    QVERIFY(!edit->isVisible());
+    site.SetVisible(true);
+    QVERIFY(edit->isVisible());
+
+    QtFixture g;
+    auto& held = g.Place<MemoBox>(u"m2", {120, 120, 2880, 990});
+    QWidget holder;
+    QWidget& surface = g.form->Find(u"m2")->MakeSurface();
+    surface.setParent(&holder);
+    // The site owns its surface: the holder gives it back however the test ends.
+    const auto give_back = qScopeGuard([&surface] { surface.setParent(nullptr); });
+    QVERIFY(EditOf(held, held.ScrollBars()) == nullptr);
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    QPlainTextEdit* on_surface = EditOf(held, held.ScrollBars());
+    QVERIFY(on_surface != nullptr && on_surface->isVisible());
+    QCOMPARE(on_surface->parentWidget(), &surface);
   }
 
  private:
