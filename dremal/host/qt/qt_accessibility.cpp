@@ -375,10 +375,15 @@ class ContainerAccessible : public QAccessibleWidget {
 QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
   auto* w = static_cast<QWidget*>(object);
-  if (const QtSite* site = SiteOfSurface(*w))
-    return new ContainerAccessible(w, QAccessible::Grouping, ToQString(site->name()));
-  if (const QVariant role = w->property(kContainerRole); role.isValid())
-    return new ContainerAccessible(w, static_cast<QAccessible::Role>(role.toInt()));
+  // A surface and a form's window are plain QWidgets to Qt's meta-objects: asked first, so that
+  // no other widget Qt shows pays for the cast and the property look-up.
+  if (w->metaObject() == &QWidget::staticMetaObject) {
+    if (const QtSite* site = SiteOfSurface(*w))
+      return new ContainerAccessible(w, QAccessible::Grouping, ToQString(site->name()));
+    if (const QVariant role = w->property(kContainerRole); role.isValid())
+      return new ContainerAccessible(w, static_cast<QAccessible::Role>(role.toInt()));
+    return nullptr;
+  }
   if (auto* b = qobject_cast<QRadioButton*>(w); b != nullptr && !b->autoExclusive())
     return new OptionButtonAccessible(b);
   if (auto* e = qobject_cast<QPlainTextEdit*>(w);
