@@ -35,6 +35,14 @@ class FormWindow : public QWidget {
     if (form_.on_close) form_.FormBase::host().Guard(form_.on_close);
     e->accept();
   }
+  // The widgets made when first seen are made before the window shows, as the others were:
+  // made under a window that is shown, each would post its layouts' events to a long queue.
+  void setVisible(bool visible) override {
+    if (visible && !isVisible()) {
+      for (const auto& site : form_.sites()) site->WindowShowing();
+    }
+    QWidget::setVisible(visible);
+  }
   void showEvent(QShowEvent* e) override {
     NameForAccessibility(form_);
     QWidget::showEvent(e);
@@ -256,6 +264,13 @@ void QtSite::VisibilityChanged() {
     } else {
       w->PlaceChanged();  // made now if it is to be seen
     }
+  }
+}
+
+void QtSite::WindowShowing() {
+  if (surface_) return;  // its widgets hear of their surface's show
+  for (QtWidgetBase* w : placed_) {
+    if (w->ShownWidget() == nullptr) w->PlaceChanged();
   }
 }
 

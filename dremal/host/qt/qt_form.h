@@ -80,6 +80,11 @@ class QtSite : public SiteOf<QtForm, QtHost> {
   // Resize on (before it the control has not laid them out in it).
   bool Clips() const { return resized(); }
 
+  // The form window is about to show: a widget on it whose Qt widget is made when it is to be
+  // seen makes it now (QtWidgetBase::PlaceChanged). One call for the form, where each widget
+  // that waits for it would otherwise filter every event of the window.
+  void WindowShowing();
+
   // --- ControlSite
   void Refresh() override;
 

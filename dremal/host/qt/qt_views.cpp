@@ -377,7 +377,8 @@ void QtHeldView<Q, M>::MakeWhenSeen() {
   }
   if (parent_ == nullptr || parent_->isVisible()) {
     Make();
-  } else if (parent_watch_ == nullptr) {
+  } else if (parent_watch_ == nullptr && parent_ != &this->owner_.form().window()) {
+    // The form tells the widgets on its window before it shows (QtSite::WindowShowing).
     parent_watch_ = std::make_unique<ParentShowWatch>(*parent_, *this);
   }
 }
@@ -393,7 +394,12 @@ void QtHeldView<Q, M>::PlaceChanged() {
   // Only a widget on the control's container hears of it: the container may be a new surface.
   parent_ = &this->owner_.container();
   parent_watch_.reset();
-  MakeWhenSeen();
+  // A window about to show is as good as shown.
+  if (parent_ == &this->owner_.form().window() && this->visible_ && this->owner_.ShowsOn(parent_)) {
+    Make();
+  } else {
+    MakeWhenSeen();
+  }
 }
 
 template <class Q, class M>

@@ -258,7 +258,7 @@ class QtHeldView : public QtModelView<M>, public QtHeldEvents {
 
   QWidget* parent_;
   QPointer<QtHeldWidget<Q>> widget_;
-  std::unique_ptr<QObject> parent_watch_;  // while the model is visible and the parent not
+  std::unique_ptr<QObject> parent_watch_;  // while visible, on a frame or surface not shown
 };
 
 // A held view whose model shows text: its widget also shows the model's colours and font.

@@ -59,9 +59,9 @@ class QtWidgetBase {
   // control's first Resize on, the part beyond the area is masked off (QtSite calls this again
   // after each Resize). A surface or a frame clips the widgets on it itself.
   void ClipToControl(QWidget& self);
-  // The control was shown, or its widgets moved onto a surface made for it (QtSite): a widget
-  // whose Qt widget is not made yet makes it now, or on the control's container later, when it
-  // is to be seen.
+  // The control was shown, its form window is about to show, or its widgets moved onto a
+  // surface made for it (QtSite): a widget whose Qt widget is not made yet makes it now, or on
+  // the control's container later, when it is to be seen.
   virtual void PlaceChanged() {}
 
  protected:
