@@ -176,7 +176,7 @@ struct QtFixture {
     const QWidget& window = site.form().window();
     if (const QWidget* surface = site.surface()) return surface->isVisibleTo(&window);
     for (QtWidgetBase* w : site.placed_widgets()) {
-      if (w->AsQWidget().isVisibleTo(&window)) return true;
+      if (QWidget* q = w->ShownWidget(); q != nullptr && q->isVisibleTo(&window)) return true;
     }
     return false;
   }

@@ -10,6 +10,7 @@
 #include "dremal/framework/text.h"
 #include "dremal/host/form_file.h"
 #include "dremal/host/qt/qt_convert.h"
+#include "dremal/host/qt/qt_widgets.h"
 #include "dremal/module/classes.h"
 #include "tools/designer/design_properties.h"
 #include "tools/designer/qt_values.h"
@@ -201,7 +202,7 @@ void ControlWidget::Load() {
   surface.setParent(this);
   surface.setGeometry(this->rect());
   surface.setVisible(site_->Visible());
-  if (auto* first = dynamic_cast<QWidget*>(site_->control().FirstWidget())) setFocusProxy(first);
+  if (QWidget* first = qt::QtWidgetOf(site_->control().FirstWidget())) setFocusProxy(first);
   // Invisible at run time: the host hid the control, and the widget goes too.
   if (!site_->Visible()) setVisible(false);
   if (sizeHint() != size()) resize(sizeHint());

@@ -89,7 +89,7 @@ class MemoAccessible : public QAccessibleWidget, public QAccessibleTextInterface
   }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
-    const auto* box = dynamic_cast<const TextBox*>(edit());
+    const auto* box = dynamic_cast<const TextBox*>(HostWidgetOf(edit()));
     s.multiLine = true;
     s.readOnly = box != nullptr && box->Locked();
     s.editable = !s.readOnly;
@@ -376,18 +376,19 @@ class ContainerAccessible : public QAccessibleWidget {
 QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
   auto* w = static_cast<QWidget*>(object);
-  if (const QtSite* site = SiteOfSurface(*w))
-    return new ContainerAccessible(w, QAccessible::Grouping, ToQString(site->name()));
-  // Asked of every widget that shows: a widget without dynamic properties (nearly all) is not
-  // looked up by name, which walks its class's properties first.
-  if (!w->dynamicPropertyNames().isEmpty()) {
+  // A surface and a form's window are plain QWidgets to Qt's meta-objects: asked first, so that
+  // no other widget Qt shows pays for the cast and the property look-up.
+  if (w->metaObject() == &QWidget::staticMetaObject) {
+    if (const QtSite* site = SiteOfSurface(*w))
+      return new ContainerAccessible(w, QAccessible::Grouping, ToQString(site->name()));
     if (const QVariant role = w->property(kContainerRole); role.isValid())
       return new ContainerAccessible(w, static_cast<QAccessible::Role>(role.toInt()));
+    return nullptr;
   }
   if (auto* b = qobject_cast<QRadioButton*>(w); b != nullptr && !b->autoExclusive())
     return new OptionButtonAccessible(b);
   if (auto* e = qobject_cast<QPlainTextEdit*>(w);
-      e != nullptr && dynamic_cast<TextBox*>(w) != nullptr)
+      e != nullptr && dynamic_cast<TextBox*>(HostWidgetOf(w)) != nullptr)
     return new MemoAccessible(e);
   if (auto* c = qobject_cast<QComboBox*>(w);
       c != nullptr && dynamic_cast<QtComboBox*>(w) != nullptr)
@@ -412,9 +413,10 @@ void EachChildWidget(const QObject& parent, F& f) {
 template <class F>
 void EachWidgetOf(const QtSite& site, F&& f) {
   for (QtWidgetBase* placed : site.placed_widgets()) {
-    QWidget& w = placed->AsQWidget();
-    f(&w);
-    EachChildWidget(w, f);
+    QWidget* w = placed->ShownWidget();
+    if (w == nullptr) continue;  // not made yet
+    f(w);
+    EachChildWidget(*w, f);
   }
 }
 
@@ -467,6 +469,22 @@ void NameMoveListButtons(QtSite& site) {
   }
 }
 
+bool IsLabel(const QtSite& site) { return site.control_class().name == u"Label"; }
+
+// Names the fields of `site` after the caption of the Label just before it, or else after it.
+void NameFields(QtSite& site, const QString& label) {
+  const QString name = label.isEmpty() ? ToQString(site.name()) : label;
+  const Fields fields = FieldsOf(site);
+  qsizetype shown = 0;
+  for (QWidget* w : fields) shown += w->isHidden() ? 0 : 1;
+  for (QWidget* w : fields) {
+    // A control with several fields shown names each after its widget too.
+    const QString field = shown > 1 ? name + QLatin1Char(' ') + w->objectName() : name;
+    w->setAccessibleName(field);
+  }
+  if (site.control_class().name == u"MoveList") NameMoveListButtons(site);
+}
+
 }  // namespace
 
 void InstallAccessibleFactory() {
@@ -484,22 +502,23 @@ void MarkFormWindow(QWidget& window) {
 void NameForAccessibility(QtForm& form) {
   QString label;  // the caption of the Label just before
   for (const auto& site : form.sites()) {
-    if (site->control_class().name == u"Label") {
+    if (IsLabel(*site)) {
       label = LabelText(*site);
       continue;
     }
-    const QString name = label.isEmpty() ? ToQString(site->name()) : label;
+    NameFields(*site, label);
     label.clear();
-    const Fields fields = FieldsOf(*site);
-    qsizetype shown = 0;
-    for (QWidget* w : fields) shown += w->isHidden() ? 0 : 1;
-    for (QWidget* w : fields) {
-      // A control with several fields shown names each after its widget too.
-      const QString field = shown > 1 ? name + QLatin1Char(' ') + w->objectName() : name;
-      w->setAccessibleName(field);
-    }
-    if (site->control_class().name == u"MoveList") NameMoveListButtons(*site);
   }
+}
+
+void NameForAccessibility(QtSite& site) {
+  if (IsLabel(site)) return;
+  const QtSite* before = nullptr;
+  for (const auto& s : site.form().sites()) {
+    if (s.get() == &site) break;
+    before = s.get();
+  }
+  NameFields(site, before != nullptr && IsLabel(*before) ? LabelText(*before) : QString());
 }
 
 }  // namespace dremal::qt

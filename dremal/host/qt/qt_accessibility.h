@@ -24,6 +24,7 @@ class QWidget;
 namespace dremal::qt {
 
 class QtForm;
+class QtSite;
 
 // Installs the factory of the host's accessible interfaces; later calls do nothing.
 void InstallAccessibleFactory();
@@ -32,5 +33,8 @@ void InstallAccessibleFactory();
 void MarkFormWindow(QWidget& window);
 // Names the form's fields and MoveList's buttons as above.
 void NameForAccessibility(QtForm& form);
+// Names one control's fields and buttons as the form's naming does: for a widget made after its
+// window was shown.
+void NameForAccessibility(QtSite& site);
 
 }  // namespace dremal::qt

@@ -87,7 +87,7 @@ class ButtonsTest : public QObject {
     Control& hc = h.form->Find(name)->control();
     qc.FirstWidget()->SetFocus();
     hc.FirstWidget()->SetFocus();
-    auto* target = dynamic_cast<QWidget*>(qc.FirstWidget());
+    QWidget* target = QtWidgetOf(qc.FirstWidget());
     QTRY_COMPARE(QApplication::focusWidget(), target);
     q.trace.clear();
     h.trace.clear();

@@ -36,6 +36,14 @@ class FormWindow : public QWidget {
     if (form_.on_close) form_.FormBase::host().Guard(form_.on_close);
     e->accept();
   }
+  // The widgets made when first seen are made before the window shows, as the others were:
+  // made under a window that is shown, each would post its layouts' events to a long queue.
+  void setVisible(bool visible) override {
+    if (visible && !isVisible()) {
+      for (const auto& site : form_.sites()) site->WindowShowing();
+    }
+    QWidget::setVisible(visible);
+  }
   void showEvent(QShowEvent* e) override {
     NameForAccessibility(form_);
     QWidget::showEvent(e);
@@ -122,13 +130,17 @@ QWidget& QtSite::MakeSurface() {
     StackUnderLaterSites(*surface_);
   }
   for (QtWidgetBase* w : placed_) {
-    QWidget& q = w->AsQWidget();
-    const QPoint at = q.pos() - origin_;
-    q.setParent(surface_.get());
-    q.move(at);
-    w->ClipToControl(q);  // the surface clips it now
+    QWidget* q = w->ShownWidget();
+    if (q == nullptr) {
+      w->PlaceChanged();  // made on the surface when it is to be seen
+      continue;
+    }
+    const QPoint at = q->pos() - origin_;
+    q->setParent(surface_.get());
+    q->move(at);
+    w->ClipToControl(*q);  // the surface clips it now
     // A new parent hides the widget: it shows again as the control shows it.
-    q.setVisible(w->WidgetVisible());
+    q->setVisible(w->WidgetVisible());
   }
   if (!visible_) {
     surface_->hide();
@@ -151,11 +163,14 @@ void QtSite::TakeWidget(QtWidgetBase& widget, QWidget* parent) {
   QWidget& window = form().window();
   if (parent != &container()) {
     // In a frame of the control's: the frame places and shows it.
-    if (parent != nullptr && parent->isVisible()) widget.AsQWidget().show();
+    QWidget* q = widget.ShownWidget();
+    if (q != nullptr && parent != nullptr && parent->isVisible()) q->show();
     return;
   }
-  placed_.push_back(&widget);
-  QWidget& q = widget.AsQWidget();
+  if (std::find(placed_.begin(), placed_.end(), &widget) == placed_.end())
+    placed_.push_back(&widget);
+  if (widget.ShownWidget() == nullptr) return;  // taken again when it is made
+  QWidget& q = *widget.ShownWidget();
   // Made after the control was: it goes in the control's place in the stacking order.
   if (created_ && parent == &window) StackUnderLaterSites(q);
   if (ShowsOn(parent)) {
@@ -169,6 +184,28 @@ void QtSite::TakeWidget(QtWidgetBase& widget, QWidget* parent) {
 
 void QtSite::ForgetWidget(const QtWidgetBase& widget) { std::erase(placed_, &widget); }
 
+QWidget* QtSite::ShownBefore(const QtWidgetBase& widget) const {
+  const auto at = std::find(placed_.begin(), placed_.end(), &widget);
+  for (auto it = std::make_reverse_iterator(at); it != placed_.rend(); ++it) {
+    if (QWidget* q = (*it)->ShownWidget()) return q;
+  }
+  const auto& sites = form().sites();
+  auto it =
+      std::find_if(sites.begin(), sites.end(), [this](const auto& s) { return s.get() == this; });
+  while (it != sites.begin()) {
+    --it;
+    if (QWidget* q = (*it)->LastShown()) return q;
+  }
+  return nullptr;
+}
+
+QWidget* QtSite::LastShown() const {
+  for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) {
+    if (QWidget* q = (*it)->ShownWidget()) return q;
+  }
+  return nullptr;
+}
+
 QPoint QtSite::OffsetOn(const QWidget* parent) const {
   return parent == &form().window() ? origin_ : QPoint();
 }
@@ -177,7 +214,10 @@ bool QtSite::ShowsOn(const QWidget* parent) const { return visible_ || parent !=
 
 QWidget* QtSite::Bottom() const {
   if (surface_) return surface_.get();
-  return placed_.empty() ? nullptr : &placed_.front()->AsQWidget();
+  for (QtWidgetBase* w : placed_) {
+    if (QWidget* q = w->ShownWidget()) return q;
+  }
+  return nullptr;
 }
 
 void QtSite::StackUnderLaterSites(QWidget& w) const {
@@ -204,15 +244,16 @@ void QtSite::GeometryChanged() {
   if (origin_ == was) return;
   const QPoint by = origin_ - was;
   for (QtWidgetBase* w : placed_) {
-    QWidget& q = w->AsQWidget();
-    q.move(q.pos() + by);
+    if (QWidget* q = w->ShownWidget()) q->move(q->pos() + by);
   }
   // A new size clips them after the control's Resize.
 }
 
 void QtSite::ClipWidgets() {
   if (surface_) return;
-  for (QtWidgetBase* w : placed_) w->ClipToControl(w->AsQWidget());
+  for (QtWidgetBase* w : placed_) {
+    if (QWidget* q = w->ShownWidget()) w->ClipToControl(*q);
+  }
 }
 
 void QtSite::VisibilityChanged() {
@@ -220,7 +261,20 @@ void QtSite::VisibilityChanged() {
     surface_->setVisible(visible_);
     return;
   }
-  for (QtWidgetBase* w : placed_) w->AsQWidget().setVisible(visible_ && w->WidgetVisible());
+  for (QtWidgetBase* w : placed_) {
+    if (QWidget* q = w->ShownWidget()) {
+      q->setVisible(visible_ && w->WidgetVisible());
+    } else {
+      w->PlaceChanged();  // made now if it is to be seen
+    }
+  }
+}
+
+void QtSite::WindowShowing() {
+  if (surface_) return;  // its widgets hear of their surface's show
+  for (QtWidgetBase* w : placed_) {
+    if (w->ShownWidget() == nullptr) w->PlaceChanged();
+  }
 }
 
 void QtSite::PlaceSurface() { surface_->setGeometry(Area()); }
@@ -230,7 +284,9 @@ void QtSite::Refresh() {
     surface_->update();
     return;
   }
-  for (QtWidgetBase* w : placed_) w->AsQWidget().update();
+  for (QtWidgetBase* w : placed_) {
+    if (QWidget* q = w->ShownWidget()) q->update();
+  }
 }
 
 // --- QtForm ------------------------------------------------------------------------------

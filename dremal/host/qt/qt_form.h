@@ -63,9 +63,13 @@ class QtSite : public SiteOf<QtForm, QtHost> {
   // --- for the widgets (QtWidgetBase)
   // Takes a new widget of the control that sits on `parent`: one on the window or the surface
   // is the site's to place and show; it shows now if the window does and the control and the
-  // widget are visible, and sits under the widgets of the controls after this one.
+  // widget are visible, and sits under the widgets of the controls after this one. A widget
+  // whose Qt widget is made later (ShownWidget null) is taken again when it is made.
   void TakeWidget(QtWidgetBase& widget, QWidget* parent);
   void ForgetWidget(const QtWidgetBase& widget);
+  // The Qt widget made last for the widgets before `widget` on the window or the surface: the
+  // control's placed before it, else the earlier controls'; nullptr when there is none.
+  QWidget* ShownBefore(const QtWidgetBase& widget) const;
   // Where the site puts a widget on `parent`: the control's offset on the window (0, 0 on the
   // surface or a frame).
   QPoint OffsetOn(const QWidget* parent) const;
@@ -75,6 +79,11 @@ class QtSite : public SiteOf<QtForm, QtHost> {
   // Whether the widgets on the window are clipped to the control's area yet: from its first
   // Resize on (before it the control has not laid them out in it).
   bool Clips() const { return resized(); }
+
+  // The form window is about to show: a widget on it whose Qt widget is made when it is to be
+  // seen makes it now (QtWidgetBase::PlaceChanged). One call for the form, where each widget
+  // that waits for it would otherwise filter every event of the window.
+  void WindowShowing();
 
   // --- ControlSite
   void Refresh() override;
@@ -92,6 +101,8 @@ class QtSite : public SiteOf<QtForm, QtHost> {
   // The control's widget lowest in the window's stacking order (its surface's, when it has
   // one); nullptr for a control with no widget on the window.
   QWidget* Bottom() const;
+  // The control's Qt widget on the window or its surface made last; nullptr for none.
+  QWidget* LastShown() const;
   // Puts `w` under the widgets of the controls after this one in the form's order.
   void StackUnderLaterSites(QWidget& w) const;
 

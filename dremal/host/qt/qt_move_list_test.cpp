@@ -124,7 +124,7 @@ class MoveListTest : public QObject {
       const QObject* child = window->child(i)->object();
       QVERIFY(child != dummy);
       for (QtWidgetBase* w : f.form->Find(u"mv")->placed_widgets())
-        of_mv += child == &w->AsQWidget() ? 1 : 0;
+        of_mv += child == w->ShownWidget() ? 1 : 0;
     }
     QCOMPARE(of_mv, 10);
   }

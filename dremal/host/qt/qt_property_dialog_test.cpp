@@ -32,7 +32,7 @@ QCheckBox* BoxOf(PropertyPage& page, const char16_t* name) {
 }
 
 QWidget* WidgetOf(PropertyPage& page, const char16_t* name) {
-  return dynamic_cast<QWidget*>(page.FindWidget(name, std::nullopt));
+  return QtWidgetOf(page.FindWidget(name, std::nullopt));
 }
 
 // A property dialog of the control at `site`, shown on its `tab`.

@@ -13,8 +13,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
+#include <QWindow>
 #include <algorithm>
 
+#include "dremal/host/qt/qt_accessibility.h"
 #include "dremal/host/qt/qt_convert.h"
 #include "dremal/host/qt/qt_form.h"
 #include "dremal/host/qt/qt_host.h"
@@ -92,59 +94,49 @@ class ListKeysToCombo : public QObject {
 
 }  // namespace
 
-// --- QtView ------------------------------------------------------------------------------
+// --- QtModelView -------------------------------------------------------------------------
 
-template <class Q, class M>
-QtView<Q, M>::QtView(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
-    : Q(parent), M(spec), QtWidgetBase(owner, spec.name, spec.index) {
-  Q::setObjectName(ToQString(spec.name));
-  Q::setMouseTracking(true);
-  if (!this->M::TakesFocus()) Q::setFocusPolicy(Qt::NoFocus);
-  Q::setAttribute(Qt::WA_InputMethodEnabled, kTakesText);
-  Sit(parent);
-}
+template <class M>
+QtModelView<M>::QtModelView(QtSite& owner, const WidgetSpec& spec)
+    : M(spec), QtWidgetBase(owner, spec.name, spec.index) {}
 
-template <class Q, class M>
-QtView<Q, M>::~QtView() {
-  // The control that installed the handlers is going away; Qt may still report a focus change,
-  // and the Qt widget's own destruction may still signal a change of its current item.
+template <class M>
+QtModelView<M>::~QtModelView() {
+  // The control that installed the handlers is going away; Qt may still report a focus change.
   this->on_lost_focus = nullptr;
   this->on_got_focus = nullptr;
-  QObject::disconnect(this, nullptr, this, nullptr);
 }
 
-template <class Q, class M>
-HostServices& QtView<Q, M>::services() {
+template <class M>
+HostServices& QtModelView<M>::services() {
   return owner_.services();
 }
 
-template <class Q, class M>
-void QtView<Q, M>::MoveFocusHere() {
-  if (!Q::hasFocus()) FocusByCode(*this);
-}
-
-template <class Q, class M>
-void QtView<Q, M>::KeyDone(int16_t key_code, int16_t shift) {
+template <class M>
+void QtModelView<M>::KeyDone(int16_t key_code, int16_t shift) {
   owner_.form().DialogKey(*this, key_code, shift);
 }
 
-template <class Q, class M>
-bool QtView<Q, M>::FormInDialog() const {
+template <class M>
+bool QtModelView<M>::FormInDialog() const {
   return owner_.form().InDialog();
 }
 
-template <class Q, class M>
-void QtView<Q, M>::RaiseLostFocus() {
+template <class M>
+void QtModelView<M>::RaiseLostFocus() {
   owner_.host().DeliverLostFocus(this->on_lost_focus);
 }
 
-template <class Q, class M>
-void QtView<Q, M>::GeometryShown() {
-  PlaceWidget(*this, this->left_, this->top_, this->width_, this->height_);
+template <class M>
+void QtModelView<M>::SetUpWidget(QWidget& w) const {
+  w.setObjectName(ToQString(name_));
+  w.setMouseTracking(true);
+  if (!this->M::TakesFocus()) w.setFocusPolicy(Qt::NoFocus);
+  w.setAttribute(Qt::WA_InputMethodEnabled, kTakesText);
 }
 
-template <class Q, class M>
-void QtView<Q, M>::keyPressEvent(QKeyEvent* e) {
+template <class M>
+void QtModelView<M>::OnKeyPress(QKeyEvent* e) {
   // An error raised by a handler ends at the host, not in Qt's event loop.
   owner_.host().Guard([&] {
     const KeyStroke k = TranslateKey(e->key(), e->modifiers(), e->text());
@@ -160,8 +152,8 @@ void QtView<Q, M>::keyPressEvent(QKeyEvent* e) {
   });
 }
 
-template <class Q, class M>
-void QtView<Q, M>::keyReleaseEvent(QKeyEvent* e) {
+template <class M>
+void QtModelView<M>::OnKeyRelease(QKeyEvent* e) {
   // An error raised by a handler ends at the host, not in Qt's event loop.
   owner_.host().Guard([&] {
     // An auto-repeated key is released once; a release whose press went elsewhere makes none.
@@ -174,74 +166,70 @@ void QtView<Q, M>::keyReleaseEvent(QKeyEvent* e) {
   });
 }
 
-template <class Q, class M>
-void QtView<Q, M>::focusInEvent(QFocusEvent* e) {
+template <class M>
+template <class Base>
+void QtModelView<M>::OnFocusIn(QFocusEvent* e, Base&& base) {
   owner_.host().Guard([&] {
-    Q::focusInEvent(e);
+    base();
     if (NoteFocusIn(*e)) this->ReceiveGotFocus();
   });
 }
 
-template <class Q, class M>
-void QtView<Q, M>::focusOutEvent(QFocusEvent* e) {
+template <class M>
+template <class Base>
+void QtModelView<M>::OnFocusOut(QFocusEvent* e, Base&& base) {
   owner_.host().Guard([&] {
-    Q::focusOutEvent(e);
+    base();
     if (NoteFocusOut(*e)) RaiseLostFocus();
   });
 }
 
-template <class Q, class M>
-void QtView<Q, M>::Mouse(WidgetModelBase::MouseAction action, int16_t button,
-                         const QMouseEvent& e) {
-  int16_t shift = 0;
-  float x = 0, y = 0;
-  MouseArgs(e, shift, x, y);
-  this->UserMouse(action, button, shift, x, y);
-}
-
-template <class Q, class M>
-void QtView<Q, M>::mousePressEvent(QMouseEvent* e) {
+template <class M>
+template <class Base>
+void QtModelView<M>::OnMouse(QWidget& w, QMouseEvent* e, Base&& base) {
   owner_.host().Guard([&] {
-    QPointer<QObject> alive(this);
-    Mouse(WidgetModelBase::MouseAction::kDown, MouseButtonBits(e->button()), *e);
-    if (alive) Q::mousePressEvent(e);
-  });
-}
-
-template <class Q, class M>
-void QtView<Q, M>::mouseMoveEvent(QMouseEvent* e) {
-  owner_.host().Guard([&] {
-    QPointer<QObject> alive(this);
-    Mouse(WidgetModelBase::MouseAction::kMove, MouseButtonBits(e->buttons()), *e);
-    if (alive) Q::mouseMoveEvent(e);
-  });
-}
-
-template <class Q, class M>
-void QtView<Q, M>::mouseReleaseEvent(QMouseEvent* e) {
-  owner_.host().Guard([&] {
-    // MouseUp comes before the click the release makes.
-    QPointer<QObject> alive(this);
-    Mouse(WidgetModelBase::MouseAction::kUp, MouseButtonBits(e->button()), *e);
-    if (!alive) return;
-    Q::mouseReleaseEvent(e);
-    if (alive && ClickOnRelease() && e->button() == Qt::LeftButton &&
-        Q::rect().contains(e->position().toPoint())) {
-      this->UserClick();
+    // A handler may take the widget away: the Qt widget's own handling then does not run.
+    QPointer<QWidget> alive(&w);
+    int16_t shift = 0;
+    float x = 0, y = 0;
+    MouseArgs(*e, shift, x, y);
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+        this->UserMouse(WidgetModelBase::MouseAction::kDown, MouseButtonBits(e->button()), shift, x,
+                        y);
+        if (alive) base();
+        break;
+      case QEvent::MouseButtonRelease:
+        // MouseUp comes before the click the release makes.
+        this->UserMouse(WidgetModelBase::MouseAction::kUp, MouseButtonBits(e->button()), shift, x,
+                        y);
+        if (!alive) return;
+        base();
+        if (alive && ClickOnRelease() && e->button() == Qt::LeftButton &&
+            w.rect().contains(e->position().toPoint())) {
+          this->UserClick();
+        }
+        break;
+      default:
+        this->UserMouse(WidgetModelBase::MouseAction::kMove, MouseButtonBits(e->buttons()), shift,
+                        x, y);
+        if (alive) base();
+        break;
     }
   });
 }
 
-template <class Q, class M>
-void QtView<Q, M>::mouseDoubleClickEvent(QMouseEvent*) {
+template <class M>
+void QtModelView<M>::OnDoubleClick() {
   // A double click makes DblClick only (the Qt widget's own handling would click again).
   owner_.host().Guard([&] { this->UserDblClick(); });
 }
 
-template <class Q, class M>
-void QtView<Q, M>::inputMethodEvent(QInputMethodEvent* e) {
+template <class M>
+template <class Base>
+void QtModelView<M>::OnInputMethod(QInputMethodEvent* e, Base&& base) {
   if constexpr (!kTakesText) {
-    Q::inputMethodEvent(e);
+    base();
   } else {
     owner_.host().Guard([&] {
       e->accept();
@@ -253,10 +241,72 @@ void QtView<Q, M>::inputMethodEvent(QInputMethodEvent* e) {
   }
 }
 
+template <class M>
+template <class Base>
+QVariant QtModelView<M>::OnInputMethodQuery(const QWidget& w, Qt::InputMethodQuery query,
+                                            Base&& base) const {
+  if (query == Qt::ImEnabled) return kTakesText && w.testAttribute(Qt::WA_InputMethodEnabled);
+  return base();
+}
+
+// --- QtView ------------------------------------------------------------------------------
+
+template <class Q, class M>
+QtView<Q, M>::QtView(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
+    : Q(parent), QtModelView<M>(owner, spec) {
+  this->SetUpWidget(*this);
+  this->Sit(parent);
+}
+
+template <class Q, class M>
+QtView<Q, M>::~QtView() {
+  // The Qt widget's own destruction may still signal a change of its current item.
+  QObject::disconnect(this, nullptr, this, nullptr);
+}
+
+template <class Q, class M>
+void QtView<Q, M>::MoveFocusHere() {
+  if (!Q::hasFocus()) this->FocusByCode(*this);
+}
+
+template <class Q, class M>
+void QtView<Q, M>::GeometryShown() {
+  this->PlaceWidget(*this, this->left_, this->top_, this->width_, this->height_);
+}
+
+template <class Q, class M>
+void QtView<Q, M>::focusInEvent(QFocusEvent* e) {
+  this->OnFocusIn(e, [&] { Q::focusInEvent(e); });
+}
+
+template <class Q, class M>
+void QtView<Q, M>::focusOutEvent(QFocusEvent* e) {
+  this->OnFocusOut(e, [&] { Q::focusOutEvent(e); });
+}
+
+template <class Q, class M>
+void QtView<Q, M>::mousePressEvent(QMouseEvent* e) {
+  this->OnMouse(*this, e, [&] { Q::mousePressEvent(e); });
+}
+
+template <class Q, class M>
+void QtView<Q, M>::mouseMoveEvent(QMouseEvent* e) {
+  this->OnMouse(*this, e, [&] { Q::mouseMoveEvent(e); });
+}
+
+template <class Q, class M>
+void QtView<Q, M>::mouseReleaseEvent(QMouseEvent* e) {
+  this->OnMouse(*this, e, [&] { Q::mouseReleaseEvent(e); });
+}
+
+template <class Q, class M>
+void QtView<Q, M>::inputMethodEvent(QInputMethodEvent* e) {
+  this->OnInputMethod(e, [&] { Q::inputMethodEvent(e); });
+}
+
 template <class Q, class M>
 QVariant QtView<Q, M>::inputMethodQuery(Qt::InputMethodQuery query) const {
-  if (query == Qt::ImEnabled) return kTakesText && Q::testAttribute(Qt::WA_InputMethodEnabled);
-  return Q::inputMethodQuery(query);
+  return this->OnInputMethodQuery(*this, query, [&] { return Q::inputMethodQuery(query); });
 }
 
 template <class Q, class M>
@@ -266,6 +316,196 @@ QtLookView<Q, M>::QtLookView(QtSite& owner, const WidgetSpec& spec, QWidget* par
     : QtView<Q, M>(owner, spec, parent),
       look_(*this, back_role, fore_role, default_back, default_fore, FaceOf(*owner.host().Font())) {
   look_.ShowFont(this->font_);
+}
+
+// --- QtHeldView --------------------------------------------------------------------------
+
+namespace {
+
+// Tells a held view when the parent of the widget it is to make is shown.
+class ParentShowWatch final : public QObject {
+ public:
+  ParentShowWatch(QWidget& parent, QtHeldEvents& view) : view_(view) {
+    parent.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Show) {
+      // The view deletes this watch as it makes its widget: nothing of it is used after.
+      QtHeldEvents& view = view_;
+      view.ParentShown();
+    }
+    return false;
+  }
+
+ private:
+  QtHeldEvents& view_;
+};
+
+}  // namespace
+
+template <class Q, class M>
+QtHeldView<Q, M>::QtHeldView(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
+    : QtModelView<M>(owner, spec), parent_(parent) {
+  this->Sit(parent);  // its place among the control's widgets, until it is made
+}
+
+template <class Q, class M>
+void QtHeldView<Q, M>::Start() {
+  MakeWhenSeen();
+}
+
+template <class Q, class M>
+QtHeldView<Q, M>::~QtHeldView() {
+  this->on_lost_focus = nullptr;
+  this->on_got_focus = nullptr;
+  parent_watch_.reset();
+  if (widget_ != nullptr) {
+    // The Qt widget's own destruction may still signal a change of its cursor.
+    QObject::disconnect(widget_, nullptr, widget_, nullptr);
+    delete widget_.data();
+  }
+}
+
+template <class Q, class M>
+void QtHeldView<Q, M>::MakeWhenSeen() {
+  // On the window, the control is to be visible too.
+  if (widget_ != nullptr || !this->visible_ || !this->owner_.ShowsOn(parent_)) {
+    parent_watch_.reset();
+    return;
+  }
+  if (parent_ == nullptr || parent_->isVisible()) {
+    Make();
+  } else if (parent_watch_ == nullptr && parent_ != &this->owner_.form().window()) {
+    // The form tells the widgets on its window before it shows (QtSite::WindowShowing).
+    parent_watch_ = std::make_unique<ParentShowWatch>(*parent_, *this);
+  }
+}
+
+template <class Q, class M>
+void QtHeldView<Q, M>::ParentShown() {
+  MakeWhenSeen();
+}
+
+template <class Q, class M>
+void QtHeldView<Q, M>::PlaceChanged() {
+  if (widget_ != nullptr) return;
+  // Only a widget on the control's container hears of it: the container may be a new surface.
+  parent_ = &this->owner_.container();
+  parent_watch_.reset();
+  // A window about to show is as good as shown.
+  if (parent_ == &this->owner_.form().window() && this->visible_ && this->owner_.ShowsOn(parent_)) {
+    Make();
+  } else {
+    MakeWhenSeen();
+  }
+}
+
+template <class Q, class M>
+QtHeldWidget<Q>& QtHeldView<Q, M>::Make() {
+  if (widget_ != nullptr) return *widget_;
+  parent_watch_.reset();
+  widget_ = new QtHeldWidget<Q>(*this, *this, parent_);
+  QtHeldWidget<Q>& w = *widget_;
+  this->SetUpWidget(w);
+  this->PlaceWidget(w, this->left_, this->top_, this->width_, this->height_);
+  w.setEnabled(this->enabled_);
+  Made(w);
+  // It joins the control's widgets (stacked and shown with them), then shows as the model does.
+  this->Sit(parent_);
+  this->ShowVisible(w, this->visible_);
+  this->TakeTabPlace(w);
+  // A window being shown names its widgets when it is; one shown already, the new one now.
+  if (const QWindow* shown = w.window()->windowHandle(); shown != nullptr && shown->isVisible())
+    NameForAccessibility(this->owner_);
+  return w;
+}
+
+template <class Q, class M>
+void QtHeldView<Q, M>::Made(QtHeldWidget<Q>&) {}
+
+template <class Q, class M>
+void QtHeldView<Q, M>::MoveFocusHere() {
+  // The focus may go to a widget whose window is not shown yet (it has it when shown).
+  QtHeldWidget<Q>& w = Make();
+  if (!w.hasFocus()) this->FocusByCode(w);
+}
+
+template <class Q, class M>
+void QtHeldView<Q, M>::GeometryShown() {
+  if (widget_ != nullptr)
+    this->PlaceWidget(*widget_, this->left_, this->top_, this->width_, this->height_);
+}
+
+template <class Q, class M>
+void QtHeldView<Q, M>::VisibleShown() {
+  if (widget_ == nullptr) {
+    MakeWhenSeen();
+  } else {
+    this->ShowVisible(*widget_, this->visible_);
+  }
+}
+
+template <class Q, class M>
+void QtHeldView<Q, M>::EnabledShown() {
+  if (widget_ != nullptr) widget_->setEnabled(this->enabled_);
+}
+
+template <class Q, class M>
+void QtHeldView<Q, M>::HeldFocusIn(QFocusEvent* e) {
+  this->OnFocusIn(e, [&] { widget_->QtFocusIn(e); });
+}
+
+template <class Q, class M>
+void QtHeldView<Q, M>::HeldFocusOut(QFocusEvent* e) {
+  this->OnFocusOut(e, [&] { widget_->QtFocusOut(e); });
+}
+
+template <class Q, class M>
+void QtHeldView<Q, M>::HeldMouse(QMouseEvent* e) {
+  QtHeldWidget<Q>* w = widget_;
+  this->OnMouse(*w, e, [&] { w->QtMouse(e); });
+}
+
+template <class Q, class M>
+void QtHeldView<Q, M>::HeldInputMethod(QInputMethodEvent* e) {
+  this->OnInputMethod(e, [&] { widget_->QtInputMethod(e); });
+}
+
+template <class Q, class M>
+QVariant QtHeldView<Q, M>::HeldInputMethodQuery(Qt::InputMethodQuery query) const {
+  return this->OnInputMethodQuery(*widget_, query,
+                                  [&] { return widget_->QtInputMethodQuery(query); });
+}
+
+template <class Q, class M>
+QtHeldLookView<Q, M>::QtHeldLookView(QtSite& owner, const WidgetSpec& spec, QWidget* parent,
+                                     QPalette::ColorRole back_role, QPalette::ColorRole fore_role,
+                                     Color default_back, Color default_fore)
+    : QtHeldView<Q, M>(owner, spec, parent),
+      back_role_(back_role),
+      fore_role_(fore_role),
+      default_back_(default_back),
+      default_fore_(default_fore) {}
+
+template <class Q, class M>
+void QtHeldLookView<Q, M>::Made(QtHeldWidget<Q>& w) {
+  QtHeldView<Q, M>::Made(w);
+  look_.emplace(w, back_role_, fore_role_, default_back_, default_fore_,
+                FaceOf(*this->owner_.host().Font()));
+  look_->ShowColors(this->back_color_, this->fore_color_);
+  look_->ShowFont(this->font_);
+}
+
+template <class Q, class M>
+void QtHeldLookView<Q, M>::ColorsShown() {
+  if (look_) look_->ShowColors(this->back_color_, this->fore_color_);
+}
+
+template <class Q, class M>
+void QtHeldLookView<Q, M>::FontShown() {
+  if (look_) look_->ShowFont(this->font_);
 }
 
 // --- QtCheckBox, QtOptionButton ----------------------------------------------------------
@@ -617,20 +857,30 @@ void QtLabel::CaptionShown() {
 // --- QtMultiLineTextBox ------------------------------------------------------------------
 
 QtMultiLineTextBox::QtMultiLineTextBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent)
-    : QtLookView(owner, spec, parent, QPalette::Base, QPalette::Text, kColorWindowBackground,
-                 kColorWindowText) {
+    : QtHeldLookView(owner, spec, parent, QPalette::Base, QPalette::Text, kColorWindowBackground,
+                     kColorWindowText) {}
+
+void QtMultiLineTextBox::Made(QtHeldWidget<QPlainTextEdit>& w) {
+  QtHeldLookView::Made(w);
   const int32_t bars = ScrollBars();
   const bool horizontal = bars == kScrollHorizontal || bars == kScrollBoth;
   const bool vertical = bars == kScrollVertical || bars == kScrollBoth;
-  setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  w.setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  w.setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  w.setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
   // The model edits the text; the user's mouse still places the caret and selects.
-  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  QObject::connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+  w.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  IMEModeShown();
+  // The model's text and selection, then the user's moves of the caret.
+  stale_ = false;
+  if (!Text().empty()) {
+    ShowText();
+    ShowSelection();
+  }
+  QObject::connect(&w, &QPlainTextEdit::cursorPositionChanged, &w, [this] {
     if (!showing()) TakeSelection();
   });
-  QObject::connect(this, &QPlainTextEdit::selectionChanged, this, [this] {
+  QObject::connect(&w, &QPlainTextEdit::selectionChanged, &w, [this] {
     if (!showing()) TakeSelection();
   });
 }
@@ -654,11 +904,12 @@ int32_t QtMultiLineTextBox::FromShown(int position) const {
 void QtMultiLineTextBox::IMEModeShown() {
   // 3: the input method is disabled for the box.
   constexpr int32_t kIMEModeDisable = 3;
-  setAttribute(Qt::WA_InputMethodEnabled, IMEMode() != kIMEModeDisable);
+  if (widget() != nullptr)
+    widget()->setAttribute(Qt::WA_InputMethodEnabled, IMEMode() != kIMEModeDisable);
 }
 
 void QtMultiLineTextBox::TextShown() {
-  if (!visible_) {
+  if (!Seen()) {
     stale_ = true;
     return;
   }
@@ -666,7 +917,7 @@ void QtMultiLineTextBox::TextShown() {
 }
 
 void QtMultiLineTextBox::SelectionShown() {
-  if (!visible_) {
+  if (!Seen()) {
     stale_ = true;
     return;
   }
@@ -674,40 +925,43 @@ void QtMultiLineTextBox::SelectionShown() {
 }
 
 void QtMultiLineTextBox::VisibleShown() {
-  if (visible_ && stale_) {
+  // A box made now (Made) shows the model's text itself.
+  if (Seen() && stale_) {
     stale_ = false;
     ShowText();
     ShowSelection();
   }
-  QtLookView::VisibleShown();
+  QtHeldLookView::VisibleShown();
 }
 
 void QtMultiLineTextBox::ShowText() {
   Showing([this] {
     QString shown = ToQString(Text());
     shown.remove(QLatin1Char('\r'));
-    setPlainText(shown);
+    widget()->setPlainText(shown);
   });
 }
 
 void QtMultiLineTextBox::ShowSelection() {
   Showing([this] {
-    QTextCursor c(document());
+    QPlainTextEdit& w = *widget();
+    QTextCursor c(w.document());
     c.setPosition(ToShown(SelStart()));
     c.setPosition(ToShown(SelStart() + SelLength()), QTextCursor::KeepAnchor);
-    setTextCursor(c);
+    w.setTextCursor(c);
   });
 }
 
 void QtMultiLineTextBox::PageMoved(int direction, bool extend) {
-  // The QPlainTextEdit's own paging; its cursor's move comes back through TakeSelection.
+  // The QPlainTextEdit's own paging; its cursor's move comes back through TakeSelection. A key
+  // reaches the box through its widget, which is made.
   QKeyEvent page(QEvent::KeyPress, direction < 0 ? Qt::Key_PageUp : Qt::Key_PageDown,
                  extend ? Qt::ShiftModifier : Qt::NoModifier);
-  QPlainTextEdit::keyPressEvent(&page);
+  if (widget() != nullptr) widget()->QtKeyPress(&page);
 }
 
 void QtMultiLineTextBox::TakeSelection() {
-  const QTextCursor c = textCursor();
+  const QTextCursor c = widget()->textCursor();
   const int32_t start = FromShown(c.selectionStart());
   const int32_t end = FromShown(c.selectionEnd());
   owner_.host().Guard([&] { UserSelect(start, end - start); });
@@ -734,7 +988,10 @@ std::unique_ptr<Widget> QtMaker::Make(QtSite& site, const WidgetSpec& spec) {
       return box;
     }
   }
-  return std::make_unique<typename ViewOf<M>::type>(site, spec, ParentOf(site, spec));
+  using View = typename ViewOf<M>::type;
+  auto view = std::make_unique<View>(site, spec, ParentOf(site, spec));
+  if constexpr (std::is_base_of_v<QtHeldEvents, View>) view->Start();
+  return view;
 }
 
 template std::unique_ptr<Widget> QtMaker::Make<TextBoxModel>(QtSite&, const WidgetSpec&);

@@ -2,9 +2,10 @@
 // on a QCheckBox, an option button on a QRadioButton, a combo box on a QComboBox (editable for
 // the drop-down combo style), a list box on a QListWidget, a frame on a QGroupBox, a line drawn
 // on a QWidget of its own, a command button on a QPushButton, a label and an image on QLabels,
-// a multi-line text box on a QPlainTextEdit with fixed scroll bars. The model keeps the state
-// and decides what the user's input does; the view shows the model and hands it the user's
-// keys, clicks and picks, so both hosts raise the same events in the same order. The Qt
+// a multi-line text box on a QPlainTextEdit with fixed scroll bars, made when the box is first
+// shown (QtHeldView: a view that holds its Qt widget instead of being it). The model keeps the
+// state and decides what the user's input does; the view shows the model and hands it the
+// user's keys, clicks and picks, so both hosts raise the same events in the same order. The Qt
 // widget's own keyboard handling is not used (Tab still moves the focus): each key goes
 // through the model as KeyDown, KeyPress, the widget's handling, and KeyUp on the release.
 //
@@ -19,9 +20,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <type_traits>
@@ -39,40 +42,44 @@ namespace dremal::qt {
 
 class QtSite;
 
-// A Qt widget class Q showing the model M: geometry, visibility, enabled state, the focus, the
-// user's keys and mouse.
-template <class Q, class M>
-class QtView : public Q, public M, public QtWidgetBase {
+// What every view of the model M does, whether the view is its Qt widget (QtView) or holds one
+// it makes when the model is first shown (QtHeldView): the host's services, the focus, and the
+// user's keys, mouse and input method as they reach the Qt widget that shows the model.
+template <class M>
+class QtModelView : public M, public QtWidgetBase {
  public:
-  QtView(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
-  ~QtView() override;
+  QtModelView(QtSite& owner, const WidgetSpec& spec);
+  ~QtModelView() override;
   void RaiseLostFocus() override;
-  QWidget& AsQWidget() override { return *this; }
   bool WidgetVisible() const override { return this->visible_; }
 
  protected:
   HostServices& services() override;
-  void MoveFocusHere() override;
   void KeyDone(int16_t key_code, int16_t shift) override;
   bool FormInDialog() const override;
-  void GeometryShown() override;
-  void VisibleShown() override { ShowVisible(*this, this->visible_); }
-  void EnabledShown() override { Q::setEnabled(this->enabled_); }
 
-  void keyPressEvent(QKeyEvent* e) override;
-  void keyReleaseEvent(QKeyEvent* e) override;
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void mouseDoubleClickEvent(QMouseEvent* e) override;
-  // What an input method commits is typed, one character at a time (KeyCode 229), into the
-  // widgets that take text.
-  void inputMethodEvent(QInputMethodEvent* e) override;
-  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   static constexpr bool kTakesText =
       std::is_base_of_v<TextBoxModel, M> || std::is_base_of_v<ComboBoxModel, M>;
+  // Gives `w`, the Qt widget that shows the model, the view's name, mouse tracking, focus policy
+  // and input method.
+  void SetUpWidget(QWidget& w) const;
+
+  // The events of `w`, the Qt widget that shows the model; `base` is the Qt widget's own handling.
+  void OnKeyPress(QKeyEvent* e);
+  void OnKeyRelease(QKeyEvent* e);
+  template <class Base>
+  void OnFocusIn(QFocusEvent* e, Base&& base);
+  template <class Base>
+  void OnFocusOut(QFocusEvent* e, Base&& base);
+  template <class Base>
+  void OnMouse(QWidget& w, QMouseEvent* e, Base&& base);
+  void OnDoubleClick();
+  // What an input method commits is typed, one character at a time (KeyCode 229), into the
+  // widgets that take text.
+  template <class Base>
+  void OnInputMethod(QInputMethodEvent* e, Base&& base);
+  template <class Base>
+  QVariant OnInputMethodQuery(const QWidget& w, Qt::InputMethodQuery query, Base&& base) const;
 
   // Whether a left click on the widget is its Click (a widget that does nothing else with it:
   // a frame, a label, an image); buttons and lists raise Click from what the click does.
@@ -92,9 +99,34 @@ class QtView : public Q, public M, public QtWidgetBase {
   std::set<int> pressed_;
 
  private:
-  void Mouse(WidgetModelBase::MouseAction action, int16_t button, const QMouseEvent& e);
-
   bool showing_ = false;
+};
+
+// A Qt widget class Q showing the model M: geometry, visibility, enabled state, the focus, the
+// user's keys and mouse.
+template <class Q, class M>
+class QtView : public Q, public QtModelView<M> {
+ public:
+  QtView(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+  ~QtView() override;
+  QWidget* ShownWidget() const override { return const_cast<QtView*>(this); }
+
+ protected:
+  void MoveFocusHere() override;
+  void GeometryShown() override;
+  void VisibleShown() override { this->ShowVisible(*this, this->visible_); }
+  void EnabledShown() override { Q::setEnabled(this->enabled_); }
+
+  void keyPressEvent(QKeyEvent* e) override { this->OnKeyPress(e); }
+  void keyReleaseEvent(QKeyEvent* e) override { this->OnKeyRelease(e); }
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override { this->OnDoubleClick(); }
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 };
 
 // A view whose model shows text: it also shows the model's colours and font.
@@ -110,6 +142,142 @@ class QtLookView : public QtView<Q, M> {
 
  private:
   QtLook look_;
+};
+
+// What a held view does with the events of the Qt widget it made (QtHeldWidget hands them on).
+class QtHeldEvents {
+ public:
+  virtual void HeldKeyPress(QKeyEvent* e) = 0;
+  virtual void HeldKeyRelease(QKeyEvent* e) = 0;
+  virtual void HeldFocusIn(QFocusEvent* e) = 0;
+  virtual void HeldFocusOut(QFocusEvent* e) = 0;
+  virtual void HeldMouse(QMouseEvent* e) = 0;
+  virtual void HeldDoubleClick() = 0;
+  virtual void HeldInputMethod(QInputMethodEvent* e) = 0;
+  virtual QVariant HeldInputMethodQuery(Qt::InputMethodQuery query) const = 0;
+  // The Qt widget's parent was shown (the view makes its widget if the model is visible).
+  virtual void ParentShown() = 0;
+
+ protected:
+  ~QtHeldEvents() = default;
+};
+
+// The Qt widget of class Q that a held view made: its events go to the view, which runs Q's own
+// handling through the Qt...() members.
+template <class Q>
+class QtHeldWidget final : public Q, public QtHeldWidgetBase {
+ public:
+  QtHeldWidget(QtWidgetBase& view, QtHeldEvents& events, QWidget* parent)
+      : Q(parent), QtHeldWidgetBase(view), events_(events) {}
+
+  void QtKeyPress(QKeyEvent* e) { Q::keyPressEvent(e); }
+  void QtFocusIn(QFocusEvent* e) { Q::focusInEvent(e); }
+  void QtFocusOut(QFocusEvent* e) { Q::focusOutEvent(e); }
+  void QtMouse(QMouseEvent* e) {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+        Q::mousePressEvent(e);
+        break;
+      case QEvent::MouseButtonRelease:
+        Q::mouseReleaseEvent(e);
+        break;
+      default:
+        Q::mouseMoveEvent(e);
+        break;
+    }
+  }
+  void QtInputMethod(QInputMethodEvent* e) { Q::inputMethodEvent(e); }
+  QVariant QtInputMethodQuery(Qt::InputMethodQuery query) const {
+    return Q::inputMethodQuery(query);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override { events_.HeldKeyPress(e); }
+  void keyReleaseEvent(QKeyEvent* e) override { events_.HeldKeyRelease(e); }
+  void focusInEvent(QFocusEvent* e) override { events_.HeldFocusIn(e); }
+  void focusOutEvent(QFocusEvent* e) override { events_.HeldFocusOut(e); }
+  void mousePressEvent(QMouseEvent* e) override { events_.HeldMouse(e); }
+  void mouseMoveEvent(QMouseEvent* e) override { events_.HeldMouse(e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { events_.HeldMouse(e); }
+  void mouseDoubleClickEvent(QMouseEvent*) override { events_.HeldDoubleClick(); }
+  void inputMethodEvent(QInputMethodEvent* e) override { events_.HeldInputMethod(e); }
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+    return events_.HeldInputMethodQuery(query);
+  }
+
+ private:
+  QtHeldEvents& events_;
+};
+
+// A view of the model M that holds its Qt widget, of class Q, instead of being it, and makes it
+// only when the model is to be seen: the model is visible and so is the parent (at once, or when
+// the parent is shown), or the focus is to go to it. Until then the model keeps all the state;
+// once made, the widget is kept (hidden with the model) and shows the model's state from then on.
+// Like every widget of the control it sits on the control's container (QtSite::TakeWidget), or
+// in a frame, once it is made; a widget made late takes its place in the Tab order after the
+// widgets made before it.
+template <class Q, class M>
+class QtHeldView : public QtModelView<M>, public QtHeldEvents {
+ public:
+  QtHeldView(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
+  ~QtHeldView() override;
+  // Makes the widget if it is to be seen already, or waits for that; once, after construction
+  // (QtMaker does it).
+  void Start();
+
+  QWidget* ShownWidget() const override { return widget_.data(); }
+  // The Qt widget; nullptr until it is made.
+  QtHeldWidget<Q>* widget() const { return widget_.data(); }
+
+ protected:
+  // Makes the Qt widget now unless it is made.
+  QtHeldWidget<Q>& Make();
+  // Sets up the widget just made and shows the model's state in it (a view that overrides it
+  // calls its base's first); once for each view.
+  virtual void Made(QtHeldWidget<Q>& w);
+
+  void MoveFocusHere() override;
+  void GeometryShown() override;
+  void VisibleShown() override;
+  void EnabledShown() override;
+
+  void HeldKeyPress(QKeyEvent* e) override { this->OnKeyPress(e); }
+  void HeldKeyRelease(QKeyEvent* e) override { this->OnKeyRelease(e); }
+  void HeldFocusIn(QFocusEvent* e) override;
+  void HeldFocusOut(QFocusEvent* e) override;
+  void HeldMouse(QMouseEvent* e) override;
+  void HeldDoubleClick() override { this->OnDoubleClick(); }
+  void HeldInputMethod(QInputMethodEvent* e) override;
+  QVariant HeldInputMethodQuery(Qt::InputMethodQuery query) const override;
+  void ParentShown() override;
+  void PlaceChanged() override;
+
+ private:
+  // Makes the widget if it is to be seen now, or watches the parent for its show.
+  void MakeWhenSeen();
+
+  QWidget* parent_;
+  QPointer<QtHeldWidget<Q>> widget_;
+  std::unique_ptr<QObject> parent_watch_;  // while visible, on a frame or surface not shown
+};
+
+// A held view whose model shows text: its widget also shows the model's colours and font.
+template <class Q, class M>
+class QtHeldLookView : public QtHeldView<Q, M> {
+ public:
+  QtHeldLookView(QtSite& owner, const WidgetSpec& spec, QWidget* parent,
+                 QPalette::ColorRole back_role, QPalette::ColorRole fore_role, Color default_back,
+                 Color default_fore);
+
+ protected:
+  void Made(QtHeldWidget<Q>& w) override;
+  void ColorsShown() override;
+  void FontShown() override;
+
+ private:
+  QPalette::ColorRole back_role_, fore_role_;
+  Color default_back_, default_fore_;
+  std::optional<QtLook> look_;  // with the widget
 };
 
 class QtCheckBox final : public QtLookView<QCheckBox, CheckBoxModel> {
@@ -265,15 +433,17 @@ class QtImage final : public QtView<QLabel, ImageModel> {
 
 // A multi-line text box. Its scroll bars are fixed when it is made; without a horizontal one
 // its lines wrap at its width. Page Up and Page Down page as the QPlainTextEdit does (by the
-// lines it shows, scrolling with the caret); the model takes the caret from there.
-class QtMultiLineTextBox final : public QtLookView<QPlainTextEdit, TextBoxModel> {
+// lines it shows, scrolling with the caret); the model takes the caret from there. Its
+// QPlainTextEdit is made when the box is first shown (MemoBox keeps a box for each scroll bar
+// setting and shows one): a hidden box costs its model only, and setting a long text lays it out
+// only in the box that can be seen.
+class QtMultiLineTextBox final : public QtHeldLookView<QPlainTextEdit, TextBoxModel> {
  public:
   QtMultiLineTextBox(QtSite& owner, const WidgetSpec& spec, QWidget* parent);
 
  protected:
-  // A hidden box (one of MemoBox's boxes for the other scroll bar settings) keeps the model's
-  // text and selection, and shows them when it is shown: setting a long text lays it out only
-  // in the box that can be seen.
+  void Made(QtHeldWidget<QPlainTextEdit>& w) override;
+  // A box made but hidden keeps the model's text and selection, and shows them when it is shown.
   void TextShown() override;
   void SelectionShown() override;
   void PageMoved(int direction, bool extend) override;
@@ -288,8 +458,10 @@ class QtMultiLineTextBox final : public QtLookView<QPlainTextEdit, TextBoxModel>
   void TakeSelection();
   void ShowText();
   void ShowSelection();
+  // Whether the box's text and selection are to be shown now: its widget is made and visible.
+  bool Seen() const { return widget() != nullptr && visible_; }
 
-  bool stale_ = false;  // hidden while the model's text or selection changed
+  bool stale_ = false;  // the widget is hidden while the model's text or selection changed
 };
 
 // The Qt view of each widget model: the first of these that derives from it.

@@ -40,15 +40,6 @@ bool LeavesWindow(const QFocusEvent& e) {
          r == Qt::MenuBarFocusReason;
 }
 
-// The widget of the host that `w` is, or whose focus proxy it is (an editable combo box's line
-// edit); nullptr for another widget.
-QtWidgetBase* HostWidgetOf(QWidget* w) {
-  if (auto* ours = dynamic_cast<QtWidgetBase*>(w)) return ours;
-  QWidget* parent = w != nullptr ? w->parentWidget() : nullptr;
-  if (parent != nullptr && parent->focusProxy() == w) return dynamic_cast<QtWidgetBase*>(parent);
-  return nullptr;
-}
-
 Qt::Key NavigationKey(int16_t code) {
   switch (code) {
     case kKeyLeft:
@@ -63,6 +54,20 @@ Qt::Key NavigationKey(int16_t code) {
 }
 
 }  // namespace
+
+QtWidgetBase* HostWidgetOf(QWidget* w) {
+  if (w == nullptr) return nullptr;
+  if (auto* ours = dynamic_cast<QtWidgetBase*>(w)) return ours;
+  if (auto* held = dynamic_cast<QtHeldWidgetBase*>(w)) return &held->view();
+  QWidget* parent = w->parentWidget();
+  if (parent != nullptr && parent->focusProxy() == w) return dynamic_cast<QtWidgetBase*>(parent);
+  return nullptr;
+}
+
+QWidget* QtWidgetOf(Widget* w) {
+  if (auto* ours = dynamic_cast<QtWidgetBase*>(w)) return ours->ShownWidget();
+  return dynamic_cast<QWidget*>(w);
+}
 
 // --- QtWidgetBase ------------------------------------------------------------------------
 
@@ -139,6 +144,62 @@ void QtWidgetBase::FocusByCode(QWidget& self) {
   QWidget* window = self.window();
   if (!window->isActiveWindow() && HostWidgetOf(window->focusWidget()) == this)
     owner_.form().FocusMovedUnseen(*this);
+}
+
+namespace {
+
+// Moves `moved` and its children that take no focus (a scroll area's viewport and scroll bars,
+// which follow it in the chain) after `after`. Qt moves only widgets that take the focus: each
+// takes it for the moment (a child whose focus proxy is `moved` passes that on to it; its policy
+// is put back last).
+void MoveInFocusChain(QWidget& after, QWidget& moved) {
+  std::vector<std::pair<QWidget*, Qt::FocusPolicy>> block{{&moved, moved.focusPolicy()}};
+  for (QWidget* w = moved.nextInFocusChain(); moved.isAncestorOf(w); w = w->nextInFocusChain())
+    block.emplace_back(w, w->focusPolicy());
+  for (const auto& [w, policy] : block) {
+    if (policy == Qt::NoFocus) w->setFocusPolicy(Qt::TabFocus);
+  }
+  QWidget* previous = &after;
+  for (const auto& entry : block) {
+    QWidget::setTabOrder(previous, entry.first);
+    previous = entry.first;
+  }
+  for (auto it = block.rbegin(); it != block.rend(); ++it) it->first->setFocusPolicy(it->second);
+}
+
+}  // namespace
+
+void QtWidgetBase::TakeTabPlace(QWidget& made) {
+  QWidget* parent = made.parentWidget();
+  if (parent == nullptr || made.focusPolicy() == Qt::NoFocus) return;
+  QWidget* const window = made.window();
+  const auto outside = [&made](const QWidget* w) { return w != &made && !made.isAncestorOf(w); };
+  // What comes before it in the chain: on the window (or a surface), the Qt widget made last for
+  // the widgets placed before it; in a frame, the frame and its other children.
+  QWidget* anchor = parent == &owner_.container() ? owner_.ShownBefore(*this) : parent;
+  if (anchor != nullptr && anchor->window() != window) anchor = nullptr;
+  // The last widget of the chain that is the anchor or one of its children.
+  QWidget* last = anchor != nullptr ? anchor : window;
+  for (QWidget* w = last->nextInFocusChain();
+       anchor != nullptr && w != anchor && anchor->isAncestorOf(w); w = w->nextInFocusChain()) {
+    if (outside(w)) last = w;
+  }
+  // The widget before it that takes the focus, if any after the window.
+  QWidget* before = last;
+  while (before != window && (before->focusPolicy() == Qt::NoFocus || !outside(before)))
+    before = before->previousInFocusChain();
+  if (before != window) {
+    MoveInFocusChain(*before, made);
+    return;
+  }
+  // Nothing before it takes the focus: it follows the parent, which takes the focus for the
+  // moment. A parent with a focus proxy would pass the policy on to its proxy: the widget is left
+  // where it is.
+  if (parent->focusProxy() != nullptr) return;
+  const Qt::FocusPolicy policy = parent->focusPolicy();
+  parent->setFocusPolicy(Qt::TabFocus);
+  MoveInFocusChain(*parent, made);
+  parent->setFocusPolicy(policy);
 }
 
 void QtWidgetBase::MouseArgs(const QMouseEvent& e, int16_t& shift, float& x, float& y) const {

@@ -51,13 +51,18 @@ class QtWidgetBase {
   std::string TraceName() const;
   // Raises the widget's LostFocus (through the host's cap on nested deliveries).
   virtual void RaiseLostFocus() = 0;
-  // The Qt widget this is, and whether the control shows it (its Visible).
-  virtual QWidget& AsQWidget() = 0;
+  // The Qt widget that shows this widget: itself, or the one a view that holds its widget made
+  // (nullptr until then); and whether the control shows it (its Visible).
+  virtual QWidget* ShownWidget() const = 0;
   virtual bool WidgetVisible() const = 0;
   // A widget on the window shows only within its control's area, as on a surface: from the
   // control's first Resize on, the part beyond the area is masked off (QtSite calls this again
   // after each Resize). A surface or a frame clips the widgets on it itself.
   void ClipToControl(QWidget& self);
+  // The control was shown, its form window is about to show, or its widgets moved onto a
+  // surface made for it (QtSite): a widget whose Qt widget is not made yet makes it now, or on
+  // the control's container later, when it is to be seen.
+  virtual void PlaceChanged() {}
 
  protected:
   // Places `w` at a twips rectangle of its container (the control's area on the window).
@@ -79,6 +84,11 @@ class QtWidgetBase {
   void FocusByCode(QWidget& self);
   // The Shift bits and position in twips of a mouse event.
   void MouseArgs(const QMouseEvent& e, int16_t& shift, float& x, float& y) const;
+  // Puts `made`, the Qt widget of this one made after the widgets around it, and its own children
+  // in the Tab order where they would be had it been made with the widgets before it (the
+  // control's and the earlier controls' on the window, or its frame's), instead of at the end of
+  // its window's chain: after the last widget before it that takes the focus.
+  void TakeTabPlace(QWidget& made);
 
   QtSite& owner_;
   std::u16string name_;
@@ -86,6 +96,25 @@ class QtWidgetBase {
   bool has_focus_ = false;
   bool clipped_ = false;  // masked to its control's area
 };
+
+// What a Qt widget made by a view that holds it (qt_views.h, QtHeldView) knows of its view.
+class QtHeldWidgetBase {
+ public:
+  explicit QtHeldWidgetBase(QtWidgetBase& view) : view_(view) {}
+  QtWidgetBase& view() const { return view_; }
+
+ protected:
+  ~QtHeldWidgetBase() = default;
+
+ private:
+  QtWidgetBase& view_;
+};
+
+// The widget of the host that `w` shows (or whose focus proxy it is: an editable combo box's
+// line edit); nullptr for another widget.
+QtWidgetBase* HostWidgetOf(QWidget* w);
+// The Qt widget that shows the host's widget `w` (QtWidgetBase::ShownWidget); nullptr for none.
+QWidget* QtWidgetOf(Widget* w);
 
 // How a widget shows its colours and its shared font: the colours paint two palette roles
 // (the default colours are the widget's own palette's), and the widget follows its font object
@@ -120,6 +149,7 @@ class QtWidget : public Q, public I, public QtWidgetBase {
   QtWidget(QtSite& owner, std::u16string name, QWidget* parent);
 
   const std::u16string& Name() const override { return name_; }
+  QWidget* ShownWidget() const override { return const_cast<QtWidget*>(this); }
   float Left() const override { return left_; }
   float Top() const override { return top_; }
   float Width() const override { return width_; }
@@ -127,7 +157,6 @@ class QtWidget : public Q, public I, public QtWidgetBase {
   void Move(float l, float t, float w, float h) override;
   bool Visible() const override { return visible_; }
   void SetVisible(bool v) override;
-  QWidget& AsQWidget() override { return *this; }
   bool WidgetVisible() const override { return visible_; }
   bool Enabled() const override { return enabled_; }
   void SetEnabled(bool v) override;

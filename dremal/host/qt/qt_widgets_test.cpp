@@ -267,7 +267,7 @@ class WidgetsTest : public QObject {
     h.trace.clear();
     for (const Step& step : s.steps) {
       const int i = step.control.back() - u'1';
-      auto* qw = dynamic_cast<QWidget*>(qc[i]->FirstWidget());
+      QWidget* qw = QtWidgetOf(qc[i]->FirstWidget());
       auto& hw = dynamic_cast<headless::HeadlessWidgetBase&>(*hc[i]->FirstWidget());
       switch (step.kind) {
         case Step::Kind::kKeys:
