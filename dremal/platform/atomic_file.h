@@ -34,9 +34,10 @@ class Deadline {
   using Clock = std::chrono::steady_clock;
   static Deadline After(std::chrono::milliseconds wait) { return Deadline(Clock::now() + wait); }
   bool Passed() const { return Clock::now() >= at_; }
+  // Rounded up: a wait of Remaining() never ends before the deadline.
   std::chrono::milliseconds Remaining() const {
     return std::max(std::chrono::milliseconds(0),
-                    std::chrono::duration_cast<std::chrono::milliseconds>(at_ - Clock::now()));
+                    std::chrono::ceil<std::chrono::milliseconds>(at_ - Clock::now()));
   }
 
  private:

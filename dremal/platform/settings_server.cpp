@@ -249,7 +249,7 @@ short ServerSettings::WaitForSocket(short events) {
   for (;;) {
     const int ready = ::poll(&p, 1, static_cast<int>(deadline_.Remaining().count()));
     if (ready > 0) return p.revents;
-    if (ready == 0 || errno != EINTR) break;
+    if (ready == 0 ? deadline_.Passed() : errno != EINTR) break;
   }
   Fail("no answer within " + std::to_string(kLockDeadline.count() / 1000) + " s", /*drop=*/true);
 }
