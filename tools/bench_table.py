@@ -260,7 +260,7 @@ def goal_cell(row, value):
     if "limit_seconds" in row:
         met = value <= row["limit_seconds"]
         limit = (f"{row['limit_seconds']:g} s" if row["limit_seconds"] >= 1
-                 else duration(row["limit_seconds"] * 1e9))
+                 else f"{row['limit_seconds'] * 1e6:g} µs")
         return f"≤ {limit}: " + ("**met**" if met else "not met")
     return ""
 
