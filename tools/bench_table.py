@@ -22,7 +22,7 @@ import os
 import statistics
 import sys
 
-# Goal numbers as in the issue; "store" for the settings store's pairs.
+# Goal numbers as docs/performance.md numbers them; "store" for the settings store's pairs.
 # kind "pair": LIB against BASE. "less": LIB less SUB against BASE. "per": LIB's time divided
 # by N (per option). "startup": as a pair, the CPU time and peak memory the children's (counters).
 # "growth": LIB at the larger count against BASE, LIB at the smaller, divided by SCALE.
