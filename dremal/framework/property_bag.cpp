@@ -22,9 +22,8 @@ bool SameSavedValue(const Variant& a, const Variant& b) {
 }  // namespace
 
 Variant PropertyBag::ReadProperty(std::u16string_view key, const Variant& default_value) const {
-  const size_t i = IndexOf(key);
-  if (i == kNone) return default_value;
-  return entries_[i].value;
+  const Variant* saved = Find(key);
+  return saved != nullptr ? *saved : default_value;
 }
 
 const Variant* PropertyBag::Find(std::u16string_view key) const {

@@ -104,6 +104,13 @@ const QtSite* SiteOfSurface(const QWidget& w) {
 
 // --- QtSite ------------------------------------------------------------------------------
 
+template <class F>
+void QtSite::EachMade(F&& f) const {
+  for (QtWidgetBase* w : placed_) {
+    if (QWidget* q = w->ShownWidget()) f(*w, *q);
+  }
+}
+
 QtSite::QtSite(QtForm& form, const ControlClass& cls, std::u16string name)
     : SiteOf(form, cls, std::move(name)) {
   widgets_ = std::make_unique<QtWidgetFactory>(*this);
@@ -190,8 +197,7 @@ QWidget* QtSite::ShownBefore(const QtWidgetBase& widget) const {
     if (QWidget* q = (*it)->ShownWidget()) return q;
   }
   const auto& sites = form().sites();
-  auto it =
-      std::find_if(sites.begin(), sites.end(), [this](const auto& s) { return s.get() == this; });
+  auto it = PlaceInForm();
   while (it != sites.begin()) {
     --it;
     if (QWidget* q = (*it)->LastShown()) return q;
@@ -220,10 +226,15 @@ QWidget* QtSite::Bottom() const {
   return nullptr;
 }
 
+std::vector<std::unique_ptr<QtSite>>::const_iterator QtSite::PlaceInForm() const {
+  const auto& sites = form().sites();
+  return std::find_if(sites.begin(), sites.end(),
+                      [this](const auto& s) { return s.get() == this; });
+}
+
 void QtSite::StackUnderLaterSites(QWidget& w) const {
   const auto& sites = form().sites();
-  auto it =
-      std::find_if(sites.begin(), sites.end(), [this](const auto& s) { return s.get() == this; });
+  auto it = PlaceInForm();
   if (it == sites.end()) return;  // being added: the last site
   for (++it; it != sites.end(); ++it) {
     if (QWidget* bottom = (*it)->Bottom(); bottom != nullptr) {
@@ -243,17 +254,13 @@ void QtSite::GeometryChanged() {
   }
   if (origin_ == was) return;
   const QPoint by = origin_ - was;
-  for (QtWidgetBase* w : placed_) {
-    if (QWidget* q = w->ShownWidget()) q->move(q->pos() + by);
-  }
+  EachMade([by](QtWidgetBase&, QWidget& q) { q.move(q.pos() + by); });
   // A new size clips them after the control's Resize.
 }
 
 void QtSite::ClipWidgets() {
   if (surface_) return;
-  for (QtWidgetBase* w : placed_) {
-    if (QWidget* q = w->ShownWidget()) w->ClipToControl(*q);
-  }
+  EachMade([](QtWidgetBase& w, QWidget& q) { w.ClipToControl(q); });
 }
 
 void QtSite::VisibilityChanged() {
@@ -284,9 +291,7 @@ void QtSite::Refresh() {
     surface_->update();
     return;
   }
-  for (QtWidgetBase* w : placed_) {
-    if (QWidget* q = w->ShownWidget()) q->update();
-  }
+  EachMade([](QtWidgetBase&, QWidget& q) { q.update(); });
 }
 
 // --- QtForm ------------------------------------------------------------------------------

@@ -105,6 +105,11 @@ class QtSite : public SiteOf<QtForm, QtHost> {
   QWidget* LastShown() const;
   // Puts `w` under the widgets of the controls after this one in the form's order.
   void StackUnderLaterSites(QWidget& w) const;
+  // This site's place in the form's list of sites; the list's end while it is being added.
+  std::vector<std::unique_ptr<QtSite>>::const_iterator PlaceInForm() const;
+  // Calls `f(widget, qt_widget)` for each of the control's widgets whose Qt widget is made.
+  template <class F>
+  void EachMade(F&& f) const;
 
   std::unique_ptr<QWidget> surface_;
   std::vector<QtWidgetBase*> placed_;
